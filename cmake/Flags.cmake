@@ -1,0 +1,12 @@
+# Warning and sanitizer flags for our own targets only (third-party code keeps its own).
+add_library(qorv_flags INTERFACE)
+target_compile_options(qorv_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(QORV_SANITIZE)
+  target_compile_options(qorv_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(qorv_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(QORV_FUZZ)
+  target_compile_options(qorv_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(qorv_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,155 @@
+#include "core/Utf8.h"
+
+#include <utf8proc.h>
+
+namespace qorv {
+
+char32_t Utf8Next(std::string_view s, std::size_t& pos) {
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data()) + pos;
+  utf8proc_int32_t cp = 0;
+  utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(s.size() - pos), &cp);
+  if (n <= 0) {
+    ++pos;
+    return kInvalidCodePoint;
+  }
+  pos += static_cast<std::size_t>(n);
+  return static_cast<char32_t>(cp);
+}
+
+void Utf8Append(std::string& out, char32_t cp) {
+  utf8proc_uint8_t buf[4];
+  utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), buf);
+  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+bool Utf8IsValid(std::string_view s) {
+  for (std::size_t pos = 0; pos < s.size();)
+    if (Utf8Next(s, pos) == kInvalidCodePoint) return false;
+  return true;
+}
+
+std::size_t Utf8Length(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < s.size(); ++n) Utf8Next(s, pos);
+  return n;
+}
+
+std::size_t Utf8ByteOffset(std::string_view s, std::size_t index) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < index && pos < s.size(); ++i) Utf8Next(s, pos);
+  return pos;
+}
+
+std::size_t Utf8CodePointIndex(std::string_view s, std::size_t offset) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < s.size(); ++n) {
+    Utf8Next(s, pos);
+    if (pos > offset) return n;
+  }
+  return n;
+}
+
+namespace {
+
+// The byte range of the code points [start, start+count) with 1-based Start, clamped to the text.
+std::pair<std::size_t, std::size_t> ByteRange(std::string_view s, long long start, long long count) {
+  if (start < 1) {
+    count += start - 1;
+    start = 1;
+  }
+  if (count <= 0) return {0, 0};
+  std::size_t from = Utf8ByteOffset(s, static_cast<std::size_t>(start - 1));
+  std::size_t to = from;
+  for (long long i = 0; i < count && to < s.size(); ++i) Utf8Next(s, to);
+  return {from, to};
+}
+
+template <typename Map>
+std::string MapCodePoints(std::string_view s, Map map) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t begin = pos;
+    char32_t cp = Utf8Next(s, pos);
+    if (cp == kInvalidCodePoint)
+      out.push_back(s[begin]);
+    else
+      Utf8Append(out, map(cp));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Utf8Copy(std::string_view s, long long start, long long count) {
+  auto [from, to] = ByteRange(s, start, count);
+  return std::string(s.substr(from, to - from));
+}
+
+std::string Utf8Delete(std::string_view s, long long start, long long count) {
+  if (start < 1) return std::string(s);  // Pascal's Delete ignores a start before the text
+  auto [from, to] = ByteRange(s, start, count);
+  std::string out(s.substr(0, from));
+  out.append(s.substr(to));
+  return out;
+}
+
+std::string Utf8Insert(std::string_view s, std::string_view insert, long long pos) {
+  std::size_t at = pos < 1 ? 0 : Utf8ByteOffset(s, static_cast<std::size_t>(pos - 1));
+  std::string out(s.substr(0, at));
+  out.append(insert);
+  out.append(s.substr(at));
+  return out;
+}
+
+char32_t Utf8LowerCp(char32_t cp) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))); }
+char32_t Utf8UpperCp(char32_t cp) { return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp))); }
+char32_t Utf8TitleCp(char32_t cp) { return static_cast<char32_t>(utf8proc_totitle(static_cast<utf8proc_int32_t>(cp))); }
+
+bool Utf8IsLetterCp(char32_t cp) {
+  if (cp == kInvalidCodePoint) return false;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Utf8IsUpperCp(char32_t cp) {
+  return cp != kInvalidCodePoint && utf8proc_isupper(static_cast<utf8proc_int32_t>(cp));
+}
+bool Utf8IsLowerCp(char32_t cp) {
+  return cp != kInvalidCodePoint && utf8proc_islower(static_cast<utf8proc_int32_t>(cp));
+}
+
+std::string Utf8Lower(std::string_view s) { return MapCodePoints(s, Utf8LowerCp); }
+std::string Utf8Upper(std::string_view s) { return MapCodePoints(s, Utf8UpperCp); }
+
+char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiLowerChar(c);
+  return out;
+}
+
+std::string AsciiUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
+  return true;
+}
+
+}  // namespace qorv

@@ -1,0 +1,43 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace qorv::test {
+
+namespace fs = std::filesystem;
+
+fs::path NewTempDir(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  fs::path dir = SandboxDir() / "work" / (hint + "." + std::to_string(++counter));
+  fs::create_directories(dir);
+  return dir;
+}
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::optional<fs::path> SharedDir() {
+  const char* env = std::getenv("QORV_SHARED_DIR");
+  fs::path dir = env && *env ? fs::path(env) : fs::path(QORV_DEFAULT_SHARED_DIR);
+  std::error_code ec;
+  if (fs::is_directory(dir / "corpus", ec)) return dir;
+  return std::nullopt;
+}
+
+}  // namespace qorv::test

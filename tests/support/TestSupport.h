@@ -1,0 +1,27 @@
+#pragma once
+// Helpers shared by all test programs: the per-process sandbox folder, small file I/O, the shared sample folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qorv::test {
+
+// The process's private folder; HOME, the XDG folders and TMPDIR all lie inside it.
+const std::filesystem::path& SandboxDir();
+
+// A new empty folder inside the sandbox, unique per call.
+std::filesystem::path NewTempDir(const std::string& hint = "t");
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// ../shared (or QORV_SHARED_DIR) when present; tests skip when it is absent.
+std::optional<std::filesystem::path> SharedDir();
+
+}  // namespace qorv::test
+
+#define QORV_REQUIRE_SHARED(var)                                               \
+  const auto var##_opt = ::qorv::test::SharedDir();                            \
+  if (!var##_opt) GTEST_SKIP() << "shared sample folder not found; skipped";   \
+  const std::filesystem::path var = *var##_opt
