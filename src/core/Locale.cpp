@@ -94,7 +94,7 @@ std::string StrftimeToFormatLetters(const std::string& fmt, const std::string& d
       case 'S': out += "ss"; break;
       case 'p': case 'P': out += "ampm"; break;
       case 'D': out += "mm/dd/yy"; break;
-      case 'F': out += "yyyy/mm/dd"; break;
+      case 'F': out += "yyyy-mm-dd"; break;
       case 'T': out += "hh:nn:ss"; break;
       case 'R': out += "hh:nn"; break;
       case 'r': out += "hh:nn:ss ampm"; break;
