@@ -1,0 +1,153 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Errors.h"
+#include "core/Paths.h"
+
+namespace qorv {
+
+namespace {
+
+// strerrordesc_np, unlike strerror, does not depend on the global locale.
+std::string ErrorText(int error) {
+  const char* text = strerrordesc_np(error);
+  return text ? text : fmt::format("error {}", error);
+}
+
+[[noreturn]] void RaiseWrite(const std::string& path, int error) {
+  throw Exception(fmt::format("Cannot write \"{}\": {}", path, ErrorText(error)));
+}
+
+[[noreturn]] void RaiseRead(const std::string& path, const std::string& why) {
+  throw Exception(fmt::format("Cannot read \"{}\": {}", path, why));
+}
+
+// mkstemp creates 0600; a new file should get what open(0644) would have given. The umask can only be read
+// without changing it through /proc.
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      const std::string_view text(line);
+      if (!text.starts_with("Umask:")) continue;
+      const std::size_t digits = text.find_first_of("01234567", 6);
+      unsigned value = 0;
+      if (digits != std::string_view::npos &&
+          std::from_chars(text.data() + digits, text.data() + text.size(), value, 8).ec == std::errc()) {
+        mask = static_cast<mode_t>(value);
+      }
+      break;
+    }
+    std::fclose(f);
+  }
+  return 0644 & ~mask;
+}
+
+// The temporary file's name: hidden, recognisably the target's, and short enough for NAME_MAX whatever the
+// target's name (cut before a UTF-8 continuation byte).
+std::string TempTemplate(const std::string& path) {
+  std::string name = ExtractFileName(path);
+  std::size_t keep = std::min<std::size_t>(name.size(), 64);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  name.resize(keep);
+  return ExtractFilePath(path) + "." + name + ".XXXXXX";
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  std::string temp = TempTemplate(path);
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) RaiseWrite(path, errno);
+
+  struct stat existing {};
+  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    RaiseWrite(path, error);
+  }
+
+  // The new content is in place now; a folder that cannot be flushed (some file systems refuse) is not a
+  // failure of the write.
+  const std::string folder = ExtractFileDir(path);
+  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) RaiseRead(path, ErrorText(errno));
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    RaiseRead(path, ErrorText(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    RaiseRead(path, S_ISDIR(st.st_mode) ? ErrorText(EISDIR) : "not a regular file");
+  }
+  const auto tooLarge = [&] {
+    close(fd);
+    RaiseRead(path, fmt::format("the file is larger than {} bytes", maxBytes));
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
+
+  std::string result;
+  result.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      RaiseRead(path, ErrorText(error));
+    }
+    // The file may have grown since fstat.
+    if (result.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
+    result.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return result;
+}
+
+}  // namespace qorv
