@@ -1,0 +1,153 @@
+#include "core/Stuff_Numbers.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "core/Locale.h"
+
+namespace qorv {
+
+namespace {
+
+struct TRomanDigit {
+  int Value;
+  const char* Text;
+};
+
+// Descending, so that the greedy conversion takes the largest value first.
+constexpr TRomanDigit kRomanDigits[] = {
+    {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+    {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"},
+};
+
+struct TSizeUnit {
+  std::int64_t Divisor;
+  const char* Suffix;
+};
+
+constexpr TSizeUnit kSizeUnits[] = {
+    {1, " b"}, {1024, " kb"}, {1048576, " mb"}, {1073741824, " gb"}, {1099511627776, " tb"},
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Letters compare as capitals, so "_" sorts after the letters.
+char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int CompareTextAscii(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto ca = static_cast<unsigned char>(FoldAscii(a[i]));
+    auto cb = static_cast<unsigned char>(FoldAscii(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+std::string IntToRoman(int value) {
+  std::string result;
+  for (const auto& digit : kRomanDigits) {
+    while (value >= digit.Value) {
+      result += digit.Text;
+      value -= digit.Value;
+    }
+  }
+  return result;
+}
+
+std::string IntToAlpha(int n, bool lowerCase) {
+  const char base = lowerCase ? 'a' : 'A';
+  std::string result;
+  while (n > 0) {
+    --n;
+    result.insert(result.begin(), static_cast<char>(base + n % 26));
+    n /= 26;
+  }
+  return result;
+}
+
+int AlphaToInt(std::string_view s, bool lowerCase) {
+  const int base = lowerCase ? 'a' : 'A';
+  std::int64_t result = 0;
+  for (char c : s) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
+    // A letter of the other case adds a value outside 1..26, possibly negative; once outside the int
+    // range the true value only moves further out, so clamping each step keeps the right end.
+    result = std::clamp<std::int64_t>(result * 26 + (c - base + 1), INT_MIN, INT_MAX);
+  }
+  return static_cast<int>(result);
+}
+
+double ScaleBytes(std::int64_t bytes, int unitIndex) {
+  std::int64_t divisor = unitIndex >= 1 && unitIndex <= 4 ? kSizeUnits[unitIndex].Divisor : 1;
+  return static_cast<double>(bytes) / static_cast<double>(divisor);
+}
+
+std::string FormatScaledBytes(std::int64_t bytes, int unitIndex) {
+  std::string text = fmt::format("{:.1f}", ScaleBytes(bytes, unitIndex));
+  auto point = text.find('.');
+  if (point != std::string::npos) text.replace(point, 1, FormatSettings().DecimalSeparator);
+  return text;
+}
+
+std::string FormatFileSize(std::int64_t size) {
+  if (size < kSizeUnits[1].Divisor) return fmt::format("{}{}", size, kSizeUnits[0].Suffix);
+  int unit = 1;
+  while (unit < 4 && size >= kSizeUnits[unit + 1].Divisor) ++unit;
+  return FormatScaledBytes(size, unit) + kSizeUnits[unit].Suffix;
+}
+
+std::size_t FirstDigitPos(std::string_view s) {
+  auto it = std::find_if(s.begin(), s.end(), IsDigit);
+  return it == s.end() ? 0 : static_cast<std::size_t>(it - s.begin()) + 1;
+}
+
+std::size_t FirstNonDigitPos(std::string_view s, std::size_t start) {
+  for (std::size_t i = std::max<std::size_t>(start, 1); i <= s.size(); ++i)
+    if (!IsDigit(s[i - 1])) return i;
+  return 0;
+}
+
+void SplitAtNumber(std::string_view s, std::size_t digitPos, std::int64_t& number, std::string_view& prefix,
+                   std::string_view& rest) {
+  number = -1;
+  if (digitPos < 1 || digitPos > s.size()) {
+    prefix = s;
+    rest = {};
+    return;
+  }
+  std::size_t from = digitPos - 1;
+  std::size_t nonDigit = FirstNonDigitPos(s, digitPos);
+  std::size_t to = nonDigit == 0 ? s.size() : nonDigit - 1;
+  prefix = s.substr(0, from);
+  rest = s.substr(to);
+  // 19 digits may still exceed the 64-bit range; such a run is no number, like a longer one.
+  std::string_view run = s.substr(from, to - from);
+  std::int64_t value = 0;
+  if (!run.empty() && run.size() < 20 &&
+      std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc())
+    number = value;
+}
+
+int NaturalCompareText(std::string_view a, std::string_view b) {
+  for (;;) {
+    std::size_t pos = FirstDigitPos(a);
+    if (pos == 0 || pos != FirstDigitPos(b) || a.substr(0, pos - 1) != b.substr(0, pos - 1)) break;
+    std::int64_t numberA, numberB;
+    std::string_view prefix, restA, restB;
+    SplitAtNumber(a, pos, numberA, prefix, restA);
+    SplitAtNumber(b, pos, numberB, prefix, restB);
+    if (numberA < 0 || numberB < 0) break;
+    if (numberA != numberB) return numberA < numberB ? -1 : 1;
+    a = restA;
+    b = restB;
+  }
+  return CompareTextAscii(a, b);
+}
+
+}  // namespace qorv

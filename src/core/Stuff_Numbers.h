@@ -1,0 +1,41 @@
+#pragma once
+// Number texts shared by the counter tags, the size display and the sorting of names: Roman numerals,
+// letter counters, sizes in powers of 1024, and the natural order of names.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+// Greedy Roman numerals without an upper limit (4000 is "MMMM"); 0 and negative values give "".
+std::string IntToRoman(int value);
+
+// Bijective base 26: 1 "A", 26 "Z", 27 "AA"; 0 and below give "".
+std::string IntToAlpha(int n, bool lowerCase);
+// The inverse of IntToAlpha for texts of the chosen case; bytes that are no ASCII letter are skipped.
+// Saturates at the int range instead of overflowing.
+int AlphaToInt(std::string_view s, bool lowerCase);
+
+// Unit index 0 bytes, 1 kb, 2 mb, 3 gb, 4 tb; any other index divides by 1.
+double ScaleBytes(std::int64_t bytes, int unitIndex);
+// One decimal, with the user's decimal separator.
+std::string FormatScaledBytes(std::int64_t bytes, int unitIndex);
+// "1023 b", "1.0 kb", ... "2.5 tb".
+std::string FormatFileSize(std::int64_t size);
+
+// The order of names: embedded numbers compare by value, the rest ignoring ASCII letter case.
+// Not a strict weak order (img010 ties with img10, yet "a2" vs "A10" compare as plain texts): sort with
+// MergeSort, never std::sort.
+int NaturalCompareText(std::string_view a, std::string_view b);
+
+// 1-based byte positions, 0 for none.
+std::size_t FirstDigitPos(std::string_view s);
+std::size_t FirstNonDigitPos(std::string_view s, std::size_t start);
+// Splits S around the digit run that starts at DigitPos. Number is -1 when the run is empty, has 20 digits
+// or more, or does not fit in 64 bits. Prefix and Rest point into S.
+void SplitAtNumber(std::string_view s, std::size_t digitPos, std::int64_t& number, std::string_view& prefix,
+                   std::string_view& rest);
+
+}  // namespace qorv

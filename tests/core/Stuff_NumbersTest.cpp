@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "core/Stuff_Numbers.h"
+
+namespace qorv {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(Stuff_Numbers, IntToRoman) {
+  struct Case {
+    int value;
+    const char* text;
+  } cases[] = {
+      {0, ""},     {1, "I"},     {4, "IV"},  {9, "IX"},         {14, "XIV"},        {40, "XL"},  {90, "XC"},
+      {400, "CD"}, {1994, "MCMXCIV"},        {3999, "MMMCMXCIX"}, {4000, "MMMM"}, {-1, ""},   {INT_MIN, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntToRoman(c.value), c.text) << c.value;
+}
+
+TEST(Stuff_Numbers, IntToAlphaAndBack) {
+  struct Case {
+    int n;
+    const char* text;
+  } cases[] = {
+      {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IntToAlpha(c.n, false), c.text) << c.n;
+    EXPECT_EQ(AlphaToInt(c.text, false), c.n) << c.text;
+  }
+  EXPECT_EQ(IntToAlpha(28, true), "ab");
+  EXPECT_EQ(IntToAlpha(0, false), "");
+  EXPECT_EQ(IntToAlpha(-5, true), "");
+  for (int n : {1, 25, 26, 27, 675, 676, 677, 18278, 18279, INT_MAX}) {
+    EXPECT_EQ(AlphaToInt(IntToAlpha(n, false), false), n);
+    EXPECT_EQ(AlphaToInt(IntToAlpha(n, true), true), n);
+  }
+}
+
+TEST(Stuff_Numbers, AlphaToIntSkipsNonLettersAndSaturates) {
+  struct Case {
+    const char* text;
+    bool lowerCase;
+    int value;
+  } cases[] = {
+      {"", false, 0},
+      {"1A-2", false, 1},
+      {"a-b", true, 28},
+      {"a", false, 'a' - 'A' + 1},  // the other case lies outside 1..26
+      {"A", true, 'A' - 'a' + 1},
+      {"ZZZZZZZZZZ", false, INT_MAX},
+      {"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", true, INT_MAX},
+      {"AAAAAAAAAAAAAAAAAAAA", true, INT_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AlphaToInt(c.text, c.lowerCase), c.value) << c.text;
+}
+
+TEST(Stuff_Numbers, ScaleBytes) {
+  EXPECT_DOUBLE_EQ(ScaleBytes(2048, 1), 2.0);
+  EXPECT_DOUBLE_EQ(ScaleBytes(3 * 1048576LL, 2), 3.0);
+  EXPECT_DOUBLE_EQ(ScaleBytes(3 * 1099511627776LL, 4), 3.0);
+  for (int unit : {0, -1, 5}) EXPECT_DOUBLE_EQ(ScaleBytes(1500, unit), 1500.0) << unit;
+}
+
+TEST(Stuff_Numbers, FormatFileSize) {
+  struct Case {
+    std::int64_t size;
+    const char* text;
+  } cases[] = {
+      {0, "0 b"},
+      {1023, "1023 b"},
+      {-5, "-5 b"},
+      {INT64_MIN, "-9223372036854775808 b"},
+      {1024, "1.0 kb"},
+      {1075, "1.0 kb"},
+      {1126, "1.1 kb"},
+      {1048575, "1024.0 kb"},
+      {1048576, "1.0 mb"},
+      {1073741823, "1024.0 mb"},
+      {1073741824, "1.0 gb"},
+      {1099511627775, "1024.0 gb"},
+      {1099511627776, "1.0 tb"},
+      {5 * 1099511627776LL / 2, "2.5 tb"},
+      {INT64_MAX, "8388608.0 tb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFileSize(c.size), c.text) << c.size;
+  EXPECT_EQ(FormatScaledBytes(1536, 1), "1.5");
+  EXPECT_EQ(FormatScaledBytes(1536, 9), "1536.0");
+}
+
+TEST(Stuff_Numbers, NaturalCompareText) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"file2", "file10", -1},
+      {"img010", "img10", 0},
+      {"a2", "A10", 1},  // prefixes differ in case: plain text order
+      {"abc", "ABC", 0},
+      {"a", "ab", -1},
+      {"", "", 0},
+      {"", "a", -1},
+      {"x1y2", "x1y10", -1},  // equal numbers go on with the rests
+      {"x01b", "x1B", 0},
+      {"x1b", "x1a", 1},
+      {"ab1", "a12", 1},  // digits at different places
+      {"a_1", "aa1", 1},  // letters compare as capitals
+      {"\xC3\xA9", "z", 1},
+      // 20 digits and more are no number: 99... sorts after 100... as text
+      {"a99999999999999999999", "a100000000000000000000", 1},
+      {"a00000000000000000009", "a1", -1},  // leading zeros count towards the 20
+      // 19 digits beyond the 64-bit range are no number either
+      {"a9300000000000000000", "a95", -1},
+      {"a9223372036854775807", "a95", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+    EXPECT_EQ(Sign(NaturalCompareText(c.a, c.b)), c.sign);
+    EXPECT_EQ(Sign(NaturalCompareText(c.b, c.a)), -c.sign);
+  }
+}
+
+TEST(Stuff_Numbers, DigitPositions) {
+  EXPECT_EQ(FirstDigitPos(""), 0u);
+  EXPECT_EQ(FirstDigitPos("abc"), 0u);
+  EXPECT_EQ(FirstDigitPos("12"), 1u);
+  EXPECT_EQ(FirstDigitPos("ab7"), 3u);
+  EXPECT_EQ(FirstNonDigitPos("ab12c", 3), 5u);
+  EXPECT_EQ(FirstNonDigitPos("ab12", 3), 0u);
+  EXPECT_EQ(FirstNonDigitPos("ab12", 1), 1u);
+  EXPECT_EQ(FirstNonDigitPos("12", 0), 0u);
+  EXPECT_EQ(FirstNonDigitPos("a", 5), 0u);
+}
+
+TEST(Stuff_Numbers, SplitAtNumber) {
+  struct Case {
+    const char* s;
+    std::size_t pos;
+    std::int64_t number;
+    const char* prefix;
+    const char* rest;
+  } cases[] = {
+      {"img0042.jpg", 4, 42, "img", ".jpg"},
+      {"7", 1, 7, "", ""},
+      {"a9223372036854775807", 2, INT64_MAX, "a", ""},
+      {"a9300000000000000000b", 2, -1, "a", "b"},
+      {"x12345678901234567890y", 2, -1, "x", "y"},
+      {"x00000000000000000042y", 2, -1, "x", "y"},
+      {"x0000000000000000042y", 2, 42, "x", "y"},
+      {"abc", 2, -1, "a", "bc"},  // no digit at the position: an empty run
+      {"abc", 0, -1, "abc", ""},
+      {"abc", 4, -1, "abc", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.s << " @" << c.pos);
+    std::int64_t number = 0;
+    std::string_view prefix, rest;
+    SplitAtNumber(c.s, c.pos, number, prefix, rest);
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(prefix, c.prefix);
+    EXPECT_EQ(rest, c.rest);
+  }
+}
+
+}  // namespace
+}  // namespace qorv
