@@ -1,0 +1,291 @@
+#include "platform/FileOps.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/Paths.h"
+#include "core/Utf8.h"
+
+namespace qorv {
+
+namespace platform::testing {
+TFaults* Faults = nullptr;
+}
+
+namespace {
+
+using platform::testing::TakeFault;
+using platform::testing::TFaults;
+
+// strerrordesc_np, unlike strerror, does not depend on the global locale.
+std::string ErrorText(int error) {
+  const char* text = strerrordesc_np(error);
+  return text ? text : fmt::format("error {}", error);
+}
+
+TFileOpResult Failure(int error, std::string message) { return {false, error, std::move(message)}; }
+
+TFileOpResult MoveFailure(int error, const std::string& from, const std::string& to, const std::string& why) {
+  return Failure(error, fmt::format("Could not move \"{}\" to \"{}\": {}", from, to, why));
+}
+
+TFileOpResult MoveFailure(int error, const std::string& from, const std::string& to) {
+  return MoveFailure(error, from, to, ErrorText(error));
+}
+
+TFileOpResult CopyFailure(int error, const std::string& from, const std::string& to, const std::string& why) {
+  return Failure(error, fmt::format("Could not copy \"{}\" to \"{}\": {}", from, to, why));
+}
+
+// The folder that holds Path ("" for a bare relative name), also when Path ends with "/".
+std::string ParentFolder(const std::string& path) { return ExtractFileDir(ExcludeTrailingPathDelimiter(path)); }
+
+const char* FolderOrDot(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
+
+bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int Renameat2NoReplace(const std::string& from, const std::string& to) {
+  if (const int fault = TakeFault(&TFaults::Rename)) return fault;
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// link() does not follow a link given as source, so a link is moved as a link.
+int LinkNoFollow(const std::string& from, const std::string& to) {
+  if (const int fault = TakeFault(&TFaults::Link)) return fault;
+  return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool HasExactEntry(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(FolderOrDot(folder));
+  if (!dir) return true;  // unknown counts as present, so that nothing is risked
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    if (name == entry->d_name) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// A case-insensitive file system finds the source again under the new spelling. Two hard links whose names
+// differ in case are a different matter: rename() between them would do nothing and still report success.
+bool IsCaseOnlyRename(const std::string& from, const std::string& to, const struct stat& source) {
+  if (from == to || Utf8Lower(from) != Utf8Lower(to)) return false;
+  struct stat target{};
+  if (lstat(to.c_str(), &target) != 0 || !SameInode(source, target)) return false;
+  return !HasExactEntry(ParentFolder(to), ExtractFileName(ExcludeTrailingPathDelimiter(to)));
+}
+
+// Whether Path lies inside the folder Folder, judged by the inodes of Path's existing ancestors.
+bool IsInsideFolder(const std::string& path, const struct stat& folder) {
+  std::string current = ParentFolder(path);
+  while (!current.empty()) {
+    struct stat st{};
+    if (stat(current.c_str(), &st) == 0 && SameInode(st, folder)) return true;
+    const std::string up = ParentFolder(current);
+    if (up == current) break;
+    current = up;
+  }
+  return false;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(FolderOrDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // some file systems refuse this for folders; the file itself is already on disk
+  close(fd);
+}
+
+int WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int CopyData(int in, int out) {
+  std::vector<char> buffer(256 * 1024);
+  for (;;) {
+    const ssize_t n = read(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (const int error = WriteAll(out, buffer.data(), static_cast<size_t>(n))) return error;
+    if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
+  }
+}
+
+// Copies a regular file into a new file. KeepAccessTime: a move keeps both times, a copy only the modification
+// time. The permission bits are kept, not set-user-ID and the like: the copy belongs to whoever runs the program.
+TFileOpResult CopyRegularFile(const std::string& source, const std::string& target, bool followLinks,
+                              bool keepAccessTime) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (in < 0) {
+    const int error = errno;
+    return CopyFailure(error, source, target, ErrorText(error));
+  }
+  struct stat st{};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(in);
+    return CopyFailure(error, source, target, error == EISDIR ? "a folder cannot be copied" : "not a regular file");
+  }
+  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (out < 0) {
+    const int error = errno;
+    close(in);
+    return CopyFailure(error, source, target, ErrorText(error));
+  }
+  int error = CopyData(in, out);
+  const struct timespec times[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
+  if (!error && fchmod(out, st.st_mode & 0777) != 0) error = errno;
+  if (!error && futimens(out, times) != 0) error = errno;
+  if (!error && fsync(out) != 0) error = errno;
+  if (close(out) != 0 && !error) error = errno;
+  close(in);
+  if (error) {
+    unlink(target.c_str());
+    return CopyFailure(error, source, target, ErrorText(error));
+  }
+  return {};
+}
+
+TFileOpResult MoveLinkAcross(const std::string& from, const std::string& to, const struct stat& source) {
+  // Some file systems report a size of 0 for links.
+  std::vector<char> text(std::max<size_t>(static_cast<size_t>(source.st_size), PATH_MAX) + 1);
+  const ssize_t n = readlink(from.c_str(), text.data(), text.size());
+  if (n < 0 || static_cast<size_t>(n) >= text.size()) return MoveFailure(n < 0 ? errno : EIO, from, to);
+  if (symlink(std::string(text.data(), static_cast<size_t>(n)).c_str(), to.c_str()) != 0) {
+    return MoveFailure(errno, from, to);
+  }
+  const struct timespec times[2] = {source.st_atim, source.st_mtim};
+  utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);  // a link's own times are cosmetic
+  if (unlink(from.c_str()) != 0) {
+    const int error = errno;
+    unlink(to.c_str());
+    return MoveFailure(error, from, to);
+  }
+  return {};
+}
+
+TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& to, const struct stat& source) {
+  if (S_ISDIR(source.st_mode)) {
+    return MoveFailure(EXDEV, from, to, "a folder cannot be moved to another file system");
+  }
+  if (S_ISLNK(source.st_mode)) return MoveLinkAcross(from, to, source);
+  if (!S_ISREG(source.st_mode)) {
+    return MoveFailure(EXDEV, from, to, "only files, folders and links can be moved to another file system");
+  }
+  TFileOpResult copied = CopyRegularFile(from, to, false, true);
+  if (!copied) return MoveFailure(copied.Error, from, to, ErrorText(copied.Error));
+  SyncFolder(ParentFolder(to));  // the copy's name must be durable before the source goes
+  if (unlink(from.c_str()) != 0) {
+    const int error = errno;
+    unlink(to.c_str());
+    return MoveFailure(error, from, to);
+  }
+  return {};
+}
+
+}  // namespace
+
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath) {
+  struct stat source{};
+  if (lstat(oldPath.c_str(), &source) != 0) return MoveFailure(errno, oldPath, newPath);
+
+  int error = Renameat2NoReplace(oldPath, newPath);
+  if (error == 0) return {};
+  if (error == EINVAL || error == ENOSYS) {
+    // The file system refuses RENAME_NOREPLACE (or the folder would go into itself).
+    if (S_ISDIR(source.st_mode)) {
+      if (IsInsideFolder(newPath, source)) {
+        return MoveFailure(EINVAL, oldPath, newPath, "a folder cannot be moved into itself");
+      }
+      return MoveFailure(error, oldPath, newPath,
+                         "this file system cannot move a folder without the risk of replacing an existing item");
+    }
+    error = LinkNoFollow(oldPath, newPath);
+    if (error == 0) {
+      if (unlink(oldPath.c_str()) == 0) return {};
+      error = errno;
+      unlink(newPath.c_str());
+      return MoveFailure(error, oldPath, newPath);
+    }
+    if (error != EEXIST && error != EXDEV) {
+      return MoveFailure(error, oldPath, newPath,
+                         fmt::format("this file system cannot move it without the risk of replacing an existing "
+                                     "file ({})",
+                                     ErrorText(error)));
+    }
+  }
+  if (error == EEXIST && IsCaseOnlyRename(oldPath, newPath, source)) {
+    if (std::rename(oldPath.c_str(), newPath.c_str()) == 0) return {};
+    error = errno;
+  }
+  if (error == EXDEV) return MoveAcrossFileSystems(oldPath, newPath, source);
+  return MoveFailure(error, oldPath, newPath);
+}
+
+TFileOpResult CopyFile(const std::string& source, const std::string& target) {
+  return CopyRegularFile(source, target, true, false);
+}
+
+TFileOpResult ForceDirectories(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return Failure(ec.value(), fmt::format("Could not create folder \"{}\": {}", path, ErrorText(ec.value())));
+  return {};
+}
+
+TFileOpResult DeletePath(const std::string& path) {
+  if (unlink(path.c_str()) != 0) {
+    const int error = errno;
+    return Failure(error, fmt::format("Could not delete \"{}\": {}", path, ErrorText(error)));
+  }
+  return {};
+}
+
+bool IsOnOtherFileSystem(const std::string& source, const std::string& target) {
+  struct stat src{};
+  if (lstat(source.c_str(), &src) != 0) return false;
+  std::string folder = ParentFolder(target);
+  for (;;) {
+    struct stat st{};
+    if (stat(FolderOrDot(folder), &st) == 0 && S_ISDIR(st.st_mode)) return st.st_dev != src.st_dev;
+    if (folder.empty()) return false;
+    const std::string up = ParentFolder(folder);
+    if (up == folder) return false;
+    folder = up;
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa{};
+  struct stat sb{};
+  return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && SameInode(sa, sb);
+}
+
+}  // namespace qorv

@@ -1,0 +1,71 @@
+#pragma once
+// Moving, copying, creating and deleting files and folders on Linux. Nothing here ever replaces an existing
+// item: the no-replace guarantee comes from the kernel (RENAME_NOREPLACE, link(), O_EXCL), so it also holds
+// when a target appears between a check and the operation. Expected failures are results, not exceptions.
+
+#include <string>
+
+namespace qorv {
+
+struct TFileOpResult {
+  bool Ok = true;
+  int Error = 0;        // errno of the failure, 0 on success
+  std::string Message;  // for the user; empty on success
+
+  explicit operator bool() const { return Ok; }
+};
+
+// Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
+// to another file system (copied with content, mode and times, then the source removed); a folder may not.
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath);
+
+// Copies the regular file Source (links followed) to the new file Target, keeping its permission bits and
+// modification time. Target must not exist; a failed copy leaves no partial file behind.
+TFileOpResult CopyFile(const std::string& source, const std::string& target);
+
+// Creates Path and every missing folder above it; an existing folder is success.
+TFileOpResult ForceDirectories(const std::string& path);
+
+// Removes one file or link (not a folder); undoes a copy.
+TFileOpResult DeletePath(const std::string& path);
+
+// Whether Target would lie on another file system than Source. Target need not exist: its nearest existing
+// ancestor folder decides. False when Source does not exist.
+bool IsOnOtherFileSystem(const std::string& source, const std::string& target);
+
+// Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
+bool SameFile(const std::string& a, const std::string& b);
+
+namespace platform::testing {
+
+// Injected failures for tests, which run as root and cannot provoke them otherwise. A non-zero field makes
+// the next call of that kind fail with that errno (once) without reaching the system.
+struct TFaults {
+  int Rename = 0;     // renameat2
+  int Link = 0;       // link() of the no-replace fallback
+  int CopyWrite = 0;  // the data copy, after its first chunk was written
+  int Utimens = 0;    // utimensat when setting file times
+};
+
+// Null outside tests.
+extern TFaults* Faults;
+
+// Installs itself as the active faults for its lifetime.
+struct TInjectFaults : TFaults {
+  TInjectFaults() { Faults = this; }
+  ~TInjectFaults() { Faults = nullptr; }
+  TInjectFaults(const TInjectFaults&) = delete;
+  TInjectFaults& operator=(const TInjectFaults&) = delete;
+};
+
+// The injected errno for Field, consumed; 0 when none is set.
+inline int TakeFault(int TFaults::*field) {
+  if (!Faults) return 0;
+  const int error = Faults->*field;
+  Faults->*field = 0;
+  return error;
+}
+
+}  // namespace platform::testing
+
+}  // namespace qorv

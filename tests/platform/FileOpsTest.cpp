@@ -1,0 +1,312 @@
+#include "platform/FileOps.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TInjectFaults;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+struct stat LStat(const fs::path& p) {
+  struct stat st{};
+  EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
+  return st;
+}
+
+void SetTimes(const fs::path& p, timespec accessed, timespec modified) {
+  const timespec times[2] = {accessed, modified};
+  ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+class FileOpsTest : public ::testing::Test {
+ protected:
+  fs::path dir_ = test::NewTempDir("fileops");
+  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+};
+
+// Whatever the spelling of the target and whichever way the move goes, an existing target is never replaced.
+TEST_F(FileOpsTest, NothingReplacesAnExistingItem) {
+  enum Op { kMove, kMoveNoReplaceUnsupported, kCopy };
+  struct Case {
+    Op op;
+    bool sourceIsFolder;
+    const char* target;
+    bool targetIsFolder;
+  };
+  const Case cases[] = {
+      {kMove, false, "b.txt", false},
+      {kMove, false, "A.TXT", false},
+      {kMove, false, "b", true},
+      {kMove, true, "b.txt", false},
+      {kMove, true, "b", true},
+      {kMove, true, "A.TXT", true},
+      {kMoveNoReplaceUnsupported, false, "b.txt", false},
+      {kMoveNoReplaceUnsupported, false, "A.TXT", false},
+      {kMoveNoReplaceUnsupported, true, "b", true},
+      {kCopy, false, "b.txt", false},
+      {kCopy, false, "A.TXT", false},
+      {kCopy, false, "b", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " target " << c.target);
+    const fs::path root = dir_ / std::to_string(n++);
+    const fs::path source = root / "a.txt";
+    const fs::path target = root / c.target;
+    if (c.sourceIsFolder) {
+      fs::create_directories(source);
+      WriteFileBytes(source / "inner", "source inner");
+    } else {
+      WriteFileBytes(source, "source bytes");
+    }
+    if (c.targetIsFolder) {
+      fs::create_directories(target);  // an empty folder, which a plain rename() would replace
+    } else {
+      WriteFileBytes(target, "target bytes");
+    }
+
+    TFileOpResult result;
+    if (c.op == kCopy) {
+      result = CopyFile(source, target);
+    } else {
+      TInjectFaults faults;
+      if (c.op == kMoveNoReplaceUnsupported) faults.Rename = EINVAL;
+      result = MovePath(source, target);
+    }
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Message.empty());
+    if (c.sourceIsFolder) {
+      EXPECT_EQ(ReadFileBytes(source / "inner"), "source inner");
+    } else {
+      EXPECT_EQ(ReadFileBytes(source), "source bytes");
+    }
+    if (c.targetIsFolder) {
+      EXPECT_TRUE(fs::is_empty(target));
+    } else {
+      EXPECT_EQ(ReadFileBytes(target), "target bytes");
+    }
+  }
+}
+
+// Two hard links whose names differ only in case are one inode but two names: rename() between them would
+// report success and change nothing.
+TEST_F(FileOpsTest, CaseDifferentHardLinksAreNotACaseOnlyRename) {
+  WriteFileBytes(P("a.txt"), "shared");
+  ASSERT_EQ(link(P("a.txt").c_str(), P("A.txt").c_str()), 0);
+  ASSERT_TRUE(SameFile(P("a.txt"), P("A.txt")));
+  const TFileOpResult result = MovePath(P("a.txt"), P("A.txt"));
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Error, EEXIST);
+  EXPECT_TRUE(fs::exists(P("a.txt")));
+  EXPECT_TRUE(fs::exists(P("A.txt")));
+}
+
+TEST_F(FileOpsTest, MovesFilesFoldersAndLinksIntoANewFolder) {
+  WriteFileBytes(P("f.txt"), "file");
+  WriteFileBytes(P("d/inner"), "inner");
+  fs::create_symlink("f.txt", P("link"));
+  const ino_t fileInode = LStat(P("f.txt")).st_ino;
+
+  EXPECT_FALSE(MovePath(P("f.txt"), P("new/sub/f.txt")).Ok) << "the folder is not created by a move";
+  ASSERT_TRUE(ForceDirectories(P("new/sub")).Ok);
+  ASSERT_TRUE(ForceDirectories(P("new/sub")).Ok) << "an existing folder is fine";
+
+  EXPECT_TRUE(MovePath(P("f.txt"), P("new/sub/g.txt")).Ok);
+  EXPECT_TRUE(MovePath(P("d"), P("new/sub/e")).Ok);
+  EXPECT_TRUE(MovePath(P("link"), P("new/sub/link")).Ok);
+
+  EXPECT_FALSE(fs::exists(P("f.txt")));
+  EXPECT_FALSE(fs::exists(P("d")));
+  EXPECT_EQ(LStat(P("new/sub/g.txt")).st_ino, fileInode);
+  EXPECT_EQ(ReadFileBytes(P("new/sub/e/inner")), "inner");
+  EXPECT_TRUE(fs::is_symlink(P("new/sub/link")));
+  EXPECT_EQ(fs::read_symlink(P("new/sub/link")), "f.txt") << "a link is moved as a link";
+}
+
+TEST_F(FileOpsTest, FallsBackToLinkAndUnlinkWhereNoReplaceIsRefused) {
+  WriteFileBytes(P("a.txt"), "content");
+  const ino_t inode = LStat(P("a.txt")).st_ino;
+  TInjectFaults faults;
+  faults.Rename = EINVAL;
+  ASSERT_TRUE(MovePath(P("a.txt"), P("b.txt")).Ok);
+  EXPECT_FALSE(fs::exists(P("a.txt")));
+  EXPECT_EQ(LStat(P("b.txt")).st_ino, inode);
+}
+
+TEST_F(FileOpsTest, AFolderCannotMoveIntoItself) {
+  ASSERT_TRUE(ForceDirectories(P("d/sub")).Ok);
+  const TFileOpResult result = MovePath(P("d"), P("d/sub/d"));
+  EXPECT_FALSE(result.Ok);
+  EXPECT_NE(result.Message.find("into itself"), std::string::npos) << result.Message;
+  EXPECT_TRUE(fs::is_directory(P("d/sub")));
+}
+
+TEST_F(FileOpsTest, MoveAcrossFileSystemsCopiesFileWithModeAndTimes) {
+  const std::string big(600 * 1024, 'x');  // several copy chunks
+  WriteFileBytes(P("a.bin"), big);
+  ASSERT_EQ(chmod(P("a.bin").c_str(), 0640), 0);
+  SetTimes(P("a.bin"), {1600000000, 123456789}, {1500000000, 987654321});
+  fs::create_symlink("a.bin", P("link"));
+  {
+    TInjectFaults faults;
+    faults.Rename = EXDEV;
+    ASSERT_TRUE(MovePath(P("a.bin"), P("b.bin")).Ok);
+    faults.Rename = EXDEV;
+    ASSERT_TRUE(MovePath(P("link"), P("link2")).Ok);
+  }
+  EXPECT_FALSE(fs::exists(P("a.bin")));
+  const struct stat st = LStat(P("b.bin"));  // before reading, which may touch the access time
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(SameTime(st.st_mtim, {1500000000, 987654321}));
+  EXPECT_TRUE(SameTime(st.st_atim, {1600000000, 123456789}));
+  EXPECT_EQ(ReadFileBytes(P("b.bin")), big);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(P("link"))));
+  EXPECT_EQ(fs::read_symlink(P("link2")), "a.bin");
+}
+
+// Where the file system refuses the no-replace flag and link() fails, or a move to another file system fails,
+// the source stays whole and no target (not even a partial copy) is left.
+TEST_F(FileOpsTest, FailedMoveKeepsSourceAndLeavesNoTarget) {
+  struct Case {
+    bool folder;
+    int renameFault, linkFault, copyFault;
+    int error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {false, ENOSYS, EPERM, 0, EPERM, "without the risk of replacing"},
+      {true, EINVAL, 0, 0, EINVAL, "cannot move a folder"},
+      {false, EXDEV, 0, ENOSPC, ENOSPC, "No space left"},
+      {true, EXDEV, 0, 0, EXDEV, "a folder cannot be moved to another file system"},
+  };
+  const std::string big(600 * 1024, 'y');  // more than one copy chunk, so that a partial copy exists
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << n);
+    const fs::path root = dir_ / std::to_string(n++);
+    const fs::path content = c.folder ? root / "a" / "inner" : root / "a";
+    WriteFileBytes(content, big);
+    TInjectFaults faults;
+    faults.Rename = c.renameFault;
+    faults.Link = c.linkFault;
+    faults.CopyWrite = c.copyFault;
+    const TFileOpResult result = MovePath(root / "a", root / "b");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, c.error);
+    EXPECT_NE(result.Message.find(c.reason), std::string::npos) << result.Message;
+    EXPECT_EQ(ReadFileBytes(content), big);
+    EXPECT_FALSE(fs::exists(root / "b"));
+  }
+}
+
+// A real second file system where the machine has a writable tmpfs at /dev/shm.
+TEST_F(FileOpsTest, MovesAFileToARealOtherFileSystem) {
+  struct statfs sfs{};
+  constexpr long kTmpfsMagic = 0x01021994;
+  if (statfs("/dev/shm", &sfs) != 0 || sfs.f_type != kTmpfsMagic || access("/dev/shm", W_OK) != 0) {
+    GTEST_SKIP() << "no writable tmpfs at /dev/shm";
+  }
+  WriteFileBytes(P("a.txt"), "across");
+  SetTimes(P("a.txt"), {1600000000, 0}, {1500000000, 500000000});
+  if (LStat(P("a.txt")).st_dev == LStat("/dev/shm").st_dev) GTEST_SKIP() << "/dev/shm is the same file system";
+  std::string shmTemplate = "/dev/shm/qorvtest.XXXXXX";
+  ASSERT_NE(mkdtemp(shmTemplate.data()), nullptr);
+  const fs::path shm = shmTemplate;
+  const std::string target = (shm / "not/yet/a.txt").string();
+
+  EXPECT_TRUE(IsOnOtherFileSystem(P("a.txt"), target));
+  ASSERT_TRUE(ForceDirectories((shm / "not/yet").string()).Ok);
+  const TFileOpResult result = MovePath(P("a.txt"), target);
+  EXPECT_TRUE(result.Ok) << result.Message;
+  EXPECT_FALSE(fs::exists(P("a.txt")));
+  EXPECT_EQ(ReadFileBytes(target), "across");
+  EXPECT_TRUE(SameTime(LStat(target).st_mtim, {1500000000, 500000000}));
+
+  ASSERT_TRUE(ForceDirectories(P("d")).Ok);
+  EXPECT_EQ(MovePath(P("d"), (shm / "d").string()).Error, EXDEV);
+  EXPECT_TRUE(fs::is_directory(P("d")));
+  fs::remove_all(shm);
+}
+
+TEST_F(FileOpsTest, CopyKeepsContentModeAndModificationTime) {
+  WriteFileBytes(P("a.txt"), std::string("with\0zero", 9));
+  ASSERT_EQ(chmod(P("a.txt").c_str(), 0604), 0);
+  SetTimes(P("a.txt"), {1600000000, 0}, {1500000000, 250000000});
+  ASSERT_TRUE(CopyFile(P("a.txt"), P("b.txt")).Ok);
+  EXPECT_EQ(ReadFileBytes(P("b.txt")), std::string("with\0zero", 9));
+  const struct stat st = LStat(P("b.txt"));
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_TRUE(SameTime(st.st_mtim, {1500000000, 250000000}));
+  EXPECT_EQ(ReadFileBytes(P("a.txt")), std::string("with\0zero", 9));
+
+  ASSERT_TRUE(ForceDirectories(P("d")).Ok);
+  const TFileOpResult folder = CopyFile(P("d"), P("e"));
+  EXPECT_FALSE(folder.Ok);
+  EXPECT_EQ(folder.Error, EISDIR);
+  EXPECT_FALSE(fs::exists(P("e")));
+
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(CopyFile(P("fifo"), P("fifo2")).Ok) << "a FIFO is refused, not waited on";
+  EXPECT_FALSE(fs::exists(P("fifo2")));
+}
+
+TEST_F(FileOpsTest, FailedCopyLeavesNoPartialFile) {
+  WriteFileBytes(P("a.bin"), std::string(600 * 1024, 'z'));
+  TInjectFaults faults;
+  faults.CopyWrite = EIO;
+  const TFileOpResult result = CopyFile(P("a.bin"), P("b.bin"));
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Error, EIO);
+  EXPECT_FALSE(fs::exists(P("b.bin")));
+}
+
+TEST_F(FileOpsTest, ForceDirectoriesAndDeletePath) {
+  WriteFileBytes(P("file"), "x");
+  EXPECT_FALSE(ForceDirectories(P("file/sub")).Ok);
+  EXPECT_FALSE(ForceDirectories(P("file")).Ok);
+  EXPECT_TRUE(ForceDirectories(P("x/y/z")).Ok);
+  EXPECT_TRUE(fs::is_directory(P("x/y/z")));
+
+  EXPECT_FALSE(DeletePath(P("x")).Ok) << "folders are not deleted";
+  EXPECT_TRUE(DeletePath(P("file")).Ok);
+  EXPECT_FALSE(fs::exists(P("file")));
+  const TFileOpResult missing = DeletePath(P("file"));
+  EXPECT_EQ(missing.Error, ENOENT);
+  EXPECT_NE(missing.Message.find(P("file")), std::string::npos);
+}
+
+TEST_F(FileOpsTest, FileSystemAndIdentityChecks) {
+  WriteFileBytes(P("a.txt"), "a");
+  WriteFileBytes(P("b.txt"), "b");
+  ASSERT_EQ(link(P("a.txt").c_str(), P("hard").c_str()), 0);
+  fs::create_symlink(P("a.txt"), P("soft"));
+
+  // Same file system, whether or not the target's folders exist yet.
+  EXPECT_FALSE(IsOnOtherFileSystem(P("a.txt"), P("no/such/folder/a.txt")));
+  EXPECT_FALSE(IsOnOtherFileSystem(P("a.txt"), P("b.txt")));
+  EXPECT_FALSE(IsOnOtherFileSystem(P("missing"), "/dev/shm/x"));
+
+  EXPECT_TRUE(SameFile(P("a.txt"), P("hard")));
+  EXPECT_TRUE(SameFile(P("a.txt"), P("a.txt")));
+  EXPECT_FALSE(SameFile(P("a.txt"), P("b.txt")));
+  EXPECT_FALSE(SameFile(P("a.txt"), P("soft"))) << "links are not followed";
+  EXPECT_FALSE(SameFile(P("a.txt"), P("missing")));
+}
+
+}  // namespace
+}  // namespace qorv
