@@ -1,0 +1,63 @@
+#pragma once
+// Small text routines shared by the item model, the renaming methods, the tag language and both front ends:
+// status classification, batch-mode texts, search and replace, name clean-up and digit helpers.
+// Byte positions count from 1; 0 means "not found". Lower-casing here is ASCII only, so positions found in a
+// lower-cased text hold in the original.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/NameValueText.h"
+
+namespace qorv {
+
+// Whether the item still takes part in the file operations of a batch.
+bool IsStatusOK(int code);
+// OK, with a note worth showing (file pair, override, collision rule).
+bool IsStatusOKWithNote(int code);
+
+// The file operation of a batch.
+enum class TBatchMode : std::uint8_t { Rename = 0, Move = 1, Copy = 2 };
+
+// "Rename", "Move", "Copy"; any other value raises Exception "Unknown batch mode (%d)".
+std::string BatchModeToStr(TBatchMode mode);
+// Accepts the three texts in any letter case; anything else raises Exception "Batch mode not recognized (%s)".
+TBatchMode StrToBatchMode(std::string_view s);
+
+// The position of Sub in S at or after byte Start (a Start below 1 counts as 1); 0 when absent or Sub is empty.
+std::size_t FindText(std::string_view sub, std::string_view s, bool caseSensitive, std::size_t start);
+std::size_t FindTextFrom(std::string_view sub, std::string_view s, std::size_t start);
+// Non-overlapping occurrences of Sub in the lower-cased Text (Sub itself is taken as it is).
+int CountOccurrences(std::string_view text, std::string_view sub);
+// Occurrence 0 replaces every occurrence, n > 0 only the n-th non-overlapping one, a negative value none.
+// An empty Search changes nothing.
+std::string ReplaceOccurrence(std::string_view s, std::string_view search, std::string_view replacement,
+                              bool caseSensitive, int occurrence);
+// Pattern "Before*After": the stretch from the first Before to the end of the first later After is replaced by
+// Replacement, once. An empty Before starts at the first byte, an empty After runs to the end. Name stays as it is
+// when the pattern has no "*" or either part is not found.
+std::string ReplaceWildcardMatch(std::string_view name, std::string_view pattern, std::string_view replacement,
+                                 bool caseSensitive);
+// Removes the regular-expression engine's "TRegExpr compile: " prefix (any letter case, first occurrence).
+std::string StripRegexErrorPrefix(std::string_view msg);
+
+// Every byte below 32 removed, then all trailing dots.
+std::string CleanNewName(std::string_view name);
+// Ext gets a leading "." unless it has one, then replaces the extension of Name or is appended.
+std::string SetExtension(std::string_view name, std::string_view ext);
+std::string ExtractExtNoDot(std::string_view name);
+bool IsShortcutFile(std::string_view name);
+// S without its enclosing pair of "'" or of '"'; S itself otherwise (also when it is shorter than two bytes).
+std::string StripQuotes(std::string_view s);
+
+bool IsDigits(std::string_view s);
+// The number of digits of Value (taken as an unsigned 32-bit number) written in Base, at least 1.
+// A Base below 2 gives 1.
+int CountDigits(std::int64_t value, int base);
+
+// Legacy method texts: see NameValueTextToStrings.
+void ParseNameValueText(TNameValueList& list, std::string_view text);
+
+}  // namespace qorv

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_Text.h"
+
+namespace qorv {
+namespace {
+
+TEST(StuffText, StatusClassification) {
+  for (int code = kStatusFirst - 1; code <= kStatusLast + 1; ++code) {
+    const bool ok = code == 100 || code == 115 || code == 122 || code == 125 || (code >= 127 && code <= 130);
+    EXPECT_EQ(IsStatusOK(code), ok) << code;
+    EXPECT_EQ(IsStatusOKWithNote(code), code >= 128 && code <= 130) << code;
+  }
+}
+
+TEST(StuffText, BatchModeTexts) {
+  EXPECT_EQ(BatchModeToStr(TBatchMode::Rename), "Rename");
+  EXPECT_EQ(BatchModeToStr(TBatchMode::Move), "Move");
+  EXPECT_EQ(BatchModeToStr(TBatchMode::Copy), "Copy");
+  EXPECT_EQ(StrToBatchMode("MOVE"), TBatchMode::Move);
+  EXPECT_EQ(StrToBatchMode("copy"), TBatchMode::Copy);
+  EXPECT_EQ(StrToBatchMode("Rename"), TBatchMode::Rename);
+  try {
+    StrToBatchMode("MOVING");
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Batch mode not recognized (moving)");
+  }
+  try {
+    BatchModeToStr(static_cast<TBatchMode>(7));
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Unknown batch mode (7)");
+  }
+}
+
+TEST(StuffText, FindText) {
+  EXPECT_EQ(FindText("b", "abcabc", true, 1), 2u);
+  EXPECT_EQ(FindText("b", "abcabc", true, 3), 5u);
+  EXPECT_EQ(FindText("B", "abcabc", true, 1), 0u);
+  EXPECT_EQ(FindText("B", "abcabc", false, 3), 5u);
+  EXPECT_EQ(FindText("b", "abcabc", true, 0), 2u);
+  EXPECT_EQ(FindText("b", "abcabc", true, 7), 0u);
+  EXPECT_EQ(FindText("", "abc", true, 1), 0u);
+  EXPECT_EQ(FindTextFrom("C", "abcABC", 1), 6u);
+  // Only ASCII letters fold, so byte positions hold: É is not é.
+  EXPECT_EQ(FindText("\xC3\xA9", "\xC3\x89\xC3\xA9", false, 1), 3u);
+}
+
+TEST(StuffText, CountOccurrences) {
+  EXPECT_EQ(CountOccurrences("aAaA", "a"), 4);
+  EXPECT_EQ(CountOccurrences("aaaa", "aa"), 2);  // non-overlapping
+  EXPECT_EQ(CountOccurrences("ABC", "B"), 0);    // only Text is lower-cased
+  EXPECT_EQ(CountOccurrences("abc", ""), 0);
+}
+
+TEST(StuffText, ReplaceOccurrence) {
+  struct Case {
+    const char* s;
+    const char* search;
+    const char* replacement;
+    bool caseSensitive;
+    int occurrence;
+    const char* expected;
+  } cases[] = {
+      {"a-b-c", "-", "+", true, 2, "a-b+c"},
+      {"a-b-c", "-", "+", true, 3, "a-b-c"},
+      {"a-b-c", "-", "+", true, 0, "a+b+c"},
+      {"a-b-c", "-", "+", true, -1, "a-b-c"},
+      {"banana", "a", "x", true, 2, "banxna"},
+      {"bAnAna", "a", "x", false, 0, "bxnxnx"},
+      {"bAnAna", "a", "x", true, 0, "bAnAnx"},
+      {"bAnAna", "A", "x", false, 3, "bAnAnx"},
+      {"aaaa", "aa", "b", true, 2, "aab"},
+      // An empty search text changes nothing, and a replacement that holds the search text is not searched again.
+      {"abc", "", "x", true, 0, "abc"},
+      {"abc", "", "x", false, 1, "abc"},
+      {"aAa", "a", "Aa", false, 0, "AaAaAa"},
+      {"aAa", "a", "Aa", true, 0, "AaAAa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.s << " " << c.search << " " << c.occurrence << " " << c.caseSensitive);
+    EXPECT_EQ(ReplaceOccurrence(c.s, c.search, c.replacement, c.caseSensitive, c.occurrence), c.expected);
+  }
+}
+
+TEST(StuffText, ReplaceWildcardMatch) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    const char* replacement;
+    bool caseSensitive;
+    const char* expected;
+  } cases[] = {
+      {"IMG_1234 copy", "_*y", "-", true, "IMG-"},
+      {"IMG_1234 copy", "x*", "-", true, "IMG_1234 copy"},
+      {"IMG_1234 copy", "_*", "-", true, "IMG-"},
+      {"IMG_1234 copy", "*_", "-", true, "-1234 copy"},
+      {"IMG_1234 copy", "*", "-", true, "-"},
+      {"IMG_1234 copy", "img*4", "-", true, "IMG_1234 copy"},
+      {"IMG_1234 copy", "img*4", "-", false, "- copy"},
+      {"IMG_1234 copy", "_1", "-", true, "IMG_1234 copy"},  // no "*"
+      {"IMG_1234 copy", "1*z", "-", true, "IMG_1234 copy"},  // After not found
+      {"xa*b", "x*a*", "-", true, "-b"},                     // only the first "*" splits
+      {"axa", "a*a", "-", true, "-"},  // After is searched behind Before
+      {"aa", "a*a", "-", true, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.pattern);
+    EXPECT_EQ(ReplaceWildcardMatch(c.name, c.pattern, c.replacement, c.caseSensitive), c.expected);
+  }
+}
+
+TEST(StuffText, StripRegexErrorPrefix) {
+  EXPECT_EQ(StripRegexErrorPrefix("TRegExpr compile: missing )"), "missing )");
+  EXPECT_EQ(StripRegexErrorPrefix("x tregexpr COMPILE: y TRegExpr compile: z"), "x y TRegExpr compile: z");
+  EXPECT_EQ(StripRegexErrorPrefix("plain"), "plain");
+}
+
+TEST(StuffText, NamesAndExtensions) {
+  struct Clean {
+    const char* in;
+    const char* out;
+  } cleans[] = {
+      {"name...", "name"},
+      {"a\tb.", "ab"},
+      {"a.\t", "a"},  // the control byte no longer hides the trailing dot
+      {"a.\t.", "a"},
+      {"\xC3\xA9t\xC3\xA9\x01.", "\xC3\xA9t\xC3\xA9"},
+      {"...", ""},
+      {".hidden", ".hidden"},
+  };
+  for (const auto& c : cleans) EXPECT_EQ(CleanNewName(c.in), c.out) << c.in;
+
+  EXPECT_EQ(SetExtension("a.txt", "jpg"), "a.jpg");
+  EXPECT_EQ(SetExtension("a", ".jpg"), "a.jpg");
+  EXPECT_EQ(SetExtension("a.txt", ""), "a.");
+  EXPECT_EQ(SetExtension("dir.d/a", "jpg"), "dir.d/a.jpg");
+  EXPECT_EQ(ExtractExtNoDot("/x.y/a.tar.gz"), "gz");
+  EXPECT_EQ(ExtractExtNoDot("/x.y/a"), "");
+  EXPECT_EQ(ExtractExtNoDot("a."), "");
+  EXPECT_TRUE(IsShortcutFile("Link.LNK"));
+  EXPECT_FALSE(IsShortcutFile("lnk"));
+  EXPECT_FALSE(IsShortcutFile("a.lnk.txt"));
+}
+
+TEST(StuffText, StripQuotes) {
+  EXPECT_EQ(StripQuotes("'3'"), "3");
+  EXPECT_EQ(StripQuotes("\"3\""), "3");
+  EXPECT_EQ(StripQuotes("''"), "");
+  EXPECT_EQ(StripQuotes("'3\""), "'3\"");
+  EXPECT_EQ(StripQuotes("'"), "'");
+  EXPECT_EQ(StripQuotes("3"), "3");
+}
+
+TEST(StuffText, Digits) {
+  EXPECT_TRUE(IsDigits("0123"));
+  EXPECT_FALSE(IsDigits(""));
+  EXPECT_FALSE(IsDigits("12a"));
+  EXPECT_FALSE(IsDigits("-1"));
+  struct Case {
+    std::int64_t value;
+    int base, digits;
+  } cases[] = {
+      {0, 10, 1}, {9, 10, 1},   {99, 10, 2},          {100, 10, 3}, {255, 16, 2}, {256, 16, 3},
+      {8, 2, 4},  {-1, 10, 10}, {4294967296, 10, 1},  // read as an unsigned 32-bit number
+      {5, 1, 1},  {5, 0, 1},                           // a base below 2 has no digit count; never loops
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountDigits(c.value, c.base), c.digits) << c.value << " " << c.base;
+}
+
+TEST(StuffText, ParseNameValueTextForwards) {
+  TNameValueList list;
+  ParseNameValueText(list, R"(methodname:"replace";replace:"a";)");
+  EXPECT_EQ(list.Get("methodname"), "replace");
+  EXPECT_EQ(list.Get("replace"), "a");
+}
+
+}  // namespace
+}  // namespace qorv
