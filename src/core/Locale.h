@@ -14,6 +14,8 @@ struct TFormatSettings {
   std::string DateSeparator = "/";  // what "/" in a date format prints
   std::string TimeSeparator = ":";  // what ":" in a date format prints
   std::string ShortDateFormat = "mm/dd/yy";  // in FormatDateTime letters
+  std::string LongDateFormat = "dddd mmmm d yyyy";
+  std::string ShortTimeFormat = "hh:nn";
   std::string LongTimeFormat = "hh:nn:ss";
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
@@ -26,6 +28,13 @@ const TFormatSettings& FormatSettings();
 
 // Converts a strftime date or time format (as nl_langinfo gives it) into FormatDateTime letters, with
 // the separator characters written as "/" and ":". Exposed for tests.
+// Literal letters, quotes, "/" and ":" that are not separators are quoted.
 std::string StrftimeToFormatLetters(const std::string& fmt, const std::string& dateSep, const std::string& timeSep);
+
+// Sets the separators and the date and time formats of Settings from the locale's strftime formats (D_FMT,
+// T_FMT, D_T_FMT). The locale has no long date of its own: it is the date part of the date-and-time format
+// with full names; the short time is the time format without its seconds. Exposed for tests.
+void SetDateFormatsFromStrftime(TFormatSettings& settings, const std::string& dateFmt, const std::string& timeFmt,
+                                const std::string& dateTimeFmt);
 
 }  // namespace qorv
