@@ -1,0 +1,25 @@
+#pragma once
+// HTTPS GET of short texts (update check, GPS place lookup). Safe to call from any thread.
+
+#include <cstddef>
+#include <string>
+
+namespace qorv {
+
+// A larger body is not a short text: the download counts as failed.
+inline constexpr std::size_t kMaxDownloadBytes = std::size_t{16} << 20;
+
+class TWinDownloadFile {
+ public:
+  TWinDownloadFile() = delete;
+
+  // The body of the response, byte for byte; an empty text on any failure (no connection, TLS error, HTTP status
+  // 400 or above, time-out, a body above kMaxDownloadBytes), which callers treat as no answer.
+  static std::string DownloadToString(const std::string& url);
+  static std::string Download(const std::string& url);
+};
+
+// The shared-routine form of TWinDownloadFile::Download.
+std::string DownloadToString(const std::string& url);
+
+}  // namespace qorv
