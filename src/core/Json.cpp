@@ -1,0 +1,115 @@
+#include "core/Json.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/Errors.h"
+#include "platform/AtomicFile.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::size_t kMaxJsonBytes = 64u << 20;
+constexpr int kMaxJsonDepth = 512;
+
+const TJson* Member(const TJson& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  const auto it = obj.find(std::string(key));
+  return it == obj.end() ? nullptr : &*it;
+}
+
+template <typename T>
+T GetIntegral(const TJson& obj, std::string_view key, T defaultValue) {
+  const TJson* v = Member(obj, key);
+  if (!v) return defaultValue;
+  if (v->is_number_unsigned()) {
+    const auto value = v->get<std::uint64_t>();
+    return value <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? static_cast<T>(value) : defaultValue;
+  }
+  if (v->is_number_integer()) {
+    const auto value = v->get<std::int64_t>();
+    return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max() ? static_cast<T>(value)
+                                                                                             : defaultValue;
+  }
+  if (v->is_number_float()) {
+    // nearbyint rounds halves to even in the default rounding mode. The bounds are powers of two, exact in double.
+    const double value = std::nearbyint(v->get<double>());
+    const double lower = static_cast<double>(std::numeric_limits<T>::min());
+    return value >= lower && value < -lower ? static_cast<T>(value) : defaultValue;
+  }
+  return defaultValue;
+}
+
+// Strips the library's "[json.exception.parse_error.101] " prefix.
+std::string Reason(const std::exception& e) {
+  std::string_view what = e.what();
+  if (what.starts_with("[json.exception.")) {
+    const std::size_t end = what.find("] ");
+    if (end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
+
+}  // namespace
+
+std::string GetStr(const TJson& obj, std::string_view key, std::string_view defaultValue) {
+  const TJson* v = Member(obj, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+int GetInt(const TJson& obj, std::string_view key, int defaultValue) { return GetIntegral(obj, key, defaultValue); }
+
+std::int64_t GetInt64(const TJson& obj, std::string_view key, std::int64_t defaultValue) {
+  return GetIntegral(obj, key, defaultValue);
+}
+
+bool GetBool(const TJson& obj, std::string_view key, bool defaultValue) {
+  const TJson* v = Member(obj, key);
+  return v && v->is_boolean() ? v->get<bool>() : defaultValue;
+}
+
+double GetDouble(const TJson& obj, std::string_view key, double defaultValue) {
+  const TJson* v = Member(obj, key);
+  return v && v->is_number() ? v->get<double>() : defaultValue;
+}
+
+const TJson* GetObject(const TJson& obj, std::string_view key) {
+  const TJson* v = Member(obj, key);
+  return v && v->is_object() ? v : nullptr;
+}
+
+const TJson* GetArray(const TJson& obj, std::string_view key) {
+  const TJson* v = Member(obj, key);
+  return v && v->is_array() ? v : nullptr;
+}
+
+TJson ParseJson(std::string_view text, std::string_view source) {
+  const auto limitDepth = [&](int depth, TJson::parse_event_t event, TJson&) {
+    if (depth >= kMaxJsonDepth &&
+        (event == TJson::parse_event_t::object_start || event == TJson::parse_event_t::array_start)) {
+      throw Exception(fmt::format("Invalid JSON in {}: nested deeper than {} levels", source, kMaxJsonDepth));
+    }
+    return true;
+  };
+  try {
+    return TJson::parse(text.begin(), text.end(), limitDepth);
+  } catch (const TJson::exception& e) {
+    throw Exception(fmt::format("Invalid JSON in {}: {}", source, Reason(e)));
+  }
+}
+
+std::string DumpJson(const TJson& value) { return value.dump(2, ' ', false, TJson::error_handler_t::replace); }
+
+TJson LoadJsonFile(const std::string& path) {
+  std::string text = ReadWholeFile(path, kMaxJsonBytes);
+  std::string_view view = text;
+  if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+  return ParseJson(view, path);
+}
+
+void SaveJsonFile(const std::string& path, const TJson& value) { WriteFileAtomic(path, DumpJson(value)); }
+
+}  // namespace qorv
