@@ -1,0 +1,55 @@
+#pragma once
+// File times, the tick counter and the excluded-folder test: the few system calls the engine needs beyond
+// the file operations. File times on Linux are UTC timespecs; the program's dates are local TDateTime values.
+
+#include <time.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/DateTime.h"
+
+namespace qorv {
+
+// What the item analysis reads of a path. Times are local.
+struct TPathInfo {
+  bool IsFolder = false;
+  std::uint64_t Size = 0;  // 0 for a folder
+  TDateTime Created = 0;   // the modified time where the file system keeps no creation time
+  TDateTime Modified = 0;
+  TDateTime Accessed = 0;
+};
+
+class TPlatformUtils {
+ public:
+  TPlatformUtils() = delete;
+
+  // Linux keeps a creation time but offers no way to write it; the batch runner reports this detail for an
+  // item whose only requested time change is the created time.
+  static constexpr const char* CreatedTimeNotSettable = "Created time cannot be set on this system";
+
+  // Milliseconds of the monotonic clock.
+  static std::uint64_t GetTickCount64();
+
+  // DateTime rounded to the millisecond, converted from local time to UTC when IsLocal (with the zone offset
+  // valid at that date). Raises EConvertError for a value outside 0001-01-01 .. 9999-12-31.
+  static timespec DateTimeToFileTime(TDateTime dateTime, bool isLocal);
+
+  // The inverse: a UTC file time as a TDateTime, local when ToLocal; 0 for a time outside the valid range.
+  static TDateTime FileTimeToDateTime(const timespec& fileTime, bool toLocal);
+
+  // Writes the given accessed and modified times (local) of a file or folder, links followed; an absent
+  // value stays as it is. Created is accepted but cannot be written (see CreatedTimeNotSettable). Raises
+  // Exception "Could not change timestamp" when the path is missing or the times cannot be set.
+  static void SetFileTimes(const std::string& fileName, std::optional<TDateTime> created,
+                           std::optional<TDateTime> accessed, std::optional<TDateTime> modified);
+
+  // Size, kind and times of Path (links followed); nullopt when it cannot be found.
+  static std::optional<TPathInfo> ReadPathInfo(const std::string& path);
+
+  // No folder is excluded from adding.
+  static bool IsExcludedPath(const std::string& path);
+};
+
+}  // namespace qorv

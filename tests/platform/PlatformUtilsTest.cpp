@@ -1,0 +1,121 @@
+#include "platform/PlatformUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "core/Errors.h"
+#include "platform/FileOps.h"
+#include "support/TestSupport.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TInjectFaults;
+
+struct stat Stat(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+  return st;
+}
+
+// Tests run with TZ = CET-1CEST,M3.5.0,M10.5.0/3.
+TEST(PlatformUtilsTest, DateTimeToFileTimeUsesTheOffsetOfThatDate) {
+  struct Case {
+    TDateTime value;
+    bool isLocal;
+    time_t sec;
+    long nsec;
+  };
+  const Case cases[] = {
+      {EncodeDateTime(2024, 7, 1, 12, 0, 0, 0), true, 1719828000, 0},   // summer: UTC+2
+      {EncodeDateTime(2024, 1, 15, 12, 0, 0, 0), true, 1705316400, 0},  // winter: UTC+1
+      {EncodeDateTime(2024, 7, 1, 12, 0, 0, 0), false, 1719835200, 0},  // taken as UTC
+      {EncodeDateTime(2024, 7, 1, 12, 0, 0, 123), true, 1719828000, 123000000},
+      {EncodeDateTime(1970, 1, 1, 0, 59, 59, 0), true, -1, 0},                // mktime's error value, yet valid
+      {EncodeDateTime(1969, 12, 31, 23, 59, 59, 500), false, -1, 500000000},  // before 1970: nsec stays >= 0
+      {0.0, false, -2209161600, 0},                                           // 1899-12-30
+      {-1.25, false, -2209226400, 0},                                         // 1899-12-29 06:00
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "value " << c.value << " local " << c.isLocal);
+    const timespec ts = TPlatformUtils::DateTimeToFileTime(c.value, c.isLocal);
+    EXPECT_EQ(ts.tv_sec, c.sec);
+    EXPECT_EQ(ts.tv_nsec, c.nsec);
+    EXPECT_DOUBLE_EQ(TPlatformUtils::FileTimeToDateTime(ts, c.isLocal), c.value);
+  }
+  EXPECT_THROW(TPlatformUtils::DateTimeToFileTime(std::numeric_limits<double>::quiet_NaN(), true), EConvertError);
+  EXPECT_THROW(TPlatformUtils::DateTimeToFileTime(3e6, false), EConvertError);  // past 9999-12-31
+}
+
+TEST(PlatformUtilsTest, SetFileTimesWritesAccessedAndModifiedOfFilesAndFolders) {
+  const fs::path dir = test::NewTempDir("times");
+  const fs::path file = dir / "a.txt";
+  test::WriteFileBytes(file, "x");
+  const TDateTime summer = EncodeDateTime(2024, 7, 1, 12, 0, 0, 0);
+  const TDateTime winter = EncodeDateTime(2023, 12, 24, 18, 30, 15, 250);
+
+  TPlatformUtils::SetFileTimes(file.string(), EncodeDateTime(2000, 1, 1, 0, 0, 0, 0), winter, summer);
+  struct stat st = Stat(file);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1719828000);
+  EXPECT_EQ(st.st_atim.tv_sec, 1703439015);
+  EXPECT_EQ(st.st_atim.tv_nsec, 250000000);
+
+  // An absent value stays as it was.
+  TPlatformUtils::SetFileTimes(file.string(), std::nullopt, std::nullopt, winter);
+  st = Stat(file);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1703439015);
+  EXPECT_EQ(st.st_atim.tv_sec, 1703439015);
+
+  TPlatformUtils::SetFileTimes(dir.string(), std::nullopt, summer, summer);
+  EXPECT_EQ(Stat(dir).st_mtim.tv_sec, 1719828000);
+
+  const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(file.string());
+  ASSERT_TRUE(info);
+  EXPECT_FALSE(info->IsFolder);
+  EXPECT_EQ(info->Size, 1u);
+  EXPECT_DOUBLE_EQ(info->Modified, winter);
+  EXPECT_DOUBLE_EQ(info->Accessed, winter);
+  EXPECT_GT(info->Created, EncodeDate(2020, 1, 1)) << "the creation time (or, without one, the modified time)";
+  const std::optional<TPathInfo> folder = TPlatformUtils::ReadPathInfo(dir.string());
+  ASSERT_TRUE(folder);
+  EXPECT_TRUE(folder->IsFolder);
+  EXPECT_EQ(folder->Size, 0u);
+  EXPECT_DOUBLE_EQ(folder->Modified, summer);
+  EXPECT_FALSE(TPlatformUtils::ReadPathInfo((dir / "missing").string()));
+}
+
+TEST(PlatformUtilsTest, SetFileTimesFailureRaisesCouldNotChangeTimestamp) {
+  const fs::path dir = test::NewTempDir("times");
+  const TDateTime when = EncodeDateTime(2024, 7, 1, 12, 0, 0, 0);
+  auto expectFailure = [&](const fs::path& path, TDateTime value) {
+    try {
+      TPlatformUtils::SetFileTimes(path.string(), std::nullopt, value, value);
+      ADD_FAILURE() << "no exception for " << path;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Could not change timestamp");
+    }
+  };
+  expectFailure(dir / "missing", when);
+  expectFailure(dir, std::numeric_limits<double>::quiet_NaN());
+  TInjectFaults faults;
+  faults.Utimens = EPERM;
+  expectFailure(dir, when);
+  EXPECT_NE(Stat(dir).st_mtim.tv_sec, 1719828000);
+}
+
+TEST(PlatformUtilsTest, TickCountAndExcludedPaths) {
+  const std::uint64_t first = TPlatformUtils::GetTickCount64();
+  EXPECT_LE(first, TPlatformUtils::GetTickCount64());
+  EXPECT_FALSE(TPlatformUtils::IsExcludedPath("/"));
+  EXPECT_FALSE(TPlatformUtils::IsExcludedPath("/proc"));
+  EXPECT_FALSE(TPlatformUtils::IsExcludedPath(""));
+}
+
+}  // namespace
+}  // namespace qorv
