@@ -13,19 +13,14 @@
 
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "platform/SystemError.h"
 
 namespace qorv {
 
 namespace {
 
-// strerrordesc_np, unlike strerror, does not depend on the global locale.
-std::string ErrorText(int error) {
-  const char* text = strerrordesc_np(error);
-  return text ? text : fmt::format("error {}", error);
-}
-
 [[noreturn]] void RaiseWrite(const std::string& path, int error) {
-  throw Exception(fmt::format("Cannot write \"{}\": {}", path, ErrorText(error)));
+  throw Exception(fmt::format("Cannot write \"{}\": {}", path, SystemErrorText(error)));
 }
 
 [[noreturn]] void RaiseRead(const std::string& path, const std::string& why) {
@@ -113,16 +108,16 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) RaiseRead(path, ErrorText(errno));
+  if (fd < 0) RaiseRead(path, SystemErrorText(errno));
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     close(fd);
-    RaiseRead(path, ErrorText(error));
+    RaiseRead(path, SystemErrorText(error));
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    RaiseRead(path, S_ISDIR(st.st_mode) ? ErrorText(EISDIR) : "not a regular file");
+    RaiseRead(path, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a regular file");
   }
   const auto tooLarge = [&] {
     close(fd);
@@ -140,7 +135,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
       if (errno == EINTR) continue;
       const int error = errno;
       close(fd);
-      RaiseRead(path, ErrorText(error));
+      RaiseRead(path, SystemErrorText(error));
     }
     // The file may have grown since fstat.
     if (result.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Paths.h"
+#include "platform/SystemError.h"
 #include "core/Utf8.h"
 
 namespace qorv {
@@ -28,12 +29,6 @@ namespace {
 using platform::testing::TakeFault;
 using platform::testing::TFaults;
 
-// strerrordesc_np, unlike strerror, does not depend on the global locale.
-std::string ErrorText(int error) {
-  const char* text = strerrordesc_np(error);
-  return text ? text : fmt::format("error {}", error);
-}
-
 TFileOpResult Failure(int error, std::string message) { return {false, error, std::move(message)}; }
 
 TFileOpResult MoveFailure(int error, const std::string& from, const std::string& to, const std::string& why) {
@@ -41,7 +36,7 @@ TFileOpResult MoveFailure(int error, const std::string& from, const std::string&
 }
 
 TFileOpResult MoveFailure(int error, const std::string& from, const std::string& to) {
-  return MoveFailure(error, from, to, ErrorText(error));
+  return MoveFailure(error, from, to, SystemErrorText(error));
 }
 
 TFileOpResult CopyFailure(int error, const std::string& from, const std::string& to, const std::string& why) {
@@ -144,7 +139,7 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (in < 0) {
     const int error = errno;
-    return CopyFailure(error, source, target, ErrorText(error));
+    return CopyFailure(error, source, target, SystemErrorText(error));
   }
   struct stat st{};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -156,7 +151,7 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
   if (out < 0) {
     const int error = errno;
     close(in);
-    return CopyFailure(error, source, target, ErrorText(error));
+    return CopyFailure(error, source, target, SystemErrorText(error));
   }
   int error = CopyData(in, out);
   const struct timespec times[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
@@ -167,7 +162,7 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
   close(in);
   if (error) {
     unlink(target.c_str());
-    return CopyFailure(error, source, target, ErrorText(error));
+    return CopyFailure(error, source, target, SystemErrorText(error));
   }
   return {};
 }
@@ -199,7 +194,7 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
     return MoveFailure(EXDEV, from, to, "only files, folders and links can be moved to another file system");
   }
   TFileOpResult copied = CopyRegularFile(from, to, false, true);
-  if (!copied) return MoveFailure(copied.Error, from, to, ErrorText(copied.Error));
+  if (!copied) return MoveFailure(copied.Error, from, to, SystemErrorText(copied.Error));
   SyncFolder(ParentFolder(to));  // the copy's name must be durable before the source goes
   if (unlink(from.c_str()) != 0) {
     const int error = errno;
@@ -237,7 +232,7 @@ TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath) {
       return MoveFailure(error, oldPath, newPath,
                          fmt::format("this file system cannot move it without the risk of replacing an existing "
                                      "file ({})",
-                                     ErrorText(error)));
+                                     SystemErrorText(error)));
     }
   }
   if (error == EEXIST && IsCaseOnlyRename(oldPath, newPath, source)) {
@@ -256,14 +251,14 @@ TFileOpResult ForceDirectories(const std::string& path) {
   if (path.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (ec) return Failure(ec.value(), fmt::format("Could not create folder \"{}\": {}", path, ErrorText(ec.value())));
+  if (ec) return Failure(ec.value(), fmt::format("Could not create folder \"{}\": {}", path, SystemErrorText(ec.value())));
   return {};
 }
 
 TFileOpResult DeletePath(const std::string& path) {
   if (unlink(path.c_str()) != 0) {
     const int error = errno;
-    return Failure(error, fmt::format("Could not delete \"{}\": {}", path, ErrorText(error)));
+    return Failure(error, fmt::format("Could not delete \"{}\": {}", path, SystemErrorText(error)));
   }
   return {};
 }
