@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "core/GlobalSettings.h"
 #include "core/Paths.h"
 #include "platform/FileOps.h"
+#include "platform/SystemError.h"
 
 namespace qorv {
 
@@ -38,7 +38,7 @@ std::string ReadExeFolder() {
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) throw Exception(fmt::format("Cannot find the program folder: {}", std::strerror(errno)));
+    if (n < 0) throw Exception(fmt::format("Cannot find the program folder: {}", SystemErrorText(errno)));
     if (static_cast<size_t>(n) < buffer.size()) {
       return ExtractFilePath(std::string_view(buffer.data(), static_cast<size_t>(n)));
     }
@@ -135,10 +135,11 @@ struct TPrivateTempFolder {
   pid_t Owner = 0;
 
   TPrivateTempFolder() {
-    std::string templ = GetTempFolder() + "qorvane-XXXXXX";
+    const std::string base = GetTempFolder();
+    std::string templ = base + "qorvane-XXXXXX";
     if (!mkdtemp(templ.data())) {
-      throw Exception(fmt::format("Could not create a temporary folder in \"{}\": {}", GetTempFolder(),
-                                  std::strerror(errno)));
+      const int error = errno;
+      throw Exception(fmt::format("Could not create a temporary folder in \"{}\": {}", base, SystemErrorText(error)));
     }
     Path = templ + "/";
     Owner = getpid();
