@@ -1,13 +1,26 @@
 #include "core/Stuff_Text.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "core/ResourceStrings.h"
 #include "core/StatusCodes.h"
 #include "core/Utf8.h"
 
 namespace qorv {
+
+namespace {
+
+const TResourceString rsBatchModeRename("lang.txtbatchmoderename", "Rename");
+const TResourceString rsBatchModeMove("lang.txtbatchmodemove", "Move");
+const TResourceString rsBatchModeCopy("lang.txtbatchmodecopy", "Copy");
+const TResourceString rsFieldNotValid("lang.msg_error_fieldnotvalid", "%s is not valid");
+
+}  // namespace
 
 bool IsStatusOK(int code) {
   switch (code) {
@@ -31,6 +44,18 @@ std::string BatchModeToStr(TBatchMode mode) {
       return "Move";
     case TBatchMode::Copy:
       return "Copy";
+  }
+  throw Exception(fmt::format("Unknown batch mode ({})", static_cast<int>(mode)));
+}
+
+std::string BatchModeToCaption(TBatchMode mode) {
+  switch (mode) {
+    case TBatchMode::Rename:
+      return ResStr(rsBatchModeRename);
+    case TBatchMode::Move:
+      return ResStr(rsBatchModeMove);
+    case TBatchMode::Copy:
+      return ResStr(rsBatchModeCopy);
   }
   throw Exception(fmt::format("Unknown batch mode ({})", static_cast<int>(mode)));
 }
@@ -157,6 +182,40 @@ int CountDigits(std::int64_t value, int base) {
     ++digits;
   }
   return digits;
+}
+
+std::string ReadWord(std::string_view s, std::size_t start, const std::function<bool(char32_t)>& isSeparator,
+                     bool& atEnd) {
+  std::size_t from = Utf8ByteOffset(s, start < 1 ? 0 : start - 1);
+  std::size_t to = from;
+  while (to < s.size()) {
+    std::size_t next = to;
+    if (isSeparator(Utf8Next(s, next))) break;
+    to = next;
+  }
+  std::size_t afterSeparator = to;
+  if (to < s.size()) Utf8Next(s, afterSeparator);
+  atEnd = afterSeparator >= s.size();
+  return std::string(s.substr(from, to - from));
+}
+
+std::string FieldNotValidText(std::string_view fieldCaption) {
+  std::string caption = Utf8Lower(fieldCaption);
+  caption.erase(std::remove(caption.begin(), caption.end(), ':'), caption.end());
+  std::string message;
+  try {
+    message = fmt::sprintf(ResStr(rsFieldNotValid), caption);
+  } catch (const fmt::format_error&) {
+    // A translation with a broken placeholder must not stop the validation.
+    message = fmt::sprintf(std::string(rsFieldNotValid.English()), caption);
+  }
+  if (message.empty()) return message;
+  std::size_t pos = 0;
+  const char32_t first = Utf8Next(message, pos);
+  if (first == kInvalidCodePoint) return message;
+  std::string out;
+  Utf8Append(out, Utf8UpperCp(first));
+  return out.append(message, pos);
 }
 
 void ParseNameValueText(TNameValueList& list, std::string_view text) { NameValueTextToStrings(list, text); }

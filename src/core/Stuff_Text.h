@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ enum class TBatchMode : std::uint8_t { Rename = 0, Move = 1, Copy = 2 };
 std::string BatchModeToStr(TBatchMode mode);
 // Accepts the three texts in any letter case; anything else raises Exception "Batch mode not recognized (%s)".
 TBatchMode StrToBatchMode(std::string_view s);
+// The translated name of the mode for the user; any other value raises Exception "Unknown batch mode (%d)".
+std::string BatchModeToCaption(TBatchMode mode);
 
 // The position of Sub in S at or after byte Start (a Start below 1 counts as 1); 0 when absent or Sub is empty.
 std::size_t FindText(std::string_view sub, std::string_view s, bool caseSensitive, std::size_t start);
@@ -56,6 +59,16 @@ bool IsDigits(std::string_view s);
 // The number of digits of Value (taken as an unsigned 32-bit number) written in Base, at least 1.
 // A Base below 2 gives 1.
 int CountDigits(std::int64_t value, int base);
+
+// The word of S that starts at code point Start (1-based; below 1 counts as 1): the characters up to the first one
+// for which IsSeparator holds, or to the end. AtEnd is set when the word reaches the end of S or only one
+// character (the separator) follows it.
+std::string ReadWord(std::string_view s, std::size_t start, const std::function<bool(char32_t)>& isSeparator,
+                     bool& atEnd);
+
+// "<caption> is not valid" in the user's language: the field's caption lower-cased without its ":", the message's
+// first character upper-cased.
+std::string FieldNotValidText(std::string_view fieldCaption);
 
 // Legacy method texts: see NameValueTextToStrings.
 void ParseNameValueText(TNameValueList& list, std::string_view text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Errors.h"
+#include "core/ResourceStrings.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Text.h"
 
@@ -34,6 +37,15 @@ TEST(StuffText, BatchModeTexts) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Unknown batch mode (7)");
   }
+}
+
+TEST(StuffText, BatchModeCaptionsAreTranslated) {
+  EXPECT_EQ(BatchModeToCaption(TBatchMode::Move), "Move");
+  SetTranslations({{"lang.txtbatchmodecopy", "Kopieren"}});
+  EXPECT_EQ(BatchModeToCaption(TBatchMode::Copy), "Kopieren");
+  EXPECT_EQ(BatchModeToCaption(TBatchMode::Rename), "Rename");
+  ClearTranslations();
+  EXPECT_THROW(BatchModeToCaption(static_cast<TBatchMode>(3)), Exception);
 }
 
 TEST(StuffText, FindText) {
@@ -169,6 +181,50 @@ TEST(StuffText, Digits) {
       {5, 1, 1},  {5, 0, 1},                           // a base below 2 has no digit count; never loops
   };
   for (const auto& c : cases) EXPECT_EQ(CountDigits(c.value, c.base), c.digits) << c.value << " " << c.base;
+}
+
+TEST(StuffText, ReadWord) {
+  auto blank = [](char32_t c) { return c == U' '; };
+  auto blankOrDot = [](char32_t c) { return c == U' ' || c == U'.'; };
+  auto eAcute = [](char32_t c) { return c == U'\u00E9'; };
+  struct Case {
+    const char* text;
+    std::size_t start;
+    std::function<bool(char32_t)> isSeparator;
+    const char* word;
+    bool atEnd;
+  };
+  const Case cases[] = {
+      {"the end", 5, blank, "end", true},
+      {"the end", 1, blank, "the", false},
+      {"the end.", 5, blank, "end.", true},
+      {"the end.", 5, blankOrDot, "end", true},  // only the dot follows
+      {"the end..", 5, blankOrDot, "end", false},
+      {"a b", 0, blank, "a", false},
+      {"the", 9, blank, "", true},
+      {"", 1, blank, "", true},
+      {"x ", 2, blank, "", true},  // starting on the last separator
+      // A non-ASCII separator is one character: it never splits "\xC3\xA0", which shares its first byte.
+      {"voil\xC3\xA0\xC3\xA9x", 1, eAcute, "voil\xC3\xA0", false},
+      {"\xC3\xA0" "b\xC3\xA9", 2, eAcute, "b", true},  // Start counts characters
+  };
+  for (const auto& c : cases) {
+    bool atEnd = !c.atEnd;
+    EXPECT_EQ(ReadWord(c.text, c.start, c.isSeparator, atEnd), c.word) << c.text << " @" << c.start;
+    EXPECT_EQ(atEnd, c.atEnd) << c.text << " @" << c.start;
+  }
+}
+
+TEST(StuffText, FieldNotValidText) {
+  EXPECT_EQ(FieldNotValidText("Width:"), "Width is not valid");
+  EXPECT_EQ(FieldNotValidText("Start POS:"), "Start pos is not valid");
+  // Whole characters change case, not bytes.
+  EXPECT_EQ(FieldNotValidText("\xC3\x89TAT:"), "\xC3\x89tat is not valid");
+  SetTranslations({{"lang.msg_error_fieldnotvalid", "\xC3\xA9" "chec : %s"}});
+  EXPECT_EQ(FieldNotValidText("Width:"), "\xC3\x89" "chec : width");
+  SetTranslations({{"lang.msg_error_fieldnotvalid", "%d %s"}});  // a broken translation
+  EXPECT_EQ(FieldNotValidText("Width:"), "Width is not valid");
+  ClearTranslations();
 }
 
 TEST(StuffText, ParseNameValueTextForwards) {
