@@ -1,0 +1,304 @@
+#include "core/Stuff_Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "core/Errors.h"
+#include "core/MergeSort.h"
+#include "core/Paths.h"
+#include "core/Regex.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
+#include "core/Wildcard.h"
+#include "platform/FileOps.h"
+
+namespace qorv {
+
+namespace {
+
+enum class TEntryKind { File, Folder, FolderLink };
+
+struct TEntry {
+  std::string Name;
+  TEntryKind Kind;
+};
+
+bool IsHidden(std::string_view name) { return name.starts_with('.'); }
+
+// The visible entries of the open folder Fd, which this takes over and closes.
+std::vector<TEntry> ReadEntries(int fd) {
+  std::vector<TEntry> entries;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return entries;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (IsHidden(name)) continue;
+    unsigned char type = entry->d_type;
+    struct stat st{};
+    if (type == DT_UNKNOWN) {
+      if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    TEntryKind kind = TEntryKind::File;
+    if (type == DT_DIR) {
+      kind = TEntryKind::Folder;
+    } else if (type == DT_LNK && fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+      kind = TEntryKind::FolderLink;
+    }
+    entries.push_back({name, kind});
+  }
+  closedir(dir);
+  return entries;
+}
+
+int OpenFolder(const std::string& folder, bool followLink) {
+  if (folder.empty()) return -1;
+  return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+}
+
+// Reads each folder of one listing at most once, so that a bind mount of a folder inside itself cannot make the
+// listing endless.
+class TFolderWalker {
+ public:
+  // The entries of Folder whose names are valid UTF-8, in natural order; none when the folder cannot be read or
+  // was read before. Only the starting folder may be a link.
+  std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
+    const int fd = OpenFolder(folder, isStart);
+    if (fd < 0) return {};
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !visited_.emplace(st.st_dev, st.st_ino).second) {
+      close(fd);
+      return {};
+    }
+    std::vector<TEntry> entries = ReadEntries(fd);
+    std::erase_if(entries, [](const TEntry& e) { return !Utf8IsValid(e.Name); });
+    MergeSort(entries.begin(), entries.end(),
+              [](const TEntry& a, const TEntry& b) { return NaturalCompareText(a.Name, b.Name); });
+    return entries;
+  }
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> visited_;
+};
+
+class TFileFilter {
+ public:
+  TFileFilter(const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex)
+      : masks_(masks.begin(), masks.end()), invert_(invertRegex) {
+    if (!regexFilter.empty()) regex_.emplace(regexFilter);
+  }
+
+  bool Accepts(const std::string& name) {
+    if (IsShortcutFile(name)) return false;
+    const std::string tested = name.find('.') == std::string::npos ? name + "." : name;
+    for (const TWildcardMask& mask : masks_) {
+      if (mask.Matches(tested)) return !regex_ || regex_->IsMatch(name) != invert_;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<TWildcardMask> masks_;
+  std::optional<TRegex> regex_;  // compiled when the first file reaches it
+  bool invert_;
+};
+
+void ListFilesIn(TFolderWalker& walker, const std::string& folder, bool isStart, bool recursive, TFileFilter& filter,
+                 std::vector<std::string>& result) {
+  const std::vector<TEntry> entries = walker.Enter(folder, isStart);
+  const std::string prefix = IncludeTrailingPathDelimiter(folder);
+  for (const TEntry& entry : entries) {
+    if (entry.Kind == TEntryKind::File && filter.Accepts(entry.Name)) result.push_back(prefix + entry.Name);
+  }
+  if (!recursive) return;
+  for (const TEntry& entry : entries) {
+    if (entry.Kind == TEntryKind::Folder) ListFilesIn(walker, prefix + entry.Name, false, true, filter, result);
+  }
+}
+
+void ListSubFoldersIn(TFolderWalker& walker, const std::string& folder, bool isStart, bool recursive,
+                      std::vector<std::string>& result) {
+  const std::string prefix = IncludeTrailingPathDelimiter(folder);
+  for (const TEntry& entry : walker.Enter(folder, isStart)) {
+    if (entry.Kind == TEntryKind::File) continue;
+    std::string path = prefix + entry.Name;
+    result.push_back(path);
+    if (recursive && entry.Kind == TEntryKind::Folder) ListSubFoldersIn(walker, path, false, true, result);
+  }
+}
+
+// A regular file (links followed) opened for reading; -1 for anything else. O_NONBLOCK keeps a FIFO from blocking
+// the open.
+int OpenRegularFile(const std::string& fileName, off_t& size) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  size = st.st_size;
+  return fd;
+}
+
+// Whether Out was filled completely from Offset.
+bool ReadExactly(int fd, std::string& out, off_t offset) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = pread(fd, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // an error, or the file shrank
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Line Index of the file, read chunk by chunk so that only that line is ever held; nullopt on a read error.
+std::optional<std::string> ReadLineAt(int fd, int index) {
+  std::string line;
+  int current = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return line;  // the last line needs no LF
+    const char* pos = buffer;
+    const char* end = buffer + n;
+    while (pos < end) {
+      const auto* lf = static_cast<const char*>(std::memchr(pos, '\n', static_cast<std::size_t>(end - pos)));
+      if (current == index) {
+        line.append(pos, lf ? lf : end);
+        if (lf) return line;
+      }
+      if (!lf) break;
+      ++current;
+      pos = lf + 1;
+    }
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool HoldsFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ParentFolder(const std::string& path) { return ExtractFileDir(ExcludeTrailingPathDelimiter(path)); }
+
+void CheckBatchMode(TBatchMode mode) {
+  BatchModeToStr(mode);  // raises "Unknown batch mode (%d)" for any other value
+}
+
+}  // namespace
+
+TFolderCountCache& FolderCountCache() {
+  static TFolderCountCache cache;
+  return cache;
+}
+
+void ClearFolderCountCache() { FolderCountCache().clear(); }
+
+void CountFilesAndFolders(const std::string& folder, int& files, int& dirs) {
+  files = 0;
+  dirs = 0;
+  const int fd = OpenFolder(folder, true);
+  if (fd < 0) return;
+  for (const TEntry& entry : ReadEntries(fd)) ++(entry.Kind == TEntryKind::File ? files : dirs);
+}
+
+void ListFiles(const std::string& folder, bool recursive, std::vector<std::string>& result,
+               const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex) {
+  TFolderWalker walker;
+  TFileFilter filter(masks, regexFilter, invertRegex);
+  ListFilesIn(walker, folder, true, recursive, filter, result);
+}
+
+void ListFilesByMask(const std::string& folder, bool recursive, std::vector<std::string>& result,
+                     const std::string& mask, const std::string& regexFilter, bool invertRegex) {
+  ListFiles(folder, recursive, result, {mask}, regexFilter, invertRegex);
+}
+
+void ListSubFolders(const std::string& folder, std::vector<std::string>& result, bool recursive) {
+  TFolderWalker walker;
+  ListSubFoldersIn(walker, folder, true, recursive, result);
+}
+
+std::string GetFirstFile(const std::string& folder) {
+  std::vector<std::string> files;
+  ListFilesByMask(folder, false, files, "*");
+  return files.empty() ? std::string() : files.front();
+}
+
+std::string ReadFileContent(const std::string& fileName, int start, int count) {
+  if (start < 0 || count <= 0) return {};
+  off_t size = 0;
+  const int fd = OpenRegularFile(fileName, size);
+  if (fd < 0) return {};
+  std::string content;
+  if (static_cast<off_t>(start) + count <= size) {
+    content.resize(static_cast<std::size_t>(count));
+    if (!ReadExactly(fd, content, start)) content.clear();
+  }
+  close(fd);
+  return content;
+}
+
+std::string ReadFileLine(const std::string& fileName, int index) {
+  if (index < 0) return {};
+  off_t size = 0;
+  const int fd = OpenRegularFile(fileName, size);
+  if (fd < 0) return {};
+  std::string line = ReadLineAt(fd, index).value_or(std::string());
+  close(fd);
+  if (index == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  if (line.ends_with('\r')) line.pop_back();
+  return line;
+}
+
+TJson LoadJSONFile(const std::string& fileName) {
+  TJson json = LoadJsonFile(fileName);
+  if (!json.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
+  return json;
+}
+
+std::string MakeUniqueFileName(const std::string& fileName) {
+  // Only a name that is certainly taken counts: an unreadable folder must not make this loop for ever.
+  if (!Exists(fileName)) return fileName;
+  const std::string stem = ChangeFileExt(fileName, "");
+  const std::string ext = ExtractFileExt(fileName);
+  for (long long counter = 2;; ++counter) {
+    std::string candidate = fmt::format("{}{}{}", stem, counter, ext);
+    if (!Exists(candidate)) return candidate;
+  }
+}
+
+bool DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath) {
+  CheckBatchMode(mode);
+  if (!ForceDirectories(ParentFolder(newPath))) return false;
+  return (mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath)).Ok;
+}
+
+bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath) {
+  CheckBatchMode(mode);
+  if (mode == TBatchMode::Copy) return HoldsFile(oldPath) && DeletePath(newPath).Ok;
+  return ForceDirectories(ParentFolder(oldPath)).Ok && MovePath(newPath, oldPath).Ok;
+}
+
+}  // namespace qorv
