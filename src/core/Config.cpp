@@ -158,13 +158,6 @@ TJson ReadConfigFile(const std::string& path) {
   return obj;
 }
 
-std::string OwnExecutable() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) throw Exception(fmt::format("Cannot find the program file: {}", SystemErrorText(ec.value())));
-  return exe.string();
-}
-
 }  // namespace
 
 std::string ImageDateFieldToStr(TImageDateField value) {
@@ -478,11 +471,11 @@ bool IsContextMenuRegistered() { return TShellRegistration::IsContextMenuRegiste
 bool IsFileAssociationRegistered() { return TShellRegistration::IsFileAssociationRegistered(); }
 
 void SetContextMenuElevated(bool doRegister) {
-  TFileLauncher::Execute(OwnExecutable(), doRegister ? "registercontextmenu" : "unregistercontextmenu");
+  TFileLauncher::Execute(GetExeFileName(), doRegister ? "registercontextmenu" : "unregistercontextmenu");
 }
 
 void SetFileAssociationElevated(bool add) {
-  TFileLauncher::Execute(OwnExecutable(), add ? "addfileassociation" : "removefileassociation");
+  TFileLauncher::Execute(GetExeFileName(), add ? "addfileassociation" : "removefileassociation");
 }
 
 }  // namespace qorv

@@ -27,6 +27,16 @@ namespace qorv {
 
 namespace fs = std::filesystem;
 
+std::string GetExeFileName() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) throw Exception(fmt::format("Cannot find the program file: {}", SystemErrorText(errno)));
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 namespace {
 
 // The batch runner asks for the undo-lists folder from its own thread.
@@ -34,21 +44,9 @@ std::mutex g_mutex;
 std::string g_exeFolder;
 std::string g_dataFolder;
 
-std::string ReadExeFolder() {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) throw Exception(fmt::format("Cannot find the program folder: {}", SystemErrorText(errno)));
-    if (static_cast<size_t>(n) < buffer.size()) {
-      return ExtractFilePath(std::string_view(buffer.data(), static_cast<size_t>(n)));
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 std::string ExeFolder() {
   const std::lock_guard lock(g_mutex);
-  if (g_exeFolder.empty()) g_exeFolder = ReadExeFolder();
+  if (g_exeFolder.empty()) g_exeFolder = ExtractFilePath(GetExeFileName());
   return g_exeFolder;
 }
 

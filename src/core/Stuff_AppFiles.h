@@ -38,6 +38,9 @@ enum class TAppFileKind : std::uint8_t {
 // cannot be created.
 std::string GetAppFilePath(TAppFileKind kind);
 
+// The running program's own executable (the maintenance runs start it again).
+std::string GetExeFileName();
+
 // The data folder that "globalsettings" selects now, created with every missing folder on its path.
 std::string ReadDataFolder();
 
