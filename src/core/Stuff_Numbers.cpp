@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 
 #include "core/Locale.h"
 
@@ -37,6 +38,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Letters compare as capitals, so "_" sorts after the letters.
 char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+}  // namespace
+
 int CompareTextAscii(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -46,8 +49,6 @@ int CompareTextAscii(std::string_view a, std::string_view b) {
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
-
-}  // namespace
 
 std::string IntToRoman(int value) {
   std::string result;
@@ -148,6 +149,52 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
     b = restB;
   }
   return CompareTextAscii(a, b);
+}
+
+int StrToIntDef(std::string_view s, int defaultValue) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  if (s.starts_with('+') && s.size() > 1 && s[1] != '-') s.remove_prefix(1);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty() ? value : defaultValue;
+}
+
+std::string FloatToStrG(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";  // -0 too
+  // 15 significant digits as d.dddddddddddddde[+-]x, then the trailing zeros of the digits dropped.
+  char buf[40];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));
+  const std::size_t e = sci.find('e');
+  const bool negative = sci.front() == '-';
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (IsDigit(c)) digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::string_view expText = sci.substr(e + 1);
+  if (expText.starts_with('+')) expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+  const std::string& separator = FormatSettings().DecimalSeparator;
+  std::string out = negative ? "-" : "";
+  if (exponent < -5 || exponent > 14) {
+    out += digits[0];
+    if (digits.size() > 1) out += separator + digits.substr(1);
+    out += fmt::format("E{}", exponent);
+  } else if (exponent < 0) {
+    out += "0" + separator + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      out += digits + std::string(whole - digits.size(), '0');
+    } else {
+      out += digits.substr(0, whole) + separator + digits.substr(whole);
+    }
+  }
+  return out;
 }
 
 }  // namespace qorv

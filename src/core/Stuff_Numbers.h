@@ -30,6 +30,19 @@ std::string FormatFileSize(std::int64_t size);
 // MergeSort, never std::sort.
 int NaturalCompareText(std::string_view a, std::string_view b);
 
+// Compares ignoring ASCII letter case (letters as capitals; other bytes by value; at a common prefix the shorter
+// text first). Negative, 0 or positive.
+int CompareTextAscii(std::string_view a, std::string_view b);
+
+// A decimal integer (leading blanks and a sign allowed), or Default for anything else, an empty text or a value
+// outside the int range.
+int StrToIntDef(std::string_view s, int defaultValue);
+
+// The general floating format with up to 15 significant digits and the user's decimal separator: fixed-point
+// from 0.00001 up to 15 digits before the separator, else "1.5E-7" or "1E20"; trailing zeros dropped. Infinity
+// and not-a-number give "INF", "-INF" and "NAN".
+std::string FloatToStrG(double value);
+
 // 1-based byte positions, 0 for none.
 std::size_t FirstDigitPos(std::string_view s);
 std::size_t FirstNonDigitPos(std::string_view s, std::size_t start);

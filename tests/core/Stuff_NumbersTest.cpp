@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 #include "core/Stuff_Numbers.h"
 
@@ -165,6 +166,41 @@ TEST(Stuff_Numbers, SplitAtNumber) {
     EXPECT_EQ(prefix, c.prefix);
     EXPECT_EQ(rest, c.rest);
   }
+}
+
+TEST(Stuff_Numbers, StrToIntDef) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"42", 42},    {"-5", -5},        {"+7", 7},          {"  12", 12},         {"", -1},  {"12 ", -1},
+      {"1.5", -1},   {"0x10", -1},      {"+-3", -1},        {"-", -1},            {"abc", -1},
+      {"2147483647", INT_MAX},          {"-2147483648", INT_MIN},                 {"2147483648", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToIntDef(c.text, -1), c.value) << c.text;
+}
+
+TEST(Stuff_Numbers, FloatToStrGeneral) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},          {-0.0, "0"},           {1.0, "1"},          {-2.5, "-2.5"},
+      {0.1, "0.1"},        {1.0 / 3, "0.333333333333333"},           {2.0 / 3, "0.666666666666667"},
+      {123456.789, "123456.789"},                 {0.00001, "0.00001"}, {0.000015, "0.000015"},
+      {0.000001, "1E-6"},  {1.5e-7, "1.5E-7"},    {1e14, "100000000000000"}, {999999999999999.0, "999999999999999"},
+      {1e15, "1E15"},      {1.25e20, "1.25E20"},  {29.97002997003, "29.97002997003"},
+      {kInf, "INF"},       {-kInf, "-INF"},       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrG(c.value), c.text) << c.text;
+}
+
+TEST(Stuff_Numbers, CompareTextAscii) {
+  EXPECT_EQ(CompareTextAscii("Abc", "aBC"), 0);
+  EXPECT_LT(CompareTextAscii("ab", "abc"), 0);
+  EXPECT_LT(CompareTextAscii("Zebra", "_x"), 0);  // letters compare as capitals
+  EXPECT_GT(CompareTextAscii("b", "A"), 0);
 }
 
 }  // namespace

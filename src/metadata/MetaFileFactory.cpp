@@ -1,0 +1,148 @@
+#include "metadata/MetaFileFactory.h"
+
+#include "core/Paths.h"
+#include "core/Utf8.h"
+#include "platform/MimeTypes.h"
+
+namespace qorv {
+
+namespace {
+
+using TRegistry = TMetaKeyMap<TMetaFileFactoryEntry>;
+
+void AddEntry(TRegistry& registry, TMetaDataClass metaClass, std::initializer_list<std::string_view> extensions,
+              TMetaFileTypes fileTypes) {
+  for (const std::string_view ext : extensions)
+    registry.insert_or_assign(AsciiLower(ext), TMetaFileFactoryEntry{metaClass, fileTypes});
+}
+
+TRegistry RegisterReaders() {
+  // The reader of each format family. A family whose reader is not built yet has nullptr: its extensions are then a
+  // known kind without a reader. A reader plugs in here, and only here, as MetaClass<TTheReader>().
+  const TMetaDataClass jpegMeta = nullptr;
+  const TMetaDataClass pngMeta = nullptr;
+  const TMetaDataClass gifMeta = nullptr;
+  const TMetaDataClass bmpMeta = nullptr;
+  const TMetaDataClass tiffMeta = nullptr;
+  const TMetaDataClass orfMeta = nullptr;
+  const TMetaDataClass rw2Meta = nullptr;
+  const TMetaDataClass asfMeta = nullptr;
+  const TMetaDataClass riffMeta = nullptr;
+  const TMetaDataClass qtffMeta = nullptr;
+  const TMetaDataClass icoMeta = nullptr;
+  const TMetaDataClass psdMeta = nullptr;
+  const TMetaDataClass mp3Meta = nullptr;
+  const TMetaDataClass xcfMeta = nullptr;
+  const TMetaDataClass svgMeta = nullptr;
+  const TMetaDataClass flacMeta = nullptr;
+  const TMetaDataClass ooXmlMeta = nullptr;
+  const TMetaDataClass odfMeta = nullptr;
+  const TMetaDataClass aiffMeta = nullptr;
+  const TMetaDataClass exeMeta = nullptr;
+  const TMetaDataClass otfMeta = nullptr;
+  const TMetaDataClass jpeg2000Meta = nullptr;
+  const TMetaDataClass oggMeta = nullptr;
+  const TMetaDataClass matroskaMeta = nullptr;
+  const TMetaDataClass mpegMeta = nullptr;
+  const TMetaDataClass exifToolMeta = MetaClass<TExifToolMeta>();
+
+  TRegistry registry;
+  const auto reg = [&registry](TMetaDataClass metaClass, std::initializer_list<std::string_view> extensions,
+                               TMetaFileTypes fileTypes) { AddEntry(registry, metaClass, extensions, fileTypes); };
+  reg(jpegMeta, {".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".jfi", ".mpo", ".jps"}, {mftImage});
+  reg(pngMeta, {".png", ".apng"}, {mftImage});
+  reg(gifMeta, {".gif"}, {mftImage});
+  reg(bmpMeta, {".bmp"}, {mftImage});
+  reg(tiffMeta,
+      {".tiff", ".tif", ".dng", ".cr2", ".3fr", ".arw", ".srf", ".sr2", ".pef", ".dcr", ".kdc", ".erf", ".nrw", ".nef",
+       ".fff", ".srw"},
+      {mftImage});
+  reg(orfMeta, {".orf"}, {mftImage});
+  reg(rw2Meta, {".rw2", ".rwl"}, {mftImage});
+  reg(asfMeta, {".wmv", ".asf"}, {mftVideo});
+  reg(asfMeta, {".wma"}, {mftAudio});
+  reg(riffMeta, {".avi"}, {mftVideo});
+  reg(riffMeta, {".webp"}, {mftImage});
+  reg(riffMeta, {".wav", ".wave"}, {mftAudio});
+  reg(qtffMeta, {".mov", ".m4v", ".qt"}, {mftVideo});
+  reg(qtffMeta, {".m4a", ".m4b", ".m4p", ".aax"}, {mftAudio});
+  reg(qtffMeta, {".heic", ".cr3", ".heif", ".hif", ".avci", ".avif"}, {mftImage});
+  reg(qtffMeta, {".mp4"}, {mftVideo, mftAudio});
+  reg(icoMeta, {".ico", ".cur"}, {mftImage});
+  reg(psdMeta, {".psd"}, {mftImage});
+  reg(mp3Meta, {".mp3"}, {mftAudio});
+  reg(xcfMeta, {".xcf"}, {mftImage});
+  reg(svgMeta, {".svg"}, {mftImage});
+  reg(flacMeta, {".flac"}, {mftAudio});
+  reg(ooXmlMeta, {".docx", ".docm", ".pptx", ".pptm", ".xlsx", ".xlsm"}, {mftDocument});
+  reg(odfMeta, {".odt", ".odp", ".ods"}, {mftDocument});
+  reg(aiffMeta, {".aif", ".aiff", ".aifc"}, {mftAudio});
+  reg(exeMeta, {".exe"}, {mftOther});
+  reg(otfMeta, {".otf", ".ttf"}, {mftOther});
+  reg(jpeg2000Meta, {".jp2", ".jxl", ".jpf", ".jpx", ".jpm"}, {mftImage});
+  reg(jpeg2000Meta, {".mj2", ".mjp2"}, {mftVideo});
+  reg(oggMeta, {".ogg", ".opus"}, {mftAudio});
+  reg(oggMeta, {".ogv"}, {mftVideo});
+  reg(matroskaMeta, {".mkv", ".webm"}, {mftVideo});
+  reg(matroskaMeta, {".mka"}, {mftAudio});
+  reg(mpegMeta, {".mpg", ".mpeg", ".m2v"}, {mftVideo});
+  reg(exifToolMeta,
+      {".ai", ".arq", ".bpg", ".ciff", ".crw", ".flif", ".k25", ".lif", ".mrw", ".pcd", ".pct", ".pcx", ".psp", ".raf",
+       ".rwz"},
+      {mftImage});
+  reg(exifToolMeta, {".aa", ".ape", ".wv"}, {mftAudio});
+  reg(exifToolMeta, {".crm", ".mts", ".m2ts"}, {mftVideo});
+  reg(exifToolMeta, {".pdf", ".doc", ".xls", ".ppt", ".dot", ".rtf"}, {mftDocument});
+  reg(nullptr, {".txt", ".csv"}, {mftDocument});
+  return registry;
+}
+
+TRegistry& Registry() {
+  static TRegistry registry = RegisterReaders();
+  return registry;
+}
+
+}  // namespace
+
+void TMetaFileFactory::RegisterReader(TMetaDataClass metaClass, std::initializer_list<std::string_view> extensions,
+                                      TMetaFileTypes fileTypes) {
+  AddEntry(Registry(), metaClass, extensions, fileTypes);
+}
+
+const TMetaKeyMap<TMetaFileFactoryEntry>& TMetaFileFactory::ReaderRegistry() { return Registry(); }
+
+const TMetaKeyMap<std::string>& TMetaFileFactory::FileTypeNames() {
+  static const TMetaKeyMap<std::string> names{{".jps", "JPEG Stereo image"}};
+  return names;
+}
+
+std::unique_ptr<TMetaData> TMetaFileFactory::CreateForExtension(std::string_view ext) {
+  const auto& registry = Registry();
+  const auto it = registry.find(ext);
+  if (it == registry.end() || !it->second.MetaClass) return nullptr;
+  std::unique_ptr<TMetaData> reader = it->second.MetaClass->Create();
+  reader->SetFileTypes(it->second.FileTypes);
+  return reader;
+}
+
+std::unique_ptr<TMetaData> TMetaFileFactory::CreateForFile(std::string_view fileName) {
+  return CreateForExtension(ExtractFileExt(fileName));
+}
+
+TMetaFileTypes TMetaFileFactory::GetFileTypes(std::string_view ext) {
+  const auto& registry = Registry();
+  const auto it = registry.find(ext);
+  return it == registry.end() ? TMetaFileTypes{mftUnknown} : it->second.FileTypes;
+}
+
+std::string TMetaFileFactory::GetFileTypeName(std::string_view fileName) {
+  std::string name = GetShellFileTypeName(fileName);
+  if (!name.empty()) return name;
+  const std::string ext = ExtractFileExt(fileName);
+  if (const auto it = FileTypeNames().find(ext); it != FileTypeNames().end()) return it->second;
+  return AsciiUpper(ext);
+}
+
+std::string GetShellFileTypeName(std::string_view fileName) { return SystemMimeDatabase().FileTypeName(fileName); }
+
+}  // namespace qorv
