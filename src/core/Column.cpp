@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/Errors.h"
+#include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 
 namespace qorv {
@@ -58,6 +59,29 @@ bool TColumn::Sortable() const {
     default:
       return true;
   }
+}
+
+std::string TColumn::GetValue(const TRenInfo& item) const {
+  switch (kind_) {
+    case TColumnKind::Meta: return item.GetMetaValue(field_);
+    case TColumnKind::Error: return item.GetStatusText();
+    case TColumnKind::Name: return item.Filename().substr(item.Path().size());  // name and extension
+    case TColumnKind::NewName: return item.FMarked ? item.NewName : std::string();
+    case TColumnKind::Path: return std::string(item.Path());
+    case TColumnKind::NewPath: return item.FMarked ? item.NewPath : std::string();
+    case TColumnKind::Size: return item.SizeText();
+    case TColumnKind::CreatedDate: return item.CreatedText();
+    case TColumnKind::NewCreatedDate: return item.FMarked ? item.NewCreatedText() : std::string();
+    case TColumnKind::ModifiedDate: return item.ModifiedText();
+    case TColumnKind::NewModifiedDate: return item.FMarked ? item.NewModifiedText() : std::string();
+    case TColumnKind::Extension: return std::string(item.Extension());
+    case TColumnKind::Index: return fmt::format("{}", item.FIndex + 1);
+    default: return {};
+  }
+}
+
+std::string TColumn::GetSortValue(const TRenInfo& item) const {
+  return kind_ == TColumnKind::Size ? fmt::format("{}", item.Size) : GetValue(item);
 }
 
 void TColumn::SetWidth(int width) { width_ = std::clamp(width, kMinWidth, kMaxWidth); }

@@ -12,6 +12,8 @@
 
 namespace qorv {
 
+class TRenInfo;
+
 // Stored as its number in the settings; 0 to 2 show nothing.
 enum class TColumnKind : std::uint8_t {
   None = 0,
@@ -58,6 +60,11 @@ class TColumn {
   // Kept within kMinWidth..kMaxWidth.
   void SetWidth(int width);
   void SetAlign(TColumnAlign align) { align_ = align; }
+
+  // The text the list shows for Item; the new values stay empty for an unchecked item.
+  std::string GetValue(const TRenInfo& item) const;
+  // The size in bytes (-1 while unknown) for a Size column, else GetValue.
+  std::string GetSortValue(const TRenInfo& item) const;
 
   // Every member is replaced; raises Exception "Invalid column type: %d" for a missing "type" (-1) or one outside
   // the kinds, leaving the column as it was.

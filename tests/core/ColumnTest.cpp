@@ -2,6 +2,7 @@
 
 #include "core/Column.h"
 #include "core/Errors.h"
+#include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 
 namespace qorv {
@@ -147,6 +148,48 @@ TEST(ColumnList, JsonRoundTripAndBadInput) {
 
   loaded.LoadFromJSON(TJson::array());
   EXPECT_EQ(loaded.Count(), 0u);
+}
+
+TEST(Column, ValuesOfAnItemAndUncheckedItemsShowNoNewValues) {
+  TRenInfo item("/p/photo.JPG", true);
+  item.NewName = "new.jpg";
+  item.NewPath = "/q/";
+  item.Size = 1200;
+  item.ModifiedDate = item.NewModifiedDate = 44000.5;  // 2020-06-18 12:00:00
+  item.CreatedDate = item.NewCreatedDate = 44000.5;
+  item.FIndex = 4;
+  item.SetErrorCode(101);
+  struct Case {
+    TColumnKind kind;
+    const char* checked;
+    const char* unchecked;
+  } cases[] = {
+      {TColumnKind::Name, "photo.JPG", "photo.JPG"},
+      {TColumnKind::NewName, "new.jpg", ""},
+      {TColumnKind::Path, "/p/", "/p/"},
+      {TColumnKind::NewPath, "/q/", ""},
+      {TColumnKind::Size, "1.2 kb", "1.2 kb"},
+      {TColumnKind::CreatedDate, "2020-06-18 12:00:00", "2020-06-18 12:00:00"},
+      {TColumnKind::NewCreatedDate, "2020-06-18 12:00:00", ""},
+      {TColumnKind::ModifiedDate, "2020-06-18 12:00:00", "2020-06-18 12:00:00"},
+      {TColumnKind::NewModifiedDate, "2020-06-18 12:00:00", ""},
+      {TColumnKind::Extension, ".JPG", ".JPG"},
+      {TColumnKind::Index, "5", "5"},
+      {TColumnKind::Error, "Unknown error", "Unknown error"},
+      {TColumnKind::Meta, "", ""},
+      {TColumnKind::None, "", ""},
+  };
+  for (const bool marked : {true, false}) {
+    item.FMarked = marked;
+    for (const auto& c : cases) {
+      EXPECT_EQ(TColumn(c.kind).GetValue(item), marked ? c.checked : c.unchecked)
+          << static_cast<int>(c.kind) << " marked " << marked;
+    }
+  }
+  EXPECT_EQ(TColumn(TColumnKind::Size).GetSortValue(item), "1200");
+  EXPECT_EQ(TColumn(TColumnKind::Size).GetSortValue(TRenInfo("/p/x", true)), "-1");
+  EXPECT_EQ(TColumn(TColumnKind::Name).GetSortValue(item), "photo.JPG");
+  EXPECT_EQ(TColumn(TColumnKind::Name).GetValue(TRenInfo("/p/photos.2020", false)), "photos.2020");
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "core/BatchList.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/Paths.h"
+#include "core/Regex.h"
+#include "core/Utf8.h"
+#include "core/Wildcard.h"
+
+namespace qorv {
+
+namespace {
+
+// The path as the user can read it: every byte of an invalid sequence as \xNN.
+std::string ShowInvalidBytes(std::string_view s) {
+  std::string out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    if (Utf8Next(s, pos) == kInvalidCodePoint) {
+      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[start]));
+    } else {
+      out.append(s.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
+std::string_view WithoutExtension(std::string_view full) {
+  return full.substr(0, full.size() - ExtractFileExt(full).size());
+}
+
+// Whether a newly added file goes before the group's present leader.
+bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
+  if (leader.IsVideo) return false;
+  if (item.IsVideo) return true;
+  if (leader.IsAudio) return false;
+  return item.IsAudio || item.IsImage;
+}
+
+}  // namespace
+
+EAlreadyInListException::EAlreadyInListException() : Exception("File already in list") {}
+
+TBatchList::~TBatchList() { Clear(); }
+
+TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
+  const std::string& name = item->Filename();
+  if (!Utf8IsValid(name)) {
+    throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
+  }
+  std::string full = Utf8Lower(name);
+  if (listed_.contains(full)) throw EAlreadyInListException();
+
+  const std::string_view key = WithoutExtension(full);
+  auto found = groupIndex_.find(key);
+  if (found == groupIndex_.end()) {
+    groups_.push_back(TPairGroup{std::string(key), {}});
+    const TGroupIter group = std::prev(groups_.end());
+    found = groupIndex_.emplace(group->Key, group).first;
+  }
+  TPairGroup& group = *found->second;
+  TRenInfo* const raw = item.release();
+  if (!group.Members.empty() && raw->isFile() && TakesLead(*group.Members.front(), *raw)) {
+    group.Members.insert(group.Members.begin(), raw);
+  } else {
+    group.Members.push_back(raw);
+  }
+  UpdatePairFlags(group);
+  listed_.insert(std::move(full));
+  items_.push_back(raw);
+  return *raw;
+}
+
+std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
+  const auto pos = std::find(items_.begin(), items_.end(), &item);
+  if (pos == items_.end()) return nullptr;
+  items_.erase(pos);
+  const std::string full = Utf8Lower(item.Filename());
+  listed_.erase(full);
+  const auto found = groupIndex_.find(WithoutExtension(full));
+  if (found != groupIndex_.end()) {
+    const TGroupIter group = found->second;
+    std::erase(group->Members, &item);
+    if (group->Members.empty()) {
+      groupIndex_.erase(found);
+      groups_.erase(group);
+    } else {
+      UpdatePairFlags(*group);
+    }
+  }
+  item.FIsPairMember = false;
+  return std::unique_ptr<TRenInfo>(&item);
+}
+
+void TBatchList::Delete(TRenInfo& item) { Remove(item); }
+
+void TBatchList::Clear() {
+  for (TRenInfo* item : items_) delete item;
+  items_.clear();
+  groupIndex_.clear();
+  groups_.clear();
+  listed_.clear();
+}
+
+void TBatchList::UpdatePairFlags(const TPairGroup& group) {
+  const bool leaderIsMedia = group.Members.front()->IsMedia();
+  for (std::size_t i = 0; i < group.Members.size(); ++i) group.Members[i]->FIsPairMember = i > 0 && leaderIsMedia;
+}
+
+int TBatchList::GetMarkedCount() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const TRenInfo* i) { return i->FMarked; }));
+}
+
+void TBatchList::Move(int fromIndex, int toIndex) {
+  const int count = GetCount();
+  if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
+  TRenInfo* const item = items_[static_cast<std::size_t>(fromIndex)];
+  items_.erase(items_.begin() + fromIndex);
+  items_.insert(items_.begin() + toIndex, item);
+}
+
+bool TBatchList::AllSameExtension() const {
+  for (std::size_t i = 1; i < items_.size(); ++i) {
+    if (items_[i - 1]->Extension() != items_[i]->Extension()) return false;
+  }
+  return true;
+}
+
+void TBatchList::MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex) {
+  std::unique_ptr<TRegex> regex;
+  std::unique_ptr<TWildcardMask> wildcard;
+  if (isRegex) {
+    regex = std::make_unique<TRegex>(mask);
+    regex->Compile();
+  } else {
+    wildcard = std::make_unique<TWildcardMask>(mask.find('*') == std::string::npos ? "*" + mask + "*" : mask);
+  }
+  for (TRenInfo* item : items_) {
+    if (item->FMarked && !unmark) continue;
+    std::string name = ExtractFileName(item->Filename());
+    bool match;
+    if (regex) {
+      match = regex->IsMatch(name);
+    } else {
+      if (name.find('.') == std::string::npos) name += '.';
+      match = wildcard->Matches(name);
+    }
+    if (invert) match = !match;
+    if (!unmark) {
+      item->FMarked = match;
+    } else if (match) {
+      item->FMarked = false;
+    }
+  }
+}
+
+}  // namespace qorv

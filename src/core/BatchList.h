@@ -1,0 +1,88 @@
+#pragma once
+// The ordered list of items that a front end shows and hands to the batch runner. Besides the display order it
+// keeps the pair groups: the files of one folder that share a name apart from the extension (a raw photo and its
+// JPEG). A group's first member, the leader, is a video when the group has one, else an audio file, else the image
+// added last, else the first item added; the runner names the other members after it. Groups and the listed
+// paths are keyed in lower case (simple mappings), so IMG_1.CR2 pairs with img_1.jpg and a path is listed once
+// whatever its letter case.
+
+#include <list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/RenInfo.h"
+
+namespace qorv {
+
+// "File already in list".
+class EAlreadyInListException : public Exception {
+ public:
+  EAlreadyInListException();
+};
+
+// A file name that is not valid UTF-8; the message shows the invalid bytes as \xNN.
+class EInvalidFileNameException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct TPairGroup {
+  std::string Key;                // the lower-cased full path without extension
+  std::vector<TRenInfo*> Members;  // the leader first
+};
+
+class TBatchList {
+ public:
+  TBatchList() = default;
+  TBatchList(const TBatchList&) = delete;
+  TBatchList& operator=(const TBatchList&) = delete;
+  // Frees the items.
+  ~TBatchList();
+
+  // Takes the item into its pair group and appends it. Raises EInvalidFileNameException for a path that is not
+  // valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
+  // freed.
+  TRenInfo& Add(std::unique_ptr<TRenInfo> item);
+  // Takes the item out of its group and of the list and hands it back; the group's members get their pair flags
+  // anew, and an emptied group goes.
+  std::unique_ptr<TRenInfo> Remove(TRenInfo& item);
+  // Remove, then frees the item.
+  void Delete(TRenInfo& item);
+  // Frees every item and group.
+  void Clear();
+
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  TRenInfo& GetItem(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+  std::span<TRenInfo* const> Items() const { return items_; }
+  int GetMarkedCount() const;
+  // Moves an item in the display order when both indexes are valid and differ; groups stay as they are.
+  void Move(int fromIndex, int toIndex);
+  // True for fewer than two items or when all extensions are equal, letter case included.
+  bool AllSameExtension() const;
+
+  // Sets the checked flags by a name pattern: a regular expression found anywhere in the name, or a wildcard mask
+  // (a mask without "*" is tested as "*mask*"; a name without "." is tested with one appended). Without Unmark
+  // matching items become checked; with Unmark they become unchecked; the others keep their flags. Invert
+  // negates the match. A bad expression raises ERegexError before any flag changes.
+  void MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex);
+
+  // The pair groups in the order of their first adding.
+  const std::list<TPairGroup>& Groups() const { return groups_; }
+
+ private:
+  using TGroupIter = std::list<TPairGroup>::iterator;
+  static void UpdatePairFlags(const TPairGroup& group);
+
+  std::vector<TRenInfo*> items_;  // owned
+  std::list<TPairGroup> groups_;
+  std::unordered_map<std::string_view, TGroupIter> groupIndex_;  // views of TPairGroup::Key
+  std::unordered_set<std::string> listed_;                        // lower-cased full paths
+};
+
+}  // namespace qorv

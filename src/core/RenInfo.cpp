@@ -1,0 +1,427 @@
+#include "core/RenInfo.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_Dates.h"
+#include "core/Stuff_Files.h"
+#include "core/Stuff_Gps.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
+#include "metadata/MetaFileFactory.h"
+#include "platform/PlatformUtils.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsTxtFolder("lang.txtfolder", "Folder");
+
+const std::string kEmpty;
+
+TExifToolReadItems& ExifToolReadItems() {
+  static TExifToolReadItems reader;
+  return reader;
+}
+
+void RunExifToolReader(std::span<TRenInfo* const> items) {
+  if (!ExifToolReadItems()) throw Exception("ExifTool reader not available");
+  ExifToolReadItems()(items);
+}
+
+// "3/12", "3\12", "3 of 12" and "3 12" give 3 and 12; "3" gives 3 and leaves Count as it is.
+void ParseNumbering(std::string_view text, int& number, int& count) {
+  if (text.empty()) return;
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t sepLen = 0;
+    if (text.compare(i, 4, " of ") == 0) {
+      sepLen = 4;
+    } else if (text[i] == '/' || text[i] == '\\' || text[i] == ' ') {
+      sepLen = 1;
+    }
+    if (sepLen == 0) {
+      ++i;
+      continue;
+    }
+    parts.push_back(text.substr(start, i - start));
+    i += sepLen;
+    start = i;
+  }
+  parts.push_back(text.substr(start));
+  number = StrToIntDef(parts[0], 0);
+  if (parts.size() == 2) count = StrToIntDef(parts[1], 0);
+}
+
+// The keys of MediaDate and Subsecond for each image.datefield choice; "" where there is none.
+struct TDateKeys {
+  std::string_view Date;
+  std::string_view Subsecond;
+};
+TDateKeys ImageDateKeys(TImageDateField field) {
+  switch (field) {
+    case TImageDateField::DateTaken: return {"DateTaken", "DateTakenSubSecond"};
+    case TImageDateField::DateDigitized: return {"TimeDigitized", "SubSecTimeDigitized"};
+    case TImageDateField::DateTimeOriginal: return {"DateTimeOriginal", "SubSecTimeOriginal"};
+    case TImageDateField::GpsDateTime: return {"GPSDateTime", ""};
+    case TImageDateField::ModifyDate: return {"ModifyDate", ""};
+    case TImageDateField::DateCreated: return {"DateCreated", ""};
+    case TImageDateField::CreateDate: return {"CreateDate", "SubSecCreateDate"};
+  }
+  return {};
+}
+
+}  // namespace
+
+void SetExifToolReadItems(TExifToolReadItems reader) { ExifToolReadItems() = std::move(reader); }
+
+TRenInfo::TRenInfo(std::string fileName, bool isFile) : filename_(std::move(fileName)), isFile_(isFile) {
+  if (filename_.size() > 1 && filename_.back() == PathDelim) filename_.pop_back();
+  const std::size_t slash = filename_.rfind(PathDelim);
+  nameStart_ = static_cast<std::uint32_t>(slash == std::string::npos ? 0 : slash + 1);
+  extStart_ = static_cast<std::uint32_t>(filename_.size() - ExtractFileExt(filename_).size());
+  lowerCaseExt_ = Utf8Lower(Extension());
+  if (!isFile_) folderMetaPath_ = GetFirstFile(filename_);
+  metaData_ = MetaPath().empty() ? nullptr : TMetaFileFactory::CreateForFile(MetaPath());
+  UpdateMediaKind();
+}
+
+TRenInfo::~TRenInfo() = default;
+
+std::string_view TRenInfo::Name() const {
+  const std::size_t end = isFile_ ? extStart_ : filename_.size();
+  return std::string_view(filename_).substr(nameStart_, end - nameStart_);
+}
+
+void TRenInfo::UpdateMediaKind() {
+  const TMetaFileTypes kinds = metaData_ ? metaData_->FileTypes : TMetaFileFactory::GetFileTypes(lowerCaseExt_);
+  IsImage = kinds.Contains(mftImage);
+  IsVideo = kinds.Contains(mftVideo);
+  IsAudio = kinds.Contains(mftAudio);
+  IsDocument = kinds.Contains(mftDocument);
+}
+
+void TRenInfo::SetMetaData(std::unique_ptr<TMetaData> reader) {
+  metaData_ = std::move(reader);
+  UpdateMediaKind();
+}
+
+void TRenInfo::SetErrorCode(int code) {
+  errorCode_ = code;
+  if (code == 100) ErrorMessage.clear();
+}
+
+std::string TRenInfo::GetStatusText() const {
+  std::string text = qorv::GetStatusText(errorCode_);
+  if (!ErrorMessage.empty()) text += ": " + ErrorMessage;
+  return text;
+}
+
+std::string TRenInfo::SizeText() const { return isFile_ && Size >= 0 ? FormatFileSize(Size) : std::string(); }
+std::string TRenInfo::CreatedText() const { return FormatDateTimeDisplay(CreatedDate); }
+std::string TRenInfo::NewCreatedText() const { return FormatDateTimeDisplay(NewCreatedDate); }
+std::string TRenInfo::ModifiedText() const { return FormatDateTimeDisplay(ModifiedDate); }
+std::string TRenInfo::NewModifiedText() const { return FormatDateTimeDisplay(NewModifiedDate); }
+
+std::string TRenInfo::GetNewFullPath() const {
+  std::string path = NewPath;
+  if (path.empty() || path.back() != PathDelim) path += PathDelim;
+  return path + NewName;
+}
+
+bool TRenInfo::IsChanged() const {
+  return GetNewFullPath() != filename_ || NewPath != Path() || NewModifiedDate != ModifiedDate ||
+         NewCreatedDate != CreatedDate || NewAccessedDate != AccessedDate;
+}
+
+std::string TRenInfo::NewExt() const { return ExtractFileExt(NewName); }
+
+std::string TRenInfo::NewBasename() const { return NewName.substr(0, NewName.size() - NewExt().size()); }
+
+std::string TRenInfo::GetMetaValue(std::string_view key) const {
+  return metaData_ ? metaData_->GetValue(key) : std::string();
+}
+
+int TRenInfo::GetMetaInteger(std::string_view key) const {
+  return metaData_ ? metaData_->GetValueAsInteger(key) : 0;
+}
+
+std::string TRenInfo::GetFolderPart(int index) const {
+  const std::string folder = ExcludeTrailingPathDelimiter(Path());
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = folder.find(PathDelim, start)) != std::string::npos; start = slash + 1) {
+    parts.push_back(std::string_view(folder).substr(start, slash - start));
+  }
+  parts.push_back(std::string_view(folder).substr(start));
+  const long long count = static_cast<long long>(parts.size());
+  long long part = index >= 0 ? count - index : -static_cast<long long>(index) - 1;
+  if (index == 0 || part < 0 || part >= count) part = count - 1;
+  return std::string(parts[static_cast<std::size_t>(part)]);
+}
+
+std::string TRenInfo::GetListValue(int index) const {
+  if (!extra_ || index < 1 || static_cast<std::size_t>(index) > extra_->ListValues.size()) return {};
+  return extra_->ListValues[static_cast<std::size_t>(index) - 1];
+}
+
+std::string TRenInfo::MediaType() const {
+  if (IsVideo) return "video";
+  if (IsImage) return "image";
+  if (IsAudio) return "audio";
+  if (IsDocument) return "document";
+  return "other";
+}
+
+std::string TRenInfo::LatitudeStr() const {
+  return fmt::format("{:.4f}", DMSToDecimal(GpsLatitudeDegrees, GpsLatitudeMinutes, GpsLatitudeSeconds,
+                                            GpsLatitudeDirection));
+}
+
+std::string TRenInfo::LongitudeStr() const {
+  return fmt::format("{:.4f}", DMSToDecimal(GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds,
+                                            GpsLongitudeDirection));
+}
+
+void TRenInfo::EnsureGpsLocation() {
+  if (GpsExists && !GpsLocationFetched && FOnLoadGpsLocation) FOnLoadGpsLocation(*this);
+}
+
+const std::string& TRenInfo::PlaceName(std::string TRenInfoExtra::*field) {
+  EnsureGpsLocation();
+  return extra_ ? (*extra_).*field : kEmpty;
+}
+
+const std::string& TRenInfo::GpsCity() { return PlaceName(&TRenInfoExtra::GpsCity); }
+const std::string& TRenInfo::GpsState() { return PlaceName(&TRenInfoExtra::GpsState); }
+const std::string& TRenInfo::GpsStateShort() { return PlaceName(&TRenInfoExtra::GpsStateShort); }
+const std::string& TRenInfo::GpsCountry() { return PlaceName(&TRenInfoExtra::GpsCountry); }
+const std::string& TRenInfo::GpsCountryShort() { return PlaceName(&TRenInfoExtra::GpsCountryShort); }
+
+TRenInfoExtra& TRenInfo::Extra() {
+  if (!extra_) extra_ = std::make_unique<TRenInfoExtra>();
+  return *extra_;
+}
+
+const std::string& TRenInfo::Md5() { return Digest(false); }
+const std::string& TRenInfo::Sha1() { return Digest(true); }
+
+const std::string& TRenInfo::Digest(bool sha1) {
+  // An empty result is never kept: the size may become known, or the file readable, later.
+  if (!isFile_ || Size < 1) return kEmpty;
+  std::string& cached = sha1 ? Extra().Sha1 : Extra().Md5;
+  if (!cached.empty()) return cached;
+  const int fd = ::open(filename_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kEmpty;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  bool ok = ctx && EVP_DigestInit_ex(ctx.get(), sha1 ? EVP_sha1() : EVP_md5(), nullptr) == 1;
+  std::array<char, 65536> buffer;
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    ok = EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n)) == 1;
+  }
+  ::close(fd);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return kEmpty;
+  for (unsigned int i = 0; i < length; ++i) {
+    cached += sha1 ? fmt::format("{:02X}", digest[i]) : fmt::format("{:02x}", digest[i]);
+  }
+  return cached;
+}
+
+const std::string& TRenInfo::FileTypeDescription() {
+  std::string& description = Extra().TypeDescription;
+  if (description.empty()) {
+    description = isFile_ ? TMetaFileFactory::GetFileTypeName(filename_) : ResStr(rsTxtFolder);
+  }
+  return description;
+}
+
+// ---- The analysis ----
+
+void TRenInfo::ReadFileInfo() {
+  if (const auto info = TPlatformUtils::ReadPathInfo(filename_)) {
+    if (isFile_) Size = static_cast<std::int64_t>(info->Size);
+    CreatedDate = NewCreatedDate = info->Created;
+    ModifiedDate = NewModifiedDate = info->Modified;
+    AccessedDate = NewAccessedDate = info->Accessed;
+  } else {
+    Size = 0;
+    CreatedDate = NewCreatedDate = ModifiedDate = NewModifiedDate = AccessedDate = NewAccessedDate = 0;
+  }
+
+  const std::string folder = isFile_ ? std::string(Path()) : filename_;
+  auto& cache = FolderCountCache();
+  auto counts = cache.find(folder);
+  if (counts == cache.end()) {
+    TItemCount count;
+    CountFilesAndFolders(folder, count.Files, count.Dirs);
+    counts = cache.emplace(folder, count).first;
+  }
+  FilesInDir = counts->second.Files;
+  DirsInDir = counts->second.Dirs;
+
+  // One odd file never stops the adding of the others: whatever was read before an error stays.
+  try {
+    LoadMetaData();
+    if (IsImage) FillImageInfo();
+    if (IsAudio) FillAudioInfo();
+    if (IsVideo) FillVideoInfo();
+    if (IsDocument) FillDocumentInfo();
+  } catch (...) {
+  }
+}
+
+void TRenInfo::LoadMetaData() {
+  const TConfig& config = Config();
+  if (!metaData_ || (IsImage && config.ImageDontAnalyze) || (IsAudio && config.MusicDontAnalyze) ||
+      (IsVideo && config.VideoDontAnalyze) || (IsDocument && config.DocumentDontAnalyze)) {
+    return;
+  }
+  if (dynamic_cast<TExifToolMeta*>(metaData_.get())) {
+    LoadExifToolMetaForList();
+  } else {
+    metaData_->LoadFromFile(MetaPath());
+  }
+}
+
+void TRenInfo::FillImageInfo() {
+  if (!metaData_) return;
+  TMetaData& meta = *metaData_;
+  Width = meta.GetFirstValueAsInteger({"width", "pixelxdimension", "imagewidth"});
+  meta.AddIntValue("Width", Width);
+  Height = meta.GetFirstValueAsInteger({"height", "pixelydimension", "imageheight"});
+  meta.AddIntValue("Height", Height);
+  meta.AddValue("Author", meta.GetFirstValue({"artist", "author", "creator"}));
+  meta.AddValue("Copyright", meta.GetFirstValue({"copyright", "copyrightnotice", "rights"}));
+  meta.AddValue("Subject", meta.GetFirstValue({"subject", "imagedescription"}));
+  meta.AddValue("Title", meta.GetFirstValue({"title", "imagedescription", "description"}));
+  DPI = meta.GetFirstValueAsInteger({"xresolution"});
+  if (DPI == 0) DPI = 72;
+  meta.AddValue("DateTaken",
+                meta.GetFirstValue({"createdate", "datetimeoriginal", "datecreated", "creationdate", "datetime"}));
+  meta.AddValue("DateTakenSubSecond", meta.GetFirstValue({"subseccreatedate", "subsectimeoriginal"}));
+  const TDateKeys keys = ImageDateKeys(Config().ImageDateField);
+  if (!keys.Date.empty()) {
+    MediaDate = meta.GetValueAsDateTime(keys.Date);
+    Subsecond = keys.Subsecond.empty() ? 0 : meta.GetValueAsInteger(keys.Subsecond);
+  }
+  FillGPSInfo();
+}
+
+void TRenInfo::FillVideoInfo() {
+  if (!metaData_) return;
+  TMetaData& meta = *metaData_;
+  Width = meta.GetFirstValueAsInteger({"imagewidth", "sourceimagewidth", "width"});
+  meta.AddIntValue("Width", Width);
+  Height = meta.GetFirstValueAsInteger({"imageheight", "sourceimageheight", "height"});
+  meta.AddIntValue("Height", Height);
+  VideoFrameRate = meta.GetFirstValue({"videoframerate", "framerate"});
+  meta.AddValue("FrameRate", VideoFrameRate);
+  meta.AddValue("DateTaken",
+                meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationtime", "modifytime"}));
+  MediaDate = meta.GetValueAsDateTime("DateTaken");
+  FillGPSInfo();
+}
+
+void TRenInfo::FillAudioInfo() {
+  if (!metaData_) return;
+  TMetaData& meta = *metaData_;
+  id3Year = meta.GetValue("Year");
+  ParseNumbering(meta.GetFirstValue({"track", "tracknumber", "track number"}), Track, TrackCount);
+  meta.AddIntValue("Track", Track);
+  meta.AddIntValue("TrackCount", TrackCount);
+  ParseNumbering(meta.GetFirstValue({"disc", "disknumber"}), Disc, DiscCount);
+  meta.AddIntValue("Disc", Disc);
+  meta.AddIntValue("DiscCount", DiscCount);
+  meta.AddValue("Artist", meta.GetFirstValue({"artist", "lead performer", "author"}));
+  meta.AddValue("Album", meta.GetFirstValue({"album", "albumtitle"}));
+}
+
+void TRenInfo::FillDocumentInfo() {
+  if (!metaData_) return;
+  metaData_->AddIntValue("Pages", metaData_->GetFirstValueAsInteger({"pages", "pagecount", "slides"}));
+}
+
+void TRenInfo::FillGPSInfo() {
+  if (FGpsRead) return;
+  FGpsRead = true;
+  if (!metaData_) return;
+  const std::string lat = metaData_->GetValue("GPSLatitude");
+  const std::string lng = metaData_->GetValue("GPSLongitude");
+  GpsExists = !lat.empty() && !lng.empty();
+  if (!GpsExists) return;
+  ParseGPSText(lat, GpsLatitudeDegrees, GpsLatitudeMinutes, GpsLatitudeSeconds, GpsLatitudeDirection);
+  ParseGPSText(lng, GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds, GpsLongitudeDirection);
+  const double numbers[] = {GpsLatitudeDegrees,  GpsLatitudeMinutes,  GpsLatitudeSeconds,
+                            GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds};
+  bool allZero = true;
+  for (const double number : numbers) allZero = allZero && std::round(number) == 0;
+  if (allZero) GpsExists = false;
+  GpsAltitude = ParseLeadingFloat(metaData_->GetValue("GPSAltitude"));
+}
+
+// ---- ExifTool values ----
+
+TMetaDataDictionary& TRenInfo::GetExifToolValues() {
+  if (!FExifToolLoaded && FOnLoadExifTool) FOnLoadExifTool(*this);
+  return StoredExifToolValues();
+}
+
+TMetaDataDictionary& TRenInfo::StoredExifToolValues() {
+  if (!exifToolValues_) exifToolValues_ = std::make_unique<TMetaDataDictionary>();
+  return *exifToolValues_;
+}
+
+std::string TRenInfo::ExifToolValue(std::string_view tag) {
+  const std::string* value = GetExifToolValues().Find(tag);
+  return value ? *value : std::string();
+}
+
+void TRenInfo::LoadExifToolMeta() {
+  if (FOwnerList && FOwnerList->GetCount() > 0) {
+    RunExifToolReader(FOwnerList->Items());
+  } else {
+    TRenInfo* const self = this;
+    RunExifToolReader(std::span(&self, 1));
+  }
+}
+
+void TRenInfo::LoadExifToolMetaForList() {
+  std::vector<TRenInfo*> items;
+  if (FOwnerList) {
+    for (TRenInfo* item : FOwnerList->Items()) {
+      if (!item->FExifToolLoaded && dynamic_cast<TExifToolMeta*>(item->MetaData())) items.push_back(item);
+    }
+  } else {
+    items.push_back(this);
+  }
+  if (!items.empty()) RunExifToolReader(items);
+}
+
+void TRenInfo::ReloadExifToolMeta() {
+  FExifToolLoaded = false;
+  if (exifToolValues_) exifToolValues_->Clear();
+  LoadExifToolMeta();
+}
+
+}  // namespace qorv

@@ -1,0 +1,164 @@
+#include "core/BatchList.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Regex.h"
+
+namespace qorv {
+namespace {
+
+// Extensions the reader table gives kinds to without our own reader: images, video and audio.
+TRenInfo& AddFile(TBatchList& list, const std::string& path) {
+  return list.Add(std::make_unique<TRenInfo>(path, true));
+}
+
+std::vector<std::string> Leaders(const TBatchList& list) {
+  std::vector<std::string> result;
+  for (const TPairGroup& group : list.Groups()) result.push_back(group.Members.front()->Filename());
+  return result;
+}
+
+TEST(BatchList, PairGroupsChooseLeaderAndFlags) {
+  struct Case {
+    std::vector<std::string> paths;
+    std::string leader;
+  } cases[] = {
+      {{"/p/IMG_1.CR2", "/p/img_1.jpg"}, "/p/img_1.jpg"},           // the image added last leads
+      {{"/p/clip.mp4", "/p/clip.jpg"}, "/p/clip.mp4"},              // a video keeps the lead
+      {{"/p/clip.jpg", "/p/clip.mp4"}, "/p/clip.mp4"},              // and takes it
+      {{"/p/song.txt", "/p/song.mp3", "/p/song.jpg"}, "/p/song.mp3"},  // audio before images
+      {{"/p/a.txt", "/p/a.doc"}, "/p/a.txt"},                       // neither: the first added
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leader);
+    TBatchList list;
+    for (const auto& path : c.paths) AddFile(list, path);
+    ASSERT_EQ(list.Groups().size(), 1u);
+    EXPECT_EQ(Leaders(list), std::vector<std::string>{c.leader});
+    const TRenInfo* leader = list.Groups().front().Members.front();
+    for (const TRenInfo* item : list.Items()) {
+      EXPECT_EQ(item->FIsPairMember, item != leader && leader->IsMedia()) << item->Filename();
+    }
+    EXPECT_EQ(list.GetCount(), static_cast<int>(c.paths.size()));
+  }
+}
+
+TEST(BatchList, SeparateFoldersAndNamesMakeSeparateGroups) {
+  TBatchList list;
+  AddFile(list, "/p/a.jpg");
+  AddFile(list, "/q/a.cr2");
+  AddFile(list, "/p/ab.cr2");
+  EXPECT_EQ(list.Groups().size(), 3u);
+  for (const TRenInfo* item : list.Items()) EXPECT_FALSE(item->FIsPairMember) << item->Filename();
+}
+
+TEST(BatchList, RefusesListedPathsInAnyLetterCaseLeavingListUnchanged) {
+  TBatchList list;
+  AddFile(list, "/p/a.txt");
+  for (const char* path : {"/p/a.txt", "/P/A.TXT"}) {
+    EXPECT_THROW(AddFile(list, path), EAlreadyInListException) << path;
+  }
+  try {
+    AddFile(list, "/p/A.txt");
+  } catch (const EAlreadyInListException& e) {
+    EXPECT_STREQ(e.what(), "File already in list");
+  }
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.Groups().size(), 1u);
+  EXPECT_EQ(list.Groups().front().Members.size(), 1u);
+}
+
+TEST(BatchList, RefusesNamesThatAreNotUtf8WithReadableMessage) {
+  TBatchList list;
+  try {
+    AddFile(list, "/p/caf\xE9.txt");
+    FAIL() << "not refused";
+  } catch (const EInvalidFileNameException& e) {
+    EXPECT_STREQ(e.what(), "File name is not valid UTF-8: /p/caf\\xE9.txt");
+  }
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_TRUE(list.Groups().empty());
+  AddFile(list, "/p/caf\xC3\xA9.txt");  // the same name in UTF-8 is fine
+  EXPECT_EQ(list.GetCount(), 1);
+}
+
+TEST(BatchList, RemovalRecomputesEveryMemberAndDropsEmptyGroups) {
+  TBatchList list;
+  TRenInfo& txt = AddFile(list, "/p/x.txt");
+  TRenInfo& doc = AddFile(list, "/p/x.doc");
+  TRenInfo& jpg = AddFile(list, "/p/x.jpg");
+  ASSERT_EQ(Leaders(list), std::vector<std::string>{"/p/x.jpg"});
+  EXPECT_TRUE(doc.FIsPairMember);
+  EXPECT_TRUE(txt.FIsPairMember);
+
+  // With the image leader gone the text file leads, so no member is a secondary pair member any more.
+  std::unique_ptr<TRenInfo> removed = list.Remove(jpg);
+  ASSERT_EQ(removed.get(), &jpg);
+  EXPECT_FALSE(removed->FIsPairMember);
+  EXPECT_EQ(Leaders(list), std::vector<std::string>{"/p/x.txt"});
+  EXPECT_FALSE(txt.FIsPairMember);
+  EXPECT_FALSE(doc.FIsPairMember);
+
+  // The removed path may be added again.
+  list.Add(std::move(removed));
+  EXPECT_EQ(Leaders(list), std::vector<std::string>{"/p/x.jpg"});
+
+  list.Delete(txt);
+  list.Delete(doc);
+  list.Delete(*list.Items().front());
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_TRUE(list.Groups().empty());
+}
+
+TEST(BatchList, MoveCountsAndExtensions) {
+  TBatchList list;
+  TRenInfo& a = AddFile(list, "/p/a.jpg");
+  TRenInfo& b = AddFile(list, "/p/b.jpg");
+  AddFile(list, "/p/c.jpg");
+  EXPECT_TRUE(list.AllSameExtension());
+  list.Move(0, 2);
+  EXPECT_EQ(&list.GetItem(2), &a);
+  list.Move(0, 3);  // out of range: nothing
+  EXPECT_EQ(&list.GetItem(0), &b);
+  b.FMarked = false;
+  EXPECT_EQ(list.GetMarkedCount(), 2);
+  AddFile(list, "/p/d.JPG");
+  EXPECT_FALSE(list.AllSameExtension());
+}
+
+TEST(BatchList, MarkByMask) {
+  struct Case {
+    bool unmark, invert, isRegex;
+    std::string mask;
+    std::string expected;  // marks of a.txt, b.TXT, README, abc.jpg after starting from "0101"
+  } cases[] = {
+      {false, false, false, "txt", "1101"},      // *txt* also matches b.TXT; checked items stay checked
+      {false, false, false, "*.", "0111"},       // README is tested as README.
+      {false, false, false, "abc", "0101"},
+      {false, true, false, "*.txt", "0111"},     // mark what does not match
+      {true, false, false, "*.jpg", "0100"},     // unmark matching only
+      {true, false, true, "^[ab]", "0000"},
+      {false, false, true, "^RE", "0111"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    TBatchList list;
+    for (const char* path : {"/p/a.txt", "/p/b.TXT", "/p/README", "/p/abc.jpg"}) AddFile(list, path);
+    list.GetItem(0).FMarked = false;
+    list.GetItem(2).FMarked = false;
+    list.MarkByMask(c.unmark, c.invert, c.mask, c.isRegex);
+    std::string marks;
+    for (const TRenInfo* item : list.Items()) marks += item->FMarked ? '1' : '0';
+    EXPECT_EQ(marks, c.expected);
+  }
+}
+
+TEST(BatchList, BadRegexChangesNoFlag) {
+  TBatchList list;
+  AddFile(list, "/p/a.txt").FMarked = false;
+  EXPECT_THROW(list.MarkByMask(false, true, "(", true), ERegexError);
+  EXPECT_FALSE(list.GetItem(0).FMarked);
+}
+
+}  // namespace
+}  // namespace qorv
