@@ -1,0 +1,98 @@
+#pragma once
+// Undo lists: what one real batch renamed, moved or copied, kept as one JSON file in the undo folder so that the
+// batch can be reverted later. Listing the saved batches drops the files older than 30 days.
+//
+// File layout (UTF-8, indented by 2), keys in this order:
+//   {"type": "undo", "datetime": "yyyy-mm-dd hh:nn:ss" (local), "program": ProgramTitle, "version": ProgramVersion,
+//    "undotype": "files" | "folders", "batchmode": "Rename" | "Move" | "Copy",
+//    "files": [{"oldfilename": ..., "newfilename": ...}, ...]}   (in the order the operations were done)
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/Stuff_Text.h"
+
+namespace qorv {
+
+enum class TUndoType : std::uint8_t { Files = 0, Folders = 1 };
+
+// One done operation: the path before and after it.
+class TUndoItem {
+ public:
+  // Raises Exception "Old filename cannot be blank", else "New filename cannot be blank".
+  TUndoItem(std::string oldFileName, std::string newFileName);
+
+  std::string NewFileName;
+  std::string OldFileName;
+};
+
+class TUndoList {
+ public:
+  std::size_t GetCount() const { return items_.size(); }
+  // Raises std::out_of_range for a bad index.
+  const TUndoItem& GetItem(std::size_t index) const { return items_.at(index); }
+  const std::vector<TUndoItem>& Items() const { return items_; }
+
+  // Raises the blank-filename errors of TUndoItem.
+  void Add(const std::string& oldFileName, const std::string& newFileName);
+  // An index out of range changes nothing.
+  void Delete(std::size_t index);
+  // Also forgets FileName.
+  void Clear();
+
+  // Writes the undo file (replacing one of that name) atomically, with the local time now as "datetime", and sets
+  // FileName. Raises Exception when it cannot be written, "Unknown undotype" for an UndoType outside the two.
+  void SaveToFile(const std::string& fileName);
+  // Clear, then reads the file. Raises Exception for a file that cannot be read or parsed, "Unkown undotype: "
+  // followed by the "undotype" text for anything but "files" and "folders" (a missing key included), "Batch mode
+  // not recognized (%s)" for a "batchmode" other than the three (any letter case; missing means Rename) and the
+  // blank-filename errors for an entry of "files" without both names; the list is then left empty.
+  void LoadFromFile(const std::string& fileName);
+
+  TUndoType UndoType = TUndoType::Files;
+  std::string FileName;
+  TBatchMode BatchMode = TBatchMode::Rename;
+
+ private:
+  std::vector<TUndoItem> items_;
+};
+
+// "files" or "folders"; any other value raises Exception "Unknown undotype".
+std::string UndoTypeToStr(TUndoType value);
+
+// The "datetime" of an undo file; 0 when it is missing or not a valid "yyyy-mm-dd hh:nn:ss". Raises Exception for
+// a file that cannot be read, is not valid JSON or holds no object.
+TDateTime ReadUndoFileDateTime(const std::string& fileName);
+
+// A free path in the undo folder for a batch saved at LocalNow: the seconds from 1970 to that local time (not
+// converted to UTC) + ".json", with a counter 2, 3, ... before ".json" when that name is taken. Creates the undo
+// folder when it is missing; raises Exception when it cannot.
+std::string MakeUndoFileName(TDateTime localNow = Now());
+
+// One saved batch.
+struct TUndoJob {
+  std::string FileName;  // full path of the undo file
+  TDateTime DateTime = 0;
+};
+
+class TUndoJobList {
+ public:
+  std::size_t Count() const { return jobs_.size(); }
+  const TUndoJob& operator[](std::size_t index) const { return jobs_[index]; }
+  auto begin() const { return jobs_.begin(); }
+  auto end() const { return jobs_.end(); }
+
+  // Lists the undo files of the undo folder, newest name first (names in natural order, visited from the last),
+  // and deletes every one whose "datetime" is not later than Now minus 30 days (same time of day); a missing or
+  // invalid "datetime" counts as old. A file that cannot be read or parsed is skipped and left on disk.
+  void LoadAll(TDateTime now = Now());
+  void Clear() { jobs_.clear(); }
+
+ private:
+  std::vector<TUndoJob> jobs_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,252 @@
+#include "core/Undo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/Json.h"
+#include "core/Stuff_AppFiles.h"
+#include "support/TestSupport.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NewTempDir;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// The undo folder lies in the sandbox's config folder; each test starts with none.
+class Undo : public testing::Test {
+ protected:
+  void SetUp() override {
+    appfiles::testing::ResetAppFolders(NewTempDir("exe").string());
+    folder_ = GetAppFilePath(TAppFileKind::UndoListsFolder);
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { appfiles::testing::ResetAppFolders(""); }
+
+  std::string WriteUndoFile(const std::string& name, const std::string& content) {
+    fs::create_directories(folder_);
+    WriteFileBytes(folder_ + name, content);
+    return folder_ + name;
+  }
+
+  std::string folder_;
+};
+
+std::string UndoJson(const std::string& members) {
+  return R"({"type": "undo", "undotype": "files")" + std::string(members.empty() ? "" : ", ") + members + "}";
+}
+
+void ExpectThrowsMessage(const std::function<void()>& call, const std::string& message) {
+  try {
+    call();
+    ADD_FAILURE() << "no exception, expected: " << message;
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.what(), message);
+  }
+}
+
+TEST_F(Undo, SaveAndLoadRoundTrip) {
+  struct TCase {
+    TUndoType type;
+    TBatchMode mode;
+    std::vector<std::pair<std::string, std::string>> items;
+    const char* typeText;
+    const char* modeText;
+  };
+  const TCase cases[] = {
+      {TUndoType::Files, TBatchMode::Rename, {{"/p/a.txt", "/p/b.txt"}, {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"}},
+       "files", "Rename"},
+      {TUndoType::Folders, TBatchMode::Move, {{"/p/old", "/q/new"}}, "folders", "Move"},
+      // A batch that did nothing still leaves a file.
+      {TUndoType::Files, TBatchMode::Copy, {}, "files", "Copy"},
+  };
+  const std::string path = NewTempDir("save") / "1.json";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.modeText);
+    TUndoList list;
+    list.UndoType = c.type;
+    list.BatchMode = c.mode;
+    for (const auto& [oldName, newName] : c.items) list.Add(oldName, newName);
+    list.SaveToFile(path);
+    EXPECT_EQ(list.FileName, path);
+
+    const std::string text = ReadFileBytes(path);
+    EXPECT_TRUE(text.starts_with("{\n  \"type\": \"undo\",\n")) << text;
+    const TJson json = ParseJson(text, path);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "datetime", "program", "version", "undotype", "batchmode",
+                                              "files"}));
+    EXPECT_EQ(json["program"], "Qorvane 4.11");
+    EXPECT_EQ(json["version"], 4110000);
+    EXPECT_EQ(json["undotype"], c.typeText);
+    EXPECT_EQ(json["batchmode"], c.modeText);
+    EXPECT_EQ(json["files"].size(), c.items.size());
+    EXPECT_GT(ReadUndoFileDateTime(path), 0);
+
+    TUndoList loaded;
+    loaded.Add("/stale", "/stale2");
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.FileName, path);
+    EXPECT_EQ(loaded.UndoType, c.type);
+    EXPECT_EQ(loaded.BatchMode, c.mode);
+    ASSERT_EQ(loaded.GetCount(), c.items.size());
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      EXPECT_EQ(loaded.GetItem(i).OldFileName, c.items[i].first);
+      EXPECT_EQ(loaded.GetItem(i).NewFileName, c.items[i].second);
+    }
+  }
+}
+
+TEST_F(Undo, LoadReadsModeAndTypeLeniently) {
+  const std::pair<std::string, TBatchMode> cases[] = {
+      {R"("batchmode": "COPY")", TBatchMode::Copy},
+      {R"("batchmode": "move")", TBatchMode::Move},
+      {"", TBatchMode::Rename},
+  };
+  for (const auto& [members, mode] : cases) {
+    SCOPED_TRACE(members);
+    const std::string path = WriteUndoFile("1.json", UndoJson(members));
+    TUndoList list;
+    list.LoadFromFile(path);
+    EXPECT_EQ(list.BatchMode, mode);
+    EXPECT_EQ(list.UndoType, TUndoType::Files);
+    EXPECT_EQ(list.GetCount(), 0u);
+  }
+}
+
+TEST_F(Undo, LoadErrorsLeaveTheListEmpty) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"type": "undo"})", "Unkown undotype: "},
+      {R"({"undotype": "Files"})", "Unkown undotype: Files"},
+      {R"({"undotype": 1})", "Unkown undotype: 1"},
+      {UndoJson(R"("batchmode": "delete")"), "Batch mode not recognized (delete)"},
+      {UndoJson(R"("files": [{"newfilename": "/b"}])"), "Old filename cannot be blank"},
+      {UndoJson(R"("files": [{"oldfilename": "/a", "newfilename": "/b"}, {"oldfilename": "/a", "newfilename": ""}])"),
+       "New filename cannot be blank"},
+      {UndoJson(R"("files": ["/a"])"), "Old filename cannot be blank"},
+  };
+  for (const auto& [content, message] : cases) {
+    SCOPED_TRACE(content);
+    const std::string path = WriteUndoFile("1.json", content);
+    TUndoList list;
+    list.Add("/x", "/y");
+    ExpectThrowsMessage([&] { list.LoadFromFile(path); }, message);
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.FileName, "");
+  }
+  // Broken files name themselves in the parser's message.
+  for (const char* content : {"{\"undotype\": \"files\"", "[]", "", R"({"undotype": "files", "files": {}})"}) {
+    SCOPED_TRACE(content);
+    const std::string path = WriteUndoFile("2.json", content);
+    TUndoList list;
+    try {
+      list.LoadFromFile(path);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(Undo, ItemsAndTypes) {
+  ExpectThrowsMessage([] { TUndoItem("", ""); }, "Old filename cannot be blank");
+  ExpectThrowsMessage([] { TUndoItem("/a", ""); }, "New filename cannot be blank");
+  ExpectThrowsMessage([] { UndoTypeToStr(static_cast<TUndoType>(2)); }, "Unknown undotype");
+
+  TUndoList list;
+  list.Add("/a", "/b");
+  list.Add("/c", "/d");
+  list.Add("/e", "/f");
+  list.Delete(1);
+  list.Delete(7);
+  ASSERT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(list.GetItem(1).OldFileName, "/e");
+  list.FileName = "/u/1.json";
+  list.Clear();
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(list.FileName, "");
+
+  // An undo type that has no text is refused before anything is written.
+  list.UndoType = static_cast<TUndoType>(5);
+  const fs::path path = NewTempDir("bad") / "1.json";
+  EXPECT_THROW(list.SaveToFile(path), Exception);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Undo, ReadDateTime) {
+  const std::pair<std::string, TDateTime> cases[] = {
+      {R"({"datetime": "2024-05-15 12:30:45"})", EncodeDateTime(2024, 5, 15, 12, 30, 45, 0)},
+      {R"({})", 0},
+      {R"({"datetime": 45000})", 0},
+      {R"({"datetime": "2024-05-15 12:30"})", 0},
+      {R"({"datetime": "2024-05-15 12:30:45Z"})", 0},
+      {R"({"datetime": "2024-13-15 12:30:45"})", 0},
+      {R"({"datetime": "yesterday at noon!!"})", 0},
+  };
+  for (const auto& [content, expected] : cases) {
+    SCOPED_TRACE(content);
+    EXPECT_EQ(ReadUndoFileDateTime(WriteUndoFile("1.json", content)), expected);
+  }
+  EXPECT_THROW(ReadUndoFileDateTime(WriteUndoFile("1.json", "[\"datetime\"]")), Exception);
+  EXPECT_THROW(ReadUndoFileDateTime(folder_ + "missing.json"), Exception);
+}
+
+TEST_F(Undo, FileNamesCountSecondsAndStayUnique) {
+  const TDateTime at = EncodeDateTime(2024, 1, 2, 3, 4, 5, 0);
+  const std::string first = MakeUndoFileName(at);
+  EXPECT_EQ(first, folder_ + "1704164645.json");
+  EXPECT_TRUE(fs::is_directory(folder_));
+  // A value a hair below the second still names it.
+  EXPECT_EQ(MakeUndoFileName(at - 1e-10), first);
+  TUndoList().SaveToFile(first);
+  EXPECT_EQ(MakeUndoFileName(at), folder_ + "17041646452.json");
+}
+
+TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
+  const TDateTime now = EncodeDateTime(2024, 5, 15, 12, 0, 0, 0);
+  auto saved = [&](const std::string& name, const std::string& datetime) {
+    return WriteUndoFile(name, UndoJson(R"("datetime": ")" + datetime + "\""));
+  };
+  const std::string newest = saved("1000.json", "2024-05-15 11:00:00");
+  const std::string corrupt = WriteUndoFile("200.json", "{\"datetime\": \"2024-05-15");
+  const std::string days29 = saved("100.json", "2024-04-16 12:00:00");
+  const std::string array = WriteUndoFile("30.json", "[]");
+  const std::string days30AndASecond = saved("20.json", "2024-04-15 11:59:59");
+  const std::string days30 = saved("10.json", "2024-04-15 12:00:00");
+  const std::string undated = WriteUndoFile("9.json", UndoJson(""));
+  const std::string oldNameRecentDate = saved("8.json", "2024-04-20 08:00:00");
+  const std::string other = WriteUndoFile("notes.txt", "{}");
+
+  TUndoJobList jobs;
+  jobs.LoadAll(now);
+  std::vector<std::string> listed;
+  for (const TUndoJob& job : jobs) listed.push_back(job.FileName);
+  EXPECT_EQ(listed, (std::vector<std::string>{newest, days29, oldNameRecentDate}));
+  ASSERT_EQ(jobs.Count(), 3u);
+  EXPECT_EQ(jobs[0].DateTime, EncodeDateTime(2024, 5, 15, 11, 0, 0, 0));
+
+  for (const std::string& kept : {newest, corrupt, days29, array, oldNameRecentDate, other})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  for (const std::string& gone : {days30AndASecond, days30, undated}) EXPECT_FALSE(fs::exists(gone)) << gone;
+
+  // A second listing starts afresh.
+  jobs.LoadAll(now);
+  EXPECT_EQ(jobs.Count(), 3u);
+}
+
+TEST_F(Undo, LoadAllWithoutAFolderListsNothing) {
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  EXPECT_EQ(jobs.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace qorv
