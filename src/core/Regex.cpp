@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <charconv>
+#include <limits>
 #include <new>
 
 #include <fmt/format.h>
@@ -262,6 +263,23 @@ std::vector<TRegexMatch> TRegex::MatchAll(std::string_view subject) {
 }
 
 std::string TRegex::Replace(std::string_view subject, std::string_view replacement, int occurrence, bool substitute) {
+  return ReplaceOccurrences(subject, replacement, occurrence, substitute, false);
+}
+
+std::string TRegex::ReplaceNthMatch(std::string_view text, std::string_view replacement, int index,
+                                    bool useSubstitution) {
+  // Index + 1 would overflow, or turn -1 into "every match".
+  if (index < 0 || index == std::numeric_limits<int>::max()) return std::string(text);
+  return ReplaceOccurrences(text, replacement, index + 1, useSubstitution, false);
+}
+
+std::string TRegex::ReplaceMatches(std::string_view text, std::string_view replacement, bool useSubstitution,
+                                   int occurrence) {
+  return ReplaceOccurrences(text, replacement, occurrence, useSubstitution, true);
+}
+
+std::string TRegex::ReplaceOccurrences(std::string_view subject, std::string_view replacement, int occurrence,
+                                       bool substitute, bool loneDollarRemoves) {
   std::string out;
   std::size_t copied = 0;
   int number = 0;
@@ -269,10 +287,14 @@ std::string TRegex::Replace(std::string_view subject, std::string_view replaceme
     ++number;
     if (occurrence == 0 || number == occurrence) {
       out.append(subject.substr(copied, m.ByteBegin() - copied));
-      if (substitute)
+      if (substitute) {
+        const std::size_t from = out.size();
         ExpandTemplate(out, replacement, m);
-      else
+        // A template expanding to a lone "$" (from "\\$" or a group) deletes; only the template "$" writes one.
+        if (loneDollarRemoves && replacement != "$" && std::string_view(out).substr(from) == "$") out.resize(from);
+      } else {
         out.append(replacement);
+      }
       copied = m.ByteEnd();
     }
     return occurrence == 0 || number < occurrence;

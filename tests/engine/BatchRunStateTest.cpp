@@ -1,0 +1,35 @@
+#include "engine/BatchRunState.h"
+
+#include <gtest/gtest.h>
+
+#include "core/DateTime.h"
+
+namespace qorv {
+namespace {
+
+TEST(BatchRunState, DefaultsOutsideARunAndReset) {
+  const TDateTime before = Now();
+  ResetBatchRunState();
+  const TDateTime after = Now();
+  TBatchRunState& state = BatchRunState();
+  EXPECT_EQ(state.BatchItems, nullptr);
+  EXPECT_EQ(state.BatchItemCount, 0);
+  EXPECT_GE(state.BatchStartTime, before);
+  EXPECT_LE(state.BatchStartTime, after);
+  EXPECT_TRUE(state.FolderCounterNames.empty());
+
+  // More items than 16 bits hold still count.
+  state.BatchItemCount = 100000;
+  state.FolderCounterNames.emplace("/a/", 0);
+  state.FolderCounters.push_back(5);
+  state.ClearFolderCounters();
+  EXPECT_TRUE(state.FolderCounterNames.empty());
+  EXPECT_TRUE(state.FolderCounters.empty());
+  EXPECT_EQ(state.BatchItemCount, 100000);
+
+  ResetBatchRunState();
+  EXPECT_EQ(BatchRunState().BatchItemCount, 0);
+}
+
+}  // namespace
+}  // namespace qorv
