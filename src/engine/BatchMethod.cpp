@@ -152,4 +152,9 @@ void TBatchMethod::GiveStatusBelowError(TRenInfo& item, int status) {
   if (item.ErrorCode() < kStatusError) item.SetErrorCode(status);
 }
 
+void TBatchMethod::GiveRegexError(TRenInfo& item, const ERegexError& error) {
+  item.SetErrorCode(kStatusInvalidRegex);
+  item.ErrorMessage = StripRegexErrorPrefix(error.what());
+}
+
 }  // namespace qorv

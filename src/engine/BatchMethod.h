@@ -12,6 +12,7 @@
 
 #include "core/Json.h"
 #include "core/NameValueText.h"
+#include "core/Regex.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethodCondition.h"
 
@@ -95,6 +96,8 @@ class TBatchMethod {
   }
   // Sets Status on the item unless it already holds an error (101 and above).
   static void GiveStatusBelowError(TRenInfo& item, int status);
+  // 117 with the expression's message (less the engine's compile prefix) as the item's detail text.
+  static void GiveRegexError(TRenInfo& item, const ERegexError& error);
 };
 
 }  // namespace qorv
