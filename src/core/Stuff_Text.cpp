@@ -218,6 +218,25 @@ std::string FieldNotValidText(std::string_view fieldCaption) {
   return out.append(message, pos);
 }
 
+std::vector<std::string> TextToLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == text.size()) break;
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string LinesToText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
 void ParseNameValueText(TNameValueList& list, std::string_view text) { NameValueTextToStrings(list, text); }
 
 }  // namespace qorv

@@ -1,0 +1,90 @@
+#include "engine/BatchMethod_ListReplace.h"
+
+#include <gtest/gtest.h>
+
+#include "MethodTestItems.h"
+
+namespace qorv {
+namespace {
+
+using test::RunMethod;
+using Names = std::vector<std::string>;
+
+TEST(BatchMethodListReplace, Table) {
+  const struct {
+    const char* json;
+    Names names;
+    Names expected;
+  } cases[] = {
+      // Each pair works on the result of the one before.
+      {R"j({"replace":["a","b"],"replacewith":["b","c"]})j", {"ab.txt"}, {"cc.txt"}},
+      {R"j({"replace":["A"],"replacewith":["x"],"casesensitive":true})j", {"aA"}, {"ax"}},
+      {R"j({"replace":["","<zzmissing>","a"],"replacewith":["x","y","z"]})j", {"ab"}, {"zb"}},
+      {R"j({"replace":["IMG*\\DSC*"],"replacewith":["x"]})j", {"IMG_1.jpg", "DSC_2.jpg"}, {"x.jpg", "x.jpg"}},
+      {R"j({"replace":["my *"],"replacewith":["x"]})j", {"my photo.jpg"}, {"x.jpg"}},
+      // A wildcard line makes wildcard patterns of all lines; one without "*" changes nothing.
+      {R"j({"replace":["a","b*"],"replacewith":["1","2"]})j", {"abc"}, {"a2"}},
+      {R"j({"replace":["(\\d+)"],"replacewith":["[\\1]"],"regularexpressions":true})j", {"a12b3"}, {"a[12]b[3]"}},
+      // Lists of different lengths from a file: search lines without a partner are skipped.
+      {R"j({"replace":["a","b"],"replacewith":["x"]})j", {"ab"}, {"xb"}},
+      {R"j({"replace":["a"],"replacewith":["x","y<"]})j", {"ab"}, {"xb"}},
+      {R"j({"replace":["a","b"]})j", {"ab"}, {"ab"}},
+      // A broken expression marks the item; the other pairs still apply.
+      {R"j({"replace":["(","a"],"replacewith":["x","y"],"regularexpressions":true})j", {"abc", "cab"},
+       {"ybc [117]", "cyb [117]"}},
+      {R"j({"replace":["a"],"replacewith":["x<"]})j", {"ab"}, {"ab [116]"}},
+      {R"j({"replace":["a<"],"replacewith":["x"],"regularexpressions":true})j", {"ab"}, {"ab [116]"}},
+      {R"j({"replace":["a*\\<b"],"replacewith":["x"]})j", {"ab"}, {"ab [116]"}},
+      {R"j({"replace":["t"],"replacewith":["x"],"applyto":"extension"})j", {"t.txt"}, {"t.xxx"}},
+  };
+  for (const auto& c : cases) {
+    TBatchMethodListReplace method;
+    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
+  }
+}
+
+TEST(BatchMethodListReplace, SplitWildcardLine) {
+  const struct {
+    const char* line;
+    Names pieces;
+  } cases[] = {
+      {"IMG*\\DSC*", {"IMG*", "DSC*"}},
+      {"my *", {"my", "*"}},
+      {"  x\t ", {"x"}},
+      {"\"a b\"\\c", {"a b", "c"}},
+      {"\"a\"\"b\"", {"a\"b"}},
+      {"a\\", {"a", ""}},
+      {"\\a", {"", "a"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitWildcardLine(c.line), c.pieces) << c.line;
+}
+
+TEST(BatchMethodListReplace, KeysRoundTrip) {
+  TBatchMethodListReplace method;
+  method.ReplaceText = {"a", "", "c"};
+  method.ReplaceWith = {"x", "y", ""};
+  method.CaseSensitive = true;
+  method.ApplyTo = TApplyTo::NameAndExtension;
+  EXPECT_EQ(method.SaveToJSON().dump(),
+            R"({"methodname":"listreplace","active":true,"replace":["a","","c"],"replacewith":["x","y",""],)"
+            R"("casesensitive":true,"regularexpressions":false,"applyto":"nameandextension"})");
+  TBatchMethodListReplace json;
+  json.LoadFromJSON(method.SaveToJSON());
+  TNameValueList list;
+  method.SaveToStrings(list);
+  EXPECT_EQ(list.Get("replace"), "a$?$13$:$$?$10$:$$?$13$:$$?$10$:$c$?$13$:$$?$10$:$");
+  TBatchMethodListReplace legacy;
+  legacy.LoadFromStrings(list);
+  for (const TBatchMethodListReplace* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
+  EXPECT_EQ(legacy.GetTagText(), "a\r\n\r\nc\r\n:x\r\ny\r\n\r\n");
+  EXPECT_EQ(legacy.GetDisplayName(), "List replace");
+
+  // Lines written by other systems end in LF or CR alone.
+  legacy.LoadFromText(R"(methodname:"listreplace";replace:"a$?$10$:$b$?$13$:$c";)");
+  EXPECT_EQ(legacy.ReplaceText, (Names{"a", "b", "c"}));
+  EXPECT_TRUE(legacy.ReplaceWith.empty());
+}
+
+}  // namespace
+}  // namespace qorv
