@@ -9,6 +9,7 @@
 #include "core/Regex.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/TagParser.h"
 
 namespace qorv {
 
@@ -34,6 +35,20 @@ bool AtBoundary(std::string_view s, std::size_t pos) {
 }
 
 }  // namespace
+
+int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
+                bool afterMatch, bool fromEnd, bool isRegex) {
+  std::string pos(posText);
+  if (!IsDigits(pos)) {
+    pos = TagParser().ParseTags(pos, itemIndex, item);
+    // Quoted, so that a tag giving digits is searched as text.
+    if (pos.empty() || pos.front() != '"') pos = '"' + pos + '"';
+  }
+  if (fromEnd && !isRegex) start = Saturate(std::int64_t{CodePoints(text)} + 1 - start);
+  if (isRegex) return GetPositionByRegex(text, pos, start, afterMatch);
+  if (fromEnd) return GetPositionFromEnd(text, pos, start, afterMatch);
+  return GetPositionFromStart(text, pos, start, afterMatch);
+}
 
 int GetPositionFromStart(std::string_view text, std::string_view posText, int start, bool afterMatch) {
   start = std::max(start, 1);

@@ -8,6 +8,14 @@
 
 namespace qorv {
 
+class TRenInfo;
+
+// The entry the methods use. A PosText that is not all digits is first evaluated as a (prepared) tag text for Item
+// by the shared tag parser and then searched as text, never taken as a number; FromEnd turns Start into a count
+// from the end (not in regex mode); then one of the three searches below.
+int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
+                bool afterMatch, bool fromEnd, bool isRegex);
+
 // Start below 1 counts as 1. Digits n: AfterMatch gives n, else Start + n - 1. A text (enclosing quotes
 // removed) is searched at or after Start ignoring letter case: AfterMatch gives the characters from Start up to
 // it, else the position just after it.

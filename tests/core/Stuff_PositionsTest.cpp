@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/Regex.h"
+#include "core/RenInfo.h"
 #include "core/Stuff_Positions.h"
 
 namespace qorv {
@@ -113,6 +114,28 @@ TEST(Stuff_Positions, HugeNumbersSaturate) {
 
 TEST(Stuff_Positions, BadPatternRaisesRegexError) {
   EXPECT_THROW(GetPositionByRegex("abc", "(a", 1, false), ERegexError);
+}
+
+// The entry of the methods: texts go through the tag parser and are searched as text even when they hold digits.
+TEST(Stuff_Positions, GetPositionForAnItem) {
+  TRenInfo item("/p/x.txt", true);
+  const struct {
+    const char* text;
+    const char* posText;
+    bool fromEnd;
+    bool isRegex;
+    int expected;
+  } cases[] = {
+      {"abcdef", "3", false, false, 3},
+      {"a3b'3'", "'3'", false, false, 7},
+      {"a3b'3'", "\"3\"", false, false, 3},
+      {"abcdef", "2", true, false, 5},
+      {"abcdcd", "cd", true, false, 5},
+      {"abcdef", "<zzmissing>", false, false, 0},
+      {"abc123", "\\d+", true, true, 7},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GetPosition(c.text, c.posText, 0, 1, item, false, c.fromEnd, c.isRegex), c.expected) << c.posText;
 }
 
 }  // namespace
