@@ -75,6 +75,13 @@ void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_vi
   WriteBack(item, applyTo, text, item.Extension());
 }
 
+void SetNewNamePart(TRenInfo& item, TApplyTo applyTo, std::string_view part) {
+  if (EffectiveApplyTo(item, applyTo) == TApplyTo::Extension)
+    item.NewName = SetExtension(item.NewName, part);
+  else
+    SetWorkText(item, applyTo, part);
+}
+
 std::string EscapeLineBreaks(std::string_view s) {
   std::string out;
   out.reserve(s.size());

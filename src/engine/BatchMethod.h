@@ -40,6 +40,10 @@ void SetWorkText(TRenInfo& item, TApplyTo applyTo, std::string_view text);
 // name part rather than edit it).
 void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_view text);
 
+// Replaces the part of the new name that ApplyTo names by a whole new Part (the name part keeps the new name's
+// extension; an extension gets a "." in front when it has none).
+void SetNewNamePart(TRenInfo& item, TApplyTo applyTo, std::string_view part);
+
 // The legacy encoding of multi-line values: CR as "$?$13$:$", LF as "$?$10$:$".
 std::string EscapeLineBreaks(std::string_view s);
 std::string UnescapeLineBreaks(std::string_view s);
