@@ -15,24 +15,14 @@ std::string TBatchMethodRemovePattern::GetDisplayName() const { return ResStr(rs
 void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
   TTagParser& parser = TagParser();
   const std::string pattern = parser.PrepareTags(Pattern);
-  std::vector<std::string> terms;
-  int status = kStatusOK;
-  bool wildcard = false;
-  if (RegularExpressions) {
-    terms.push_back(pattern);
-    status = TTagParser::ValidateTags(pattern);
-  } else {
-    terms = SplitSearchTerms(pattern);
-    status = ValidateTerms(terms);
-    wildcard = pattern.find('*') != std::string::npos;
-  }
+  const TSearchTerms terms = MakeSearchTerms(pattern, RegularExpressions);
 
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, terms.Status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
-    for (const std::string& term : terms) {
+    for (const std::string& term : terms.Terms) {
       const std::string e = parser.ParseTags(term, index, item);
       if (e.empty()) continue;
-      if (wildcard) {
+      if (terms.Wildcard) {
         text = ReplaceWildcardMatch(text, e, "", CaseSensitive);
       } else if (RegularExpressions) {
         // The expression is the prepared term itself: its tags only decide whether it applies.

@@ -12,27 +12,28 @@ namespace qorv {
 
 const TResourceString rsMethodNameReplace("lang.methodname_replace", "Replace");
 
-std::vector<std::string> SplitSearchTerms(std::string_view text) {
-  std::vector<std::string> terms;
-  std::string term;
-  for (char c : text) {
-    if (c == '/' || c == '\\') {
-      terms.push_back(std::move(term));
-      term.clear();
-    } else {
-      term += c;
+TSearchTerms MakeSearchTerms(std::string_view text, bool regularExpressions) {
+  TSearchTerms result;
+  if (regularExpressions) {
+    result.Terms.emplace_back(text);
+  } else {
+    result.Wildcard = text.find('*') != std::string_view::npos;
+    std::string term;
+    for (char c : text) {
+      if (c == '/' || c == '\\') {
+        result.Terms.push_back(std::move(term));
+        term.clear();
+      } else {
+        term += c;
+      }
     }
+    result.Terms.push_back(std::move(term));
   }
-  terms.push_back(std::move(term));
-  return terms;
-}
-
-int ValidateTerms(const std::vector<std::string>& terms) {
-  for (const std::string& term : terms) {
-    const int status = TTagParser::ValidateTags(term);
-    if (status != kStatusOK) return status;
+  for (const std::string& term : result.Terms) {
+    result.Status = TTagParser::ValidateTags(term);
+    if (result.Status != kStatusOK) break;
   }
-  return kStatusOK;
+  return result;
 }
 
 std::string BackslashGroupsToDollars(std::string_view replacement) {
@@ -48,21 +49,13 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
   TTagParser& parser = TagParser();
   const std::string search = parser.PrepareTags(ReplaceText);
   const std::string with = parser.PrepareTags(ReplaceWith);
+  const TSearchTerms terms = MakeSearchTerms(search, RegularExpressions);
   int status = TTagParser::ValidateTags(with);
-  std::vector<std::string> terms;
-  bool wildcard = false;
-  if (RegularExpressions) {
-    terms.push_back(search);
-    if (status == kStatusOK) status = TTagParser::ValidateTags(search);
-  } else {
-    terms = SplitSearchTerms(search);
-    if (status == kStatusOK) status = ValidateTerms(terms);
-    wildcard = search.find('*') != std::string::npos;
-  }
+  if (status == kStatusOK) status = terms.Status;
 
   ForEachSelected(items, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
-    for (const std::string& term : terms) {
+    for (const std::string& term : terms.Terms) {
       const std::string e = parser.ParseTags(term, index, item);
       if (e.empty()) continue;
       const std::string r = parser.ParseTags(with, index, item);
@@ -75,7 +68,7 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
           GiveRegexError(item, error);
           return;
         }
-      } else if (wildcard) {
+      } else if (terms.Wildcard) {
         text = ReplaceWildcardMatch(text, e, r, CaseSensitive);
       } else {
         text = ReplaceOccurrence(text, e, r, CaseSensitive, Occurrence);

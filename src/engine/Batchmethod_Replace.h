@@ -34,10 +34,15 @@ class TBatchMethodReplace : public TBatchMethod {
 
 // Helpers of the replacing methods.
 
-// The terms of a search text: "/" and "\" both separate them; empty terms are kept (they match nothing).
-std::vector<std::string> SplitSearchTerms(std::string_view text);
-// The first tag-validation status of the terms that is not 100, else 100.
-int ValidateTerms(const std::vector<std::string>& terms);
+// The search terms of a prepared search text: in regex mode the text alone; otherwise its terms, which "/" and
+// "\" both separate (empty terms are kept and match nothing), and which are all wildcard patterns when the text
+// holds a "*". Status is the first tag-validation failure of the terms, else 100.
+struct TSearchTerms {
+  std::vector<std::string> Terms;
+  bool Wildcard = false;
+  int Status = kStatusOK;
+};
+TSearchTerms MakeSearchTerms(std::string_view text, bool regularExpressions);
 // A replacement typed with "\1" group references turned into the "$1" of the substitution template.
 std::string BackslashGroupsToDollars(std::string_view replacement);
 

@@ -31,10 +31,14 @@ struct TCallerState {
   void Load(const std::filesystem::path& file) {
     TBatchMethodPersist::LoadFromFile(file.string(), Methods, Rule, BatchMode, OutputFolder, PairRename);
   }
+  // Rule, separator, pattern, batch mode, output folder and pair renaming in one line.
+  std::string Settings() const {
+    return Rule.Rule + "|" + Rule.Separator + "|" + Rule.Pattern + "|" + BatchModeToStr(BatchMode) + "|" +
+           OutputFolder + "|" + (PairRename ? "pair" : "single");
+  }
   // Everything the caller holds, for comparing before and after.
   std::string Dump() const {
-    std::string text = Rule.Rule + "|" + Rule.Separator + "|" + Rule.Pattern + "|" + BatchModeToStr(BatchMode) +
-                       "|" + OutputFolder + "|" + (PairRename ? "pair" : "single");
+    std::string text = Settings();
     for (const auto& method : Methods) text += "\n" + method->SaveToJSON().dump();
     return text;
   }
@@ -144,12 +148,7 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   TCallerState state;
   state.Methods.clear();
   state.Load(file);
-  EXPECT_EQ(state.Rule.Rule, "append_pattern");
-  EXPECT_EQ(state.Rule.Separator, "-");
-  EXPECT_EQ(state.Rule.Pattern, "<Inc Nr>");
-  EXPECT_EQ(state.BatchMode, TBatchMode::Move);
-  EXPECT_EQ(state.OutputFolder, "sorted");
-  EXPECT_TRUE(state.PairRename);
+  EXPECT_EQ(state.Settings(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
   const std::filesystem::path again = WriteFile("");
   TBatchMethodPersist::SaveToFile(again.string(), state.Methods, state.Rule, state.BatchMode, state.OutputFolder,
                                   state.PairRename);
@@ -181,8 +180,7 @@ TEST(BatchMethodPersist, EveryMethodKeySurvivesAFile) {
   ASSERT_EQ(state.Methods.size(), methods.size());
   for (std::size_t i = 0; i < methods.size(); ++i)
     EXPECT_EQ(state.Methods[i]->SaveToJSON(), methods[i]->SaveToJSON()) << methods[i]->GetMethodName();
-  EXPECT_EQ(state.OutputFolder, "/keep");  // not written in rename mode
-  EXPECT_EQ(state.Rule.Rule, "fail");
+  EXPECT_EQ(state.Settings(), "fail|_||Rename|/keep|single");  // no output folder written in rename mode
 }
 
 TEST(BatchMethodPersist, KeysWrittenByModeAndRule) {
@@ -226,12 +224,7 @@ TEST(BatchMethodPersist, LegacyIniInUtf16AndUtf8) {
     SCOPED_TRACE(file.string());
     TCallerState state;
     state.Load(file);
-    EXPECT_EQ(state.Rule.Rule, "append_pattern");
-    EXPECT_EQ(state.Rule.Separator, "-");
-    EXPECT_EQ(state.Rule.Pattern, "<Inc Nr>");
-    EXPECT_EQ(state.BatchMode, TBatchMode::Move);
-    EXPECT_EQ(state.OutputFolder, "sorted");
-    EXPECT_TRUE(state.PairRename);
+    EXPECT_EQ(state.Settings(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
     ASSERT_EQ(state.Methods.size(), 3u);  // appended to the caller's method
     const auto& replace = dynamic_cast<const TBatchMethodReplace&>(*state.Methods[1]);
     EXPECT_EQ(replace.Description, "dots");
@@ -247,12 +240,7 @@ TEST(BatchMethodPersist, LegacyIniInUtf16AndUtf8) {
   // Keys the file leaves out keep the caller's values; the rule takes its defaults.
   TCallerState state;
   state.Load(WriteFile("[methods]\r\n0=methodname:\"list\";newnames:\"a$?$13$:$$?$10$:$b\";\r\n"));
-  EXPECT_EQ(state.BatchMode, TBatchMode::Copy);
-  EXPECT_EQ(state.OutputFolder, "/keep");
-  EXPECT_FALSE(state.PairRename);
-  EXPECT_EQ(state.Rule.Rule, "fail");
-  EXPECT_EQ(state.Rule.Separator, "_");
-  EXPECT_EQ(state.Rule.Pattern, "");
+  EXPECT_EQ(state.Settings(), "fail|_||Copy|/keep|single");
   ASSERT_EQ(state.Methods.size(), 2u);
   EXPECT_EQ(dynamic_cast<const TBatchMethodList&>(*state.Methods[1]).NewNames,
             (std::vector<std::string>{"a", "b"}));
@@ -320,10 +308,7 @@ TEST(BatchMethodPersist, FileWithoutMethodsLoadsNone) {
   TCallerState state;
   state.Load(WriteFile(R"({"batchmode":"Rename","pairrename":true,"namecollision.rule":"newname"})"));
   EXPECT_EQ(state.Methods.size(), 1u);
-  EXPECT_EQ(state.BatchMode, TBatchMode::Rename);
-  EXPECT_TRUE(state.PairRename);
-  EXPECT_EQ(state.Rule.Rule, "newname");
-  EXPECT_EQ(state.Rule.Separator, "_");
+  EXPECT_EQ(state.Settings(), "newname|_||Rename|/keep|pair");
 }
 
 }  // namespace

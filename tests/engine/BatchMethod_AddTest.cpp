@@ -15,11 +15,7 @@ using test::RunMethod;
 using Names = std::vector<std::string>;
 
 TEST(BatchMethodAdd, Table) {
-  const struct {
-    const char* json;
-    Names names;
-    Names expected;
-  } cases[] = {
+  test::ExpectCases<TBatchMethodAdd>({
       {R"j({"position":"1","add":"x"})j", {"abc.txt", "abc/"}, {"xabc.txt", "xabc"}},
       {R"j({"position":"3","add":"x"})j", {"abc.txt"}, {"abxc.txt"}},
       {R"j({"position":"10","add":"x"})j", {"abc.txt"}, {"abcx.txt"}},
@@ -47,11 +43,7 @@ TEST(BatchMethodAdd, Table) {
       {R"j({"position":"<zz","add":"x"})j", {"abc"}, {"abc [116]"}},
       {R"j({"position":"(","add":"x","regularexpressions":true})j", {"a", "b", "c"},
        {"a [117]", "b [117]", "c [117]"}},
-  };
-  for (const auto& c : cases) {
-    TBatchMethodAdd method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodAdd, TagsInBothTexts) {
@@ -87,13 +79,8 @@ TEST(BatchMethodAdd, KeysRoundTrip) {
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"add","active":true,"position":"b","add":"x","backwards":true,"applyto":"extension",)"
             R"("regularexpressions":true})");
-  TBatchMethodAdd json;
-  json.LoadFromJSON(method.SaveToJSON());
-  TNameValueList list;
-  method.SaveToStrings(list);
+  test::ExpectKeysRoundTrip(method);
   TBatchMethodAdd legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodAdd* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
   legacy.LoadFromText(R"(methodname:"add";add:"y";backwards:"yes";)");
   EXPECT_EQ(legacy.Position, "1");
   EXPECT_FALSE(legacy.Backwards);

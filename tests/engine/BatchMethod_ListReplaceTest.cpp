@@ -7,15 +7,10 @@
 namespace qorv {
 namespace {
 
-using test::RunMethod;
 using Names = std::vector<std::string>;
 
 TEST(BatchMethodListReplace, Table) {
-  const struct {
-    const char* json;
-    Names names;
-    Names expected;
-  } cases[] = {
+  test::ExpectCases<TBatchMethodListReplace>({
       // Each pair works on the result of the one before.
       {R"j({"replace":["a","b"],"replacewith":["b","c"]})j", {"ab.txt"}, {"cc.txt"}},
       {R"j({"replace":["A"],"replacewith":["x"],"casesensitive":true})j", {"aA"}, {"ax"}},
@@ -36,11 +31,7 @@ TEST(BatchMethodListReplace, Table) {
       {R"j({"replace":["a<"],"replacewith":["x"],"regularexpressions":true})j", {"ab"}, {"ab [116]"}},
       {R"j({"replace":["a*\\<b"],"replacewith":["x"]})j", {"ab"}, {"ab [116]"}},
       {R"j({"replace":["t"],"replacewith":["x"],"applyto":"extension"})j", {"t.txt"}, {"t.xxx"}},
-  };
-  for (const auto& c : cases) {
-    TBatchMethodListReplace method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodListReplace, SplitWildcardLine) {
@@ -69,18 +60,15 @@ TEST(BatchMethodListReplace, KeysRoundTrip) {
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"listreplace","active":true,"replace":["a","","c"],"replacewith":["x","y",""],)"
             R"("casesensitive":true,"regularexpressions":false,"applyto":"nameandextension"})");
-  TBatchMethodListReplace json;
-  json.LoadFromJSON(method.SaveToJSON());
+  test::ExpectKeysRoundTrip(method);
   TNameValueList list;
   method.SaveToStrings(list);
   EXPECT_EQ(list.Get("replace"), "a$?$13$:$$?$10$:$$?$13$:$$?$10$:$c$?$13$:$$?$10$:$");
-  TBatchMethodListReplace legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodListReplace* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
-  EXPECT_EQ(legacy.GetTagText(), "a\r\n\r\nc\r\n:x\r\ny\r\n\r\n");
-  EXPECT_EQ(legacy.GetDisplayName(), "List replace");
+  EXPECT_EQ(method.GetTagText(), "a\r\n\r\nc\r\n:x\r\ny\r\n\r\n");
+  EXPECT_EQ(method.GetDisplayName(), "List replace");
 
   // Lines written by other systems end in LF or CR alone.
+  TBatchMethodListReplace legacy;
   legacy.LoadFromText(R"(methodname:"listreplace";replace:"a$?$10$:$b$?$13$:$c";)");
   EXPECT_EQ(legacy.ReplaceText, (Names{"a", "b", "c"}));
   EXPECT_TRUE(legacy.ReplaceWith.empty());

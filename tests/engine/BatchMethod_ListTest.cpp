@@ -14,11 +14,7 @@ using test::RunMethod;
 using Names = std::vector<std::string>;
 
 TEST(BatchMethodList, Table) {
-  const struct {
-    const char* json;
-    Names names;
-    Names expected;
-  } cases[] = {
+  test::ExpectCases<TBatchMethodList>({
       // Items past the last line keep their names; CR, LF and CRLF all end a line.
       {R"j({"newnames":"x\r\ny\nz\r"})j", {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"},
        {"x.jpg", "y.jpg", "z.jpg", "d.jpg", "e.jpg"}},
@@ -28,11 +24,7 @@ TEST(BatchMethodList, Table) {
       // A line with unbalanced tags marks only its own item.
       {R"j({"newnames":"x<\ny"})j", {"a.jpg", "b.jpg"}, {"a.jpg [116]", "y.jpg"}},
       {R"j({"newnames":""})j", {"a.jpg"}, {"a.jpg"}},
-  };
-  for (const auto& c : cases) {
-    TBatchMethodList method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodList, ReplacesEveryStatusAndTestsNoCondition) {
@@ -62,17 +54,12 @@ TEST(BatchMethodList, KeysRoundTrip) {
   method.ApplyTo = TApplyTo::Extension;
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"list","active":true,"applyto":"extension","newnames":"a\r\n\r\nc\r\n"})");
-  TBatchMethodList json;
-  json.LoadFromJSON(method.SaveToJSON());
+  test::ExpectKeysRoundTrip(method);
   TNameValueList list;
   method.SaveToStrings(list);
   EXPECT_EQ(list.Get("newnames"), "a$?$13$:$$?$10$:$$?$13$:$$?$10$:$c$?$13$:$$?$10$:$");
-  TBatchMethodList legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodList* m : {&json, &legacy}) EXPECT_EQ(m->NewNames, method.NewNames);
-  EXPECT_EQ(legacy.ApplyTo, TApplyTo::Extension);
-  EXPECT_EQ(legacy.GetTagText(), "a\r\n\r\nc\r\n");
-  EXPECT_EQ(legacy.GetDisplayName(), "List");
+  EXPECT_EQ(method.GetTagText(), "a\r\n\r\nc\r\n");
+  EXPECT_EQ(method.GetDisplayName(), "List");
 }
 
 }  // namespace

@@ -8,15 +8,10 @@
 namespace qorv {
 namespace {
 
-using test::RunMethod;
 using Names = std::vector<std::string>;
 
 TEST(BatchMethodNewName, Table) {
-  const struct {
-    const char* json;
-    Names names;
-    Names expected;
-  } cases[] = {
+  test::ExpectCases<TBatchMethodNewName>({
       {R"j({"mask":""})j", {"a.jpg", "a.b/"}, {"a.jpg", "a.b"}},
       {R"j({"mask":"x"})j", {"a.jpg", "a.b/"}, {"x.jpg", "x"}},
       {R"j({"mask":"png","applyto":"extension"})j", {"a.jpg", "a"}, {"a.png", "a.png"}},
@@ -25,11 +20,7 @@ TEST(BatchMethodNewName, Table) {
       // Tags giving nothing leave an empty part for the runner's checks to report.
       {R"j({"mask":"<zzmissing>"})j", {"a.jpg"}, {".jpg"}},
       {R"j({"mask":"x<zz"})j", {"a.jpg"}, {"a.jpg [116]"}},
-  };
-  for (const auto& c : cases) {
-    TBatchMethodNewName method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodNewName, MaskPerItemAndStatusGate) {
@@ -58,13 +49,8 @@ TEST(BatchMethodNewName, KeysRoundTrip) {
   method.ApplyTo = TApplyTo::NameAndExtension;
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"newname","active":true,"mask":"<Date>","tagpage":3,"applyto":"nameandextension"})");
-  TBatchMethodNewName json;
-  json.LoadFromJSON(method.SaveToJSON());
-  TNameValueList list;
-  method.SaveToStrings(list);
+  test::ExpectKeysRoundTrip(method);
   TBatchMethodNewName legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodNewName* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
   legacy.LoadFromText(R"(methodname:"newname";mask:"m";tagpage:"x";)");
   EXPECT_EQ(legacy.TagPage, 0);
   EXPECT_EQ(legacy.ApplyTo, TApplyTo::Name);

@@ -7,15 +7,10 @@
 namespace qorv {
 namespace {
 
-using test::RunMethod;
 using Names = std::vector<std::string>;
 
 TEST(BatchMethodRemovePattern, Table) {
-  const struct {
-    const char* json;
-    Names names;
-    Names expected;
-  } cases[] = {
+  test::ExpectCases<TBatchMethodRemovePattern>({
       {R"j({"pattern":" - /_"})j", {"a - b_c_d.txt"}, {"abcd.txt"}},
       {R"j({"pattern":"ABC"})j", {"xabcyABC.txt"}, {"xy.txt"}},
       {R"j({"pattern":"ABC","casesensitive":true})j", {"xabcyABC.txt"}, {"xabcy.txt"}},
@@ -32,11 +27,7 @@ TEST(BatchMethodRemovePattern, Table) {
       {R"j({"pattern":"a/b<"})j", {"abc"}, {"abc [116]"}},
       {R"j({"pattern":"(","regularexpressions":true})j", {"a(1)", "b", "c(3)"},
        {"a(1) [117]", "b [117]", "c(3) [117]"}},
-  };
-  for (const auto& c : cases) {
-    TBatchMethodRemovePattern method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodRemovePattern, KeysRoundTrip) {
@@ -48,15 +39,9 @@ TEST(BatchMethodRemovePattern, KeysRoundTrip) {
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"removepattern","active":true,"pattern":"x/y","casesensitive":true,)"
             R"("regularexpressions":true,"applyto":"extension"})");
-  TBatchMethodRemovePattern json;
-  json.LoadFromJSON(method.SaveToJSON());
-  TNameValueList list;
-  method.SaveToStrings(list);
-  TBatchMethodRemovePattern legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodRemovePattern* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
-  EXPECT_EQ(legacy.GetDisplayName(), "Remove pattern");
-  EXPECT_EQ(legacy.GetTagText(), "x/y");
+  test::ExpectKeysRoundTrip(method);
+  EXPECT_EQ(method.GetDisplayName(), "Remove pattern");
+  EXPECT_EQ(method.GetTagText(), "x/y");
 }
 
 }  // namespace

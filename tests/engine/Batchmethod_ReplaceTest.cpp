@@ -11,14 +11,8 @@ namespace {
 using test::RunMethod;
 using Names = std::vector<std::string>;
 
-struct TCase {
-  const char* json;
-  Names names;
-  Names expected;
-};
-
 TEST(BatchMethodReplace, Table) {
-  const TCase cases[] = {
+  test::ExpectCases<TBatchMethodReplace>({
       {R"({"replace":"a/b","replacewith":"x"})", {"abcab.txt"}, {"xxcxx.txt"}},
       {R"({"replace":"a//","replacewith":"x"})", {"abcab.txt"}, {"xbcxb.txt"}},
       {R"({"replace":"a\\b","replacewith":"x"})", {"abcab.txt"}, {"xxcxx.txt"}},
@@ -45,11 +39,7 @@ TEST(BatchMethodReplace, Table) {
       {R"({"replace":"a<","replacewith":"x"})", {"abc"}, {"abc [116]"}},
       {R"({"replace":"a","replacewith":"x>"})", {"abc"}, {"abc [116]"}},
       {R"({"replace":"a<","replacewith":"x","regularexpressions":true})", {"abc"}, {"abc [116]"}},
-  };
-  for (const TCase& c : cases) {
-    TBatchMethodReplace method;
-    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
-  }
+  });
 }
 
 TEST(BatchMethodReplace, RegexErrorMarksTheItemAndGoesOn) {
@@ -85,16 +75,13 @@ TEST(BatchMethodReplace, KeysRoundTrip) {
   EXPECT_EQ(method.SaveToJSON().dump(),
             R"({"methodname":"replace","active":true,"replace":"a/b","replacewith":"x","casesensitive":true,)"
             R"("regularexpressions":true,"applyto":"nameandextension","occurrence":3})");
-  TBatchMethodReplace json;
-  json.LoadFromJSON(method.SaveToJSON());
+  test::ExpectKeysRoundTrip(method);
   TNameValueList list;
   method.SaveToStrings(list);
-  TBatchMethodReplace legacy;
-  legacy.LoadFromStrings(list);
-  for (const TBatchMethodReplace* m : {&json, &legacy}) EXPECT_EQ(m->SaveToJSON(), method.SaveToJSON());
   EXPECT_EQ(list.Get("occurrence"), "3");
   EXPECT_EQ(list.Get("casesensitive"), "1");
 
+  TBatchMethodReplace legacy;
   legacy.LoadFromText(R"(methodname:"replace";replace:"x";casesensitive:"true";occurrence:"two";)");
   EXPECT_FALSE(legacy.CaseSensitive);
   EXPECT_EQ(legacy.Occurrence, 0);
@@ -104,9 +91,16 @@ TEST(BatchMethodReplace, KeysRoundTrip) {
 }
 
 TEST(BatchMethodReplace, TermHelpers) {
-  EXPECT_EQ(SplitSearchTerms("a/b\\c"), (Names{"a", "b", "c"}));
-  EXPECT_EQ(SplitSearchTerms(""), (Names{""}));
-  EXPECT_EQ(ValidateTerms({"<a>", "b>", "<c"}), kStatusInvalidTag);
+  const TSearchTerms plain = MakeSearchTerms("a/b\\<c>", false);
+  EXPECT_EQ(plain.Terms, (Names{"a", "b", "<c>"}));
+  EXPECT_FALSE(plain.Wildcard);
+  EXPECT_EQ(plain.Status, kStatusOK);
+  EXPECT_EQ(MakeSearchTerms("", false).Terms, (Names{""}));
+  EXPECT_TRUE(MakeSearchTerms("x/a*", false).Wildcard);
+  EXPECT_EQ(MakeSearchTerms("<a>/b>/<c", false).Status, kStatusInvalidTag);
+  const TSearchTerms regex = MakeSearchTerms("a/b*", true);
+  EXPECT_EQ(regex.Terms, (Names{"a/b*"}));
+  EXPECT_FALSE(regex.Wildcard);
   EXPECT_EQ(BackslashGroupsToDollars("\\1-\\x\\"), "$1-\\x\\");
 }
 

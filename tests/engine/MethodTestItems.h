@@ -2,6 +2,8 @@
 // Items for the method tests, made as the runner leaves them before the methods: new name = name + extension,
 // new folder = folder, status 100 (a folder's name holds its extension already).
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,34 @@ inline std::vector<std::string> RunMethod(TBatchMethod& method, const std::strin
   for (const std::string& name : names) items.Add(name);
   method.Execute(items.list, true);
   return NewNames(items);
+}
+
+// One row of a method's table: the method's JSON, the item names, the expected NewNames.
+struct TMethodCase {
+  std::string json;
+  std::vector<std::string> names;
+  std::vector<std::string> expected;
+};
+
+template <class TMethod>
+void ExpectCases(const std::vector<TMethodCase>& cases) {
+  for (const TMethodCase& c : cases) {
+    TMethod method;
+    EXPECT_EQ(RunMethod(method, c.json, c.names), c.expected) << c.json;
+  }
+}
+
+// Loading what Method saves, in JSON and in the legacy list, gives the same method back.
+template <class TMethod>
+void ExpectKeysRoundTrip(const TMethod& method) {
+  TMethod json;
+  json.LoadFromJSON(method.SaveToJSON());
+  EXPECT_EQ(json.SaveToJSON(), method.SaveToJSON());
+  TNameValueList list;
+  method.SaveToStrings(list);
+  TMethod legacy;
+  legacy.LoadFromStrings(list);
+  EXPECT_EQ(legacy.SaveToJSON(), method.SaveToJSON());
 }
 
 }  // namespace qorv::test
