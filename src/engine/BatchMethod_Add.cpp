@@ -6,6 +6,7 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Positions.h"
+#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 #include "engine/TagParser.h"
 
@@ -32,9 +33,11 @@ void TBatchMethodAdd::Apply(TRenInfoSpan items, bool /*testMode*/) {
       return;
     }
     const std::string value = parser.ParseTags(added, index, item);
+    // A count from the end that passes the start by one gives 0 as well: in front, as any larger count.
+    const bool pastStart = pos < 0 || (pos == 0 && Backwards && !RegularExpressions && IsDigits(position));
     if (std::int64_t{pos} > static_cast<std::int64_t>(Utf8Length(text)))
       text += value;
-    else if (pos < 0)
+    else if (pastStart)
       text = Backwards ? value + text : text + value;
     else if (pos > 0)
       text = Utf8Insert(text, value, pos);

@@ -28,6 +28,8 @@ TEST(BatchMethodAdd, Table) {
       // letter case, its last occurrence, and the insertion goes before it.
       {R"j({"position":"0","add":"x","backwards":true})j", {"abc.txt"}, {"abcx.txt"}},
       {R"j({"position":"1","add":"x","backwards":true})j", {"abc.txt"}, {"abxc.txt"}},
+      {R"j({"position":"3","add":"x","backwards":true})j", {"abc.txt"}, {"xabc.txt"}},
+      {R"j({"position":"4","add":"x","backwards":true})j", {"abc.txt"}, {"xabc.txt"}},
       {R"j({"position":"5","add":"x","backwards":true})j", {"abc.txt"}, {"xabc.txt"}},
       {R"j({"position":"b","add":"x","backwards":true})j", {"abcb", "aBc"}, {"abcxb", "aBc"}},
       // Regular expressions: after the match; no match puts the text in front.
