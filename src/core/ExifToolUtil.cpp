@@ -47,7 +47,8 @@ TCapabilities& Capabilities() {
 
 // ExifTool reports such a byte as "." in a file name, and an argument file ends its lines at CR and LF.
 bool HasControlChar(std::string_view path) {
-  return std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return std::any_of(path.begin(), path.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 std::string AbsolutePath(const std::string& fileName) {
@@ -189,8 +190,8 @@ void TExifToolUtil::ReadItems(std::span<TRenInfo* const> items) {
     sent.emplace(path, item);
     names.push_back(std::move(path));
   }
-  const std::int64_t timeout = std::int64_t{kReadTimeoutPerFileMs} * static_cast<std::int64_t>(names.size()) +
-                               kReadTimeoutBaseMs;
+  const std::int64_t timeout =
+      std::int64_t{kReadTimeoutPerFileMs} * static_cast<std::int64_t>(names.size()) + kReadTimeoutBaseMs;
   Timeout = static_cast<int>(std::min<std::int64_t>(timeout, INT_MAX));
   if (names.empty()) return;
 
@@ -271,8 +272,8 @@ void TExifToolUtil::WriteTag(const std::string& fileName, const std::string& tag
   RequireProgram();
   Timeout = kWriteTimeoutMs;
   std::string output;
-  TFileLauncher::RunCapture(output, ExifToolPath, {"-overwrite_original", "-" + tag + "=" + value, AbsolutePath(fileName)},
-                            Timeout, false);
+  TFileLauncher::RunCapture(output, ExifToolPath,
+                            {"-overwrite_original", "-" + tag + "=" + value, AbsolutePath(fileName)}, Timeout, false);
 }
 
 }  // namespace qorv
