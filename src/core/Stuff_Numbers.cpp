@@ -97,7 +97,9 @@ std::string FormatOneDecimal(double value) {
   return text;
 }
 
-std::string FormatScaledBytes(std::int64_t bytes, int unitIndex) { return FormatOneDecimal(ScaleBytes(bytes, unitIndex)); }
+std::string FormatScaledBytes(std::int64_t bytes, int unitIndex) {
+  return FormatOneDecimal(ScaleBytes(bytes, unitIndex));
+}
 
 std::string FormatFileSize(std::int64_t size) {
   if (size < kSizeUnits[1].Divisor) return fmt::format("{}{}", size, kSizeUnits[0].Suffix);

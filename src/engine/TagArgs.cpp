@@ -282,7 +282,8 @@ std::string IncNrDirArg(const TRenInfo& item, const TTagArgs& args) {
   std::int64_t value = 0;
   if (item.FMarked || !Config().IncNrSkipUnchecked) {
     TBatchRunState& state = BatchRunState();
-    const auto [entry, added] = state.FolderCounterNames.try_emplace(std::string(item.Path()), state.FolderCounters.size());
+    const auto [entry, added] =
+        state.FolderCounterNames.try_emplace(std::string(item.Path()), state.FolderCounters.size());
     if (added) {
       state.FolderCounters.push_back(counter.Start);
     } else {

@@ -180,7 +180,8 @@ TEST_F(TagTableTest, ImageVideoAndAudio) {
          {"<Img DateOriginal>|<Img TimeOriginal:hhnn>|<Img DateCreate>", "2023-07-14|1830|"},
          {"<Video Date>|<Video Time>", "2019-12-24|18-30-00"},
          {"<Duration>|<Video Hour>|<Duration Min:1>|<Duration Sec>", "1hr, 2min, 5sec|01|2|05"},
-         {"<ID3 Year:00>|<Audio Year>|<Audio Track>|<ID3 TrackCount>|<ID3 Disc>|<Audio DiscCount>", "21|2021|07|12||2"}},
+         {"<ID3 Year:00>|<Audio Year>|<Audio Track>|<ID3 TrackCount>", "21|2021|07|12"},
+         {"<ID3 Disc>|<Audio DiscCount>", "|2"}},
         item);
   Config().IncNrZeroPadding = false;
   Check({{"<ID3 Track>", "7"}}, item);
