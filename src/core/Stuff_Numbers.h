@@ -22,7 +22,7 @@ int AlphaToInt(std::string_view s, bool lowerCase);
 double ScaleBytes(std::int64_t bytes, int unitIndex);
 // One decimal, with the user's decimal separator.
 std::string FormatOneDecimal(double value);
-// One decimal, with the user's decimal separator.
+// The size in the unit (ScaleBytes) with FormatOneDecimal.
 std::string FormatScaledBytes(std::int64_t bytes, int unitIndex);
 // "1023 b", "1.0 kb", ... "2.5 tb".
 std::string FormatFileSize(std::int64_t size);
