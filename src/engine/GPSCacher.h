@@ -24,7 +24,7 @@ inline constexpr std::size_t kGeoBatchSize = 70;
 // Failed requests since program start after which no further request is made.
 inline constexpr int kGeoMaxFailures = 10;
 // A lookup blocks the preview, so it may not take long.
-inline constexpr long kGeoTimeoutMs = 8'000;
+inline constexpr long kGeoTimeoutMs = 5'000;
 
 // Requests whose reply was no usable JSON, since the program started; only grows.
 extern int GeoFailureCount;
