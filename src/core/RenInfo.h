@@ -27,7 +27,8 @@ class TBatchList;
 using TItemLoadEvent = std::function<void(TRenInfo&)>;
 
 // Reads the ExifTool values of every given item in one run of the program, fills their ExifTool values (and their
-// ExifTool-backed readers) and marks them loaded. Installed by the ExifTool wrapper at start-up.
+// ExifTool-backed readers) and marks them loaded. Replaces the ExifTool wrapper's read run (for tests); an empty
+// one goes back to the wrapper.
 using TExifToolReadItems = std::function<void(std::span<TRenInfo* const>)>;
 void SetExifToolReadItems(TExifToolReadItems reader);
 
@@ -149,8 +150,8 @@ class TRenInfo {
   TMetaDataDictionary& StoredExifToolValues();
   // The value of the ExifTool tag (any letter case); "" when absent.
   std::string ExifToolValue(std::string_view tag);
-  // Reads the ExifTool values of the owner list's items (or of this item alone) in one run. Raises Exception
-  // when no ExifTool reader is installed, and passes on the reader's errors.
+  // Reads the ExifTool values of the owner list's items (or of this item alone) in one run; the wrapper's errors
+  // ("ExifTool not found (...)", a failed run) reach the caller.
   void LoadExifToolMeta();
   // Reads the not yet loaded ExifTool-backed items of the owner list (or this item alone) in one run.
   void LoadExifToolMetaForList();
