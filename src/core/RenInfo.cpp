@@ -201,7 +201,11 @@ std::string TRenInfo::LongitudeStr() const {
 }
 
 void TRenInfo::EnsureGpsLocation() {
-  if (GpsExists && !GpsLocationFetched && FOnLoadGpsLocation) FOnLoadGpsLocation(*this);
+  if (!GpsExists || !FOnLoadGpsLocation) return;
+  if (!GpsLocationFetched)
+    FOnLoadGpsLocation(*this);
+  else if (extra_ && extra_->GpsLookupStatus != 0)
+    SetErrorCode(extra_->GpsLookupStatus);
 }
 
 const std::string& TRenInfo::PlaceName(std::string TRenInfoExtra::*field) {

@@ -41,6 +41,10 @@ struct TTextCache {
 // The values that few items ever get.
 struct TRenInfoExtra {
   std::string GpsCity, GpsState, GpsStateShort, GpsCountry, GpsCountryShort;
+  // The status of the item's last failed place lookup (119 or 120), 0 after a good one; and the run
+  // (BatchStartTime) in which a lookup without an answer left the item pending.
+  int GpsLookupStatus = 0;
+  TDateTime GpsLookupRun = 0;
   std::string Md5, Sha1;
   std::string TypeDescription;
   TTextCache FileContentCache, FileLineCache;
@@ -111,7 +115,9 @@ class TRenInfo {
   // The decimal position with four decimals and "."; negative for "S" / "W".
   std::string LatitudeStr() const;
   std::string LongitudeStr() const;
-  // The place names; each getter first lets the runner's loader look them up (EnsureGpsLocation).
+  // The place names; each getter first lets the runner's loader look them up (EnsureGpsLocation). During a run
+  // (while a loader is installed) an item whose lookup failed for good gets that status again, so its empty
+  // place never passes for a good one.
   const std::string& GpsCity();
   const std::string& GpsState();
   const std::string& GpsStateShort();
