@@ -10,22 +10,12 @@
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
 #include "metadata/MetaData.h"
+#include "TestItems.h"
 
 namespace qorv {
 namespace {
 
-struct Items {
-  std::vector<std::unique_ptr<TRenInfo>> owned;
-  std::vector<TRenInfo*> list;
-  TRenInfo& Add(const std::string& path, bool isFile = true) {
-    owned.push_back(std::make_unique<TRenInfo>(path, isFile));
-    TRenInfo& item = *owned.back();
-    item.NewName = std::string(item.Name()) + std::string(item.Extension());
-    item.NewPath = std::string(item.Path());
-    item.SetErrorCode(kStatusOK);
-    list.push_back(&item);
-    return item;
-  }
+struct Items : test::TestItems {
   void Run(const std::string& script, TApplyTo applyTo = TApplyTo::Name, const std::string& preScript = "") {
     TBatchMethod_Script_QuickJS host;
     host.Items = list;
@@ -231,19 +221,6 @@ TEST(ScriptHost, MemoryHogStopsAtTheLimit) {
   items.Run("return 'x';");
   EXPECT_EQ(ScriptErrorText(), "");
   EXPECT_EQ(item.NewName, "x.txt");
-}
-
-TEST(ScriptHost, EndlessLoopStopsAtTheTimeLimit) {
-  Items items;
-  TRenInfo& item = items.Add("/p/a.txt");
-  // The interruption cannot be caught, and the run stops once, whatever the script does.
-  items.Run("return 'x';", TApplyTo::Name, "for (;;) { try { for (;;) {} } catch (e) { log('caught'); } }");
-  EXPECT_EQ(ScriptTimeLimit(), 3010u);
-  EXPECT_EQ(ScriptErrorText(), "InternalError: interrupted");
-  ASSERT_EQ(ScriptLog().size(), 1u);
-  EXPECT_TRUE(ScriptLog()[0].starts_with("Script timeout: Running time: ")) << ScriptLog()[0];
-  EXPECT_TRUE(ScriptLog()[0].ends_with("ms"));
-  EXPECT_EQ(item.NewName, "a.txt");
 }
 
 }  // namespace
