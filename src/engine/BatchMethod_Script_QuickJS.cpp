@@ -367,6 +367,7 @@ std::string TBatchMethod_Script_QuickJS::BuildLoop(std::size_t index) const {
 }
 
 void TBatchMethod_Script_QuickJS::Run() {
+  TFloatingPointMask mask;
   ResetState(*this);
   struct TEndRun {
     ~TEndRun() { State().Host = nullptr; }
@@ -374,7 +375,6 @@ void TBatchMethod_Script_QuickJS::Run() {
   const std::string prelude = BuildPrelude();
   const std::string itemFunction = BuildItemFunction();
 
-  TFloatingPointMask mask;
   std::unique_ptr<JSRuntime, TRuntimeDeleter> rt(JS_NewRuntime());
   if (!rt) return;
   JS_SetMemoryLimit(rt.get(), kBaseMemoryLimit + kMemoryPerItem * Items.size());

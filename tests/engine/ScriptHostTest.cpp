@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fenv.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +211,19 @@ TEST(ScriptHost, ErrorsStopTheRunWithTextAndStack) {
   items.Run("return 'x';");
   EXPECT_EQ(ScriptErrorText(), "");
   EXPECT_EQ(ScriptErrorStack(), "");
+}
+
+// The engine divides by zero on purpose; a caller that traps the exception gets its setting back afterwards.
+TEST(ScriptHost, FloatingPointExceptionsMaskedDuringTheRun) {
+  Items items;
+  TRenInfo& item = items.Add("/p/a.txt");
+  feenableexcept(FE_DIVBYZERO | FE_INVALID);
+  items.Run("var zero = index; return [1 / zero, 0 / zero, Math.log(zero)].join();");
+  const int trapped = fegetexcept();
+  fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(trapped, FE_DIVBYZERO | FE_INVALID);
+  EXPECT_EQ(ScriptErrorText(), "");
+  EXPECT_EQ(item.NewName, "Infinity,NaN,-Infinity.txt");
 }
 
 TEST(ScriptHost, MemoryHogStopsAtTheLimit) {
