@@ -168,33 +168,37 @@ JSValue AppLog(JSContext* ctx, int argc, JSValueConst* argv) {
   return JS_UNDEFINED;
 }
 
-// The shape of the natives that read one text of one item: (index, text) -> string.
-template <std::string (*Read)(TRenInfo& item, std::int32_t index, const std::string& text)>
-JSValue ItemText(JSContext* ctx, int argc, JSValueConst* argv) {
-  if (argc < 2) return JS_UNDEFINED;
+// The natives that work on one item: (index, text, ...). Without MinArgs arguments, or for an index that names
+// no item, they give undefined; otherwise Body gets the item and the second argument's text.
+using TItemNativeBody = JSValue (*)(JSContext* ctx, TRenInfo& item, std::int32_t index, const std::string& text,
+                                    JSValueConst* argv);
+
+template <int MinArgs, TItemNativeBody Body>
+JSValue ItemNative(JSContext* ctx, int argc, JSValueConst* argv) {
+  if (argc < MinArgs) return JS_UNDEFINED;
   std::int32_t index = 0;
   TRenInfo* item = nullptr;
   if (!ArgItem(ctx, argv[0], index, item)) return JS_EXCEPTION;
   if (item == nullptr) return JS_UNDEFINED;
   const std::optional<std::string> text = JSValueToString(ctx, argv[1]);
   if (!text) return JS_EXCEPTION;
-  return NewString(ctx, Read(*item, index, *text));
+  return Body(ctx, *item, index, *text, argv);
 }
 
 // Prepared anew for every call: a reseed of the random tags per call would repeat their values.
-std::string ParseTagsOf(TRenInfo& item, std::int32_t index, const std::string& tags) {
-  return TagParser().ParseTags(TTagParser::PrepareTagText(tags), index, item);
+JSValue ParseTags(JSContext* ctx, TRenInfo& item, std::int32_t index, const std::string& tags, JSValueConst*) {
+  return NewString(ctx, TagParser().ParseTags(TTagParser::PrepareTagText(tags), index, item));
 }
 
-std::string ExifToolValueOf(TRenInfo& item, std::int32_t /*index*/, const std::string& tag) {
-  return item.ExifToolValue(tag);
+JSValue ExifToolValue(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& tag, JSValueConst*) {
+  return NewString(ctx, item.ExifToolValue(tag));
 }
 
-std::string MetadataOf(TRenInfo& item, std::int32_t /*index*/, const std::string& field) {
-  return item.GetMetaValue(field);
+JSValue Metadata(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& field, JSValueConst*) {
+  return NewString(ctx, item.GetMetaValue(field));
 }
 
-JSValue ItemProperty(JSContext* ctx, TRenInfo& item, const std::string& name) {
+JSValue RenInfoProperty(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& name, JSValueConst*) {
   const std::string key = AsciiLower(name);
   const auto text = [ctx](std::string_view s) { return NewString(ctx, std::string(s)); };
   const auto date = [ctx, &text](TDateTime d) { return d > 0 ? text(FormatDateTimeISO(d)) : JS_NULL; };
@@ -222,30 +226,14 @@ JSValue ItemProperty(JSContext* ctx, TRenInfo& item, const std::string& name) {
   return text(item.GetMetaValue(key));
 }
 
-JSValue RenInfoProperty(JSContext* ctx, int argc, JSValueConst* argv) {
-  if (argc < 2) return JS_UNDEFINED;
-  std::int32_t index = 0;
-  TRenInfo* item = nullptr;
-  if (!ArgItem(ctx, argv[0], index, item)) return JS_EXCEPTION;
-  if (item == nullptr) return JS_UNDEFINED;
-  const std::optional<std::string> name = JSValueToString(ctx, argv[1]);
-  if (!name) return JS_EXCEPTION;
-  return ItemProperty(ctx, *item, *name);
-}
-
-JSValue SetRenInfoProperty(JSContext* ctx, int argc, JSValueConst* argv) {
-  if (argc < 3) return JS_UNDEFINED;
-  std::int32_t index = 0;
-  TRenInfo* item = nullptr;
-  if (!ArgItem(ctx, argv[0], index, item)) return JS_EXCEPTION;
-  if (item == nullptr) return JS_UNDEFINED;
-  const std::optional<std::string> name = JSValueToString(ctx, argv[1]);
-  if (!name) return JS_EXCEPTION;
-  const std::string key = AsciiLower(*name);
+// Only the new name and the new folder are written; any other name is accepted and changes nothing.
+JSValue SetRenInfoProperty(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& name,
+                           JSValueConst* argv) {
+  const std::string key = AsciiLower(name);
   if (key == "newname" || key == "newpath") {
     std::optional<std::string> value = JSValueToString(ctx, argv[2]);
     if (!value) return JS_EXCEPTION;
-    (key == "newname" ? item->NewName : item->NewPath) = std::move(*value);
+    (key == "newname" ? item.NewName : item.NewPath) = std::move(*value);
   }
   return JS_TRUE;
 }
@@ -258,15 +246,17 @@ void RegisterNatives(JSRuntime* rt, JSContext* ctx) {
   };
   static constexpr TNative kNatives[] = {
       {"appLog", Native<AppLog>},
-      {"parseTags", Native<ItemText<ParseTagsOf>>},
-      {"exifToolValue", Native<ItemText<ExifToolValueOf>>},
-      {"metadata", Native<ItemText<MetadataOf>>},
-      {"RenInfoProperty", Native<RenInfoProperty>},
-      {"SetRenInfoProperty", Native<SetRenInfoProperty>},
+      {"parseTags", Native<ItemNative<2, ParseTags>>},
+      {"exifToolValue", Native<ItemNative<2, ExifToolValue>>},
+      {"metadata", Native<ItemNative<2, Metadata>>},
+      {"RenInfoProperty", Native<ItemNative<2, RenInfoProperty>>},
+      {"SetRenInfoProperty", Native<ItemNative<3, SetRenInfoProperty>>},
   };
   JSValue global = JS_GetGlobalObject(ctx);
-  for (const TNative& native : kNatives)
-    JS_SetPropertyStr(ctx, global, native.Name, JS_NewCFunction2(ctx, native.Function, native.Name, 1, JS_CFUNC_generic, 0));
+  for (const TNative& native : kNatives) {
+    JSValue function = JS_NewCFunction2(ctx, native.Function, native.Name, 1, JS_CFUNC_generic, 0);
+    JS_SetPropertyStr(ctx, global, native.Name, function);
+  }
   JS_FreeValue(ctx, global);
 }
 

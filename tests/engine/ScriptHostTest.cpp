@@ -28,6 +28,13 @@ struct Items : test::TestItems {
   }
 };
 
+// The item's reader knows "zzvalue", which also serves as a tag.
+void GiveMetaValue(TRenInfo& item, const char* value) {
+  auto meta = std::make_unique<TMetaData>();
+  meta->AddValue("zzvalue", value);
+  item.SetMetaData(std::move(meta));
+}
+
 TEST(ScriptHost, ReturnedValueWrittenByApplyTo) {
   struct Case {
     const char* path;
@@ -69,9 +76,7 @@ TEST(ScriptHost, ReturnedValueWrittenByApplyTo) {
 TEST(ScriptHost, ItemPropertiesReadAndWritten) {
   Items items;
   TRenInfo& item = items.Add("/p/photo.JPG");
-  auto meta = std::make_unique<TMetaData>();
-  meta->AddValue("zzvalue", "meta text");
-  item.SetMetaData(std::move(meta));
+  GiveMetaValue(item, "meta text");
   item.IsImage = true;
   item.GpsExists = true;
   item.Size = 5'000'000'000;  // beyond 32 bits
@@ -111,9 +116,7 @@ TEST(ScriptHost, AppObjectAndPreScript) {
   Items items;
   TRenInfo& a = items.Add("/p/a.txt");
   TRenInfo& b = items.Add("/p/b.txt");
-  auto meta = std::make_unique<TMetaData>();
-  meta->AddValue("zzvalue", "B");
-  b.SetMetaData(std::move(meta));
+  GiveMetaValue(b, "B");
 
   // The pre-script's names are seen by the item script; each item's new name is written before the next runs.
   items.Run(
