@@ -22,7 +22,7 @@ namespace {
 // end stops with "out of memory" long before the machine runs short.
 constexpr std::size_t kBaseMemoryLimit = 128u << 20;
 constexpr std::size_t kMemoryPerItem = 2u << 10;
-// Deep recursion ends with a RangeError well inside the calling thread's stack.
+// Deep recursion ends with a script error well inside the calling thread's stack.
 constexpr std::size_t kMaxStackSize = 1u << 20;
 constexpr std::uint64_t kBaseTimeLimit = 3000;
 constexpr std::uint64_t kTimePerItem = 10;
@@ -62,6 +62,24 @@ TRenInfo* ScriptGetItem(std::int32_t index) {
   return host->Items[static_cast<std::size_t>(index)];
 }
 
+// The engine writes a lone surrogate as the three bytes ED A0..BF xx, which are no UTF-8; each such sequence
+// becomes U+FFFD, so that no name or log line carries invalid text. 0xED is never a continuation byte.
+std::string ReplaceLoneSurrogates(std::string text) {
+  if (text.find('\xED') == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) == 0xED && i + 2 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+      out += "\xEF\xBF\xBD";
+      i += 3;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 // The value's text; none when the conversion failed, with the engine's exception left pending.
 std::optional<std::string> JSValueToString(JSContext* ctx, JSValueConst value) {
   std::size_t length = 0;
@@ -69,7 +87,7 @@ std::optional<std::string> JSValueToString(JSContext* ctx, JSValueConst value) {
   if (text == nullptr) return std::nullopt;
   std::string result(text, length);
   JS_FreeCString(ctx, text);
-  return result;
+  return ReplaceLoneSurrogates(std::move(result));
 }
 
 void ClearPendingException(JSContext* ctx) { JS_FreeValue(ctx, JS_GetException(ctx)); }

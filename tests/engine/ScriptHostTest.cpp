@@ -59,6 +59,9 @@ TEST(ScriptHost, ReturnedValueWrittenByApplyTo) {
       // A script that ends in a line comment still closes its function.
       {"/p/a.jpg", true, "b.png", "return 'c'; // done", TApplyTo::Name, "c.jpg"},
       {"/p/a.jpg", true, "b.png", "var s = 'ü';\r\nreturn s + s.length;", TApplyTo::Name, "ü1.jpg"},
+      // A lone surrogate is no UTF-8; a pair is one code point.
+      {"/p/a.jpg", true, "b.png", "return 'a\\uD800b\\uDFFF' + '\\uD83D\\uDE00';", TApplyTo::Name,
+       "a\uFFFDb\uFFFD\U0001F600.jpg"},
       // A folder always takes the value as its whole name.
       {"/p/my.folder", false, "my.folder", "return 'x';", TApplyTo::Name, "x"},
       {"/p/my.folder", false, "my.folder", "return '.x';", TApplyTo::Extension, ".x"},
