@@ -34,7 +34,8 @@ TEST(BatchMethodMove, MovesRuns) {
       // A backward run that would reach before the text moves only what the text holds.
       {"7", "3", "1", false, true, false, "abcdefgh.txt", "cdefabgh.txt"},
       {"\\d", "2", "1", false, false, true, "\xC3\xA9" "b1cd.txt", "cd\xC3\xA9" "b1.txt"},
-      {"2", "2", "1", false, false, false, "\xC3\xA9\xC3\xA0\xC3\xA8\xC3\xBC.txt", "\xC3\xA0\xC3\xA8\xC3\xA9\xC3\xBC.txt"},
+      {"2", "2", "1", false, false, false, "\xC3\xA9\xC3\xA0\xC3\xA8\xC3\xBC.txt",
+       "\xC3\xA0\xC3\xA8\xC3\xA9\xC3\xBC.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ":" << c.count << ":" << c.to << " on " << c.name);

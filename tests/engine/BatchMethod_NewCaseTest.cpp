@@ -34,7 +34,8 @@ TEST(BatchMethodNewCase, ConvertsByTypeAndLocation) {
       {T::Title, L::All, "", false, "what it is for.txt", "What It Is For.txt"},  // an exception at the end
       {T::Title, L::All, "", false, "the end of.txt", "The End Of.txt"},
       {T::Title, L::All, "", false, "a.b (of) c.txt", "A.B (of) C.txt"},
-      {T::Title, L::All, "", false, E_ACUTE "lan " E_ACUTE "t" E_ACUTE ".txt", E_ACUTE_UPPER "lan " E_ACUTE_UPPER "t" E_ACUTE ".txt"},
+      {T::Title, L::All, "", false, E_ACUTE "lan " E_ACUTE "t" E_ACUTE ".txt",
+       E_ACUTE_UPPER "lan " E_ACUTE_UPPER "t" E_ACUTE ".txt"},
       {T::Inverse, L::All, "", false, "aBc " E_ACUTE E_ACUTE_UPPER "1.txt", "AbC " E_ACUTE_UPPER E_ACUTE "1.txt"},
       {T::Upper, L::FirstLetter, "", false, "abc def.txt", "Abc def.txt"},
       {T::Upper, L::FirstLetter, "", false, E_ACUTE "lan.txt", E_ACUTE_UPPER "lan.txt"},

@@ -27,7 +27,8 @@ TEST(BatchMethodRemove, RemovesByType) {
       {TRemoveType::Position, "2:0", false, false, false, "abcdef.txt", "abcdef.txt"},
       {TRemoveType::Position, "2:3", true, false, false, "abcdef.txt", "abf.txt"},
       {TRemoveType::Position, "c:e", false, false, false, "abcdef.txt", "abcef.txt"},
-      {TRemoveType::Position, "2:2", false, false, false, "\xC3\xA9\xC3\xA0\xC3\xA8\xC3\xBC.txt", "\xC3\xA9\xC3\xBC.txt"},
+      {TRemoveType::Position, "2:2", false, false, false, "\xC3\xA9\xC3\xA0\xC3\xA8\xC3\xBC.txt",
+       "\xC3\xA9\xC3\xBC.txt"},
       // Regular-expression positions count characters too.
       {TRemoveType::Position, "\\d:2", false, false, true, "\xC3\xA9" "b1cd.txt", "\xC3\xA9" "b1.txt"},
       {TRemoveType::Position, "b:9", false, false, true, "abc.txt", "ab.txt"},
