@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "core/Config.h"
-#include "core/Errors.h"
-#include "engine/MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
@@ -151,22 +150,11 @@ TEST(BatchMethodNewCase, JsonAndLegacyForms) {
       {R"({"newcaselocation":"middle"})", "NewCaseLocation not recognized (middle)"},
       {R"({"casetype":"title"})", "CaseType not recognized (title)"},
   };
-  for (const Bad& b : bad) {
-    try {
-      copy.LoadFromJSON(TJson::parse(b.json));
-      ADD_FAILURE() << b.json;
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), b.message);
-    }
-  }
+  for (const Bad& b : bad) EXPECT_EQ(test::ErrorText([&] { copy.LoadFromJSON(TJson::parse(b.json)); }), b.message);
   method.NewCaseType = static_cast<TNewCaseType>(7);
-  try {
-    method.SaveToJSON();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Unknown NewCaseType (7)");
-  }
-  EXPECT_THROW(NewCaseLocationToStr(static_cast<TNewCaseLocation>(5)), Exception);
+  EXPECT_EQ(test::ErrorText([&] { method.SaveToJSON(); }), "Unknown NewCaseType (7)");
+  EXPECT_EQ(test::ErrorText([] { NewCaseLocationToStr(static_cast<TNewCaseLocation>(5)); }),
+            "Unknown NewCaseLocation (5)");
 
   TNameValueList list;
   copy.Pattern = "p";

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {

@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/Errors.h"
 #include "core/Stuff_Dates.h"
 #include "engine/BatchRunState.h"
-#include "engine/MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -278,26 +277,10 @@ TEST(BatchMethodTimestamp, JsonAndLegacyForms) {
       {R"({"change":"later"})", "TimestanmpChnage not recognized (later)"},
       {R"({"change":"now","applyto":"created,changed"})", "TimestanmpApplyTo not recognized (changed)"},
   };
-  for (const Bad& b : bad) {
-    try {
-      copy.LoadFromJSON(TJson::parse(b.json));
-      ADD_FAILURE() << b.json;
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), b.message);
-    }
-  }
-  try {
-    TimestampChangeToStr(static_cast<TTimestampChange>(10));
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Unknown TimestanmpChange (10)");
-  }
-  try {
-    TimestampApplyToToStr(tsCreated | 8);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Unknown TimestanmpApplyTo (3)");
-  }
+  for (const Bad& b : bad) EXPECT_EQ(test::ErrorText([&] { copy.LoadFromJSON(TJson::parse(b.json)); }), b.message);
+  EXPECT_EQ(test::ErrorText([] { TimestampChangeToStr(static_cast<TTimestampChange>(10)); }),
+            "Unknown TimestanmpChange (10)");
+  EXPECT_EQ(test::ErrorText([] { TimestampApplyToToStr(tsCreated | 8); }), "Unknown TimestanmpApplyTo (3)");
 
   // The legacy form has no metadata field.
   TNameValueList list;
@@ -318,7 +301,8 @@ TEST(BatchMethodTimestamp, JsonAndLegacyForms) {
   EXPECT_EQ(legacy.Day, 0);
   EXPECT_EQ(legacy.Hour, 3);
   EXPECT_EQ(legacy.Pattern, TBatchMethodTimestamp::kDefaultPattern);
-  EXPECT_THROW(legacy.LoadFromText(R"(applyto:"accessed";)"), Exception);
+  EXPECT_EQ(test::ErrorText([&] { legacy.LoadFromText(R"(applyto:"accessed";)"); }),
+            "TimestanmpChnage not recognized ()");
   EXPECT_EQ(legacy.GetDisplayName(), "Timestamp");
 }
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
-#include "engine/MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
@@ -84,18 +83,9 @@ TEST(BatchMethodTrim, JsonAndLegacyForms) {
   EXPECT_EQ(copy.Characters, " .,_-");
   EXPECT_EQ(copy.Location, TTrimLocation::Start);
   EXPECT_FALSE(copy.InverseMatch);
-  try {
-    copy.LoadFromJSON(TJson::parse(R"({"location":"middle"})"));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Location not recognized (middle)");
-  }
-  try {
-    TrimLocationToStr(static_cast<TTrimLocation>(9));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Unknown Location (9)");
-  }
+  EXPECT_EQ(test::ErrorText([&] { copy.LoadFromJSON(TJson::parse(R"({"location":"middle"})")); }),
+            "Location not recognized (middle)");
+  EXPECT_EQ(test::ErrorText([] { TrimLocationToStr(static_cast<TTrimLocation>(9)); }), "Unknown Location (9)");
 
   // The legacy form has no location and no inverse matching: it trims both ends.
   TNameValueList list;

@@ -1,11 +1,13 @@
 #pragma once
-// Items for method tests, set up as the runner leaves them before the methods run: new name = name + extension,
-// new folder = folder, status 100.
+// Helpers of the method tests: items set up as the runner leaves them before the methods run (new name = name +
+// extension, new folder = folder, status 100), and the message of an expected error.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod.h"
@@ -34,6 +36,16 @@ inline std::string RunOnName(TBatchMethod& method, const std::string& name) {
   TRenInfo& item = items.Add("/p/" + name);
   method.Execute(items.list, true);
   return item.NewName;
+}
+
+// The message of the Exception that Action raises; "(none)" when it raises none.
+inline std::string ErrorText(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "(none)";
 }
 
 }  // namespace qorv::test
