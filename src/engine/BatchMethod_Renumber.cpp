@@ -76,6 +76,7 @@ TZeroPadMode StrToZeroPadMode(std::string_view text) {
 std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
 
 void TBatchMethodRenumber::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  if (items.empty()) return;
   TRegex regex(NegativeNumbers ? "(-?\\d+)" : "(\\d+)");
   const std::int64_t first = NewNumber;
   const std::int64_t last = static_cast<std::int64_t>(items.size() - 1) * Skip + NewNumber;
