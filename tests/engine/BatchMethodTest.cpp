@@ -9,7 +9,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_OutputFolder.h"
-#include "TestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
@@ -37,7 +37,7 @@ class TUpperMethod : public TBatchMethod {
   std::string loaded;
 };
 
-using Items = test::TestItems;
+using Items = test::TTestItems;
 
 TEST(BatchMethod, ApplyToTexts) {
   EXPECT_EQ(StrToApplyTo("NameAndExtension"), TApplyTo::NameAndExtension);

@@ -8,7 +8,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
-#include "TestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
@@ -61,7 +61,7 @@ TEST(BatchMethodScript, JsonAndLegacyForms) {
 }
 
 TEST(BatchMethodScript, RunsOverEveryItemWhateverTheCondition) {
-  test::TestItems items;
+  test::TTestItems items;
   TRenInfo& a = items.Add("/p/a.jpg");
   TRenInfo& b = items.Add("/p/b.jpg");
   a.NewName = "a2.png";
@@ -88,7 +88,7 @@ TEST(BatchMethodScript, ScriptErrorGivesEveryItem124) {
       {"", "if (index == 1) return missingName; return 'new';", "new.txt"},
   };
   for (const Case& c : cases) {
-    test::TestItems items;
+    test::TTestItems items;
     TRenInfo& a = items.Add("/p/a.txt");
     TRenInfo& b = items.Add("/p/b.txt");
     b.SetErrorCode(kStatusFileExists);  // an earlier status is replaced
@@ -108,7 +108,7 @@ TEST(BatchMethodScript, ScriptErrorGivesEveryItem124) {
 
 // The one slow test: an endless loop runs into the limit of 3000 ms + 10 ms per item.
 TEST(BatchMethodScript, EndlessLoopStopsAtTheTimeLimit) {
-  test::TestItems items;
+  test::TTestItems items;
   for (const char* path : {"/p/a.txt", "/p/b.txt"}) items.Add(path);
   TBatchMethodScript method;
   // The interruption cannot be caught: the script stops once, whatever it does.

@@ -12,12 +12,12 @@
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
 #include "metadata/MetaData.h"
-#include "TestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
 
-struct Items : test::TestItems {
+struct Items : test::TTestItems {
   void Run(const std::string& script, TApplyTo applyTo = TApplyTo::Name, const std::string& preScript = "") {
     TBatchMethod_Script_QuickJS host;
     host.Items = list;
