@@ -139,6 +139,18 @@ void ExpandTemplate(std::string& out, std::string_view tmpl, const TRegexMatch& 
   }
 }
 
+// The JIT of PCRE2 10.42 (fixed in 10.43) lets \D, \S and \W outside a class miss every non-ASCII character when
+// invalid UTF is allowed; patterns holding them are interpreted.
+bool JitMissesNonAscii(std::string_view pattern) {
+  if (PCRE2_MAJOR > 10 || (PCRE2_MAJOR == 10 && PCRE2_MINOR >= 43)) return false;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '\\') continue;
+    if (pattern[i + 1] == 'D' || pattern[i + 1] == 'S' || pattern[i + 1] == 'W') return true;
+    ++i;  // the escaped character
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- TRegexMatch ----
@@ -198,7 +210,7 @@ TRegex::TCompiled& TRegex::Compiled() {
                           nullptr);
   if (!c->code)
     throw ERegexError(fmt::format("{} at offset {}", ErrorText(error), Utf8CodePointIndex(pattern_, offset)));
-  pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // when it fails, pcre2_match interprets
+  if (!JitMissesNonAscii(pattern_)) pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // else or on failure: interpreted
   c->data = pcre2_match_data_create_from_pattern(c->code, nullptr);
   c->context = pcre2_match_context_create(nullptr);
   if (!c->data || !c->context) throw std::bad_alloc();

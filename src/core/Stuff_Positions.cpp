@@ -36,20 +36,6 @@ bool AtBoundary(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
-                bool afterMatch, bool fromEnd, bool isRegex) {
-  std::string pos(posText);
-  if (!IsDigits(pos)) {
-    pos = TagParser().ParseTags(pos, itemIndex, item);
-    // Quoted, so that a tag giving digits is searched as text.
-    if (pos.empty() || pos.front() != '"') pos = '"' + pos + '"';
-  }
-  if (fromEnd && !isRegex) start = Saturate(std::int64_t{CodePoints(text)} + 1 - start);
-  if (isRegex) return GetPositionByRegex(text, pos, start, afterMatch);
-  if (fromEnd) return GetPositionFromEnd(text, pos, start, afterMatch);
-  return GetPositionFromStart(text, pos, start, afterMatch);
-}
-
 int GetPositionFromStart(std::string_view text, std::string_view posText, int start, bool afterMatch) {
   start = std::max(start, 1);
   if (IsDigits(posText)) {
@@ -95,6 +81,19 @@ int GetPositionByRegex(std::string_view text, std::string_view pattern, int star
   const std::int64_t matchPos = static_cast<std::int64_t>(m.CpBegin()) + 1;
   const std::int64_t length = static_cast<std::int64_t>(m.CpEnd() - m.CpBegin());
   return afterMatch ? Saturate(matchPos - 1) : Saturate(matchPos + length);
+}
+
+int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
+                bool afterMatch, bool fromEnd, bool isRegex) {
+  std::string pos(posText);
+  if (!IsDigits(pos)) {
+    pos = TagParser().ParseTags(pos, itemIndex, item);
+    if (pos.empty() || pos.front() != '"') pos = '"' + pos + '"';
+  }
+  if (fromEnd && !isRegex) start = Saturate(std::int64_t{CodePoints(text)} + 1 - start);
+  if (isRegex) return GetPositionByRegex(text, pos, start, afterMatch);
+  if (fromEnd) return GetPositionFromEnd(text, pos, start, afterMatch);
+  return GetPositionFromStart(text, pos, start, afterMatch);
 }
 
 }  // namespace qorv

@@ -10,12 +10,6 @@ namespace qorv {
 
 class TRenInfo;
 
-// The entry the methods use. A PosText that is not all digits is first evaluated as a (prepared) tag text for Item
-// by the shared tag parser and then searched as text, never taken as a number; FromEnd turns Start into a count
-// from the end (not in regex mode); then one of the three searches below.
-int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
-                bool afterMatch, bool fromEnd, bool isRegex);
-
 // Start below 1 counts as 1. Digits n: AfterMatch gives n, else Start + n - 1. A text (enclosing quotes
 // removed) is searched at or after Start ignoring letter case: AfterMatch gives the characters from Start up to
 // it, else the position just after it.
@@ -28,5 +22,12 @@ int GetPositionFromEnd(std::string_view text, std::string_view posText, int star
 // quotes removed; empty gives 0) is matched against Text from Start on; with the match at M of length L, both
 // counted within that part: AfterMatch gives M - 1, else M + L. A bad pattern raises ERegexError.
 int GetPositionByRegex(std::string_view text, std::string_view pattern, int start, bool afterMatch);
+
+// The entry the methods use. A PosText that is not all digits is a prepared tag text: it is evaluated for Item
+// (ItemIndex from 0) with the shared tag parser and then searched as a text, in double quotes unless it starts
+// with one, so that a tag giving digits is not taken as a number. FromEnd (ignored with IsRegex) counts Start from
+// the end of Text.
+int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
+                bool afterMatch, bool fromEnd, bool isRegex);
 
 }  // namespace qorv

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 
 namespace qorv {
@@ -41,12 +42,6 @@ std::string_view ExtWithoutDot(std::string_view ext) {
   constexpr std::size_t kMaxBytes = 255;
   if (ext.size() <= kMaxBytes) return ext;
   return ext.substr(0, Utf8ByteOffset(ext, Utf8CodePointIndex(ext, kMaxBytes)));
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
 }
 
 std::string FieldText(const TRenInfo& item, TConditionField field) {

@@ -19,7 +19,7 @@ struct TBatchRunState {
   // 32 bits, so that a batch of more than 65 535 items still counts them all (counter widths depend on it).
   std::int32_t BatchItemCount = 0;
   TDateTime BatchStartTime = Now();
-  // Lower-cased folder path -> index into FolderCounters.
+  // Folder path (exact text, as Linux compares paths) -> index into FolderCounters.
   std::unordered_map<std::string, std::size_t> FolderCounterNames;
   std::vector<std::int64_t> FolderCounters;
 
@@ -30,5 +30,8 @@ struct TBatchRunState {
 TBatchRunState& BatchRunState();
 // Back to the state outside a run: no items, count 0, start time now, no counters.
 void ResetBatchRunState();
+
+// How many of the first Count items of the running batch are checked; 0 outside a run.
+int CountMarkedItems(int count);
 
 }  // namespace qorv

@@ -16,27 +16,8 @@ namespace qorv {
 
 namespace {
 
-// No valid date lies further away than this in any unit; larger amounts only need to stay out of overflow.
-constexpr long long kMaxOffsetAmount = 1000000000000000LL;
-
 // Only the number separators are set; the date members stay empty.
 TFormatSettings NumberFormatSettings() { return TFormatSettings{".", ",", "", "", "", "", "", "", "", ""}; }
-
-bool IsBlank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
-TDateTime ShiftDate(TDateTime dateTime, long long amount, char unit) {
-  switch (unit) {
-    case 'd': return IncDay(dateTime, amount);
-    case 'h': return IncHour(dateTime, amount);
-    case 'm': return IncMonth(dateTime, amount);
-    case 'n': return IncMinute(dateTime, amount);
-    case 's': return IncSecond(dateTime, amount);
-    case 'y': return IncYear(dateTime, amount);
-    default: return dateTime;
-  }
-}
 
 }  // namespace
 
@@ -46,9 +27,6 @@ TTagParser::TTagParser(bool withTagTable) : FormatSettings(NumberFormatSettings(
   Tags.reserve(100);
   if (withTagTable) RegisterTags();
 }
-
-// The tag table fills this in; until then the parser knows no tags of its own.
-void TTagParser::RegisterTags() {}
 
 void TTagParser::AddTag(const std::string& name, const TTagHandler& handler, bool alsoWithoutSpaces, bool zeroPad) {
   auto add = [&](std::string key) {
@@ -60,6 +38,7 @@ void TTagParser::AddTag(const std::string& name, const TTagHandler& handler, boo
     std::erase(compact, ' ');
     add(std::move(compact));
   }
+  ++Registrations;
 }
 
 const TTagMethod* TTagParser::FindTag(std::string_view name) const {
@@ -235,59 +214,6 @@ std::string TTagParser::ReplaceIllegalChars(std::string_view value) {
 TTagParser& TagParser() {
   static TTagParser parser;
   return parser;
-}
-
-bool IsZeroRun(std::string_view s) {
-  return !s.empty() && s.size() <= 10 && s.find_first_not_of('0') == std::string_view::npos;
-}
-
-std::string ZeroPadArg(std::string_view value, std::string_view arg) {
-  std::size_t width = 0;
-  if (arg.size() == 1 && arg[0] >= '1' && arg[0] <= '9') {
-    width = static_cast<std::size_t>(arg[0] - '0');
-  } else if (IsZeroRun(arg)) {
-    width = arg.size();
-  }
-  std::string result;
-  if (width > value.size()) result.assign(width - value.size(), '0');
-  result.append(value);
-  return result;
-}
-
-TDateTime ParseDateOffset(TDateTime dateTime, std::string_view offsetText, char defaultUnit) {
-  int sign = 0;
-  long long amount = 0;
-  char unit = defaultUnit;
-  // A part without an amount or a unit changes nothing and stays pending.
-  auto apply = [&]() {
-    if (amount < 1 || unit == 0) return;
-    if (sign != 0) dateTime = ShiftDate(dateTime, sign * amount, unit);
-    sign = 0;
-    amount = 0;
-    unit = defaultUnit;
-  };
-  for (char c : offsetText) {
-    if (c == '+') {
-      sign = 1;
-    } else if (c == '-') {
-      sign = -1;
-    } else if (c >= '0' && c <= '9') {
-      amount = std::min(amount * 10 + (c - '0'), kMaxOffsetAmount);
-    } else if (std::string_view("dhmnsy").find(c) != std::string_view::npos) {
-      unit = c;
-      apply();
-    }
-  }
-  apply();
-  return dateTime;
-}
-
-std::string FormatDateTimeArg(TDateTime dateTime, const TTagArgs& args, std::string_view defaultFormat) {
-  const std::string_view format = !args.empty() && !IsBlank(args[0]) ? std::string_view(args[0]) : defaultFormat;
-  if (!(dateTime > 0)) return {};
-  if (args.size() > 1 && !args[1].empty() && (args[1][0] == '+' || args[1][0] == '-'))
-    dateTime = ParseDateOffset(dateTime, args[1], 0);
-  return FormatDateTime(AsciiLower(format), dateTime);
 }
 
 }  // namespace qorv

@@ -17,12 +17,12 @@
 
 #include "core/DateTime.h"
 #include "core/Locale.h"
+#include "engine/TagArgs.h"
 
 namespace qorv {
 
 class TRenInfo;
 
-using TTagArgs = std::vector<std::string>;
 // Sets Result to the tag's value; ItemIndex counts from 0 in the list being processed. Any exception it raises
 // leaves the tag unreplaced and gives the item the status 116.
 using TTagHandler =
@@ -69,6 +69,9 @@ class TTagParser {
   static void SplitTagArgs(std::string_view text, TTagArgs& args);
   // The registration of Name (exact key), or null.
   const TTagMethod* FindTag(std::string_view name) const;
+  // How many AddTag calls the table holds, and how many names (blank-free aliases included).
+  std::size_t RegistrationCount() const { return Registrations; }
+  std::size_t KeyCount() const { return Tags.size(); }
 
   // The values "<Rand>" gave out since the last PrepareTags.
   std::unordered_set<std::string> RandomValues;
@@ -87,24 +90,10 @@ class TTagParser {
   void RegisterTags();
 
   TTagDictionary Tags;
+  std::size_t Registrations = 0;
 };
 
 // The program's shared parser with the full tag table, made at first use.
 TTagParser& TagParser();
-
-// Argument helpers the evaluator needs itself.
-
-// True when S is 1 to 10 characters, all "0".
-bool IsZeroRun(std::string_view s);
-// Value left-padded with "0" to the width Arg gives: one digit 1 to 9, or the length of a zero run; any other Arg
-// leaves Value as it is.
-std::string ZeroPadArg(std::string_view value, std::string_view arg);
-// DateTime shifted by an offset text such as "+3d-2h": each signed amount followed by a unit letter (d h m n s y)
-// shifts at once; signed digits after the last letter use DefaultUnit (0 for none: no shift). Raises EConvertError
-// when the result leaves the valid dates.
-TDateTime ParseDateOffset(TDateTime dateTime, std::string_view offsetText, char defaultUnit);
-// DateTime formatted by the first argument (DefaultFormat when that is blank), shifted first by a second argument
-// that starts with "+" or "-"; empty for a date-time not above 0.
-std::string FormatDateTimeArg(TDateTime dateTime, const TTagArgs& args, std::string_view defaultFormat);
 
 }  // namespace qorv

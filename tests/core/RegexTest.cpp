@@ -96,6 +96,11 @@ TEST(Regex, CaseFoldingWithoutUnicodeClasses) {
   EXPECT_FALSE(TRegex("^\\w$").IsMatch(kE));
   EXPECT_FALSE(TRegex("\\d").IsMatch("\xD9\xA3"));  // Arabic-Indic three
   EXPECT_TRUE(TRegex("a.b").IsMatch("a\nb"));
+  // The negated ASCII classes take in every non-ASCII character.
+  const std::string accents = std::string(kE) + "\xC3\x89";
+  for (const char* pattern : {"\\W", "\\D", "\\S", "[\\W]", "\\W{2}", "\\W\\W"})
+    EXPECT_EQ(TRegex(pattern).Replace(accents, "-").substr(0, 1), "-") << pattern;
+  EXPECT_EQ(TRegex("x\\W+").Replace("x" + accents, "-"), "-");
 }
 
 TEST(Regex, InvalidUtf8SubjectsSurvive) {

@@ -2,9 +2,13 @@
 
 #include <climits>
 
+#include <memory>
+
 #include "core/Regex.h"
 #include "core/RenInfo.h"
+#include "core/StatusCodes.h"
 #include "core/Stuff_Positions.h"
+#include "engine/TagParser.h"
 
 namespace qorv {
 namespace {
@@ -116,26 +120,34 @@ TEST(Stuff_Positions, BadPatternRaisesRegexError) {
   EXPECT_THROW(GetPositionByRegex("abc", "(a", 1, false), ERegexError);
 }
 
-// The entry of the methods: texts go through the tag parser and are searched as text even when they hold digits.
-TEST(Stuff_Positions, GetPositionForAnItem) {
+// The methods' entry: tag texts are evaluated and searched as text, and FromEnd turns Start around.
+TEST(Stuff_Positions, GetPositionEvaluatesTagsAndCountsFromTheEnd) {
   TRenInfo item("/p/x.txt", true);
-  const struct {
+  auto meta = std::make_unique<TMetaData>();
+  meta->AddValue("zzdigits", "3");
+  item.SetMetaData(std::move(meta));
+  item.SetErrorCode(kStatusOK);
+  const std::string tag = TagParser().PrepareTags("<zzdigits>");
+  struct Case {
     const char* text;
-    const char* posText;
-    bool fromEnd;
-    bool isRegex;
+    std::string posText;
+    int start;
+    bool afterMatch, fromEnd, isRegex;
     int expected;
   } cases[] = {
-      {"abcdef", "3", false, false, 3},
-      {"a3b'3'", "'3'", false, false, 7},
-      {"a3b'3'", "\"3\"", false, false, 3},
-      {"abcdef", "2", true, false, 5},
-      {"abcdcd", "cd", true, false, 5},
-      {"abcdef", "<zzmissing>", false, false, 0},
-      {"abc123", "\\d+", true, true, 7},
+      {"ab3def", "3", 1, false, false, false, 3},    // digits are a number
+      {"ab3def", tag, 1, false, false, false, 4},    // a tag giving digits is searched as text
+      {"ab'3'd", "'3'", 1, false, false, false, 6},  // single quotes stay part of the text
+      {"abcdef", "2", 1, false, true, false, 5},     // second character from the end
+      {"abcdef", "cd", 1, false, true, false, 3},
+      {"abcdef", "2", 3, true, true, false, 2},
+      {"\xC3\xA9t\xC3\xA9", "t", 1, false, false, true, 3},
+      {"abc", "", 1, false, false, false, 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(GetPosition(c.text, c.posText, 0, 1, item, false, c.fromEnd, c.isRegex), c.expected) << c.posText;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " / " << c.posText);
+    EXPECT_EQ(GetPosition(c.text, c.posText, 0, c.start, item, c.afterMatch, c.fromEnd, c.isRegex), c.expected);
+  }
 }
 
 }  // namespace

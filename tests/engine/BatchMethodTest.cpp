@@ -9,6 +9,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {
@@ -36,19 +37,7 @@ class TUpperMethod : public TBatchMethod {
   std::string loaded;
 };
 
-struct Items {
-  std::vector<std::unique_ptr<TRenInfo>> owned;
-  std::vector<TRenInfo*> list;
-  TRenInfo& Add(const std::string& path, bool isFile = true) {
-    owned.push_back(std::make_unique<TRenInfo>(path, isFile));
-    TRenInfo& item = *owned.back();
-    item.NewName = std::string(item.Name()) + std::string(item.Extension());
-    item.NewPath = std::string(item.Path());
-    item.SetErrorCode(kStatusOK);
-    list.push_back(&item);
-    return item;
-  }
-};
+using Items = test::TTestItems;
 
 TEST(BatchMethod, ApplyToTexts) {
   EXPECT_EQ(StrToApplyTo("NameAndExtension"), TApplyTo::NameAndExtension);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 #include "engine/TagParser.h"
 #include "metadata/MetaData.h"
 
@@ -52,7 +52,7 @@ TEST(BatchMethodAdd, TagsInBothTexts) {
   test::TTestItems items;
   const char* values[] = {"2", "c"};
   for (const char* value : values) {
-    TRenInfo& item = items.Add("a2bc.txt");
+    TRenInfo& item = items.Add("/p/a2bc.txt");
     auto meta = std::make_unique<TMetaData>();
     meta->AddValue("zzvalue", value);
     item.SetMetaData(std::move(meta));

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -29,9 +29,9 @@ TEST(BatchMethodList, Table) {
 
 TEST(BatchMethodList, ReplacesEveryStatusAndTestsNoCondition) {
   test::TTestItems items;
-  items.Add("a.jpg").SetErrorCode(kStatusInvalidRegex);
+  items.Add("/p/a.jpg").SetErrorCode(kStatusInvalidRegex);
   items.list[0]->ErrorMessage = "bad";
-  items.Add("b.jpg").SetErrorCode(kStatusFileExists);
+  items.Add("/p/b.jpg").SetErrorCode(kStatusFileExists);
   TBatchMethodList method;
   method.NewNames = {"x", "y<"};
   method.Condition.SetActive(true);

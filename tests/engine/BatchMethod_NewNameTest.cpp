@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 #include "metadata/MetaData.h"
 
 namespace qorv {
@@ -25,11 +25,11 @@ TEST(BatchMethodNewName, Table) {
 
 TEST(BatchMethodNewName, MaskPerItemAndStatusGate) {
   test::TTestItems items;
-  TRenInfo& a = items.Add("a.jpg");
+  TRenInfo& a = items.Add("/p/a.jpg");
   auto meta = std::make_unique<TMetaData>();
   meta->AddValue("zzvalue", "Trip");
   a.SetMetaData(std::move(meta));
-  items.Add("b.jpg").SetErrorCode(kStatusInvalidRegex);
+  items.Add("/p/b.jpg").SetErrorCode(kStatusInvalidRegex);
   TBatchMethodNewName method;
   method.Mask = "<ZZVALUE>_x";
   method.Execute(items.list, true);

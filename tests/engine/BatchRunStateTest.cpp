@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/BatchList.h"
 #include "core/DateTime.h"
+#include "core/RenInfo.h"
 
 namespace qorv {
 namespace {
@@ -29,6 +33,20 @@ TEST(BatchRunState, DefaultsOutsideARunAndReset) {
 
   ResetBatchRunState();
   EXPECT_EQ(BatchRunState().BatchItemCount, 0);
+}
+
+TEST(BatchRunState, CountMarkedItems) {
+  ResetBatchRunState();
+  EXPECT_EQ(CountMarkedItems(3), 0);
+  TBatchList list;
+  for (const char* name : {"/a/1", "/a/2", "/a/3"}) list.Add(std::make_unique<TRenInfo>(name, true));
+  list.GetItem(1).FMarked = false;
+  BatchRunState().BatchItems = &list;
+  EXPECT_EQ(CountMarkedItems(0), 0);
+  EXPECT_EQ(CountMarkedItems(2), 1);
+  EXPECT_EQ(CountMarkedItems(3), 2);
+  EXPECT_EQ(CountMarkedItems(99), 2);
+  ResetBatchRunState();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 
 namespace qorv {
 namespace {

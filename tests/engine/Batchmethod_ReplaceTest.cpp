@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MethodTestItems.h"
+#include "engine/MethodTestSupport.h"
 #include "metadata/MetaData.h"
 
 namespace qorv {
@@ -52,7 +52,7 @@ TEST(BatchMethodReplace, RegexErrorMarksTheItemAndGoesOn) {
   test::TTestItems items;
   const char* patterns[] = {"a", "(", "c"};
   for (int i = 0; i < 3; ++i) {
-    TRenInfo& item = items.Add(names[i]);
+    TRenInfo& item = items.Add("/p/" + names[i]);
     auto meta = std::make_unique<TMetaData>();
     meta->AddValue("zzvalue", patterns[i]);
     item.SetMetaData(std::move(meta));

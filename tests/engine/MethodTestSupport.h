@@ -1,13 +1,16 @@
 #pragma once
-// Items for the method tests, made as the runner leaves them before the methods: new name = name + extension,
-// new folder = folder, status 100 (a folder's name holds its extension already).
+// Helpers of the method tests: items set up as the runner leaves them before the methods run (new name = name +
+// extension, new folder = folder, status 100), tables from a method's JSON and item names to the new names, and
+// the message of an expected error.
 
-#include <gtest/gtest.h>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
 #include "core/Json.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
@@ -19,18 +22,26 @@ struct TTestItems {
   std::vector<std::unique_ptr<TRenInfo>> owned;
   std::vector<TRenInfo*> list;
 
-  // A name ending in "/" makes a folder item.
-  TRenInfo& Add(const std::string& name) {
-    const bool isFile = name.empty() || name.back() != '/';
-    owned.push_back(std::make_unique<TRenInfo>("/p/" + (isFile ? name : name.substr(0, name.size() - 1)), isFile));
+  TRenInfo& Add(const std::string& path, bool isFile = true) {
+    owned.push_back(std::make_unique<TRenInfo>(path, isFile));
     TRenInfo& item = *owned.back();
+    // A folder's name holds its extension already.
     item.NewName = std::string(item.Name()) + std::string(isFile ? item.Extension() : "");
     item.NewPath = std::string(item.Path());
     item.SetErrorCode(kStatusOK);
     list.push_back(&item);
     return item;
   }
+  TRenInfo& operator[](std::size_t i) { return *owned[i]; }
 };
+
+// The new name of a single file named Name after Method ran on it.
+inline std::string RunOnName(TBatchMethod& method, const std::string& name) {
+  TTestItems items;
+  TRenInfo& item = items.Add("/p/" + name);
+  method.Execute(items.list, true);
+  return item.NewName;
+}
 
 // Each item's new name, followed by " [status]" when the status is not 100.
 inline std::vector<std::string> NewNames(const TTestItems& items) {
@@ -42,12 +53,16 @@ inline std::vector<std::string> NewNames(const TTestItems& items) {
   return names;
 }
 
-// Loads Method from the JSON text, runs it over items of the given names and returns NewNames.
+// Loads Method from the JSON text, runs it over items in "/p/" of the given names (a name ending in "/" makes a
+// folder) and returns NewNames.
 inline std::vector<std::string> RunMethod(TBatchMethod& method, const std::string& json,
                                           const std::vector<std::string>& names) {
   method.LoadFromJSON(ParseJson(json, "test"));
   TTestItems items;
-  for (const std::string& name : names) items.Add(name);
+  for (const std::string& name : names) {
+    const bool isFile = name.empty() || name.back() != '/';
+    items.Add("/p/" + (isFile ? name : name.substr(0, name.size() - 1)), isFile);
+  }
   method.Execute(items.list, true);
   return NewNames(items);
 }
@@ -78,6 +93,16 @@ void ExpectKeysRoundTrip(const TMethod& method) {
   TMethod legacy;
   legacy.LoadFromStrings(list);
   EXPECT_EQ(legacy.SaveToJSON(), method.SaveToJSON());
+}
+
+// The message of the Exception that Action raises; "(none)" when it raises none.
+inline std::string ErrorText(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "(none)";
 }
 
 }  // namespace qorv::test
