@@ -14,7 +14,15 @@
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_List.h"
 #include "engine/BatchMethod_ListReplace.h"
+#include "engine/BatchMethod_Move.h"
+#include "engine/BatchMethod_NewCase.h"
 #include "engine/BatchMethod_NewName.h"
+#include "engine/BatchMethod_Remove.h"
+#include "engine/BatchMethod_Renumber.h"
+#include "engine/BatchMethod_Script.h"
+#include "engine/BatchMethod_Swap.h"
+#include "engine/BatchMethod_Timestamp.h"
+#include "engine/BatchMethod_Trim.h"
 #include "engine/Batchmethod_RemovePattern.h"
 #include "engine/Batchmethod_Replace.h"
 #include "platform/AtomicFile.h"
@@ -38,11 +46,19 @@ std::unique_ptr<TBatchMethod> Make() {
 // Every method class, one row each, in the order names are looked up.
 const TBatchMethodClass kMethodClasses[] = {
     {"newname", "TRenMethod_NewName", &rsMethodNameNewName, Make<TBatchMethodNewName>},
+    {"newcase", "TRenMethod_NewCase", &rsMethodNameNewCase, Make<TBatchMethodNewCase>},
+    {"remove", "TRenMethod_Remove", &rsMethodNameRemove, Make<TBatchMethodRemove>},
     {"replace", "TRenMethod_Replace", &rsMethodNameReplace, Make<TBatchMethodReplace>},
     {"add", "TRenMethod_Add", &rsMethodNameAdd, Make<TBatchMethodAdd>},
     {"list", "TRenMethod_List", &rsMethodNameList, Make<TBatchMethodList>},
     {"listreplace", "TRenMethod_ListReplace", &rsMethodNameListReplace, Make<TBatchMethodListReplace>},
+    {"timestamp", "TRenMethod_Timestamp", &rsMethodNameTimestamp, Make<TBatchMethodTimestamp>},
+    {"script", "TRenMethod_Script", &rsMethodNameScript, Make<TBatchMethodScript>},
+    {"move", "TRenMethod_Move", &rsMethodNameMove, Make<TBatchMethodMove>},
     {"removepattern", "TRenMethod_RemovePattern", &rsMethodNameRemovePattern, Make<TBatchMethodRemovePattern>},
+    {"trim", "TRenMethod_Trim", &rsMethodNameTrim, Make<TBatchMethodTrim>},
+    {"renumber", "TRenMethod_Renumber", &rsMethodNameRenumber, Make<TBatchMethodRenumber>},
+    {"swap", "TRenMethod_Swap", &rsMethodNameSwap, Make<TBatchMethodSwap>},
 };
 
 // Larger files are refused rather than read.

@@ -10,9 +10,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameMove("lang.methodname_move", "Move");
+
+namespace {
 
 // Positions and lengths in characters, from 1.
 std::string MoveRun(const std::string& s, int from, int count, int to, bool backwards) {

@@ -18,9 +18,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameNewCase("lang.methodname_newcase", "New Case");
+
+namespace {
 
 constexpr const char* kTypeTexts[] = {"lower", "upper", "inverse", "title"};
 constexpr const char* kLocationTexts[] = {"all", "firstletter", "firstletter_word", "pattern", "position"};

@@ -69,11 +69,19 @@ TEST(BatchMethodPersist, CreateMethodByIdLegacyClassOrDisplayName) {
     const char* display;
   } names[] = {
       {"newname", "TRenMethod_NewName", "New Name"},
+      {"newcase", "TRenMethod_NewCase", "New Case"},
+      {"remove", "TRenMethod_Remove", "Remove"},
       {"replace", "TRenMethod_Replace", "Replace"},
       {"add", "TRenMethod_Add", "Add"},
       {"list", "TRenMethod_List", "List"},
       {"listreplace", "TRenMethod_ListReplace", "List replace"},
+      {"timestamp", "TRenMethod_Timestamp", "Timestamp"},
+      {"script", "TRenMethod_Script", "Script"},
+      {"move", "TRenMethod_Move", "Move"},
       {"removepattern", "TRenMethod_RemovePattern", "Remove pattern"},
+      {"trim", "TRenMethod_Trim", "Trim"},
+      {"renumber", "TRenMethod_Renumber", "Renumber"},
+      {"swap", "TRenMethod_Swap", "Swap"},
   };
   for (const auto& n : names) {
     for (const char* name : {n.id, n.legacy, n.display}) {
@@ -157,17 +165,19 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
 
 TEST(BatchMethodPersist, EveryMethodKeySurvivesAFile) {
   TBatchMethods methods;
-  for (const char* id : {"newname", "replace", "add", "list", "listreplace", "removepattern"}) {
+  for (const char* id : {"newname", "newcase", "remove", "replace", "add", "list", "listreplace", "timestamp", "script",
+                         "move", "removepattern", "trim", "renumber", "swap"}) {
     auto method = TBatchMethodPersist::CreateMethod(id);
+    method->LoadFromJSON(method->SaveToJSON());  // the defaults that loading fills in
     method->Description = std::string("about ") + id;
     method->Condition.SetActive(true);
     method->Condition.SetPattern("x");
     methods.push_back(std::move(method));
   }
-  auto& add = static_cast<TBatchMethodAdd&>(*methods[2]);
+  auto& add = static_cast<TBatchMethodAdd&>(*methods[4]);
   add.Position = "b";
   add.Backwards = true;
-  auto& listReplace = static_cast<TBatchMethodListReplace&>(*methods[4]);
+  auto& listReplace = static_cast<TBatchMethodListReplace&>(*methods[6]);
   listReplace.ReplaceText = {"a", ""};
   listReplace.ReplaceWith = {"b", "c"};
   listReplace.RegularExpressions = true;
