@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -210,5 +211,14 @@ class TRenInfo {
   std::unique_ptr<TMetaDataDictionary> exifToolValues_;
   std::unique_ptr<TRenInfoExtra> extra_;
 };
+
+// A secondary member of a pair group and the group's leader, whose new name it follows; neither owned.
+struct TRenInfoPair {
+  TRenInfo* Item;
+  TRenInfo* Leader;
+};
+
+// New full path (exact text) to the item that takes it.
+using TRenInfoDictionary = std::unordered_map<std::string, TRenInfo*>;
 
 }  // namespace qorv

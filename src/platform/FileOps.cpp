@@ -277,6 +277,11 @@ bool IsOnOtherFileSystem(const std::string& source, const std::string& target) {
   }
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa{};
   struct stat sb{};
