@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ class TRenInfo {
 
   // NewPath with a trailing "/" added when missing, then NewName.
   std::string GetNewFullPath() const;
+  // The same into Out, reusing its storage.
+  void GetNewFullPath(std::string& out) const;
   // The new full path or folder differs from the original (letter case counts), or a new time differs.
   bool IsChanged() const;
   std::string NewExt() const;
@@ -218,7 +221,7 @@ struct TRenInfoPair {
   TRenInfo* Leader;
 };
 
-// New full path (exact text) to the item that takes it.
-using TRenInfoDictionary = std::unordered_map<std::string, TRenInfo*>;
+// New full path (exact text) to the item that takes it; the keys are allocated from the run's arena.
+using TRenInfoDictionary = std::pmr::unordered_map<std::pmr::string, TRenInfo*>;
 
 }  // namespace qorv

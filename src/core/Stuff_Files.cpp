@@ -286,7 +286,11 @@ std::string MakeUniqueFileName(const std::string& fileName) {
 
 TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath) {
   CheckBatchMode(mode);
-  if (TFileOpResult made = ForceDirectories(ParentFolder(newPath)); !made) return made;
+  // The source's own folder exists; only another one may have to be made.
+  const std::string folder = ParentFolder(newPath);
+  if (folder != ParentFolder(oldPath)) {
+    if (TFileOpResult made = ForceDirectories(folder); !made) return made;
+  }
   return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath);
 }
 

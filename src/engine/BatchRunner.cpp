@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
+#include <memory_resource>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -24,7 +24,19 @@ namespace qorv {
 struct TBatchRunner::TRunLists {
   std::vector<TRenInfo*> Work;     // what the methods process, in list order
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
-  TRenInfoDictionary Names;
+  // The dictionary's keys and nodes live as long as the run and go at once with it.
+  std::pmr::monotonic_buffer_resource Arena;
+  TRenInfoDictionary Names{&Arena};
+  std::string Scratch;  // a path being built
+
+  // Adds Item under Path unless another item holds it; then both are marked.
+  void AddName(std::string_view path, TRenInfo& item) {
+    auto [found, added] = Names.try_emplace(std::pmr::string(path, &Arena), &item);
+    if (!added) {
+      MarkCollision(*found->second);
+      MarkCollision(item);
+    }
+  }
   // The items with FHasCollision: the only ones the later duplicate checks need to look at.
   std::vector<TRenInfo*> Collisions;
 
@@ -42,6 +54,13 @@ struct TBatchRunner::TRunLists {
 };
 
 namespace {
+
+// Whether the new name ends with the original extension, letter case ignored.
+bool HasOwnExtension(const TRenInfo& item) {
+  const std::string_view ext = item.Extension();
+  if (!ext.empty() && item.NewName.ends_with(ext)) return true;  // the common case, without lower-casing
+  return Utf8Lower(item.NewExt()) == item.LowerCaseExt();
+}
 
 // Whether the item keeps its place in the list of targets: it is checked and still OK.
 bool WillBeRenamed(const TRenInfo& item) { return item.FMarked && IsStatusOK(item.ErrorCode()); }
@@ -156,15 +175,18 @@ void TBatchRunner::BuildWorkList(TRunLists& lists) const {
       }
     }
   }
-  std::sort(lists.Work.begin(), lists.Work.end(),
-            [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; });
+  const auto byIndex = [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; };
+  if (!std::is_sorted(lists.Work.begin(), lists.Work.end(), byIndex)) {
+    std::sort(lists.Work.begin(), lists.Work.end(), byIndex);
+  }
 }
 
 bool TBatchRunner::Prepare() {
   for (TRenInfo* item : Items->Items()) {
     item->SetErrorCode(kStatusOK);
-    item->NewName = std::string(item->Name()) + std::string(item->Extension());
-    item->NewPath = std::string(item->Path());
+    // Name and extension are the end of Filename; assigning keeps the storage of the last run.
+    item->NewName.assign(item->Filename(), item->Path().size());
+    item->NewPath.assign(item->Path());
     item->NewAccessedDate = item->AccessedDate;
     item->NewCreatedDate = item->CreatedDate;
     item->NewModifiedDate = item->ModifiedDate;
@@ -193,18 +215,18 @@ void TBatchRunner::ApplyPairs(const TRunLists& lists) const {
 void TBatchRunner::FirstPass(TRunLists& lists) {
   for (TRenInfo* item : Items->Items()) {
     item->FHasCollision = false;
-    if (WillBeRenamed(*item)) item->NewName = CleanNewName(item->NewName);
+    if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
     if (!item->NewNameOverride.empty()) {
       // An override wins over whatever the methods left, an error included.
       item->NewName = CleanNewName(item->NewNameOverride);
       item->SetErrorCode(kStatusOKOverride);
     }
     // An item that will not be renamed stays where it is, and that is the name it holds.
-    auto [found, added] =
-        lists.Names.try_emplace(WillBeRenamed(*item) ? item->GetNewFullPath() : item->Filename(), item);
-    if (!added) {
-      lists.MarkCollision(*found->second);
-      lists.MarkCollision(*item);
+    if (WillBeRenamed(*item)) {
+      item->GetNewFullPath(lists.Scratch);
+      lists.AddName(lists.Scratch, *item);
+    } else {
+      lists.AddName(item->Filename(), *item);
     }
   }
 }
@@ -226,19 +248,22 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     item.SetErrorCode(kStatusNoName);
     return;
   }
-  std::string target = item.GetNewFullPath();
+  std::string& target = lists.Scratch;
+  item.GetNewFullPath(target);
   // The existence of the current target, asked once while the target stays the same.
-  std::optional<bool> taken;
+  enum class TTaken { Unknown, No, Yes } taken = TTaken::Unknown;
   const auto isTaken = [&] {
-    if (!taken) taken = IsTargetTaken(item, target) && !IsRenamedAway(all, index, target);
-    return *taken;
+    if (taken == TTaken::Unknown) {
+      taken = IsTargetTaken(item, target) && !IsRenamedAway(all, index, target) ? TTaken::Yes : TTaken::No;
+    }
+    return taken == TTaken::Yes;
   };
   const auto resolve = [&] {
     collided = true;
     NameCollisionRule->Resolve(item, index);
     std::string resolved = item.GetNewFullPath();
-    if (resolved != target) taken.reset();
-    target = std::move(resolved);
+    if (resolved != target) taken = TTaken::Unknown;
+    target = resolved;
   };
 
   // A copy onto its own source is as impossible as onto any other existing file.
@@ -246,8 +271,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   if ((target != item.Filename() || copying) && isTaken()) {
     resolve();
     lists.MarkCollision(item);
-    auto [found, added] = lists.Names.try_emplace(target, &item);
-    if (!added) lists.MarkCollision(*found->second);
+    lists.AddName(target, item);
   }
   if (item.FHasCollision && lists.OtherWants(item, target)) resolve();
   if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item, target)) {
@@ -264,7 +288,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
       item.SetErrorCode(kStatusFileExists);
     }
   }
-  if (IsStatusOK(item.ErrorCode()) && item.isFile() && Utf8Lower(item.NewExt()) != item.LowerCaseExt()) {
+  if (IsStatusOK(item.ErrorCode()) && item.isFile() && !HasOwnExtension(item)) {
     item.SetErrorCode(kStatusExtensionChanged);
     extensionChanged = true;
   }
