@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
+#include "core/RenInfo.h"
 
 namespace qorv {
 namespace {
@@ -29,6 +30,20 @@ TEST(BatchRunState, DefaultsOutsideARunAndReset) {
 
   ResetBatchRunState();
   EXPECT_EQ(BatchRunState().BatchItemCount, 0);
+}
+
+TEST(BatchRunState, CountMarkedItemsOverTheWorkItems) {
+  TRenInfo a("/p/a.txt", true), b("/p/b.txt", true), c("/p/c.txt", true);
+  b.FMarked = false;
+  TRenInfo* const work[] = {&a, &b, &c};
+  BatchRunState().WorkItems = work;
+  EXPECT_EQ(CountMarkedItems(0), 0);
+  EXPECT_EQ(CountMarkedItems(2), 1);
+  EXPECT_EQ(CountMarkedItems(3), 2);
+  EXPECT_EQ(CountMarkedItems(99), 2);
+  EXPECT_EQ(CountMarkedItems(-1), 0);
+  ResetBatchRunState();
+  EXPECT_EQ(CountMarkedItems(3), 0);
 }
 
 }  // namespace
