@@ -266,8 +266,9 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     target = resolved;
   };
 
-  // A copy onto its own source is as impossible as onto any other existing file.
-  const bool copying = BatchMode == TBatchMode::Copy;
+  // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
+  // copied at all.
+  const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
   if ((target != item.Filename() || copying) && isTaken()) {
     resolve();
     lists.MarkCollision(item);

@@ -196,11 +196,21 @@ TEST_F(BatchRunner, CopiesNeverFreeTheirSource) {
   EXPECT_EQ(Content("b.txt"), "b.txt");
   EXPECT_EQ(Content("c.txt"), "b.txt");
   EXPECT_EQ(Content("a.txt"), "a.txt");
-  // An unchanged name in copy mode is a copy onto itself.
+  // An unchanged name in copy mode is a copy onto itself; an ignored duplicate is simply not copied.
   list_.Clear();
   AddFile("d.txt");
+  AddFile("e.txt");
+  AddFile("f.txt");
+  method_.Names = {{"e.txt", "x.txt"}, {"f.txt", "x.txt"}};
   runner_.Run(true);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusPossibleDuplicate);
+  runner_.NameCollisionRule = &ignore_;
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
+  EXPECT_EQ(Result(list_.GetItem(1)), "x.txt:100");
+  EXPECT_EQ(Result(list_.GetItem(2)), "f.txt:127");
+  EXPECT_EQ(Content("x.txt"), "e.txt");
+  EXPECT_EQ(Content("f.txt"), "f.txt");
 }
 
 TEST_F(BatchRunner, DuplicateNewNames) {
