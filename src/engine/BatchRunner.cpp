@@ -7,7 +7,6 @@
 #include "core/BatchList.h"
 #include "core/Config.h"
 #include "core/Errors.h"
-#include "core/Paths.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"

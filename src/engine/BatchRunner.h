@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
 #include "engine/BatchMethod.h"
 
