@@ -135,13 +135,15 @@ std::string StripRegexErrorPrefix(std::string_view msg) {
 }
 
 std::string CleanNewName(std::string_view name) {
-  // Control bytes go first, so that dots they hid at the end ("a.\t") are trailing dots too.
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 32) out.push_back(c);
-  while (!out.empty() && out.back() == '.') out.pop_back();
+  std::string out(name);
+  CleanNewNameInPlace(out);
   return out;
+}
+
+void CleanNewNameInPlace(std::string& name) {
+  // Control bytes go first, so that dots they hid at the end ("a.\t") are trailing dots too.
+  std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 32; });
+  while (!name.empty() && name.back() == '.') name.pop_back();
 }
 
 std::string SetExtension(std::string_view name, std::string_view ext) {

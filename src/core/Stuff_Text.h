@@ -49,6 +49,8 @@ std::string StripRegexErrorPrefix(std::string_view msg);
 
 // Every byte below 32 removed, then all trailing dots.
 std::string CleanNewName(std::string_view name);
+// The same on Name itself, without allocating.
+void CleanNewNameInPlace(std::string& name);
 // Ext gets a leading "." unless it has one, then replaces the extension of Name or is appended.
 std::string SetExtension(std::string_view name, std::string_view ext);
 std::string ExtractExtNoDot(std::string_view name);
