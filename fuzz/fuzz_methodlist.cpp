@@ -2,19 +2,21 @@
 // loads must save to a file that loads back and saves to the same bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Errors.h"
 #include "core/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
+#include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 
 namespace {
 
 struct TState {
   qorv::TBatchMethods Methods;
-  qorv::TNameCollisionSettings Rule;
+  std::unique_ptr<qorv::TNameCollisionRule> Rule = std::make_unique<qorv::TNameCollisionRuleFail>();
   qorv::TBatchMode BatchMode = qorv::TBatchMode::Rename;
   std::string OutputFolder;
   bool PairRename = false;
@@ -23,7 +25,7 @@ struct TState {
     qorv::TBatchMethodPersist::LoadFromFile(file, Methods, Rule, BatchMode, OutputFolder, PairRename);
   }
   void Save(const std::string& file) const {
-    qorv::TBatchMethodPersist::SaveToFile(file, Methods, Rule, BatchMode, OutputFolder, PairRename);
+    qorv::TBatchMethodPersist::SaveToFile(file, Methods, *Rule, BatchMode, OutputFolder, PairRename);
   }
 };
 

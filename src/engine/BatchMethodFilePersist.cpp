@@ -25,6 +25,7 @@
 #include "engine/BatchMethod_Trim.h"
 #include "engine/Batchmethod_RemovePattern.h"
 #include "engine/Batchmethod_Replace.h"
+#include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
@@ -76,11 +77,18 @@ bool LooksLikeIni(std::string_view head) {
 // What one file gives; copied to the caller's variables only when the whole file was read.
 struct TLoaded {
   TBatchMethods Methods;
-  TNameCollisionSettings Rule;
+  std::unique_ptr<TNameCollisionRule> Rule;
   TBatchMode BatchMode;
   std::string OutputFolder;
   bool PairRename;
 };
+
+std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
+  TNameCollisionRuleManager rules;
+  rules.Separator = std::move(separator);
+  rules.Pattern = std::move(pattern);
+  return rules.CreateRule(rules.FindById(id));
+}
 
 void ReadBatchMode(std::string_view text, TLoaded& loaded) {
   if (!text.empty()) loaded.BatchMode = StrToBatchMode(text);
@@ -98,9 +106,8 @@ void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& load
       loaded.Methods.push_back(std::move(method));
     }
   }
-  loaded.Rule.Rule = GetStr(obj, "namecollision.rule", "fail");
-  loaded.Rule.Separator = GetStr(obj, "namecollision.separator", "_");
-  loaded.Rule.Pattern = GetStr(obj, "namecollision.pattern", "");
+  loaded.Rule = MakeRule(GetStr(obj, "namecollision.rule", "fail"), GetStr(obj, "namecollision.separator", "_"),
+                         GetStr(obj, "namecollision.pattern", ""));
   ReadBatchMode(GetStr(obj, "batchmode", ""), loaded);
   loaded.OutputFolder = GetStr(obj, "outputfolder", loaded.OutputFolder);
   loaded.PairRename = GetBool(obj, "pairrename", loaded.PairRename);
@@ -116,9 +123,9 @@ void LoadIni(std::string_view bytes, TLoaded& loaded) {
     method->LoadFromText(text);
     loaded.Methods.push_back(std::move(method));
   }
-  loaded.Rule.Rule = ini.ReadString("namecollision", "rule", "fail");
-  loaded.Rule.Separator = ini.ReadString("namecollision", "separator", "_");
-  loaded.Rule.Pattern = ini.ReadString("namecollision", "pattern", "");
+  loaded.Rule = MakeRule(ini.ReadString("namecollision", "rule", "fail"),
+                         ini.ReadString("namecollision", "separator", "_"),
+                         ini.ReadString("namecollision", "pattern", ""));
   ReadBatchMode(ini.ReadString("header", "batchmode", ""), loaded);
   loaded.OutputFolder = ini.ReadString("header", "outputfolder", loaded.OutputFolder);
   loaded.PairRename = ini.ReadBool("header", "pairrename", loaded.PairRename);
@@ -127,8 +134,9 @@ void LoadIni(std::string_view bytes, TLoaded& loaded) {
 }  // namespace
 
 void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMethods& methods,
-                                     const TNameCollisionSettings& rule, TBatchMode batchMode,
+                                     const TNameCollisionRule& rule, TBatchMode batchMode,
                                      const std::string& outputFolder, bool pairRename) {
+  const std::string id = TNameCollisionRuleManager().FindByRule(rule).Id;
   TJson obj = TJson::object();
   obj["type"] = "preset";
   obj["program"] = ProgramTitle;
@@ -136,9 +144,9 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMe
   obj["batchmode"] = AsciiLower(BatchModeToStr(batchMode));
   if (batchMode != TBatchMode::Rename) obj["outputfolder"] = outputFolder;
   obj["pairrename"] = pairRename;
-  obj["namecollision.rule"] = rule.Rule;
-  if (WritesSeparator(rule.Rule)) obj["namecollision.separator"] = rule.Separator;
-  if (WritesPattern(rule.Rule)) obj["namecollision.pattern"] = rule.Pattern;
+  obj["namecollision.rule"] = id;
+  if (WritesSeparator(id)) obj["namecollision.separator"] = rule.Separator;
+  if (WritesPattern(id)) obj["namecollision.pattern"] = rule.Pattern;
   TJson array = TJson::array();
   for (const auto& method : methods) array.push_back(method->SaveToJSON());
   obj["methods"] = std::move(array);
@@ -146,8 +154,8 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMe
 }
 
 void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchMethods& methods,
-                                       TNameCollisionSettings& rule, TBatchMode& batchMode, std::string& outputFolder,
-                                       bool& pairRename) {
+                                       std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode,
+                                       std::string& outputFolder, bool& pairRename) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
   if (bytes.size() < 2) return;
   TLoaded loaded{{}, {}, batchMode, outputFolder, pairRename};

@@ -13,6 +13,7 @@
 #include "engine/BatchMethod_NewName.h"
 #include "engine/Batchmethod_RemovePattern.h"
 #include "engine/Batchmethod_Replace.h"
+#include "engine/NameCollisionRule.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -21,19 +22,24 @@ namespace {
 // What a caller holds before loading: one method and settings unlike any file's.
 struct TCallerState {
   TBatchMethods Methods;
-  TNameCollisionSettings Rule{"ignore", "#", "p"};
+  std::unique_ptr<TNameCollisionRule> Rule = std::make_unique<TNameCollisionRuleIgnore>();
   TBatchMode BatchMode = TBatchMode::Copy;
   std::string OutputFolder = "/keep";
   bool PairRename = false;
 
-  TCallerState() { Methods.push_back(std::make_unique<TBatchMethodNewName>()); }
+  TCallerState() {
+    Methods.push_back(std::make_unique<TBatchMethodNewName>());
+    Rule->Separator = "#";
+    Rule->Pattern = "p";
+  }
 
   void Load(const std::filesystem::path& file) {
     TBatchMethodPersist::LoadFromFile(file.string(), Methods, Rule, BatchMode, OutputFolder, PairRename);
   }
   // Rule, separator, pattern, batch mode, output folder and pair renaming in one line.
   std::string Settings() const {
-    return Rule.Rule + "|" + Rule.Separator + "|" + Rule.Pattern + "|" + BatchModeToStr(BatchMode) + "|" +
+    return TNameCollisionRuleManager().FindByRule(*Rule).Id + "|" + Rule->Separator + "|" + Rule->Pattern + "|" +
+           BatchModeToStr(BatchMode) + "|" +
            OutputFolder + "|" + (PairRename ? "pair" : "single");
   }
   // Everything the caller holds, for comparing before and after.
@@ -116,7 +122,9 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   list->NewNames = {"x", "y"};
   list->Active = false;
   methods.push_back(std::move(list));
-  const TNameCollisionSettings rule{"append_pattern", "-", "<Inc Nr>"};
+  TNameCollisionRuleAppendPattern rule;
+  rule.Separator = "-";
+  rule.Pattern = "<Inc Nr>";
   const std::filesystem::path file = WriteFile("old contents");
   TBatchMethodPersist::SaveToFile(file.string(), methods, rule, TBatchMode::Move, "sorted", true);
 
@@ -158,7 +166,7 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   state.Load(file);
   EXPECT_EQ(state.Settings(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
   const std::filesystem::path again = WriteFile("");
-  TBatchMethodPersist::SaveToFile(again.string(), state.Methods, state.Rule, state.BatchMode, state.OutputFolder,
+  TBatchMethodPersist::SaveToFile(again.string(), state.Methods, *state.Rule, state.BatchMode, state.OutputFolder,
                                   state.PairRename);
   EXPECT_EQ(test::ReadFileBytes(again), bytes);
 }
@@ -182,7 +190,8 @@ TEST(BatchMethodPersist, EveryMethodKeySurvivesAFile) {
   listReplace.ReplaceWith = {"b", "c"};
   listReplace.RegularExpressions = true;
   const std::filesystem::path file = WriteFile("");
-  TBatchMethodPersist::SaveToFile(file.string(), methods, {}, TBatchMode::Rename, "/ignored", false);
+  TBatchMethodPersist::SaveToFile(file.string(), methods, TNameCollisionRuleFail(), TBatchMode::Rename, "/ignored",
+                                  false);
 
   TCallerState state;
   state.Methods.clear();
@@ -208,12 +217,43 @@ TEST(BatchMethodPersist, KeysWrittenByModeAndRule) {
   };
   for (const auto& c : cases) {
     const std::filesystem::path file = WriteFile("");
-    TBatchMethodPersist::SaveToFile(file.string(), {}, {c.rule, "_", "p"}, c.mode, "out", false);
+    TNameCollisionRuleManager rules;
+    rules.Separator = "_";
+    rules.Pattern = "p";
+    TBatchMethodPersist::SaveToFile(file.string(), {}, *rules.CreateRule(rules.FindById(c.rule)), c.mode, "out",
+                                    false);
     const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
+    EXPECT_EQ(obj["namecollision.rule"], c.rule);
     EXPECT_EQ(obj.contains("outputfolder"), c.outputFolder) << c.rule;
     EXPECT_EQ(obj.contains("namecollision.separator"), c.separator) << c.rule;
     EXPECT_EQ(obj.contains("namecollision.pattern"), c.pattern) << c.rule;
     EXPECT_EQ(obj["methods"], TJson::array());
+  }
+}
+
+// A rule class the rule table does not know is saved as "fail"; an id the table does not know loads as "fail".
+TEST(BatchMethodPersist, RulesOutsideTheTableAreFail) {
+  struct TOtherRule : TNameCollisionRule {
+    void Resolve(TRenInfo&, int) override {}
+  };
+  const std::filesystem::path file = WriteFile("");
+  TBatchMethodPersist::SaveToFile(file.string(), {}, TOtherRule(), TBatchMode::Rename, "", false);
+  const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
+  EXPECT_EQ(obj["namecollision.rule"], "fail");
+  EXPECT_FALSE(obj.contains("namecollision.separator"));
+
+  const struct {
+    const char* file;
+    const char* settings;
+  } cases[] = {
+      {R"({"namecollision.rule":"shuffle","namecollision.separator":"+"})", "fail|+||Copy|/keep|single"},
+      {R"({"namecollision.rule":"APPEND_NUMBER"})", "append_number|_||Copy|/keep|single"},
+      {"[namecollision]\nrule=Newname\npattern=<Name>\n", "newname|_|<Name>|Copy|/keep|single"},
+  };
+  for (const auto& c : cases) {
+    TCallerState state;
+    state.Load(WriteFile(c.file));
+    EXPECT_EQ(state.Settings(), c.settings) << c.file;
   }
 }
 
