@@ -167,42 +167,50 @@ TColumn TConsoleController::GetOrderColumn() const {
   return TColumn(TColumnKind::Meta, OrderColumn);
 }
 
-int TConsoleController::Execute() {
+int RunWithExitCode(const std::function<int()>& step, const TLineWriter& output) {
   try {
-    OpenLog();
-    ValidateParams();
-
-    TLoadedMethodList& loaded = LoadedMethodList();
-    std::string destination = Destination;
-    TBatchMode batchMode = BatchMode;
-    bool pairRename = Config().PairRename;
-    TBatchMethodPersist::LoadFromFile(MethodListFile, loaded.Methods, loaded.Rule, batchMode, destination,
-                                      pairRename);
-    // The command line wins over the file.
-    if (BatchModeText.empty()) BatchMode = batchMode;
-    if (Destination.empty()) Destination = destination;
-    Config().PairRename = pairRename;
-    if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
-    runner_->NameCollisionRule = loaded.Rule.get();
-    runner_->Methods.clear();
-    for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
-
-    AddToBatch(AddItems());
-
-    runner_->IsFiles = !IsFolders;
-    runner_->BatchMode = BatchMode;
-    outputFolder_->OutputFolder = Destination;
-
-    SortByColumn(*items_, GetOrderColumn(), OrderDesc);
-    runner_->Run(Verify);
-    return runner_->ErrorCount > 0 ? 3 : 0;
+    return step();
   } catch (const EInvalidInputParam& e) {
-    Output(e.what());
+    output(e.what());
     return 2;
   } catch (const std::exception& e) {
-    Output(std::string("Error: ") + e.what());
+    output(std::string("Error: ") + e.what());
     return 1;
   }
+}
+
+int TConsoleController::Execute() {
+  return RunWithExitCode([this] { return Run(); }, [this](std::string_view line) { Output(line); });
+}
+
+int TConsoleController::Run() {
+  OpenLog();
+  ValidateParams();
+
+  TLoadedMethodList& loaded = LoadedMethodList();
+  std::string destination = Destination;
+  TBatchMode batchMode = BatchMode;
+  bool pairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded.Methods, loaded.Rule, batchMode, destination,
+                                    pairRename);
+  // The command line wins over the file.
+  if (BatchModeText.empty()) BatchMode = batchMode;
+  if (Destination.empty()) Destination = destination;
+  Config().PairRename = pairRename;
+  if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
+  runner_->NameCollisionRule = loaded.Rule.get();
+  runner_->Methods.clear();
+  for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
+
+  AddToBatch(AddItems());
+
+  runner_->IsFiles = !IsFolders;
+  runner_->BatchMode = BatchMode;
+  outputFolder_->OutputFolder = Destination;
+
+  SortByColumn(*items_, GetOrderColumn(), OrderDesc);
+  runner_->Run(Verify);
+  return runner_->ErrorCount > 0 ? 3 : 0;
 }
 
 }  // namespace qorv

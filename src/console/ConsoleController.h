@@ -3,6 +3,7 @@
 // Every line it prints also goes to the log file when one was given.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class EInvalidInputParam : public Exception {
  public:
   using Exception::Exception;
 };
+
+// Step's exit code; an EInvalidInputParam writes its message alone and gives 2, any other error writes "Error: "
+// and its message and gives 1.
+int RunWithExitCode(const std::function<int()>& step, const TLineWriter& output);
 
 // The key users give to -o: the column's English caption in lower case without blanks ("createddate").
 std::string ColumnKey(const TColumn& column);
@@ -61,6 +66,8 @@ class TConsoleController {
   std::string BatchModeText;
 
  private:
+  // Execute's steps, which raise.
+  int Run();
   void OpenLog();
   void ValidateParams() const;
   std::vector<std::string> AddItems() const;

@@ -163,17 +163,13 @@ int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
       WriteHelp();
     return 0;
   }
-  try {
-    TConsoleController controller(writeLine_);
-    Parse(list, controller);
-    return controller.Execute();
-  } catch (const EInvalidInputParam& e) {
-    writeLine_(e.what());
-    return 2;
-  } catch (const std::exception& e) {
-    writeLine_(std::string("Error: ") + e.what());
-    return 1;
-  }
+  return RunWithExitCode(
+      [&] {
+        TConsoleController controller(writeLine_);
+        Parse(list, controller);
+        return controller.Execute();
+      },
+      writeLine_);
 }
 
 }  // namespace qorv
