@@ -22,6 +22,9 @@ class GlobalSettings : public testing::Test {
   void WriteFile(const std::string& content) { test::WriteFileBytes(exe_ / "globalsettings", content); }
 
   fs::path exe_ = test::NewTempDir("exe");
+  // A config folder of its own: earlier tests of this process may have made data folders in the shared one.
+  fs::path config_ = test::NewTempDir("config");
+  test::TScopedEnv configEnv_{"XDG_CONFIG_HOME", config_.string()};
 };
 
 TEST_F(GlobalSettings, LocationFromTheFile) {
@@ -45,7 +48,7 @@ TEST_F(GlobalSettings, LocationFromTheFile) {
     EXPECT_EQ(settings.Location, expected);
   }
   // Reading "globalsettings" never needs the data folder.
-  EXPECT_TRUE(fs::is_empty(std::getenv("XDG_CONFIG_HOME")));
+  EXPECT_TRUE(fs::is_empty(config_));
   EXPECT_FALSE(fs::exists(exe_ / "QvdData"));
 }
 
