@@ -116,6 +116,26 @@ TEST_F(FileOpsTest, CaseDifferentHardLinksAreNotACaseOnlyRename) {
   EXPECT_TRUE(fs::exists(P("A.txt")));
 }
 
+// A change of letter case only (the New Case method's usual result) is an ordinary rename here, also where the
+// file system refuses the no-replace flag.
+TEST_F(FileOpsTest, ACaseOnlyRenameOfAFileOrFolderSucceeds) {
+  for (const int renameFault : {0, EINVAL}) {
+    SCOPED_TRACE(renameFault);
+    const fs::path root = dir_ / std::to_string(renameFault);
+    WriteFileBytes(root / "photo.jpg", "file");
+    WriteFileBytes(root / "album" / "inner", "inner");
+    TInjectFaults faults;
+    faults.Rename = renameFault;
+    EXPECT_TRUE(MovePath((root / "photo.jpg").string(), (root / "Photo.JPG").string()).Ok);
+    EXPECT_EQ(ReadFileBytes(root / "Photo.JPG"), "file");
+    EXPECT_FALSE(fs::exists(root / "photo.jpg"));
+    if (renameFault == 0) {  // a refused flag leaves a folder where it is (tested below)
+      EXPECT_TRUE(MovePath((root / "album").string(), (root / "Album").string()).Ok);
+      EXPECT_EQ(ReadFileBytes(root / "Album" / "inner"), "inner");
+    }
+  }
+}
+
 TEST_F(FileOpsTest, MovesFilesFoldersAndLinksIntoANewFolder) {
   WriteFileBytes(P("f.txt"), "file");
   WriteFileBytes(P("d/inner"), "inner");
