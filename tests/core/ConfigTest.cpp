@@ -250,6 +250,18 @@ TEST_F(ConfigFile, FreshFileStartsWithProgramAndVersionAndRoundTrips) {
   EXPECT_EQ(ReadFileBytes(path_), text);
 }
 
+// Without "globalsettings" the data folder is the per-user one; the first load makes it and its "UndoLists".
+TEST(Config, FirstLoadCreatesThePerUserDataFolderWithItsUndoLists) {
+  const fs::path config = NewTempDir("config");
+  const test::TScopedEnv configEnv("XDG_CONFIG_HOME", config.string());
+  appfiles::testing::ResetAppFolders(NewTempDir("exe").string());
+  TConfig settings;
+  settings.Load();
+  EXPECT_TRUE(fs::is_directory(config / "Pemdrake" / "Qorvane 4" / "Data" / "UndoLists"));
+  EXPECT_FALSE(fs::exists(config / "Pemdrake" / "Qorvane 4" / "Data" / "config.json")) << "loading writes nothing";
+  appfiles::testing::ResetAppFolders("");
+}
+
 TEST(Config, SetDefaultsKeepsLanguageColorModeMethodsFolderAndTheUserLists) {
   TConfig config;
   config.Language = "de";
