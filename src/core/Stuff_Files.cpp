@@ -17,6 +17,7 @@
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
 #include "core/Wildcard.h"
 #include "platform/FileOps.h"
 
@@ -71,8 +72,8 @@ int OpenFolder(const std::string& folder, bool followLink) {
 // listing endless.
 class TFolderWalker {
  public:
-  // The entries of Folder in natural order; none when the folder cannot be read or was read before. Only the
-  // starting folder may be a link.
+  // The entries of Folder whose names are valid UTF-8, in natural order; none when the folder cannot be read or
+  // was read before. Only the starting folder may be a link.
   std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
     const int fd = OpenFolder(folder, isStart);
     if (fd < 0) return {};
@@ -82,6 +83,7 @@ class TFolderWalker {
       return {};
     }
     std::vector<TEntry> entries = ReadEntries(fd);
+    std::erase_if(entries, [](const TEntry& e) { return !Utf8IsValid(e.Name); });
     MergeSort(entries.begin(), entries.end(),
               [](const TEntry& a, const TEntry& b) { return NaturalCompareText(a.Name, b.Name); });
     return entries;
