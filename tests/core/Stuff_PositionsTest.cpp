@@ -143,7 +143,7 @@ TEST(Stuff_Positions, GetPositionEvaluatesTagsAndCountsFromTheEnd) {
       {"abcdef", "cd", 1, false, true, false, 3},
       {"abcdef", "2", 3, true, true, false, 2},
       {"\xC3\xA9t\xC3\xA9", "t", 1, false, false, true, 3},
-      {"abcabc", "b", 1, false, true, true, 3},      // a pattern is always searched from the start
+      {"abcabc", "b", 1, false, true, true, 3},      // a pattern ignores FromEnd
       {"abc", "", 1, false, false, false, 0},
   };
   for (const Case& c : cases) {
