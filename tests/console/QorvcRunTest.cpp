@@ -200,6 +200,20 @@ TEST(QorvcRun, FailedItemsGiveTheirStatusTextAndExitCodeThree) {
   }
 }
 
+TEST(QorvcRun, FileOperationThatFailsGivesUnknownErrorWithTheReason) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"a.txt", "not-a-folder"});
+  const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
+  const test::TQorvcRun run =
+      RunQorvc({"-e", methods, "-f", (dir / "a.txt").string(), "-m", "move", "-d", (dir / "not-a-folder").string()});
+  EXPECT_EQ(run.ExitCode, 3);
+  const Lines statuses = run.Statuses();
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_TRUE(statuses[0].starts_with("Unknown error: ")) << statuses[0];
+  EXPECT_TRUE(run.Has("Failed: 1"));
+  EXPECT_TRUE(fs::exists(dir / "a.txt"));
+}
+
 TEST(QorvcRun, MethodErrorOnAnItemIsItsStatusWithTheDetail) {
   const fs::path dir = fs::canonical(test::NewTempDir());
   test::MakeFiles(dir, {"a.txt"});
