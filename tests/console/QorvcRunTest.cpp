@@ -89,6 +89,16 @@ TEST(QorvcRun, MethodNamesListEveryMethodInactiveOnesToo) {
   EXPECT_EQ(run.NewPaths(), Lines{(dir / "003x-1.txt").string()});
 }
 
+// The README's example: the shipped method list over three files.
+TEST(QorvcRun, ShippedExampleMethodList) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"Beach day.jpg", "Holiday photo.jpg", "Old town.jpg"});
+  const test::TQorvcRun run = RunQorvc(
+      {"-v", "-e", QORV_TEST_SOURCE_DIR "/../resources/BatchMethods/example.qorv", "-p", dir.string()});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.NewPaths(), test::PathsIn(dir, {"001_Beach_day.jpg", "002_Holiday_photo.jpg", "003_Old_town.jpg"}));
+}
+
 struct TModeCase {
   std::string FileKeys;  // top-level keys of the method list; OUT and OTHER stand for the folders
   Lines Args;            // OUT stands for the output folder
