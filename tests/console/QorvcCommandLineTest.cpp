@@ -85,7 +85,9 @@ TEST(QorvcHelp, PrintsTheHelpOrTheColumnListWithExitCodeZero) {
 
 TEST(QorvcHelp, OptionColumnIsThirtyThreeWide) {
   for (const std::string& line : kHelp) {
-    if (line.starts_with(" ")) EXPECT_NE(line.at(33), ' ') << line;
+    if (line.starts_with(" ")) {
+      EXPECT_NE(line.at(33), ' ') << line;
+    }
   }
 }
 

@@ -50,44 +50,32 @@ inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDi
   return run;
 }
 
+// The line of one item: Result: <status>, "<original>" -> "<new>".
+inline std::string ResultLine(std::string_view status, const fs::path& original, const fs::path& newPath) {
+  return "Result: " + std::string(status) + ", \"" + original.string() + "\" -> \"" + newPath.string() + "\"";
+}
+
 namespace detail {
-// Result: <status>, "<original>" -> "<new>"
-inline bool SplitResult(const std::string& line, std::string& status, std::string& original, std::string& newPath) {
+// Part 0 (status), 1 (original) or 2 (new path) of every ResultLine.
+inline Lines ResultParts(const Lines& out, int part) {
   constexpr std::string_view kHead = "Result: ";
-  if (!line.starts_with(kHead)) return false;
-  const std::size_t open = line.find(", \"");
-  const std::size_t arrow = line.find("\" -> \"");
-  if (open == std::string::npos || arrow == std::string::npos || !line.ends_with('"')) return false;
-  status = line.substr(kHead.size(), open - kHead.size());
-  original = line.substr(open + 3, arrow - open - 3);
-  newPath = line.substr(arrow + 6, line.size() - arrow - 7);
-  return true;
+  Lines result;
+  for (const std::string& line : out) {
+    const std::size_t open = line.find(", \"");
+    const std::size_t arrow = line.find("\" -> \"");
+    if (!line.starts_with(kHead) || open == std::string::npos || arrow == std::string::npos || !line.ends_with('"'))
+      continue;
+    if (part == 0) result.push_back(line.substr(kHead.size(), open - kHead.size()));
+    if (part == 1) result.push_back(line.substr(open + 3, arrow - open - 3));
+    if (part == 2) result.push_back(line.substr(arrow + 6, line.size() - arrow - 7));
+  }
+  return result;
 }
 }  // namespace detail
 
-inline Lines TQorvcRun::Originals() const {
-  Lines result;
-  std::string status, original, newPath;
-  for (const std::string& line : Out)
-    if (detail::SplitResult(line, status, original, newPath)) result.push_back(original);
-  return result;
-}
-
-inline Lines TQorvcRun::NewPaths() const {
-  Lines result;
-  std::string status, original, newPath;
-  for (const std::string& line : Out)
-    if (detail::SplitResult(line, status, original, newPath)) result.push_back(newPath);
-  return result;
-}
-
-inline Lines TQorvcRun::Statuses() const {
-  Lines result;
-  std::string status, original, newPath;
-  for (const std::string& line : Out)
-    if (detail::SplitResult(line, status, original, newPath)) result.push_back(status);
-  return result;
-}
+inline Lines TQorvcRun::Statuses() const { return detail::ResultParts(Out, 0); }
+inline Lines TQorvcRun::Originals() const { return detail::ResultParts(Out, 1); }
+inline Lines TQorvcRun::NewPaths() const { return detail::ResultParts(Out, 2); }
 
 inline bool TQorvcRun::Has(std::string_view line) const {
   for (const std::string& out : Out)

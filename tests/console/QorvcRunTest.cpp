@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "console/QorvcHarness.h"
 #include "core/Stuff_AppFiles.h"
 
@@ -47,12 +49,26 @@ TEST(QorvcRun, TestModeChangesNothingAndTheRealRunRenamesAndWritesUndo) {
   const std::string a = (dir / "one_a.txt").string(), b = (dir / "two_b.txt").string();
   const std::string newA = (dir / "one-a.txt").string(), newB = (dir / "two-b.txt").string();
 
+  // The lines after the title of a run over the two files.
+  const auto expected = [&](bool testMode) {
+    return Lines{testMode ? "Running batch in test mode" : "Running batch",
+                 "",
+                 "Items: 2 files",
+                 "Methods: 1 - replace",
+                 "Batch mode: Rename",
+                 "",
+                 test::ResultLine("OK", a, newA),
+                 test::ResultLine("OK", b, newB),
+                 "",
+                 testMode ? "Test batch ended" : "Batch ended",
+                 "OK: 2",
+                 "Failed: 0",
+                 ""};
+  };
+
   test::TQorvcRun run = RunQorvc({"-v", "-e", methods, "-p", dir.string()});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(AfterTitle(run), (Lines{"Running batch in test mode", "", "Items: 2 files", "Methods: 1 - replace",
-                                    "Batch mode: Rename", "", "Result: OK, \"" + a + "\" -> \"" + newA + "\"",
-                                    "Result: OK, \"" + b + "\" -> \"" + newB + "\"", "", "Test batch ended", "OK: 2",
-                                    "Failed: 0", ""}));
+  EXPECT_EQ(AfterTitle(run), expected(true));
   EXPECT_TRUE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
   EXPECT_FALSE(fs::exists(newA));
@@ -60,10 +76,7 @@ TEST(QorvcRun, TestModeChangesNothingAndTheRealRunRenamesAndWritesUndo) {
 
   run = RunQorvc({"-e", methods, "-p", dir.string()});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(AfterTitle(run), (Lines{"Running batch", "", "Items: 2 files", "Methods: 1 - replace",
-                                    "Batch mode: Rename", "", "Result: OK, \"" + a + "\" -> \"" + newA + "\"",
-                                    "Result: OK, \"" + b + "\" -> \"" + newB + "\"", "", "Batch ended", "OK: 2",
-                                    "Failed: 0", ""}));
+  EXPECT_EQ(AfterTitle(run), expected(false));
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(test::ReadFileBytes(newA), "one_a.txt");
   EXPECT_EQ(test::ReadFileBytes(newB), "two_b.txt");
@@ -165,23 +178,19 @@ TEST(QorvcRun, RelativeDestinationIsTakenFromTheWorkingFolder) {
 struct TClashCase {
   std::string Rule;  // top-level keys of the method list
   Lines Filter;
-  Lines Failures;  // the "Result:" lines of the failed items, {A} and {B} standing for a_1.txt and a-1.txt
-  std::string FailedLine;
+  std::string Status;
+  Lines Failed;  // the items that fail; each wants the name a-1.txt
 };
 
 // An item whose target exists fails, in test mode too; the others go on; the exit code is 3. The method list's
 // name-collision rule decides the status: "ignore" leaves the clash to the existence check, "fail" (the default)
 // fails it as a possible duplicate, and so every item that takes part in it.
 TEST(QorvcRun, FailedItemsGiveTheirStatusTextAndExitCodeThree) {
+  constexpr char kDuplicate[] = "Possibility of multiple files with the same name";
   const TClashCase cases[] = {
-      {R"("namecollision.rule": "ignore")", {"-r", "_"}, {"Result: File already exists, \"{A}\" -> \"{B}\""},
-       "Failed: 1"},
-      {"", {"-r", "_"}, {"Result: Possibility of multiple files with the same name, \"{A}\" -> \"{B}\""}, "Failed: 1"},
-      {"",
-       {},
-       {"Result: Possibility of multiple files with the same name, \"{B}\" -> \"{B}\"",
-        "Result: Possibility of multiple files with the same name, \"{A}\" -> \"{B}\""},
-       "Failed: 2"},
+      {R"("namecollision.rule": "ignore")", {"-r", "_"}, "File already exists", {"a_1.txt"}},
+      {"", {"-r", "_"}, kDuplicate, {"a_1.txt"}},
+      {"", {}, kDuplicate, {"a_1.txt", "a-1.txt"}},
   };
   for (const TClashCase& c : cases) {
     for (const bool verify : {true, false}) {
@@ -194,15 +203,13 @@ TEST(QorvcRun, FailedItemsGiveTheirStatusTextAndExitCodeThree) {
       if (verify) args.push_back("-v");
       const test::TQorvcRun run = RunQorvc(args);
       EXPECT_EQ(run.ExitCode, 3);
-      for (const std::string& failure : c.Failures) {
-        const std::string line =
-            ReplaceAll(ReplaceAll(failure, "{A}", (dir / "a_1.txt").string()), "{B}", (dir / "a-1.txt").string());
+      for (const std::string& failed : c.Failed) {
+        const std::string line = test::ResultLine(c.Status, dir / failed, dir / "a-1.txt");
         EXPECT_TRUE(run.Has(line)) << line << "\n" << testing::PrintToString(run.Out);
       }
-      EXPECT_TRUE(run.Has("Result: OK, \"" + (dir / "b_2.txt").string() + "\" -> \"" + (dir / "b-2.txt").string() +
-                          "\""));
+      EXPECT_TRUE(run.Has(test::ResultLine("OK", dir / "b_2.txt", dir / "b-2.txt")));
       EXPECT_TRUE(run.Has("OK: 1"));
-      EXPECT_TRUE(run.Has(c.FailedLine));
+      EXPECT_TRUE(run.Has(fmt::format("Failed: {}", c.Failed.size())));
       EXPECT_EQ(test::ReadFileBytes(dir / "a-1.txt"), "a-1.txt");
       EXPECT_TRUE(fs::exists(dir / "a_1.txt"));
       EXPECT_EQ(fs::exists(dir / "b-2.txt"), !verify);
@@ -253,8 +260,8 @@ TEST(QorvcLog, RunsAreAppendedWithCrLfAsUtf8) {
   const test::TQorvcRun second = RunQorvc({"-e", methods, "-p", "files", "-log", "run.log"}, dir);
   EXPECT_EQ(first.ExitCode, 0);
   EXPECT_EQ(second.ExitCode, 0);
-  EXPECT_TRUE(second.Has("Result: OK, \"" + (dir / "files/\xC3\xA9t\xC3\xA9_1.txt").string() + "\" -> \"" +
-                         (dir / "files/\xC3\xA9t\xC3\xA9-1.txt").string() + "\""));
+  EXPECT_TRUE(second.Has(
+      test::ResultLine("OK", dir / "files/\xC3\xA9t\xC3\xA9_1.txt", dir / "files/\xC3\xA9t\xC3\xA9-1.txt")));
   EXPECT_EQ(test::ReadFileBytes(dir / "run.log"), "earlier\r\n" + AsLog(first.Out) + AsLog(second.Out));
 }
 
