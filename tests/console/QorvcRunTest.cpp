@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "console/QorvcHarness.h"
+#include "core/Regex.h"
 #include "core/Stuff_AppFiles.h"
 
 namespace qorv {
@@ -31,12 +32,13 @@ Lines UndoFiles() {
   return files;
 }
 
-// The lines after the title, which holds the time of the run.
+// The lines after the title, which holds the time of the run in the locale's short date and long time formats
+// (with LC_ALL=C: mm/dd/yy hh:nn:ss).
 Lines AfterTitle(const test::TQorvcRun& run) {
   EXPECT_FALSE(run.Out.empty());
   if (run.Out.empty()) return {};
-  EXPECT_TRUE(run.Out[0].starts_with(std::string(ProgramTitle) + " - ")) << run.Out[0];
-  EXPECT_GT(run.Out[0].size(), std::string(ProgramTitle).size() + 3) << "no date and time";
+  TRegex title("^" + QuoteRegex(ProgramTitle) + " - \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+  EXPECT_TRUE(title.IsMatch(run.Out[0])) << run.Out[0];
   return Lines(run.Out.begin() + 1, run.Out.end());
 }
 
