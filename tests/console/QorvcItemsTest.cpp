@@ -109,7 +109,8 @@ TEST_F(QorvcItems, PathListedTwiceEndsTheRunWithExitCodeOne) {
 TEST_F(QorvcItems, NameThatIsNotUtf8IsSkippedWithALine) {
   test::WriteFileBytes(dir_ / "bad\xFF.txt", "x");
   test::WriteFileBytes(lists_ / "list.txt", "bad\xFF.txt\na1.txt\n");
-  const Lines sources[] = {{"-f", "bad\xFF.txt;a1.txt"}, {"-i", List("list.txt")}};
+  const Lines sources[] = {
+      {"-f", "bad\xFF.txt;a1.txt"}, {"-i", List("list.txt")}, {"-p", dir_.string(), "-msk", "a1*;bad*"}};
   for (const Lines& source : sources) {
     SCOPED_TRACE(source[0]);
     Lines args = {"-e", methods_};
