@@ -1,5 +1,6 @@
 // A batch that renames every file: the preview (test mode) against one statx() per target, which it cannot do
-// without, and the real run against a plain renameat2() loop over the same files.
+// without, and the real run against a plain renameat2() loop over the same files. Then the preview of a batch in
+// which every item wants the same new name, with the rules "fail" and "append number".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -32,6 +33,19 @@ class TPrefixMethod : public TBatchMethod {
   void LoadFromStrings(const TNameValueList&) override {}
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "prefix"; }
+  std::string GetTagText() const override { return {}; }
+};
+
+// Gives every item the same name, as a New Name method with a plain text does.
+class TSameNameMethod : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override { return "Same name"; }
+  void Apply(TRenInfoSpan items, bool) override {
+    for (TRenInfo* item : items) item->NewName = "photo.jpg";
+  }
+  void LoadFromStrings(const TNameValueList&) override {}
+  void SaveToStrings(TNameValueList&) const override {}
+  std::string GetMethodName() const override { return "samename"; }
   std::string GetTagText() const override { return {}; }
 };
 
@@ -102,15 +116,21 @@ void RenameAll(const TBenchBatches::TBatch& batch, bool back) {
   }
 }
 
-void RunBatch(TBenchBatches::TBatch& batch, bool testMode) {
-  TPrefixMethod method;
-  TNameCollisionRuleFail rule;
+// Runs the batch and stops the program when the results are not the expected ones: the figures would mean nothing.
+void RunBatch(TBenchBatches::TBatch& batch, bool testMode, TBatchMethod& method, TNameCollisionRule& rule,
+              int expectedSuccesses) {
   TBatchRunner runner;
   runner.Items = &batch.List;
   runner.Methods = {&method};
   runner.NameCollisionRule = &rule;
   runner.Run(testMode);
-  if (runner.SuccessCount != batch.List.GetCount()) std::abort();  // the figures would mean nothing
+  if (runner.SuccessCount != expectedSuccesses) std::abort();
+}
+
+void RunBatch(TBenchBatches::TBatch& batch, bool testMode) {
+  TPrefixMethod method;
+  TNameCollisionRuleFail rule;
+  RunBatch(batch, testMode, method, rule, batch.List.GetCount());
 }
 
 void BM_StatxPerTarget(benchmark::State& state) {
@@ -153,10 +173,30 @@ void BM_RealRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
 }
 
+// Every item gets 109.
+void BM_TestModeSameNameFail(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  TSameNameMethod method;
+  TNameCollisionRuleFail rule;
+  for (auto _ : state) RunBatch(batch, true, method, rule, 0);
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
+// photo_001.jpg, photo_002.jpg ..., every item with 130.
+void BM_TestModeSameNameAppendNumber(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  TSameNameMethod method;
+  TNameCollisionRuleAppendNumber rule;
+  for (auto _ : state) RunBatch(batch, true, method, rule, batch.List.GetCount());
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
 BENCHMARK(BM_StatxPerTarget)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestModeRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renameat2Loop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestModeSameNameFail)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestModeSameNameAppendNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qorv

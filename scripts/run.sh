@@ -6,7 +6,4 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-if [ $# -eq 0 ]; then
-  set -- --help
-fi
 exec ./build/release/qorvc "$@"

@@ -72,7 +72,7 @@ int OpenFolder(const std::string& folder, bool followLink) {
 // listing endless.
 class TFolderWalker {
  public:
-  // The entries of Folder whose names are valid UTF-8, in natural order; none when the folder cannot be read or
+  // The entries of Folder in natural order; none when the folder cannot be read or
   // was read before. Only the starting folder may be a link.
   std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
     const int fd = OpenFolder(folder, isStart);
@@ -83,7 +83,6 @@ class TFolderWalker {
       return {};
     }
     std::vector<TEntry> entries = ReadEntries(fd);
-    std::erase_if(entries, [](const TEntry& e) { return !Utf8IsValid(e.Name); });
     MergeSort(entries.begin(), entries.end(),
               [](const TEntry& a, const TEntry& b) { return NaturalCompareText(a.Name, b.Name); });
     return entries;

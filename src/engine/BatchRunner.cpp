@@ -23,11 +23,16 @@
 namespace qorv {
 
 struct TBatchRunner::TRunLists {
+  explicit TRunLists(TRenInfoSpan all) : Paths(all) {}
+
   std::vector<TRenInfo*> Work;     // what the methods process, in list order
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
   // The dictionary's keys and nodes live as long as the run and go at once with it.
   std::pmr::monotonic_buffer_resource Arena;
   TRenInfoDictionary Names{&Arena};
+  // The checked items with FHasCollision counted by the new full path they want now (the only ones the later
+  // duplicate checks look for), and the rule's search for the items that want a path.
+  TNewPathIndex Paths;
   std::string Scratch;  // a path being built
 
   // Adds Item under Path unless another item holds it; then both are marked.
@@ -38,20 +43,12 @@ struct TBatchRunner::TRunLists {
       MarkCollision(item);
     }
   }
-  // The items with FHasCollision: the only ones the later duplicate checks need to look at.
-  std::vector<TRenInfo*> Collisions;
-
   void MarkCollision(TRenInfo& item) {
-    if (item.FHasCollision) return;
     item.FHasCollision = true;
-    Collisions.push_back(&item);
+    if (item.FMarked) Paths.AddWanting(item.FIndex);
   }
-  // Whether a checked item other than Item with FHasCollision wants Path.
-  bool OtherWants(const TRenInfo& item, const std::string& path) const {
-    return std::any_of(Collisions.begin(), Collisions.end(), [&](const TRenInfo* other) {
-      return other != &item && other->FMarked && other->GetNewFullPath() == path;
-    });
-  }
+  // Whether a checked item other than Item with FHasCollision wants Item's new full path.
+  bool OtherWants(const TRenInfo& item) { return Paths.OtherWants(item.FIndex); }
 };
 
 namespace {
@@ -103,16 +100,18 @@ void TBatchRunner::Run(bool testMode) {
   struct TRunning {
     bool& running;
     const TRenInfo* const*& indexedList;
+    TNewPathIndex*& rulePaths;
     ~TRunning() {
       running = false;
       indexedList = nullptr;
+      rulePaths = nullptr;
     }
-  } runningGuard{running_, originList_};
+  } runningGuard{running_, originList_, NameCollisionRule->Paths};
   TestMode = testMode;
   const TRenInfoSpan all = Items->Items();
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
 
-  TRunLists lists;
+  TRunLists lists(all);
   BuildWorkList(lists);
 
   ErrorCount = 0;
@@ -128,6 +127,7 @@ void TBatchRunner::Run(bool testMode) {
   state.BatchStartTime = Now();
   lists.Names.reserve(all.size());
   NameCollisionRule->Items = all;
+  NameCollisionRule->Paths = &lists.Paths;
 
   if (!Prepare()) return;
   DoBatchStart();
@@ -264,6 +264,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const auto resolve = [&] {
     collided = true;
     NameCollisionRule->Resolve(item, index);
+    lists.Paths.Update(index);
     std::string resolved = item.GetNewFullPath();
     if (resolved != target) taken = TTaken::Unknown;
     target = resolved;
@@ -277,8 +278,8 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     lists.MarkCollision(item);
     lists.AddName(target, item);
   }
-  if (item.FHasCollision && lists.OtherWants(item, target)) resolve();
-  if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item, target)) {
+  if (item.FHasCollision && lists.OtherWants(item)) resolve();
+  if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item)) {
     item.SetErrorCode(kStatusPossibleDuplicate);
   }
   if (target == item.Filename() && !copying) return;

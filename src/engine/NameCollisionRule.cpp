@@ -36,31 +36,84 @@ std::optional<std::string> EvaluatePattern(const std::string& pattern, int index
 
 }  // namespace
 
-void TNameCollisionRuleFail::Resolve(TRenInfo& item, int /*index*/) { item.SetErrorCode(kStatusPossibleDuplicate); }
+TNewPathIndex::TNewPathIndex(TRenInfoSpan items)
+    : items_(items), entryOf_(items.size()), wanting_(items.size()) {}
 
-void TNameCollisionRuleIgnore::Resolve(TRenInfo& item, int index) {
-  const std::string target = item.GetNewFullPath();
-  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < Items.size(); ++i) {
-    TRenInfo& other = *Items[i];
-    // An item in error keeps its error: it would not be renamed anyway, and 127 would hide why.
-    if (!IsStatusOK(other.ErrorCode()) || other.GetNewFullPath() != target) continue;
-    other.NewName = fmt::format("{}{}", other.Name(), other.Extension());
-    other.NewPath = std::string(other.Path());
-    other.SetErrorCode(kStatusIgnoredDuplicate);
+void TNewPathIndex::Enter(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  items_[at]->GetNewFullPath(scratch_);
+  TEntries::value_type& entry = *entries_.try_emplace(scratch_).first;
+  if (allEntered_) entry.second.Positions.insert(position);
+  if (wanting_[at]) ++entry.second.Wanting;
+  entryOf_[at] = &entry;
+}
+
+std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
+  if (!allEntered_) {
+    // Only the counts were kept until now.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (!entryOf_[i]) Enter(static_cast<int>(i));
+      std::set<int>& positions = entryOf_[i]->second.Positions;
+      positions.insert(positions.end(), static_cast<int>(i));
+    }
+    allEntered_ = true;
+  }
+  const auto found = entries_.find(path);
+  if (found == entries_.end()) return {};
+  const std::set<int>& positions = found->second.Positions;
+  return {positions.lower_bound(from), positions.end()};
+}
+
+void TNewPathIndex::Update(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  TEntries::value_type* entry = entryOf_[at];
+  if (!entry) return;  // entered with whatever path it has when it is needed
+  items_[at]->GetNewFullPath(scratch_);
+  if (scratch_ == entry->first) return;
+  if (allEntered_) entry->second.Positions.erase(position);
+  if (wanting_[at]) --entry->second.Wanting;
+  Enter(position);
+}
+
+void TNewPathIndex::AddWanting(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  if (wanting_[at]) return;
+  wanting_[at] = true;
+  if (entryOf_[at]) {
+    ++entryOf_[at]->second.Wanting;
+  } else {
+    Enter(position);
   }
 }
 
+bool TNewPathIndex::OtherWants(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  if (const TEntries::value_type* entry = entryOf_[at]) return entry->second.Wanting > (wanting_[at] ? 1 : 0);
+  items_[at]->GetNewFullPath(scratch_);
+  const auto found = entries_.find(scratch_);
+  return found != entries_.end() && found->second.Wanting > 0;
+}
+
+void TNameCollisionRuleFail::Resolve(TRenInfo& item, int /*index*/) { item.SetErrorCode(kStatusPossibleDuplicate); }
+
+void TNameCollisionRuleIgnore::Resolve(TRenInfo& item, int index) {
+  ForEachWithPath(item.GetNewFullPath(), index + 1, [](TRenInfo& other) {
+    // An item in error keeps its error: it would not be renamed anyway, and 127 would hide why.
+    if (!IsStatusOK(other.ErrorCode())) return;
+    other.NewName = fmt::format("{}{}", other.Name(), other.Extension());
+    other.NewPath = std::string(other.Path());
+    other.SetErrorCode(kStatusIgnoredDuplicate);
+  });
+}
+
 void TNameCollisionRuleAppendNumber::Resolve(TRenInfo& item, int index) {
-  const std::string target = item.GetNewFullPath();
   int number = 1;
-  for (std::size_t i = static_cast<std::size_t>(index); i < Items.size(); ++i) {
-    TRenInfo& other = *Items[i];
-    if (other.GetNewFullPath() != target) continue;
+  ForEachWithPath(item.GetNewFullPath(), index, [&](TRenInfo& other) {
     // 130 would clear the error of a later duplicate; the item itself was handed over with an OK status.
-    if (&other != &item && !IsStatusOK(other.ErrorCode())) continue;
+    if (&other != &item && !IsStatusOK(other.ErrorCode())) return;
     InsertBeforeExt(other, fmt::format("{}{:03d}", Separator, number++));
     other.SetErrorCode(kStatusOKCollisionRule);
-  }
+  });
 }
 
 void TNameCollisionRuleAppendImgSubsec::Resolve(TRenInfo& item, int index) {

@@ -6,14 +6,53 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/BatchMethod.h"
 
 namespace qorv {
+
+// The items of a batch by new full path, for the duplicate checks of a run, so that many items wanting one path
+// cost no scan of the list per item. It counts the items that the runner marks as wanting their path, and finds
+// the items that want a path. Items are entered when they are first needed: the wanting ones when marked, all
+// of them at the first search. Whoever changes an entered item's new name or folder calls Update for it.
+class TNewPathIndex {
+ public:
+  explicit TNewPathIndex(TRenInfoSpan items);
+  TNewPathIndex(const TNewPathIndex&) = delete;
+  TNewPathIndex& operator=(const TNewPathIndex&) = delete;
+
+  // The positions from From on of the items whose new full path is Path, ascending.
+  std::vector<int> Find(const std::string& path, int from);
+  // After the new name or folder of the item at Position changed.
+  void Update(int position);
+  // Counts the item at Position as wanting its new full path, wherever that goes.
+  void AddWanting(int position);
+  // Whether an item other than the one at Position is counted as wanting that item's new full path.
+  bool OtherWants(int position);
+
+ private:
+  struct TEntry {
+    std::set<int> Positions;
+    int Wanting = 0;
+  };
+  using TEntries = std::unordered_map<std::string, TEntry>;
+
+  // Enters the item at Position under its new full path.
+  void Enter(int position);
+
+  TRenInfoSpan items_;
+  TEntries entries_;
+  std::vector<TEntries::value_type*> entryOf_;  // per position; null while not entered
+  std::vector<bool> wanting_;
+  bool allEntered_ = false;  // set by the first search; until then no entry keeps its positions
+  std::string scratch_;  // a path being built
+};
 
 class TNameCollisionRule {
  public:
@@ -27,9 +66,24 @@ class TNameCollisionRule {
 
   // The list of the running batch; set by the runner before use.
   TRenInfoSpan Items;
+  // The runner's index of Items while it runs (not owned); without one, the rules that look for the other items
+  // with the same new full path index Items themselves.
+  TNewPathIndex* Paths = nullptr;
   std::string Separator = "_";
   // May hold tags.
   std::string Pattern;
+
+ protected:
+  // Body on every item from From on whose new full path is Path, in list order; Paths follows what Body changes.
+  template <class Body>
+  void ForEachWithPath(const std::string& path, int from, Body&& body) {
+    std::unique_ptr<TNewPathIndex> own;
+    TNewPathIndex& paths = Paths ? *Paths : *(own = std::make_unique<TNewPathIndex>(Items));
+    for (const int position : paths.Find(path, from)) {
+      body(*Items[static_cast<std::size_t>(position)]);
+      paths.Update(position);
+    }
+  }
 };
 
 // Status 109.

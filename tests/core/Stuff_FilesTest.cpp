@@ -111,15 +111,15 @@ TEST(StuffFiles, UnreadableFoldersListNothing) {
   }
 }
 
-TEST(StuffFiles, NamesThatAreNotUtf8AreLeftOutButCounted) {
+TEST(StuffFiles, NamesThatAreNotUtf8AreListedForTheItemsToRefuse) {
   const fs::path dir = NewTempDir();
   WriteFileBytes(dir / "good.txt", "x");
   WriteFileBytes(dir / "bad\xFF.txt", "x");
   WriteFileBytes(dir / "bad\xFE" / "inner.txt", "x");
-  EXPECT_EQ(ListedFiles(dir, true, {"*"}), Names{"good.txt"});
+  EXPECT_EQ(ListedFiles(dir, true, {"*"}), (Names{"bad\xFF.txt", "good.txt", "bad\xFE/inner.txt"}));
   Names folders;
   ListSubFolders(dir.string(), folders, true);
-  EXPECT_TRUE(folders.empty());
+  EXPECT_EQ(folders, Names{(dir / "bad\xFE").string()});
   int files = 0, dirs = 0;
   CountFilesAndFolders(dir.string(), files, dirs);
   EXPECT_EQ(files, 2);

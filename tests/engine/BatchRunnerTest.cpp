@@ -247,6 +247,29 @@ TEST_F(BatchRunner, AppendNumberResolvesDuplicates) {
   EXPECT_EQ(Content("x.txt"), "x.txt");
 }
 
+// Two interleaved clashes, and an item that wants the name the rule gives an earlier duplicate: the later checks
+// follow the names the rule changed, its own item's and the others'.
+TEST_F(BatchRunner, InterleavedDuplicatesFollowTheRulesNames) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) AddFile(name);
+  method_.Names = {
+      {"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"c.txt", "x.txt"}, {"d.txt", "x_002.txt"}, {"e.txt", "y.txt"}};
+  TNameCollisionRuleAppendNumber appendNumber;
+  const struct {
+    TNameCollisionRule* rule;
+    std::vector<std::string> results;
+  } cases[] = {
+      {&appendNumber, {"x_001.txt:130", "y_001.txt:130", "x_002.txt:130", "x_002.txt:109", "y_002.txt:130"}},
+      {&ignore_, {"x.txt:100", "y.txt:100", "c.txt:127", "x_002.txt:100", "e.txt:127"}},
+  };
+  for (const auto& [rule, results] : cases) {
+    runner_.NameCollisionRule = rule;
+    runner_.Run(true);
+    std::vector<std::string> got;
+    for (const TRenInfo* item : list_.Items()) got.push_back(Result(*item));
+    EXPECT_EQ(got, results);
+  }
+}
+
 TEST_F(BatchRunner, ExtensionChangeIsConfirmed) {
   AddFile("a.txt");
   method_.Names = {{"a.txt", "a.dat"}};
