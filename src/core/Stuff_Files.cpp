@@ -17,7 +17,6 @@
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
 #include "core/Wildcard.h"
 #include "platform/FileOps.h"
 
@@ -72,8 +71,8 @@ int OpenFolder(const std::string& folder, bool followLink) {
 // listing endless.
 class TFolderWalker {
  public:
-  // The entries of Folder in natural order; none when the folder cannot be read or
-  // was read before. Only the starting folder may be a link.
+  // The entries of Folder in natural order; none when the folder cannot be read or was read before. Only the
+  // starting folder may be a link.
   std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
     const int fd = OpenFolder(folder, isStart);
     if (fd < 0) return {};

@@ -3,8 +3,9 @@
 //
 // Listing rules on Linux: a name that starts with "." is hidden and never listed or entered; a link to a file is a
 // file, a link to a folder is never entered (ListSubFolders names it, ListFiles does not); names that are not valid
-// UTF-8 are listed, so that adding them as items refuses them with a message rather than losing them unseen; a folder that cannot be read lists nothing. Files and sub-folders
-// come in natural order, a folder's own files before those of its sub-folders.
+// UTF-8 are listed, so that adding them as items refuses them with a message rather than losing them unseen; a
+// folder that cannot be read lists nothing. Files and sub-folders come in natural order, a folder's own files before
+// those of its sub-folders.
 
 #include <string>
 #include <string_view>
