@@ -50,7 +50,6 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
   }
-  if (listed_.contains(name)) throw EAlreadyInListException();
   const std::string full = Utf8Lower(name);
 
   const std::string_view key = WithoutExtension(full);
@@ -59,6 +58,9 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
     groups_.push_back(TPairGroup{std::string(key), {}});
     const TGroupIter group = std::prev(groups_.end());
     found = groupIndex_.emplace(group->Key, group).first;
+  } else if (std::any_of(found->second->Members.begin(), found->second->Members.end(),
+                         [&name](const TRenInfo* member) { return member->Filename() == name; })) {
+    throw EAlreadyInListException();
   }
   TPairGroup& group = *found->second;
   TRenInfo* const raw = item.release();
@@ -68,7 +70,6 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
     group.Members.push_back(raw);
   }
   UpdatePairFlags(group);
-  listed_.insert(raw->Filename());
   items_.push_back(raw);
   return *raw;
 }
@@ -101,7 +102,6 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
   items_.erase(pos);
-  listed_.erase(item.Filename());
   const std::string full = Utf8Lower(item.Filename());
   const auto found = groupIndex_.find(WithoutExtension(full));
   if (found != groupIndex_.end()) {
@@ -125,7 +125,6 @@ void TBatchList::Clear() {
   items_.clear();
   groupIndex_.clear();
   groups_.clear();
-  listed_.clear();
 }
 
 void TBatchList::UpdatePairFlags(const TPairGroup& group) {
