@@ -5,7 +5,7 @@
 //
 // Memory matters (lists of 100 000 items): the original name parts are views into Filename, the date and size
 // display texts are made when asked for, and the values that few items ever get (place names, hashes, tag caches,
-// CSV values, ExifTool values) live in blocks allocated on first use.
+// CSV values, ExifTool values, a folder's first file) live in blocks allocated on first use.
 
 #include <cstdint>
 #include <functional>
