@@ -27,8 +27,10 @@ std::string ShowInvalidBytes(std::string_view s) {
   return out;
 }
 
-std::string_view WithoutExtension(std::string_view full) {
-  return full.substr(0, full.size() - ExtractFileExt(full).size());
+// The lower-cased full path without extension. Case mapping keeps every "." and "/", so cutting the extension
+// first gives the same key.
+std::string GroupKey(std::string_view path) {
+  return Utf8Lower(path.substr(0, path.size() - ExtractFileExt(path).size()));
 }
 
 // Whether a newly added file goes before the group's present leader.
@@ -50,15 +52,23 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
   }
-  if (listed_.contains(name)) throw EAlreadyInListException();
-  const std::string full = Utf8Lower(name);
-
-  const std::string_view key = WithoutExtension(full);
-  auto found = groupIndex_.find(key);
-  if (found == groupIndex_.end()) {
-    groups_.push_back(TPairGroup{std::string(key), {}});
-    const TGroupIter group = std::prev(groups_.end());
-    found = groupIndex_.emplace(group->Key, group).first;
+  // A new group is made first and dropped again when its key is taken: one look-up of the key for both cases.
+  groups_.push_back(TPairGroup{GroupKey(name), {}});
+  const TGroupIter fresh = std::prev(groups_.end());
+  std::pair<decltype(groupIndex_)::iterator, bool> slot;
+  try {
+    slot = groupIndex_.try_emplace(fresh->Key, fresh);
+  } catch (...) {
+    groups_.pop_back();
+    throw;
+  }
+  const auto found = slot.first;
+  if (!slot.second) {
+    groups_.pop_back();
+    if (std::any_of(found->second->Members.begin(), found->second->Members.end(),
+                    [&name](const TRenInfo* member) { return member->Filename() == name; })) {
+      throw EAlreadyInListException();
+    }
   }
   TPairGroup& group = *found->second;
   TRenInfo* const raw = item.release();
@@ -68,7 +78,6 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
     group.Members.push_back(raw);
   }
   UpdatePairFlags(group);
-  listed_.insert(raw->Filename());
   items_.push_back(raw);
   return *raw;
 }
@@ -101,9 +110,7 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
   items_.erase(pos);
-  listed_.erase(item.Filename());
-  const std::string full = Utf8Lower(item.Filename());
-  const auto found = groupIndex_.find(WithoutExtension(full));
+  const auto found = groupIndex_.find(GroupKey(item.Filename()));
   if (found != groupIndex_.end()) {
     const TGroupIter group = found->second;
     std::erase(group->Members, &item);
@@ -125,7 +132,6 @@ void TBatchList::Clear() {
   items_.clear();
   groupIndex_.clear();
   groups_.clear();
-  listed_.clear();
 }
 
 void TBatchList::UpdatePairFlags(const TPairGroup& group) {

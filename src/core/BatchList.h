@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/Errors.h"
@@ -97,8 +96,8 @@ class TBatchList {
 
   std::vector<TRenInfo*> items_;  // owned
   std::list<TPairGroup> groups_;
-  std::unordered_map<std::string_view, TGroupIter> groupIndex_;  // views of TPairGroup::Key
-  std::unordered_set<std::string_view> listed_;                   // views of the items' full paths
+  // Views of TPairGroup::Key. A listed path is found among the members of its group, so no index of its own.
+  std::unordered_map<std::string_view, TGroupIter> groupIndex_;
 };
 
 }  // namespace qorv

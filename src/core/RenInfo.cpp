@@ -98,12 +98,17 @@ TRenInfo::TRenInfo(std::string fileName, bool isFile) : filename_(std::move(file
   nameStart_ = static_cast<std::uint32_t>(slash == std::string::npos ? 0 : slash + 1);
   extStart_ = static_cast<std::uint32_t>(filename_.size() - ExtractFileExt(filename_).size());
   lowerCaseExt_ = Utf8Lower(Extension());
-  if (!isFile_) folderMetaPath_ = GetFirstFile(filename_);
+  if (!isFile_) Extra().FolderMetaPath = GetFirstFile(filename_);
   metaData_ = MetaPath().empty() ? nullptr : TMetaFileFactory::CreateForFile(MetaPath());
   UpdateMediaKind();
 }
 
 TRenInfo::~TRenInfo() = default;
+
+const std::string& TRenInfo::MetaPath() const {
+  if (isFile_) return filename_;
+  return extra_ ? extra_->FolderMetaPath : kEmpty;
+}
 
 std::string_view TRenInfo::Name() const {
   const std::size_t end = isFile_ ? extStart_ : filename_.size();
@@ -283,13 +288,14 @@ void TRenInfo::ReadFileInfo() {
     CreatedDate = NewCreatedDate = ModifiedDate = NewModifiedDate = AccessedDate = NewAccessedDate = 0;
   }
 
-  const std::string folder = isFile_ ? std::string(Path()) : filename_;
+  const std::string_view folder = isFile_ ? Path() : std::string_view(filename_);
   auto& cache = FolderCountCache();
   auto counts = cache.find(folder);
   if (counts == cache.end()) {
     TItemCount count;
-    CountFilesAndFolders(folder, count.Files, count.Dirs);
-    counts = cache.emplace(folder, count).first;
+    std::string key(folder);
+    CountFilesAndFolders(key, count.Files, count.Dirs);
+    counts = cache.emplace(std::move(key), count).first;
   }
   FilesInDir = counts->second.Files;
   DirsInDir = counts->second.Dirs;

@@ -5,7 +5,7 @@
 //
 // Memory matters (lists of 100 000 items): the original name parts are views into Filename, the date and size
 // display texts are made when asked for, and the values that few items ever get (place names, hashes, tag caches,
-// CSV values, ExifTool values) live in blocks allocated on first use.
+// CSV values, ExifTool values, a folder's first file) live in blocks allocated on first use.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +51,7 @@ struct TRenInfoExtra {
   std::string TypeDescription;
   TTextCache FileContentCache, FileLineCache;
   std::vector<std::string> ListValues;  // the columns of an imported CSV row
+  std::string FolderMetaPath;           // a folder item's first file
 };
 
 class TRenInfo {
@@ -74,7 +75,7 @@ class TRenInfo {
   // Linux has no short names.
   std::string ShortFilename() const { return {}; }
   // The file the metadata is read from: Filename for a file, for a folder its first file ("" when it has none).
-  const std::string& MetaPath() const { return isFile_ ? filename_ : folderMetaPath_; }
+  const std::string& MetaPath() const;
 
   // The status code; 100 also empties ErrorMessage.
   int ErrorCode() const { return errorCode_; }
@@ -173,8 +174,8 @@ class TRenInfo {
   std::string ErrorMessage;
 
   int Width = 0, Height = 0, DPI = 0;
-  TDateTime MediaDate = 0;
   int Subsecond = 0;
+  TDateTime MediaDate = 0;
   std::string VideoFrameRate;
   int Track = 0, TrackCount = 0, Disc = 0, DiscCount = 0;
   std::string id3Year;
@@ -212,11 +213,10 @@ class TRenInfo {
 
   std::string filename_;
   std::string lowerCaseExt_;
-  std::string folderMetaPath_;
   std::uint32_t nameStart_ = 0;
   std::uint32_t extStart_ = 0;
-  bool isFile_ = true;
   int errorCode_ = 0;
+  bool isFile_ = true;
   std::unique_ptr<TMetaData> metaData_;
   std::unique_ptr<TMetaDataDictionary> exifToolValues_;
   std::unique_ptr<TRenInfoExtra> extra_;

@@ -33,13 +33,13 @@ struct TEntry {
 
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
 
-// The visible entries of the open folder Fd, which this takes over and closes.
-std::vector<TEntry> ReadEntries(int fd) {
-  std::vector<TEntry> entries;
+// Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes.
+template <class Visit>
+void ForEachEntry(int fd, Visit visit) {
   DIR* dir = fdopendir(fd);
   if (!dir) {
     close(fd);
-    return entries;
+    return;
   }
   while (const dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
@@ -56,9 +56,14 @@ std::vector<TEntry> ReadEntries(int fd) {
     } else if (type == DT_LNK && fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
       kind = TEntryKind::FolderLink;
     }
-    entries.push_back({name, kind});
+    visit(name, kind);
   }
   closedir(dir);
+}
+
+std::vector<TEntry> ReadEntries(int fd) {
+  std::vector<TEntry> entries;
+  ForEachEntry(fd, [&entries](const char* name, TEntryKind kind) { entries.push_back({name, kind}); });
   return entries;
 }
 
@@ -213,7 +218,8 @@ void CountFilesAndFolders(const std::string& folder, int& files, int& dirs) {
   dirs = 0;
   const int fd = OpenFolder(folder, true);
   if (fd < 0) return;
-  for (const TEntry& entry : ReadEntries(fd)) ++(entry.Kind == TEntryKind::File ? files : dirs);
+  // Only the kinds count: no names are kept, so a folder of many thousand files is counted without copies.
+  ForEachEntry(fd, [&](const char*, TEntryKind kind) { ++(kind == TEntryKind::File ? files : dirs); });
 }
 
 void ListFiles(const std::string& folder, bool recursive, std::vector<std::string>& result,

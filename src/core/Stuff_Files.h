@@ -7,6 +7,7 @@
 // folder that cannot be read lists nothing. Files and sub-folders come in natural order, a folder's own files before
 // those of its sub-folders.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +25,13 @@ struct TItemCount {
   int Files = 0;
 };
 
-// Folder path (exact text) to its counts, so that each folder is counted once per reading of the items.
-using TFolderCountCache = std::unordered_map<std::string, TItemCount>;
+// Folder path (exact text) to its counts, so that each folder is counted once per reading of the items. Looked
+// up by any string_view, so that the analysis of an item makes no copy of its folder.
+struct TFolderPathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+};
+using TFolderCountCache = std::unordered_map<std::string, TItemCount, TFolderPathHash, std::equal_to<>>;
 
 // The one cache of the program, created on first use. Not synchronised, like the item list that reads it.
 TFolderCountCache& FolderCountCache();

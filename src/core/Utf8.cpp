@@ -64,11 +64,17 @@ std::pair<std::size_t, std::size_t> ByteRange(std::string_view s, long long star
   return {from, to};
 }
 
-template <typename Map>
-std::string MapCodePoints(std::string_view s, Map map) {
+// Map for the code points from U+0080; AsciiMap, which must agree with Map, for the bytes below, so that the
+// mostly ASCII texts (paths) skip the Unicode tables.
+template <typename Map, typename AsciiMap>
+std::string MapCodePoints(std::string_view s, Map map, AsciiMap asciiMap) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t pos = 0; pos < s.size();) {
+    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+      out.push_back(asciiMap(s[pos++]));
+      continue;
+    }
     std::size_t begin = pos;
     char32_t cp = Utf8Next(s, pos);
     if (cp == kInvalidCodePoint)
@@ -127,10 +133,11 @@ bool Utf8IsLowerCp(char32_t cp) {
   return cp != kInvalidCodePoint && utf8proc_islower(static_cast<utf8proc_int32_t>(cp));
 }
 
-std::string Utf8Lower(std::string_view s) { return MapCodePoints(s, Utf8LowerCp); }
-std::string Utf8Upper(std::string_view s) { return MapCodePoints(s, Utf8UpperCp); }
-
 char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char AsciiUpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Utf8Lower(std::string_view s) { return MapCodePoints(s, Utf8LowerCp, AsciiLowerChar); }
+std::string Utf8Upper(std::string_view s) { return MapCodePoints(s, Utf8UpperCp, AsciiUpperChar); }
 
 std::string AsciiLower(std::string_view s) {
   std::string out(s);
@@ -140,8 +147,7 @@ std::string AsciiLower(std::string_view s) {
 
 std::string AsciiUpper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : out) c = AsciiUpperChar(c);
   return out;
 }
 

@@ -42,6 +42,7 @@ bool Utf8IsLowerCp(char32_t cp);
 std::string AsciiLower(std::string_view s);
 std::string AsciiUpper(std::string_view s);
 char AsciiLowerChar(char c);
+char AsciiUpperChar(char c);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
 }  // namespace qorv

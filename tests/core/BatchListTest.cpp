@@ -66,6 +66,7 @@ TEST(BatchList, RefusesListedPathsExactlyLeavingListUnchanged) {
     EXPECT_STREQ(e.what(), "File already in list");
   }
   EXPECT_EQ(list.GetCount(), 1);
+  ASSERT_EQ(list.Groups().size(), 1u);  // no empty group left behind
   EXPECT_EQ(list.Groups().front().Members.size(), 1u);
 
   // Another letter case is another file on Linux; it joins the pair group of its name.

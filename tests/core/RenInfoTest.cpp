@@ -40,6 +40,8 @@ class RenInfoAnalysis : public ::testing::Test {
   static void SetUpTestSuite() {
     TMetaFileFactory::RegisterReader(MetaClass<TTestReader>(), {".tqimg"}, {mftImage});
     TMetaFileFactory::RegisterReader(MetaClass<TTestReader>(), {".tqaud"}, {mftAudio});
+    TMetaFileFactory::RegisterReader(MetaClass<TTestReader>(), {".tqvid"}, {mftVideo});
+    TMetaFileFactory::RegisterReader(MetaClass<TTestReader>(), {".tqdoc"}, {mftDocument});
   }
   void SetUp() override {
     gScript = {};
@@ -264,6 +266,25 @@ TEST_F(RenInfoAnalysis, AudioNumbering) {
     EXPECT_EQ(item->DiscCount, 2);
     EXPECT_EQ(item->id3Year, "1999");
   }
+}
+
+TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
+  // A video looks for the image width keys before "width", unlike an image.
+  gScript.values = {{"Width", "100"},
+                    {"ImageWidth", "1920"},
+                    {"SourceImageHeight", "1080"},
+                    {"FrameRate", "25"},
+                    {"ModifyTime", "2021:01:01 00:00:00"},
+                    {"CreationTime", "2020:01:02 03:04:05"}};
+  const auto video = Analysed("clip.tqvid");
+  EXPECT_EQ(video->Width, 1920);
+  EXPECT_EQ(video->Height, 1080);
+  EXPECT_EQ(video->VideoFrameRate, "25");
+  EXPECT_EQ(video->GetMetaValue("DateTaken"), "2020:01:02 03:04:05");
+  EXPECT_EQ(video->MediaDate, TMetaData::ParseDateTime("2020:01:02 03:04:05"));
+
+  gScript.values = {{"PageCount", "12"}};
+  EXPECT_EQ(Analysed("report.tqdoc")->GetMetaValue("pages"), "12");
 }
 
 TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
