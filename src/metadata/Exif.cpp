@@ -490,11 +490,10 @@ TExif::TEntryValue TExif::ReadEntryValue(TMetaStream& stream, std::uint16_t tag,
       const std::string first = ReadRational(stream, type == kSRational);
       if (!gpsTriple) {
         value.Text = first;
-      } else if (tag == 7) {
-        value.Text = first + ":" + ReadRational(stream, false) + ":" + ReadRational(stream, false);
       } else {
-        const std::string minutes = ReadRational(stream, type == kSRational);
-        value.Text = first + " deg " + minutes + "' " + ReadRational(stream, type == kSRational) + "\"";
+        const std::string second = ReadRational(stream, type == kSRational);
+        const std::string third = ReadRational(stream, type == kSRational);
+        value.Text = tag == 7 ? first + ":" + second + ":" + third : first + " deg " + second + "' " + third + "\"";
       }
       break;
     }

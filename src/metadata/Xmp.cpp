@@ -153,7 +153,8 @@ void TXmp::LoadFromStream(TMetaStream& stream) {
 void TXmp::ParseXml(std::string_view text) {
   pugi::xml_document doc;
   const pugi::xml_parse_result result =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+      // Line breaks stay as the text has them (CR LF).
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8);
   if (!result) throw EXmlError(std::string("XMP: ") + result.description());
   for (const pugi::xml_node& meta : doc.children()) {
     const std::string_view metaName = meta.name();
