@@ -171,6 +171,7 @@ bool SaysUtf8(std::string_view codedCharacterSet) {
 
 void TIptc::LoadFromStream(TMetaStream& stream) {
   TMetaData::LoadFromStream(stream);
+  if (StreamAtEnd(stream)) return;
   if (stream.ReadU8() == kTagMarker) {
     stream.Skip(-1);
   } else {

@@ -148,7 +148,7 @@ std::string ReadUTF16BEString(TMetaStream& stream, std::int64_t count) {
 
 std::string ReadUTF16BOMString(TMetaStream& stream, std::int64_t count) {
   if (count <= 0) return {};
-  const std::string mark = stream.ReadAvailable(2);
+  const std::string mark = stream.ReadAvailable(count >= 2 ? 2 : 0);
   if (mark == "\xFE\xFF") return ReadUTF16BEString(stream, count - 2);
   if (mark == "\xFF\xFE") return ReadUTF16LEString(stream, count - 2);
   stream.Skip(-static_cast<std::int64_t>(mark.size()));
