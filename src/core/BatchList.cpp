@@ -121,6 +121,20 @@ void TBatchList::Move(int fromIndex, int toIndex) {
   items_.insert(items_.begin() + toIndex, item);
 }
 
+void TBatchList::Rearrange(std::span<const std::size_t> order) {
+  std::vector<bool> seen(items_.size());
+  bool valid = order.size() == items_.size();
+  for (std::size_t i = 0; valid && i < order.size(); ++i) {
+    valid = order[i] < seen.size() && !seen[order[i]];
+    if (valid) seen[order[i]] = true;
+  }
+  if (!valid) throw Exception("Invalid item order");
+  std::vector<TRenInfo*> rearranged;
+  rearranged.reserve(items_.size());
+  for (std::size_t index : order) rearranged.push_back(items_[index]);
+  items_.swap(rearranged);
+}
+
 bool TBatchList::AllSameExtension() const {
   for (std::size_t i = 1; i < items_.size(); ++i) {
     if (items_[i - 1]->Extension() != items_[i]->Extension()) return false;

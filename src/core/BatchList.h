@@ -63,6 +63,10 @@ class TBatchList {
   int GetMarkedCount() const;
   // Moves an item in the display order when both indexes are valid and differ; groups stay as they are.
   void Move(int fromIndex, int toIndex);
+  // Puts the items in a new display order: Order[i] is the present index of the item that goes to place i.
+  // Raises Exception unless Order names every index exactly once, leaving the order as it was. Groups stay as
+  // they are.
+  void Rearrange(std::span<const std::size_t> order);
   // True for fewer than two items or when all extensions are equal, letter case included.
   bool AllSameExtension() const;
 

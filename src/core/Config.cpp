@@ -382,6 +382,16 @@ void TConfig::Save() {
   SaveJsonFile(path, obj);
 }
 
+std::string TConfig::VendorBaseUrl() const {
+  const auto first = VendorHost.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  std::string url = VendorHost.substr(first, VendorHost.find_last_not_of(" \t") + 1 - first);
+  const std::string lower = AsciiLower(url);
+  if (!lower.starts_with("https://") && !lower.starts_with("http://")) url.insert(0, "https://");
+  if (!url.ends_with('/')) url += '/';
+  return url;
+}
+
 void TConfig::SetWordSeparator(std::string_view separators) {
   wordSeparator_ = separators;
   wordSeparatorSet_.clear();

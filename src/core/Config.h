@@ -195,6 +195,11 @@ class TConfig : public TConfigValues {
   // starts empty. Raises Exception when the file cannot be written.
   void Save();
 
+  // The vendor's web address, ending in "/": "https://" + VendorHost, or VendorHost as it stands when it names its
+  // own scheme (http:// or https://, any letter case), such as a server on the loopback address. Empty while
+  // VendorHost is empty or blank.
+  std::string VendorBaseUrl() const;
+
   const std::string& WordSeparator() const { return wordSeparator_; }
   void SetWordSeparator(std::string_view separators);
   // Whether the code point is one of WordSeparator's.

@@ -2,20 +2,19 @@
 
 #include <chrono>
 
-#include "platform/Process.h"
-
 namespace qorv {
 
-namespace {
+void TFileLauncher::RaiseFailedToOpen(const std::string& exe) { throw EFileLauncherException("Failed to open: " + exe); }
 
-[[noreturn]] void RaiseFailedToOpen(const std::string& exe) { throw EFileLauncherException("Failed to open: " + exe); }
-
-}  // namespace
+ProcessResult TFileLauncher::RunCaptureResult(std::string& output, const std::string& exe,
+                                              const std::vector<std::string>& args, int timeoutMs) {
+  output.clear();
+  return RunProcess(exe, args, std::chrono::milliseconds(timeoutMs), output);
+}
 
 bool TFileLauncher::RunCapture(std::string& output, const std::string& exe, const std::vector<std::string>& args,
                                int timeoutMs, bool noRaise) {
-  output.clear();
-  const bool ok = RunProcess(exe, args, std::chrono::milliseconds(timeoutMs), output).Succeeded();
+  const bool ok = RunCaptureResult(output, exe, args, timeoutMs).Succeeded();
   if (!ok && !noRaise) RaiseFailedToOpen(exe);
   return ok;
 }

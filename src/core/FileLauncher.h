@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "platform/Process.h"
 
 namespace qorv {
 
@@ -24,6 +25,13 @@ class TFileLauncher {
   // EFileLauncherException "Failed to open: " + Exe.
   static bool RunCapture(std::string& output, const std::string& exe, const std::vector<std::string>& args,
                          int timeoutMs, bool noRaise);
+
+  // RunCapture without raising, telling apart a program that ran to its end with a non-zero status (its output is
+  // complete) from one that could not start, was stopped or timed out.
+  static ProcessResult RunCaptureResult(std::string& output, const std::string& exe,
+                                        const std::vector<std::string>& args, int timeoutMs);
+  // Raises EFileLauncherException "Failed to open: " + Exe.
+  [[noreturn]] static void RaiseFailedToOpen(const std::string& exe);
 
   // Starts Exe with the single argument Arg (none when Arg is empty) and returns without waiting.
   // Raises EFileLauncherException when it cannot be started.

@@ -1,6 +1,7 @@
 #include "core/Paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace qorv {
@@ -65,6 +66,13 @@ bool IsAbsolutePath(std::string_view path) { return !path.empty() && path.front(
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty() || IsAbsolutePath(name)) return std::string(name);
   return IncludeTrailingPathDelimiter(folder) + std::string(name);
+}
+
+std::string ExpandFileName(std::string_view path) {
+  if (IsAbsolutePath(path)) return NormalizePath(path);
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  return NormalizePath(JoinPath(ec ? std::string("/") : current.string(), path));
 }
 
 std::string NormalizePath(std::string_view path) {

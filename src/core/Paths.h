@@ -1,7 +1,7 @@
 #pragma once
 // Path texts with the rules of the Pascal path routines, on Linux: the separator is "/" only, a path is absolute
 // when it starts with "/", and the root's "drive part" is the empty text before the first "/". Everything here is
-// lexical: nothing touches the file system.
+// lexical: nothing touches the file system (ExpandFileName only asks for the current folder).
 
 #include <string>
 #include <string_view>
@@ -36,6 +36,9 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // "/"; a relative one keeps the ".." that have nothing to resolve against. A trailing "/" is kept; a relative path
 // that resolves to nothing gives ".".
 std::string NormalizePath(std::string_view path);
+
+// Path made absolute against the current folder, then normalised; an absolute path is only normalised.
+std::string ExpandFileName(std::string_view path);
 
 // A user's text in which "\" and "/" both separate folders, with every "\" turned into "/".
 std::string UserPathToSlashes(std::string_view text);

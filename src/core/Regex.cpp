@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <charconv>
+#include <limits>
 #include <new>
 
 #include <fmt/format.h>
@@ -138,6 +139,18 @@ void ExpandTemplate(std::string& out, std::string_view tmpl, const TRegexMatch& 
   }
 }
 
+// The JIT of PCRE2 10.42 (fixed in 10.43) lets \D, \S and \W outside a class miss every non-ASCII character when
+// invalid UTF is allowed; patterns holding them are interpreted.
+bool JitMissesNonAscii(std::string_view pattern) {
+  if (PCRE2_MAJOR > 10 || (PCRE2_MAJOR == 10 && PCRE2_MINOR >= 43)) return false;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '\\') continue;
+    if (pattern[i + 1] == 'D' || pattern[i + 1] == 'S' || pattern[i + 1] == 'W') return true;
+    ++i;  // the escaped character
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- TRegexMatch ----
@@ -197,7 +210,7 @@ TRegex::TCompiled& TRegex::Compiled() {
                           nullptr);
   if (!c->code)
     throw ERegexError(fmt::format("{} at offset {}", ErrorText(error), Utf8CodePointIndex(pattern_, offset)));
-  pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // when it fails, pcre2_match interprets
+  if (!JitMissesNonAscii(pattern_)) pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // else or on failure: interpreted
   c->data = pcre2_match_data_create_from_pattern(c->code, nullptr);
   c->context = pcre2_match_context_create(nullptr);
   if (!c->data || !c->context) throw std::bad_alloc();
@@ -262,6 +275,23 @@ std::vector<TRegexMatch> TRegex::MatchAll(std::string_view subject) {
 }
 
 std::string TRegex::Replace(std::string_view subject, std::string_view replacement, int occurrence, bool substitute) {
+  return ReplaceOccurrences(subject, replacement, occurrence, substitute, false);
+}
+
+std::string TRegex::ReplaceNthMatch(std::string_view text, std::string_view replacement, int index,
+                                    bool useSubstitution) {
+  // Index + 1 would overflow, or turn -1 into "every match".
+  if (index < 0 || index == std::numeric_limits<int>::max()) return std::string(text);
+  return ReplaceOccurrences(text, replacement, index + 1, useSubstitution, false);
+}
+
+std::string TRegex::ReplaceMatches(std::string_view text, std::string_view replacement, bool useSubstitution,
+                                   int occurrence) {
+  return ReplaceOccurrences(text, replacement, occurrence, useSubstitution, true);
+}
+
+std::string TRegex::ReplaceOccurrences(std::string_view subject, std::string_view replacement, int occurrence,
+                                       bool substitute, bool loneDollarRemoves) {
   std::string out;
   std::size_t copied = 0;
   int number = 0;
@@ -269,10 +299,14 @@ std::string TRegex::Replace(std::string_view subject, std::string_view replaceme
     ++number;
     if (occurrence == 0 || number == occurrence) {
       out.append(subject.substr(copied, m.ByteBegin() - copied));
-      if (substitute)
+      if (substitute) {
+        const std::size_t from = out.size();
         ExpandTemplate(out, replacement, m);
-      else
+        // A template expanding to a lone "$" (from "\\$" or a group) deletes; only the template "$" writes one.
+        if (loneDollarRemoves && replacement != "$" && std::string_view(out).substr(from) == "$") out.resize(from);
+      } else {
         out.append(replacement);
+      }
       copied = m.ByteEnd();
     }
     return occurrence == 0 || number < occurrence;

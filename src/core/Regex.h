@@ -82,6 +82,11 @@ class TRegex {
   // \E (simple per-code-point mappings). Any other "$" or backslash, with what follows it, stays literal.
   std::string Replace(std::string_view subject, std::string_view replacement, int occurrence = 0,
                       bool substitute = true);
+  // Only the match numbered Index (from 0) replaced; a negative Index replaces none.
+  std::string ReplaceNthMatch(std::string_view text, std::string_view replacement, int index, bool useSubstitution);
+  // As Replace, except that a substitution giving exactly "$" from another template replaces the match by nothing.
+  std::string ReplaceMatches(std::string_view text, std::string_view replacement, bool useSubstitution,
+                             int occurrence);
 
  private:
   struct TCompiled;
@@ -89,6 +94,8 @@ class TRegex {
   // Calls Visit(match) for each match in text order until it returns false.
   template <typename Visit>
   void ForEachMatch(std::string_view subject, Visit visit);
+  std::string ReplaceOccurrences(std::string_view subject, std::string_view replacement, int occurrence,
+                                 bool substitute, bool loneDollarRemoves);
 
   std::string pattern_;
   bool ignoreCase_;

@@ -11,6 +11,7 @@
 #include "core/BatchList.h"
 #include "core/Config.h"
 #include "core/Errors.h"
+#include "core/ExifToolUtil.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/ResourceStrings.h"
@@ -36,8 +37,11 @@ TExifToolReadItems& ExifToolReadItems() {
 }
 
 void RunExifToolReader(std::span<TRenInfo* const> items) {
-  if (!ExifToolReadItems()) throw Exception("ExifTool reader not available");
-  ExifToolReadItems()(items);
+  if (ExifToolReadItems()) {
+    ExifToolReadItems()(items);
+  } else {
+    TExifToolUtil().ReadItems(items);
+  }
 }
 
 // "3/12", "3\12", "3 of 12" and "3 12" give 3 and 12; "3" gives 3 and leaves Count as it is.
@@ -209,7 +213,11 @@ std::string TRenInfo::LongitudeStr() const {
 }
 
 void TRenInfo::EnsureGpsLocation() {
-  if (GpsExists && !GpsLocationFetched && FOnLoadGpsLocation) FOnLoadGpsLocation(*this);
+  if (!GpsExists || !FOnLoadGpsLocation) return;
+  if (!GpsLocationFetched)
+    FOnLoadGpsLocation(*this);
+  else if (extra_ && extra_->GpsLookupStatus != 0)
+    SetErrorCode(extra_->GpsLookupStatus);
 }
 
 const std::string& TRenInfo::PlaceName(std::string TRenInfoExtra::*field) {

@@ -27,7 +27,8 @@ class TBatchList;
 using TItemLoadEvent = std::function<void(TRenInfo&)>;
 
 // Reads the ExifTool values of every given item in one run of the program, fills their ExifTool values (and their
-// ExifTool-backed readers) and marks them loaded. Installed by the ExifTool wrapper at start-up.
+// ExifTool-backed readers) and marks them loaded. Replaces the ExifTool wrapper's read run (for tests); an empty
+// one goes back to the wrapper.
 using TExifToolReadItems = std::function<void(std::span<TRenInfo* const>)>;
 void SetExifToolReadItems(TExifToolReadItems reader);
 
@@ -40,6 +41,10 @@ struct TTextCache {
 // The values that few items ever get.
 struct TRenInfoExtra {
   std::string GpsCity, GpsState, GpsStateShort, GpsCountry, GpsCountryShort;
+  // The status of the item's last failed place lookup (119 or 120), 0 after a good one; and the run
+  // (BatchStartTime) in which a lookup without an answer left the item pending.
+  int GpsLookupStatus = 0;
+  TDateTime GpsLookupRun = 0;
   std::string Md5, Sha1;
   std::string TypeDescription;
   TTextCache FileContentCache, FileLineCache;
@@ -110,7 +115,9 @@ class TRenInfo {
   // The decimal position with four decimals and "."; negative for "S" / "W".
   std::string LatitudeStr() const;
   std::string LongitudeStr() const;
-  // The place names; each getter first lets the runner's loader look them up (EnsureGpsLocation).
+  // The place names; each getter first lets the runner's loader look them up (EnsureGpsLocation). During a run
+  // (while a loader is installed) an item whose lookup failed for good gets that status again, so its empty
+  // place never passes for a good one.
   const std::string& GpsCity();
   const std::string& GpsState();
   const std::string& GpsStateShort();
@@ -143,8 +150,8 @@ class TRenInfo {
   TMetaDataDictionary& StoredExifToolValues();
   // The value of the ExifTool tag (any letter case); "" when absent.
   std::string ExifToolValue(std::string_view tag);
-  // Reads the ExifTool values of the owner list's items (or of this item alone) in one run. Raises Exception
-  // when no ExifTool reader is installed, and passes on the reader's errors.
+  // Reads the ExifTool values of the owner list's items (or of this item alone) in one run; the wrapper's errors
+  // ("ExifTool not found (...)", a failed run) reach the caller.
   void LoadExifToolMeta();
   // Reads the not yet loaded ExifTool-backed items of the owner list (or this item alone) in one run.
   void LoadExifToolMetaForList();

@@ -16,6 +16,8 @@ inline constexpr char ProgramName[] = "Qorvane";
 inline constexpr char ProgramTitle[] = "Qorvane 4.11";
 // Major, two digits of minor, four further digits.
 inline constexpr int ProgramVersion = 4110000;
+// Where users read more about the program.
+inline constexpr char ProgramWebAddress[] = "https://pemdrake.example/qorvane";
 // Kept invalid on Linux too, so that names and presets stay portable.
 inline constexpr char InvalidFileNameChars[] = "<>:\"/\\|*?";
 

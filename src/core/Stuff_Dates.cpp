@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/Errors.h"
+#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 
 namespace qorv {
@@ -25,12 +26,6 @@ bool ReadField(std::string_view s, int& value) {
   }
   if (negative) value = -value;
   return true;
-}
-
-std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ TDateTime ParseMetaDateTime(std::string_view s) {
   if (Utf8Length(s) < 19) return 0;
   const bool utc = SameTextAscii(s.substr(0, 3), "utc");
   if (utc) s.remove_prefix(3);
-  const TDateTime dt = ReadDateTimeFields(TrimControls(s));
+  const TDateTime dt = ReadDateTimeFields(TrimBlanks(s));
   return utc ? UniversalToLocal(dt) : dt;
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/Errors.h"
 #include "core/Locale.h"
 
 namespace qorv {
@@ -89,11 +90,15 @@ double ScaleBytes(std::int64_t bytes, int unitIndex) {
   return static_cast<double>(bytes) / static_cast<double>(divisor);
 }
 
-std::string FormatScaledBytes(std::int64_t bytes, int unitIndex) {
-  std::string text = fmt::format("{:.1f}", ScaleBytes(bytes, unitIndex));
+std::string FormatOneDecimal(double value) {
+  std::string text = fmt::format("{:.1f}", value);
   auto point = text.find('.');
   if (point != std::string::npos) text.replace(point, 1, FormatSettings().DecimalSeparator);
   return text;
+}
+
+std::string FormatScaledBytes(std::int64_t bytes, int unitIndex) {
+  return FormatOneDecimal(ScaleBytes(bytes, unitIndex));
 }
 
 std::string FormatFileSize(std::int64_t size) {
@@ -151,13 +156,33 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
   return CompareTextAscii(a, b);
 }
 
-int StrToIntDef(std::string_view s, int defaultValue) {
+namespace {
+
+template <typename T>
+bool TryStrToInt(std::string_view s, T& value) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   if (s.starts_with('+') && s.size() > 1 && s[1] != '-') s.remove_prefix(1);
-  int value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size() && !s.empty() ? value : defaultValue;
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
+
+template <typename T>
+T StrToIntOrRaise(std::string_view s) {
+  T value = 0;
+  if (!TryStrToInt(s, value)) throw EConvertError(fmt::format("\"{}\" is not a valid integer value", s));
+  return value;
+}
+
+}  // namespace
+
+int StrToIntDef(std::string_view s, int defaultValue) {
+  int value = 0;
+  return TryStrToInt(s, value) ? value : defaultValue;
+}
+
+int StrToInt(std::string_view s) { return StrToIntOrRaise<int>(s); }
+
+std::int64_t StrToInt64(std::string_view s) { return StrToIntOrRaise<std::int64_t>(s); }
 
 std::string FloatToStrG(double value) {
   if (std::isnan(value)) return "NAN";

@@ -21,6 +21,8 @@ int AlphaToInt(std::string_view s, bool lowerCase);
 // Unit index 0 bytes, 1 kb, 2 mb, 3 gb, 4 tb; any other index divides by 1.
 double ScaleBytes(std::int64_t bytes, int unitIndex);
 // One decimal, with the user's decimal separator.
+std::string FormatOneDecimal(double value);
+// The size in the unit (ScaleBytes) with FormatOneDecimal.
 std::string FormatScaledBytes(std::int64_t bytes, int unitIndex);
 // "1023 b", "1.0 kb", ... "2.5 tb".
 std::string FormatFileSize(std::int64_t size);
@@ -37,6 +39,9 @@ int CompareTextAscii(std::string_view a, std::string_view b);
 // A decimal integer (leading blanks and a sign allowed), or Default for anything else, an empty text or a value
 // outside the int range.
 int StrToIntDef(std::string_view s, int defaultValue);
+// The same reading, raising EConvertError for anything that is not a whole number in range.
+int StrToInt(std::string_view s);
+std::int64_t StrToInt64(std::string_view s);
 
 // The general floating format with up to 15 significant digits and the user's decimal separator: fixed-point
 // from 0.00001 up to 15 digits before the separator, else "1.5E-7" or "1E20"; trailing zeros dropped. Infinity

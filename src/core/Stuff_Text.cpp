@@ -173,6 +173,12 @@ bool IsDigits(std::string_view s) {
   return true;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
 int CountDigits(std::int64_t value, int base) {
   if (base < 2) return 1;
   auto v = static_cast<std::uint32_t>(value);

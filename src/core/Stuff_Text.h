@@ -56,6 +56,8 @@ bool IsShortcutFile(std::string_view name);
 std::string StripQuotes(std::string_view s);
 
 bool IsDigits(std::string_view s);
+// S without the blanks and control characters (bytes up to 32) at both ends.
+std::string_view TrimBlanks(std::string_view s);
 // The number of digits of Value (taken as an unsigned 32-bit number) written in Base, at least 1.
 // A Base below 2 gives 1.
 int CountDigits(std::int64_t value, int base);

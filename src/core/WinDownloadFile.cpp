@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -10,7 +11,6 @@ namespace qorv {
 namespace {
 
 constexpr long kConnectTimeoutMs = 10'000;
-constexpr long kTotalTimeoutMs = 30'000;
 constexpr long kMaxRedirects = 5;
 
 struct CurlDeleter {
@@ -28,7 +28,7 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 
 }  // namespace
 
-std::string TWinDownloadFile::DownloadToString(const std::string& url) {
+std::string TWinDownloadFile::DownloadToString(const std::string& url, long timeoutMs) {
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -43,8 +43,10 @@ std::string TWinDownloadFile::DownloadToString(const std::string& url) {
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+  // 0 would mean no limit at all.
+  timeoutMs = std::max(timeoutMs, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(kConnectTimeoutMs, timeoutMs));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
@@ -58,8 +60,12 @@ std::string TWinDownloadFile::DownloadToString(const std::string& url) {
   return body;
 }
 
-std::string TWinDownloadFile::Download(const std::string& url) { return DownloadToString(url); }
+std::string TWinDownloadFile::Download(const std::string& url, long timeoutMs) {
+  return DownloadToString(url, timeoutMs);
+}
 
-std::string DownloadToString(const std::string& url) { return TWinDownloadFile::Download(url); }
+std::string DownloadToString(const std::string& url, long timeoutMs) {
+  return TWinDownloadFile::Download(url, timeoutMs);
+}
 
 }  // namespace qorv

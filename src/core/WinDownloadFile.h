@@ -8,18 +8,20 @@ namespace qorv {
 
 // A larger body is not a short text: the download counts as failed.
 inline constexpr std::size_t kMaxDownloadBytes = std::size_t{16} << 20;
+// The longest a download may take unless the caller asks for less.
+inline constexpr long kDownloadTimeoutMs = 30'000;
 
 class TWinDownloadFile {
  public:
   TWinDownloadFile() = delete;
 
   // The body of the response, byte for byte; an empty text on any failure (no connection, TLS error, HTTP status
-  // 400 or above, time-out, a body above kMaxDownloadBytes), which callers treat as no answer.
-  static std::string DownloadToString(const std::string& url);
-  static std::string Download(const std::string& url);
+  // 400 or above, more than TimeoutMs in all, a body above kMaxDownloadBytes), which callers treat as no answer.
+  static std::string DownloadToString(const std::string& url, long timeoutMs = kDownloadTimeoutMs);
+  static std::string Download(const std::string& url, long timeoutMs = kDownloadTimeoutMs);
 };
 
 // The shared-routine form of TWinDownloadFile::Download.
-std::string DownloadToString(const std::string& url);
+std::string DownloadToString(const std::string& url, long timeoutMs = kDownloadTimeoutMs);
 
 }  // namespace qorv

@@ -1,13 +1,16 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +213,29 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
     }
   }
   return result;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  const std::string_view folders(path);
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string_view::npos) end = folders.size();
+    std::string folder(folders.substr(start, end - start));
+    if (folder.starts_with('/')) {
+      if (!folder.ends_with('/')) folder += '/';
+      if (IsExecutableFile(folder + name)) return folder + name;
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 int StartDetached(const std::string& exe, const std::vector<std::string>& args) {

@@ -36,6 +36,13 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
                          std::chrono::milliseconds timeout, std::string& output,
                          std::size_t maxCapture = kDefaultMaxCapture);
 
+// A regular file that we may execute.
+bool IsExecutableFile(const std::string& path);
+
+// The absolute path of the first executable file Name in the folders of PATH, relative entries skipped (they
+// would depend on the working folder); "" when there is none.
+std::string FindProgramOnPath(const std::string& name);
+
 // Starts Exe with Args in a session of its own and returns at once; a background thread reaps it when it ends.
 // Its standard input is /dev/null; its output goes where ours goes. Returns 0, or the errno when it cannot start.
 int StartDetached(const std::string& exe, const std::vector<std::string>& args);

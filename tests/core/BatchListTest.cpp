@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "core/Errors.h"
 #include "core/Regex.h"
 
 namespace qorv {
@@ -158,6 +162,18 @@ TEST(BatchList, BadRegexChangesNoFlag) {
   AddFile(list, "/p/a.txt").FMarked = false;
   EXPECT_THROW(list.MarkByMask(false, true, "(", true), ERegexError);
   EXPECT_FALSE(list.GetItem(0).FMarked);
+}
+
+TEST(BatchList, RearrangeTakesOnlyAPermutation) {
+  TBatchList list;
+  for (const char* name : {"/a/x.jpg", "/a/y.jpg", "/a/z.jpg"}) list.Add(std::make_unique<TRenInfo>(name, true));
+  const std::vector<std::vector<std::size_t>> bad = {{0, 1}, {0, 1, 1}, {0, 1, 3}, {0, 1, 2, 0}};
+  for (const auto& order : bad) EXPECT_THROW(list.Rearrange(order), Exception);
+  EXPECT_EQ(list.GetItem(0).Filename(), "/a/x.jpg");
+  const std::vector<std::size_t> order = {2, 0, 1};
+  list.Rearrange(order);
+  EXPECT_EQ(list.GetItem(0).Filename(), "/a/z.jpg");
+  EXPECT_EQ(list.GetItem(2).Filename(), "/a/y.jpg");
 }
 
 }  // namespace

@@ -277,6 +277,22 @@ TEST(Config, SetDefaultsKeepsLanguageColorModeMethodsFolderAndTheUserLists) {
   EXPECT_EQ(config.WindowSizes.Count(), 0u);
 }
 
+TEST(Config, VendorBaseUrlAddsTheSecureSchemeUnlessNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"  ", ""},
+      {"geo.example.net", "https://geo.example.net/"},
+      {" geo.example.net/api/ ", "https://geo.example.net/api/"},
+      {"HTTP://127.0.0.1:8080", "HTTP://127.0.0.1:8080/"},
+      {"https://geo.example.net/", "https://geo.example.net/"},
+  };
+  TConfig config;
+  for (const auto& [host, url] : cases) {
+    config.VendorHost = host;
+    EXPECT_EQ(config.VendorBaseUrl(), url) << host;
+  }
+}
+
 TEST(Config, WindowGeometryWriteRules) {
   struct Case {
     TWindowSize size;

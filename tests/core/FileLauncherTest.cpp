@@ -57,6 +57,29 @@ TEST(FileLauncher, ResultFollowsExitStatusAndOutputIsKept) {
   }
 }
 
+// Callers that read the output of a program whose non-zero status reports a partial failure need to tell it
+// from a run that never finished.
+TEST(FileLauncher, FullResultTellsAnExitStatusFromAStoppedRun) {
+  struct Case {
+    std::string exe;
+    ProcessResult::End ending;
+    int status;
+    const char* output;
+  } cases[] = {
+      {Script("echo done; exit 3"), ProcessResult::End::Exited, 3, "done\n"},
+      {Script("echo half; kill -9 $$"), ProcessResult::End::Signalled, -1, "half\n"},
+      {(test::NewTempDir("missing") / "no-such-program").string(), ProcessResult::End::Failed, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exe);
+    std::string output = "stale";
+    const ProcessResult result = TFileLauncher::RunCaptureResult(output, c.exe, {}, 10000);
+    EXPECT_EQ(result.Ending, c.ending);
+    EXPECT_EQ(result.ExitStatus, c.status);
+    EXPECT_EQ(output, c.output);
+  }
+}
+
 TEST(FileLauncher, FailureRaisesWithThePathAndKeepsTheOutput) {
   const std::string exe = Script("echo 'some output'; exit 1");
   std::string output;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Paths.h"
 
 namespace qorv {
@@ -65,6 +67,13 @@ TEST(Paths, NormalizePath) {
       {"", ""},                {"//", "/"},             {"/a/b/..", "/a"},     {"./x", "x"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(NormalizePath(in), out) << in;
+}
+
+TEST(Paths, ExpandFileNameUsesTheCurrentFolder) {
+  const std::string current = std::filesystem::current_path().string();
+  EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
+  EXPECT_EQ(ExpandFileName("x/../y.txt"), current + "/y.txt");
+  EXPECT_EQ(ExpandFileName("../"), IncludeTrailingPathDelimiter(ExtractFileDir(current)));
 }
 
 TEST(Paths, UserPathToSlashes) {

@@ -96,6 +96,11 @@ TEST(Regex, CaseFoldingWithoutUnicodeClasses) {
   EXPECT_FALSE(TRegex("^\\w$").IsMatch(kE));
   EXPECT_FALSE(TRegex("\\d").IsMatch("\xD9\xA3"));  // Arabic-Indic three
   EXPECT_TRUE(TRegex("a.b").IsMatch("a\nb"));
+  // The negated ASCII classes take in every non-ASCII character.
+  const std::string accents = std::string(kE) + "\xC3\x89";
+  for (const char* pattern : {"\\W", "\\D", "\\S", "[\\W]", "\\W{2}", "\\W\\W"})
+    EXPECT_EQ(TRegex(pattern).Replace(accents, "-").substr(0, 1), "-") << pattern;
+  EXPECT_EQ(TRegex("x\\W+").Replace("x" + accents, "-"), "-");
 }
 
 TEST(Regex, InvalidUtf8SubjectsSurvive) {
@@ -146,6 +151,68 @@ TEST(Regex, QuoteRegexMatchesLiterally) {
   TRegex quoted(QuoteRegex(text));
   EXPECT_EQ(quoted.Replace("<" + text + ">", "X"), "<X>");
   EXPECT_FALSE(TRegex(QuoteRegex("a.b")).IsMatch("axb"));
+}
+
+TEST(Regex, ReplaceNthMatchCountsFromZero) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    const char* replacement;
+    int index;
+    bool substitute;
+    const char* expected;
+  } cases[] = {
+      {"\\d", "a1b2c3", "#", 1, false, "a1b#c3"},
+      {"\\d", "a1b2c3", "#", 0, false, "a#b2c3"},
+      {"\\d", "a1b2c3", "#", 3, false, "a1b2c3"},
+      {"\\d", "a1b2c3", "#", -1, false, "a1b2c3"},  // never "every match"
+      {"\\d", "a1b2c3", "#", 2147483647, false, "a1b2c3"},
+      {"(\\d)", "a1b2c3", "[$1]", 2, true, "a1b2c[3]"},
+      {"(\\d)", "a1b2c3", "[$1]", 2, false, "a1b2c[$1]"},
+      {"(\\d)", "a1b2c3", "\\$", 0, true, "a$b2c3"},  // the lone "$" rule is not this operation's
+      {"x*", "ab", "-", 1, false, "a-b"},                 // an empty match counts as one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pattern << " #" << c.index << " " << c.replacement);
+    EXPECT_EQ(TRegex(c.pattern).ReplaceNthMatch(c.text, c.replacement, c.index, c.substitute), c.expected);
+  }
+}
+
+TEST(Regex, ReplaceMatchesByOccurrence) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    const char* replacement;
+    bool substitute;
+    int occurrence;
+    const char* expected;
+  } cases[] = {
+      {"\\d", "a1b2c3", "#", false, 0, "a#b#c#"},
+      {"\\d", "a1b2c3", "#", false, 2, "a1b#c3"},
+      {"\\d", "a1b2c3", "#", false, 4, "a1b2c3"},
+      {"\\d", "a1b2c3", "#", false, -1, "a1b2c3"},
+      {"a+", "aaXaa", "-", false, 2, "aaX-"},  // matches are counted, not characters
+      {"q", "abc", "-", false, 0, "abc"},
+      {"(\\d)", "a1b2", "[$1]", true, 0, "a[1]b[2]"},
+      // A substitution that comes out as a lone "$" from another template removes the match ...
+      {"(\\d)", "a1b2", "\\$", true, 0, "ab"},
+      {"(\\$)", "a$b", "$1", true, 0, "ab"},
+      // ... but the template "$" itself, or "$" without substitution, writes it.
+      {"(\\d)", "a1b2", "$", true, 0, "a$b$"},
+      {"(\\d)", "a1b2", "\\$", false, 1, "a\\$b2"},
+      {"(\\d)", "a1b2", "\\$\\$", true, 2, "a1b$$"},
+      // An empty match: every gap between code points, one code point on each time.
+      {"x*", "\xC3\xA9" "b", "-", false, 0, "-\xC3\xA9" "-b-"},
+      {"x*", "\xC3\xA9" "b", "-", false, 3, "\xC3\xA9" "b-"},
+      {"(x*)", "ab", "<$1>", true, 2, "a<>b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pattern << " #" << c.occurrence << " " << c.replacement);
+    EXPECT_EQ(TRegex(c.pattern).ReplaceMatches(c.text, c.replacement, c.substitute, c.occurrence), c.expected);
+  }
+  // The object's own case option applies.
+  EXPECT_EQ(TRegex("b", true).ReplaceMatches("abB", "-", false, 0), "a--");
+  EXPECT_EQ(TRegex("b").ReplaceMatches("abB", "-", false, 0), "a-B");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "core/Config.h"
 #include "core/Errors.h"
+#include "core/ExifToolUtil.h"
+#include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "metadata/MetaFileFactory.h"
 #include "support/TestSupport.h"
@@ -325,9 +327,13 @@ TEST_F(RenInfoAnalysis, ExifToolItemsGoToTheInstalledReader) {
   });
   const auto item = Analysed("paper.pdf");
   EXPECT_EQ(read, std::vector<std::string>{"paper"});
+  // Without a replacement the wrapper runs, and its missing program reaches the caller.
   SetExifToolReadItems(nullptr);
+  appfiles::testing::ResetAppFolders(test::NewTempDir("exe").string());
+  const test::TScopedEnv path("PATH", test::NewTempDir("bin").string());
   TRenInfo other((dir_ / "paper.pdf").string(), true);
-  EXPECT_THROW(other.LoadExifToolMeta(), Exception);
+  EXPECT_THROW(other.LoadExifToolMeta(), EExifToolError);
+  appfiles::testing::ResetAppFolders("");
 }
 
 }  // namespace

@@ -20,31 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::NewTempDir;
+using test::TScopedEnv;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
-
-// Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~TScopedEnv() { Set(old_); }
-  TScopedEnv(const TScopedEnv&) = delete;
-  TScopedEnv& operator=(const TScopedEnv&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 std::string Slash(const fs::path& folder) { return folder.string() + "/"; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/Errors.h"
 #include "core/Stuff_Numbers.h"
 
 namespace qorv {
@@ -178,6 +179,11 @@ TEST(Stuff_Numbers, StrToIntDef) {
       {"2147483647", INT_MAX},          {"-2147483648", INT_MIN},                 {"2147483648", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToIntDef(c.text, -1), c.value) << c.text;
+  // The raising forms read the same texts.
+  EXPECT_EQ(StrToInt(" +12"), 12);
+  EXPECT_EQ(StrToInt64("-9223372036854775808"), INT64_MIN);
+  for (const char* bad : {"", "1.5", "2147483648", "x"}) EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+  EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
 }
 
 TEST(Stuff_Numbers, FloatToStrGeneral) {

@@ -170,6 +170,8 @@ TEST(StuffText, StripQuotes) {
 TEST(StuffText, Digits) {
   EXPECT_TRUE(IsDigits("0123"));
   EXPECT_FALSE(IsDigits(""));
+  EXPECT_EQ(TrimBlanks("\t a b \r\n"), "a b");
+  EXPECT_EQ(TrimBlanks(" \x01 "), "");
   EXPECT_FALSE(IsDigits("12a"));
   EXPECT_FALSE(IsDigits("-1"));
   struct Case {

@@ -32,6 +32,21 @@ std::string ReadFileBytes(const fs::path& path) {
   return s.str();
 }
 
+TScopedEnv::TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  Set(value);
+}
+
+TScopedEnv::~TScopedEnv() { Set(old_); }
+
+void TScopedEnv::Set(const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name_, value->c_str(), 1);
+  } else {
+    unsetenv(name_);
+  }
+}
+
 std::optional<fs::path> SharedDir() {
   const char* env = std::getenv("QORV_SHARED_DIR");
   fs::path dir = env && *env ? fs::path(env) : fs::path(QORV_DEFAULT_SHARED_DIR);

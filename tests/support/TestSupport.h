@@ -16,6 +16,20 @@ std::filesystem::path NewTempDir(const std::string& hint = "t");
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const std::optional<std::string>& value);
+  ~TScopedEnv();
+  TScopedEnv(const TScopedEnv&) = delete;
+  TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+ private:
+  void Set(const std::optional<std::string>& value);
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // ../shared (or QORV_SHARED_DIR) when present; tests skip when it is absent.
 std::optional<std::filesystem::path> SharedDir();
 

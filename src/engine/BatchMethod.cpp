@@ -1,0 +1,155 @@
+#include "engine/BatchMethod.h"
+
+#include <fmt/format.h>
+
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/RenInfo.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+
+namespace qorv {
+
+std::string ApplyToToStr(TApplyTo value) {
+  switch (value) {
+    case TApplyTo::Name:
+      return "name";
+    case TApplyTo::Extension:
+      return "extension";
+    case TApplyTo::NameAndExtension:
+      return "nameandextension";
+  }
+  throw Exception(fmt::format("Unknown ApplyTo ({})", static_cast<int>(value)));
+}
+
+TApplyTo StrToApplyTo(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  if (lower.empty() || lower == "name") return TApplyTo::Name;
+  if (lower == "extension") return TApplyTo::Extension;
+  if (lower == "nameandextension") return TApplyTo::NameAndExtension;
+  throw Exception(fmt::format("ApplyTo not recognized ({})", text));
+}
+
+namespace {
+
+TApplyTo EffectiveApplyTo(const TRenInfo& item, TApplyTo applyTo) {
+  return item.isFile() ? applyTo : TApplyTo::NameAndExtension;
+}
+
+void WriteBack(TRenInfo& item, TApplyTo applyTo, std::string_view text, std::string_view nameExt) {
+  switch (EffectiveApplyTo(item, applyTo)) {
+    case TApplyTo::Name:
+      item.NewName = std::string(text) + std::string(nameExt);
+      return;
+    case TApplyTo::Extension:
+      item.NewName = ChangeFileExt(item.NewName, "." + std::string(text));
+      return;
+    case TApplyTo::NameAndExtension:
+      item.NewName = std::string(text);
+      return;
+  }
+}
+
+constexpr std::string_view kEscapedCR = "$?$13$:$";
+constexpr std::string_view kEscapedLF = "$?$10$:$";
+
+}  // namespace
+
+std::string GetWorkText(const TRenInfo& item, TApplyTo applyTo) {
+  switch (EffectiveApplyTo(item, applyTo)) {
+    case TApplyTo::Name:
+      return item.NewBasename();
+    case TApplyTo::Extension:
+      return ExtractExtNoDot(item.NewName);
+    case TApplyTo::NameAndExtension:
+      break;
+  }
+  return item.NewName;
+}
+
+void SetWorkText(TRenInfo& item, TApplyTo applyTo, std::string_view text) {
+  WriteBack(item, applyTo, text, item.NewExt());
+}
+
+void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_view text) {
+  WriteBack(item, applyTo, text, item.Extension());
+}
+
+std::string EscapeLineBreaks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\r')
+      out += kEscapedCR;
+    else if (c == '\n')
+      out += kEscapedLF;
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string UnescapeLineBreaks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    if (s.substr(i, kEscapedCR.size()) == kEscapedCR) {
+      out += '\r';
+      i += kEscapedCR.size();
+    } else if (s.substr(i, kEscapedLF.size()) == kEscapedLF) {
+      out += '\n';
+      i += kEscapedLF.size();
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> JSONArrayToStrings(const TJson* array) {
+  std::vector<std::string> strings;
+  if (array == nullptr || !array->is_array()) return strings;
+  strings.reserve(array->size());
+  for (const TJson& element : *array) strings.push_back(element.is_string() ? element.get<std::string>() : element.dump());
+  return strings;
+}
+
+TJson StringsToJSONArray(const std::vector<std::string>& strings) {
+  TJson array = TJson::array();
+  for (const std::string& s : strings) array.push_back(s);
+  return array;
+}
+
+void TBatchMethod::LoadFromJSON(const TJson& obj) {
+  Description = GetStr(obj, "description", "");
+  Active = GetBool(obj, "active", true);
+  if (const TJson* condition = GetObject(obj, "condition")) Condition.LoadFromJSON(*condition);
+}
+
+TJson TBatchMethod::SaveToJSON() const {
+  TJson obj = TJson::object();
+  obj["methodname"] = GetMethodName();
+  if (!Description.empty()) obj["description"] = Description;
+  obj["active"] = Active;
+  if (Condition.Active()) obj["condition"] = Condition.SaveToJSON();
+  return obj;
+}
+
+void TBatchMethod::Execute(TRenInfoSpan items, bool testMode) {
+  if (Active && !items.empty()) Apply(items, testMode);
+}
+
+void TBatchMethod::LoadFromText(std::string_view text) {
+  TNameValueList list;
+  NameValueTextToStrings(list, text);
+  Description = list.Get("methoddescription");
+  const std::string active = list.Get("active", "1");
+  Active = active == "1";
+  LoadFromStrings(list);
+}
+
+void TBatchMethod::GiveStatusBelowError(TRenInfo& item, int status) {
+  if (item.ErrorCode() < kStatusError) item.SetErrorCode(status);
+}
+
+}  // namespace qorv

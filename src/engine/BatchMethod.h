@@ -1,0 +1,100 @@
+#pragma once
+// The base of every renaming method. A method is one small class: it names itself, loads and saves its own
+// settings (JSON and the legacy name=value form) and edits the new names (or new times) of a list of items in
+// Apply. What every method shares lives here: the description, the active flag, the condition, the part of the
+// name a method edits (TApplyTo) and the loop that gives each selected item its turn.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Json.h"
+#include "core/NameValueText.h"
+#include "core/StatusCodes.h"
+#include "engine/BatchMethodCondition.h"
+
+namespace qorv {
+
+class TRenInfo;
+
+// The items a method works on, addressed by their index in the list being processed.
+using TRenInfoSpan = std::span<TRenInfo* const>;
+
+// The part of the new name that a method edits. A folder item is always edited as a whole name.
+enum class TApplyTo : std::uint8_t { Name = 0, Extension = 1, NameAndExtension = 2 };
+
+// "name", "extension" or "nameandextension"; any other value raises Exception "Unknown ApplyTo (%d)".
+std::string ApplyToToStr(TApplyTo value);
+// Any letter case; an empty text is "name"; anything else raises Exception "ApplyTo not recognized (%s)".
+TApplyTo StrToApplyTo(std::string_view text);
+
+// The text a method edits: the whole new name for a folder or NameAndExtension, the new name without its
+// extension for Name, the new name's extension without its dot for Extension.
+std::string GetWorkText(const TRenInfo& item, TApplyTo applyTo);
+// Writes Text back where GetWorkText took it from: for Name the new name's own extension is appended again.
+void SetWorkText(TRenInfo& item, TApplyTo applyTo, std::string_view text);
+// The same, except that for Name the item's original extension is appended (for results that replace the whole
+// name part rather than edit it).
+void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_view text);
+
+// The legacy encoding of multi-line values: CR as "$?$13$:$", LF as "$?$10$:$".
+std::string EscapeLineBreaks(std::string_view s);
+std::string UnescapeLineBreaks(std::string_view s);
+// The elements of a JSON array as texts (none for a missing array or a non-array); an array of every line.
+std::vector<std::string> JSONArrayToStrings(const TJson* array);
+TJson StringsToJSONArray(const std::vector<std::string>& strings);
+
+class TBatchMethod {
+ public:
+  TBatchMethod() = default;
+  TBatchMethod(const TBatchMethod&) = delete;
+  TBatchMethod& operator=(const TBatchMethod&) = delete;
+  virtual ~TBatchMethod() = default;
+
+  // The translated name users see ("Add", "Trim" ...).
+  virtual std::string GetDisplayName() const = 0;
+  // Edits the new names (or new times) of the items.
+  virtual void Apply(TRenInfoSpan items, bool testMode) = 0;
+  // The method's own settings in the legacy name=value list.
+  virtual void LoadFromStrings(const TNameValueList& list) = 0;
+  virtual void SaveToStrings(TNameValueList& list) const = 0;
+  // The id saved as "methodname".
+  virtual std::string GetMethodName() const = 0;
+  // The texts that may hold tags or script, which the runner scans before a run.
+  virtual std::string GetTagText() const = 0;
+  // Descendants call these first and then read or add their own keys.
+  virtual void LoadFromJSON(const TJson& obj);
+  virtual TJson SaveToJSON() const;
+
+  // Apply, when the method is active and there are items.
+  void Execute(TRenInfoSpan items, bool testMode);
+  // The legacy text form 'key:"value";...': "methoddescription", "active" ("1" or absent: active), then
+  // LoadFromStrings with the whole list.
+  void LoadFromText(std::string_view text);
+
+  std::string Description;
+  bool Active = true;
+  TBatchMethodCondition Condition;
+
+ protected:
+  // The loop of most methods: for each item (by its index) that the condition selects, Body(item, index) runs
+  // when Status is 100; otherwise the item takes Status, unless it already holds an error (101 and above).
+  template <class Body>
+  void ForEachSelected(TRenInfoSpan items, int status, Body&& body) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      TRenInfo& item = *items[i];
+      if (!Condition.Matches(item)) continue;
+      if (status != kStatusOK) {
+        GiveStatusBelowError(item, status);
+        continue;
+      }
+      body(item, static_cast<int>(i));
+    }
+  }
+  // Sets Status on the item unless it already holds an error (101 and above).
+  static void GiveStatusBelowError(TRenInfo& item, int status);
+};
+
+}  // namespace qorv

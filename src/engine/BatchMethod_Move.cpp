@@ -1,0 +1,124 @@
+#include "engine/BatchMethod_Move.h"
+
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_Positions.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethodNameMove("lang.methodname_move", "Move");
+
+// Positions and lengths in characters, from 1.
+std::string MoveRun(const std::string& s, int from, int count, int to, bool backwards) {
+  if (backwards && to < 1) to = 1;
+  if (from < 1 || count < 1 || to < 1) return s;
+  if (backwards) {
+    from = from - count + 1;  // the run ends at the found position
+    to = to - count + 1;
+  }
+  // A run reaching before the text is cut where the text begins, so that the piece taken is the piece deleted.
+  if (from < 1) {
+    count += from - 1;
+    from = 1;
+    if (count < 1) return s;
+  }
+  const std::string piece = Utf8Copy(s, from, count);
+  if (static_cast<long long>(from) + count < to) to = to - static_cast<int>(Utf8Length(piece)) + 1;
+  const std::string rest = Utf8Delete(s, from, count);
+  if (to >= static_cast<long long>(Utf8Length(rest))) return rest + piece;
+  return Utf8Insert(rest, piece, to);  // before the character at To; in front for a To below 1
+}
+
+}  // namespace
+
+std::string TBatchMethodMove::GetDisplayName() const { return ResStr(rsMethodNameMove); }
+
+void TBatchMethodMove::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  TTagParser& parser = TagParser();
+  const std::string from = parser.PrepareTags(MoveFrom);
+  const std::string to = parser.PrepareTags(MoveTo);
+  const std::string count = parser.PrepareTags(MoveCount);
+  int status = TTagParser::ValidateTags(from);
+  if (status == kStatusOK) status = TTagParser::ValidateTags(to);
+  if (status == kStatusOK) status = TTagParser::ValidateTags(count);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TRenInfo& item = *items[i];
+    if (!Condition.Matches(item)) continue;
+    if (status != kStatusOK) {
+      item.SetErrorCode(status);
+      continue;
+    }
+    const int index = static_cast<int>(i);
+    const std::string work = GetWorkText(item, ApplyTo);
+    try {
+      const int fromPos = GetPosition(work, from, index, 1, item, false, Backwards, RegularExpressions);
+      const int toStart = Relative && !RegularExpressions ? fromPos : 1;
+      const int toPos = GetPosition(work, to, index, toStart, item, false, Backwards, RegularExpressions);
+      const int length = GetPosition(work, count, index, fromPos, item, true, Backwards, RegularExpressions);
+      SetWorkText(item, ApplyTo, MoveRun(work, fromPos, length, toPos, Backwards));
+    } catch (const ERegexError& e) {
+      item.SetErrorCode(kStatusInvalidRegex);
+      item.ErrorMessage = StripRegexErrorPrefix(e.what());
+      SetWorkText(item, ApplyTo, work);
+    }
+  }
+}
+
+void TBatchMethodMove::SetDefaultPositions() {
+  if (MoveFrom.empty()) MoveFrom = "1";
+  if (MoveCount.empty()) MoveCount = "1";
+  if (MoveTo.empty()) MoveTo = "1";
+}
+
+void TBatchMethodMove::LoadFromStrings(const TNameValueList& list) {
+  MoveFrom = list.Get("movefrom");
+  MoveCount = list.Get("movecount");
+  MoveTo = list.Get("moveto");
+  Relative = list.Get("relative") == "1";
+  Backwards = list.Get("backwards") == "1";
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+  RegularExpressions = list.Get("regularexpressions") == "1";
+  SetDefaultPositions();
+}
+
+void TBatchMethodMove::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("movefrom", MoveFrom);
+  list.SetValue("movecount", MoveCount);
+  list.SetValue("moveto", MoveTo);
+  list.SetValue("relative", Relative ? "1" : "0");
+  list.SetValue("backwards", Backwards ? "1" : "0");
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
+}
+
+void TBatchMethodMove::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  MoveFrom = GetStr(obj, "movefrom", "");
+  MoveCount = GetStr(obj, "movecount", "");
+  MoveTo = GetStr(obj, "moveto", "");
+  Relative = GetBool(obj, "relative", false);
+  Backwards = GetBool(obj, "backwards", false);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  RegularExpressions = GetBool(obj, "regularexpressions", false);
+  SetDefaultPositions();
+}
+
+TJson TBatchMethodMove::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["movefrom"] = MoveFrom;
+  obj["movecount"] = MoveCount;
+  obj["moveto"] = MoveTo;
+  obj["relative"] = Relative;
+  obj["backwards"] = Backwards;
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["regularexpressions"] = RegularExpressions;
+  return obj;
+}
+
+}  // namespace qorv

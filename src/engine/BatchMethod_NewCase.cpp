@@ -1,0 +1,258 @@
+#include "engine/BatchMethod_NewCase.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_Positions.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethodNameNewCase("lang.methodname_newcase", "New Case");
+
+constexpr const char* kTypeTexts[] = {"lower", "upper", "inverse", "title"};
+constexpr const char* kLocationTexts[] = {"all", "firstletter", "firstletter_word", "pattern", "position"};
+
+struct TCaseTypeEntry {
+  const char* text;
+  TNewCaseType type;
+  TNewCaseLocation location;
+};
+constexpr TCaseTypeEntry kCaseTypes[] = {
+    {"lowercase", TNewCaseType::Lower, TNewCaseLocation::All},
+    {"uppercase", TNewCaseType::Upper, TNewCaseLocation::All},
+    {"lowercase_firstletter", TNewCaseType::Lower, TNewCaseLocation::FirstLetter},
+    {"uppercase_firstletter", TNewCaseType::Upper, TNewCaseLocation::FirstLetter},
+    {"lowercase_firstletter_word", TNewCaseType::Lower, TNewCaseLocation::FirstLetterWord},
+    {"uppercase_firstletter_word", TNewCaseType::Upper, TNewCaseLocation::FirstLetterWord},
+    {"lowercase_pattern", TNewCaseType::Lower, TNewCaseLocation::Pattern},
+    {"uppercase_pattern", TNewCaseType::Upper, TNewCaseLocation::Pattern},
+    {"invert", TNewCaseType::Inverse, TNewCaseLocation::All},
+};
+
+// Index of Text (lower-cased; empty is the first) in Texts, or -1.
+template <std::size_t N>
+int IndexOfText(const char* const (&texts)[N], std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  if (lower.empty()) return 0;
+  for (std::size_t i = 0; i < N; ++i)
+    if (lower == texts[i]) return static_cast<int>(i);
+  return -1;
+}
+
+// Each character (an invalid byte is kept) mapped by Map(code point, index of the character).
+template <typename Map>
+std::string MapCharacters(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  char32_t previous = kInvalidCodePoint;
+  std::size_t index = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++index) {
+    const std::size_t begin = pos;
+    const char32_t cp = Utf8Next(text, pos);
+    if (cp == kInvalidCodePoint)
+      out.append(text.substr(begin, pos - begin));
+    else
+      Utf8Append(out, map(cp, previous, index));
+    previous = cp;
+  }
+  return out;
+}
+
+bool IsWordSeparator(char32_t cp) { return Config().IsWordSeparator(cp); }
+
+// Every word's first letter in title case, except for the exception words between the first and the last word.
+// Other letters keep their case.
+std::string TitleCase(std::string_view text) {
+  const std::vector<std::string>& exceptions = Config().TitleCaseExceptions();
+  return MapCharacters(text, [&](char32_t cp, char32_t previous, std::size_t index) {
+    if (index > 0 && !IsWordSeparator(previous)) return cp;
+    if (index > 0) {
+      bool atEnd = false;
+      const std::string word = Utf8Lower(ReadWord(text, index + 1, IsWordSeparator, atEnd));
+      if (!atEnd && std::binary_search(exceptions.begin(), exceptions.end(), word)) return cp;
+    }
+    return Utf8TitleCp(cp);
+  });
+}
+
+}  // namespace
+
+std::string NewCaseTypeToStr(TNewCaseType value) {
+  const auto index = static_cast<std::size_t>(value);
+  if (index >= std::size(kTypeTexts)) throw Exception(fmt::format("Unknown NewCaseType ({})", index));
+  return kTypeTexts[index];
+}
+
+TNewCaseType StrToNewCaseType(std::string_view text) {
+  const int index = IndexOfText(kTypeTexts, text);
+  if (index < 0) throw Exception(fmt::format("NewCaseType not recognized ({})", text));
+  return static_cast<TNewCaseType>(index);
+}
+
+std::string NewCaseLocationToStr(TNewCaseLocation value) {
+  const auto index = static_cast<std::size_t>(value);
+  if (index >= std::size(kLocationTexts)) throw Exception(fmt::format("Unknown NewCaseLocation ({})", index));
+  return kLocationTexts[index];
+}
+
+TNewCaseLocation StrToNewCaseLocation(std::string_view text) {
+  const int index = IndexOfText(kLocationTexts, text);
+  if (index < 0) throw Exception(fmt::format("NewCaseLocation not recognized ({})", text));
+  return static_cast<TNewCaseLocation>(index);
+}
+
+std::string TBatchMethodNewCase::GetDisplayName() const { return ResStr(rsMethodNameNewCase); }
+
+void TBatchMethodNewCase::SetCaseType(std::string_view text) {
+  const std::string lower = text.empty() ? std::string(kCaseTypes[0].text) : AsciiLower(text);
+  for (const TCaseTypeEntry& entry : kCaseTypes) {
+    if (lower == entry.text) {
+      NewCaseType = entry.type;
+      NewCaseLocation = entry.location;
+      return;
+    }
+  }
+  throw Exception(fmt::format("CaseType not recognized ({})", text));
+}
+
+std::string TBatchMethodNewCase::ConvertCase(std::string_view text) const {
+  switch (NewCaseType) {
+    case TNewCaseType::Lower:
+      return Utf8Lower(text);
+    case TNewCaseType::Upper:
+      return Utf8Upper(text);
+    case TNewCaseType::Inverse:
+      return MapCharacters(text, [](char32_t cp, char32_t, std::size_t) {
+        const char32_t upper = Utf8UpperCp(cp);
+        return upper != cp ? upper : Utf8LowerCp(cp);
+      });
+    case TNewCaseType::Title:
+      return TitleCase(text);
+  }
+  return std::string(text);
+}
+
+std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const std::string& pattern, int index,
+                                                 TRenInfo& item) const {
+  // One character converted on its own.
+  const auto convertOne = [&](char32_t cp) {
+    std::string one;
+    Utf8Append(one, cp);
+    std::size_t pos = 0;
+    return Utf8Next(ConvertCase(one), pos);
+  };
+  switch (NewCaseLocation) {
+    case TNewCaseLocation::All:
+      return ConvertCase(work);
+    case TNewCaseLocation::FirstLetter:
+      return MapCharacters(work, [&](char32_t cp, char32_t, std::size_t i) { return i == 0 ? convertOne(cp) : cp; });
+    case TNewCaseLocation::FirstLetterWord:
+      if (NewCaseType == TNewCaseType::Title) return ConvertCase(work);  // title case starts every word already
+      return MapCharacters(work, [&](char32_t cp, char32_t previous, std::size_t i) {
+        return i == 0 || IsWordSeparator(previous) ? convertOne(cp) : cp;
+      });
+    case TNewCaseLocation::Pattern: {
+      const std::string search = TagParser().ParseTags(pattern, index, item);
+      if (!RegularExpressions)
+        return search.empty() ? work : ReplaceOccurrence(work, search, ConvertCase(search), false, 0);
+      TRegex regex("(" + search + ")", true);
+      if (NewCaseType == TNewCaseType::Lower) return regex.Replace(work, "\\L$1");
+      if (NewCaseType == TNewCaseType::Upper) return regex.Replace(work, "\\U$1");
+      std::string out;
+      std::size_t copied = 0;
+      for (const TRegexMatch& m : regex.MatchAll(work)) {
+        out.append(work, copied, m.ByteBegin() - copied).append(ConvertCase(m.Group()));
+        copied = m.ByteEnd();
+      }
+      return out.append(work, copied);
+    }
+    case TNewCaseLocation::Position: {
+      const int start = GetPositionFromStart(work, PosStart, 1, false);
+      if (start <= 0) return work;
+      const int count = GetPositionFromStart(work, PosCount, start, true);
+      if (count <= 0) return work;
+      return Utf8Copy(work, 1, start - 1) + ConvertCase(Utf8Copy(work, start, count)) +
+             Utf8Copy(work, static_cast<long long>(start) + count, LLONG_MAX);
+    }
+  }
+  return work;
+}
+
+void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  int status = kStatusOK;
+  std::string pattern;
+  if (NewCaseLocation == TNewCaseLocation::Pattern) {
+    pattern = TagParser().PrepareTags(Pattern);
+    status = TTagParser::ValidateTags(Pattern);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TRenInfo& item = *items[i];
+    if (!Condition.Matches(item)) continue;
+    if (!IsStatusOK(status)) {
+      if (IsStatusOK(item.ErrorCode())) item.SetErrorCode(status);
+      continue;
+    }
+    const std::string work = GetWorkText(item, ApplyTo);
+    if (work.empty()) continue;
+    try {
+      SetWorkText(item, ApplyTo, ConvertLocation(work, pattern, static_cast<int>(i), item));
+    } catch (const ERegexError& e) {
+      item.SetErrorCode(kStatusInvalidRegex);
+      item.ErrorMessage = StripRegexErrorPrefix(e.what());
+      SetWorkText(item, ApplyTo, work);
+    }
+  }
+}
+
+void TBatchMethodNewCase::LoadFromStrings(const TNameValueList& list) {
+  SetCaseType(list.Get("casetype"));
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+  Pattern = list.Get("pattern");
+  RegularExpressions = list.Get("regularexpressions") == "1";
+}
+
+void TBatchMethodNewCase::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("pattern", Pattern);
+  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
+}
+
+void TBatchMethodNewCase::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  NewCaseType = StrToNewCaseType(GetStr(obj, "newcasetype", ""));
+  NewCaseLocation = StrToNewCaseLocation(GetStr(obj, "newcaselocation", ""));
+  const std::string caseType = GetStr(obj, "casetype", "");
+  if (!caseType.empty()) SetCaseType(caseType);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  Pattern = GetStr(obj, "pattern", "");
+  PosStart = GetStr(obj, "posstart", "");
+  PosCount = GetStr(obj, "poscount", "");
+  RegularExpressions = GetBool(obj, "regularexpressions", false);
+}
+
+TJson TBatchMethodNewCase::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["newcasetype"] = NewCaseTypeToStr(NewCaseType);
+  obj["newcaselocation"] = NewCaseLocationToStr(NewCaseLocation);
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["pattern"] = Pattern;
+  obj["regularexpressions"] = RegularExpressions;
+  obj["posstart"] = PosStart;
+  obj["poscount"] = PosCount;
+  return obj;
+}
+
+}  // namespace qorv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Title = 3 };
+enum class TNewCaseLocation : std::uint8_t { All = 0, FirstLetter = 1, FirstLetterWord = 2, Pattern = 3, Position = 4 };
+
+// "lower", "upper", "inverse", "title"; any other value raises Exception "Unknown NewCaseType (%d)".
+std::string NewCaseTypeToStr(TNewCaseType value);
+// Any letter case, empty for Lower; anything else raises Exception "NewCaseType not recognized (%s)".
+TNewCaseType StrToNewCaseType(std::string_view text);
+// "all", "firstletter", "firstletter_word", "pattern", "position"; any other value raises Exception
+// "Unknown NewCaseLocation (%d)".
+std::string NewCaseLocationToStr(TNewCaseLocation value);
+// Any letter case, empty for All; anything else raises Exception "NewCaseLocation not recognized (%s)".
+TNewCaseLocation StrToNewCaseLocation(std::string_view text);
+
+// Changes the letter case of the name part: all of it, its first letter, every word's first letter, the matches
+// of a pattern or a range of positions. Title case and word starts follow the word separators and title-case
+// exceptions of the settings.
+class TBatchMethodNewCase : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override;
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  // "casetype" (the older form of type and location), "applyto", "pattern", "regularexpressions".
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "newcase"; }
+  std::string GetTagText() const override { return {}; }
+  // A non-empty "casetype" overrides "newcasetype" and "newcaselocation".
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  TNewCaseType NewCaseType = TNewCaseType::Lower;
+  TNewCaseLocation NewCaseLocation = TNewCaseLocation::All;
+  TApplyTo ApplyTo = TApplyTo::Name;
+  std::string Pattern;  // pattern location; tags allowed
+  bool RegularExpressions = false;
+  std::string PosStart;  // position location: a number, or a text that is searched
+  std::string PosCount;  // position location: a length, or a text up to which the range runs
+
+ private:
+  // The legacy "casetype": any letter case, empty for "lowercase"; anything else raises Exception
+  // "CaseType not recognized (%s)".
+  void SetCaseType(std::string_view text);
+  std::string ConvertCase(std::string_view text) const;
+  std::string ConvertLocation(const std::string& work, const std::string& pattern, int index, TRenInfo& item) const;
+};
+
+}  // namespace qorv

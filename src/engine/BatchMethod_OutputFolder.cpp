@@ -1,0 +1,39 @@
+#include "engine/BatchMethod_OutputFolder.h"
+
+#include "core/Paths.h"
+#include "core/RenInfo.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+void TBatchMethodOutputFolder::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  TTagParser& parser = TagParser();
+  const std::string folder = parser.PrepareTags(OutputFolder);
+  const int status = TTagParser::ValidateTags(folder);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TRenInfo& item = *items[i];
+    if (status != kStatusOK) {
+      GiveStatusBelowError(item, status);
+      continue;
+    }
+    const std::string target = UserPathToSlashes(parser.ParseTags(folder, static_cast<int>(i), item));
+    item.NewPath = NormalizePath(IsAbsolutePath(target) ? target : std::string(item.Path()) + target);
+  }
+}
+
+void TBatchMethodOutputFolder::LoadFromStrings(const TNameValueList& list) { OutputFolder = list.Get("outputfolder"); }
+
+void TBatchMethodOutputFolder::SaveToStrings(TNameValueList& list) const { list.SetValue("outputfolder", OutputFolder); }
+
+void TBatchMethodOutputFolder::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  OutputFolder = GetStr(obj, "outputfolder", "");
+}
+
+TJson TBatchMethodOutputFolder::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["outputfolder"] = OutputFolder;
+  return obj;
+}
+
+}  // namespace qorv

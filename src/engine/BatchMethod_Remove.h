@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+class TRegex;
+
+enum class TRemoveType : std::uint8_t {
+  Position = 0,
+  Pattern = 1,
+  Diacritics = 2,
+  WordChars = 3,
+  NonWordChars = 4,
+  UpperCase = 5,
+  LowerCase = 6,
+  CharList = 7,
+  Numbers = 8,
+};
+
+// "position", "pattern", "diacritics", "wordchars", "nonwordchars", "uppercase", "lowercase", "charlist",
+// "numbers"; a value outside them gives "position".
+std::string RemoveTypeToStr(TRemoveType value);
+// Compared exactly; any other text, the empty one included, gives Position.
+TRemoveType StrToRemoveType(std::string_view text);
+
+// Deletes characters from the name part: a run given by start and count, every occurrence of a pattern, accents,
+// word or non-word characters, capitals or small letters, the characters of a list, or digits.
+class TBatchMethodRemove : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override;
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  // The legacy form knows only the position type.
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "remove"; }
+  std::string GetTagText() const override { return Start + ":" + Count; }
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  TRemoveType RemoveType = TRemoveType::Position;
+  std::string Start;    // position type: where the run starts (tags allowed)
+  std::string Count;    // position type: its length, or a text up to which it runs (tags allowed)
+  std::string Pattern;  // terms separated by "/" ("*" wildcards), or one regular expression
+  std::string CharList;
+  bool Backwards = false;  // position type: positions count from the end
+  bool CaseSensitive = false;
+  TApplyTo ApplyTo = TApplyTo::Name;
+  bool RegularExpressions = false;
+
+ private:
+  void ApplyPlainPattern(TRenInfoSpan items);
+  // Every type but the plain pattern: WorkText edited for one item; raises ERegexError.
+  std::string RemoveFrom(const std::string& workText, const std::string& start, const std::string& count,
+                         int index, TRenInfo& item, TRegex* regex) const;
+};
+
+}  // namespace qorv

@@ -1,0 +1,162 @@
+#include "engine/BatchMethod_Renumber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethodNameRenumber("lang.methodname_renumber", "Renumber");
+
+// No name can hold more: a larger padding width would only build a huge text for the runner to refuse.
+constexpr std::size_t kMaxWidth = 255;
+
+std::uint64_t Magnitude(std::int64_t value) {
+  return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+std::size_t DecimalDigits(std::int64_t value) { return fmt::formatted_size("{}", Magnitude(value)); }
+
+// At least Width digits, zeros in front, the minus sign before them.
+std::string PadNumber(std::int64_t value, std::size_t width) {
+  const std::string digits = fmt::format("{}", Magnitude(value));
+  std::string out = value < 0 ? "-" : "";
+  if (digits.size() < width) out.append(width - digits.size(), '0');
+  return out + digits;
+}
+
+// The matched number plus Difference; none when the digits or the sum do not fit 64 bits.
+std::optional<std::int64_t> AddToNumber(std::string_view matched, int difference) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(matched.data(), matched.data() + matched.size(), value);
+  if (ec != std::errc() || end != matched.data() + matched.size()) return std::nullopt;
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(value, std::int64_t{difference}, &sum)) return std::nullopt;
+  return sum;
+}
+
+}  // namespace
+
+std::string RenumberChangeToStr(TRenumberChange value) {
+  return value == TRenumberChange::Relative ? "relative" : "absolute";
+}
+
+TRenumberChange StrToRenumberChange(std::string_view text) {
+  return AsciiLower(text) == "relative" ? TRenumberChange::Relative : TRenumberChange::Absolute;
+}
+
+std::string ZeroPadModeToStr(TZeroPadMode value) {
+  switch (value) {
+    case TZeroPadMode::Manual:
+      return "manual";
+    case TZeroPadMode::No:
+      return "no";
+    default:
+      return "auto";
+  }
+}
+
+TZeroPadMode StrToZeroPadMode(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  if (lower == "manual") return TZeroPadMode::Manual;
+  if (lower == "no") return TZeroPadMode::No;
+  return TZeroPadMode::Auto;
+}
+
+std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
+
+void TBatchMethodRenumber::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  if (items.empty()) return;
+  TRegex regex(NegativeNumbers ? "(-?\\d+)" : "(\\d+)");
+  const std::int64_t first = NewNumber;
+  const std::int64_t last = static_cast<std::int64_t>(items.size() - 1) * Skip + NewNumber;
+  // The widest of the numbers given out, whichever end it lies at (a negative step counts down).
+  const std::size_t autoWidth = std::max(DecimalDigits(first), DecimalDigits(last));
+  ForEachSelected(items, kStatusOK, [&](TRenInfo& item, int index) {
+    std::string work = GetWorkText(item, ApplyTo);
+    const std::vector<TRegexMatch> matches = regex.MatchAll(work);
+    if (NumberPosition < 1 || static_cast<std::size_t>(NumberPosition) > matches.size()) return;
+    const TRegexMatch& match = matches[static_cast<std::size_t>(NumberPosition) - 1];
+    std::int64_t value = 0;
+    std::size_t width = 0;
+    if (Change == TRenumberChange::Relative) {
+      const std::optional<std::int64_t> sum = AddToNumber(match.Group(), NumberDifference);
+      if (!sum) return;  // a number too large for 64 bits stays as it is
+      value = *sum;
+      std::string_view digits = match.Group();
+      if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+      width = digits.size();
+    } else {
+      value = static_cast<std::int64_t>(index) * Skip + NewNumber;
+      width = autoWidth;
+    }
+    if (ZeroPad == TZeroPadMode::Manual) width = static_cast<std::size_t>(std::max(NumberLength, 0));
+    if (ZeroPad == TZeroPadMode::No) width = 0;
+    const std::string replacement = PadNumber(value, std::min(width, kMaxWidth));
+    work.replace(match.ByteBegin(), match.ByteEnd() - match.ByteBegin(), replacement);
+    SetWorkText(item, ApplyTo, work);
+  });
+}
+
+void TBatchMethodRenumber::LoadFromStrings(const TNameValueList& list) {
+  NumberPosition = StrToIntDef(list.Get("numberposition"), 1);
+  Change = StrToRenumberChange(list.Get("change"));
+  NewNumber = StrToIntDef(list.Get("newnumber"), 1);
+  NumberDifference = NewNumber;
+  Skip = StrToIntDef(list.Get("skip"), 1);
+  ZeroPad = StrToZeroPadMode(list.Get("zeropad"));
+  NumberLength = StrToIntDef(list.Get("numberlength"), 3);
+  NegativeNumbers = list.Get("negativenumbers") == "1";
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+}
+
+void TBatchMethodRenumber::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("numberposition", fmt::format("{}", NumberPosition));
+  list.SetValue("change", RenumberChangeToStr(Change));
+  list.SetValue("newnumber",
+                fmt::format("{}", Change == TRenumberChange::Relative ? NumberDifference : NewNumber));
+  list.SetValue("skip", fmt::format("{}", Skip));
+  list.SetValue("zeropad", ZeroPadModeToStr(ZeroPad));
+  list.SetValue("numberlength", fmt::format("{}", NumberLength));
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("negativenumbers", NegativeNumbers ? "1" : "0");
+}
+
+void TBatchMethodRenumber::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  NumberPosition = GetInt(obj, "numberposition", 1);
+  Change = StrToRenumberChange(GetStr(obj, "change", ""));
+  NewNumber = GetInt(obj, "newnumber", 1);
+  NumberDifference = GetInt(obj, "numberdifference", 1);
+  Skip = GetInt(obj, "skip", 1);
+  ZeroPad = StrToZeroPadMode(GetStr(obj, "zeropad", ""));
+  NumberLength = GetInt(obj, "numberlength", 3);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  NegativeNumbers = GetBool(obj, "negativenumbers", false);
+}
+
+TJson TBatchMethodRenumber::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["numberposition"] = NumberPosition;
+  obj["change"] = RenumberChangeToStr(Change);
+  obj["newnumber"] = NewNumber;
+  obj["numberdifference"] = NumberDifference;
+  obj["skip"] = Skip;
+  obj["zeropad"] = ZeroPadModeToStr(ZeroPad);
+  obj["numberlength"] = NumberLength;
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["negativenumbers"] = NegativeNumbers;
+  return obj;
+}
+
+}  // namespace qorv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+enum class TRenumberChange : std::uint8_t { Absolute = 0, Relative = 1 };
+enum class TZeroPadMode : std::uint8_t { Auto = 0, Manual = 1, No = 2 };
+
+// "relative" for Relative, "absolute" for anything else; reading is lenient the same way.
+std::string RenumberChangeToStr(TRenumberChange value);
+TRenumberChange StrToRenumberChange(std::string_view text);
+// "manual", "no", else "auto"; reading is lenient the same way.
+std::string ZeroPadModeToStr(TZeroPadMode value);
+TZeroPadMode StrToZeroPadMode(std::string_view text);
+
+// Replaces the n-th number of the name part by a number counted from the item's place in the list, or by the old
+// number plus a difference.
+class TBatchMethodRenumber : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override;
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "renumber"; }
+  std::string GetTagText() const override { return {}; }
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  int NumberPosition = 0;  // from 1
+  TRenumberChange Change = TRenumberChange::Absolute;
+  TApplyTo ApplyTo = TApplyTo::Name;
+  int NewNumber = 0;         // absolute: the first item's number
+  int NumberDifference = 0;  // relative: added to the old number
+  int Skip = 0;              // absolute: step from one list position to the next
+  TZeroPadMode ZeroPad = TZeroPadMode::Auto;
+  int NumberLength = 0;  // manual padding: at least this many digits
+  bool NegativeNumbers = false;
+};
+
+}  // namespace qorv

@@ -1,0 +1,288 @@
+#include "engine/BatchMethod_Timestamp.h"
+
+#include <charconv>
+#include <iterator>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "core/Errors.h"
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_Dates.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
+#include "engine/BatchRunState.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethodNameTimestamp("lang.methodname_timestamp", "Timestamp");
+
+constexpr const char* kApplyToTexts[] = {"created", "accessed", "modified"};
+constexpr const char* kChangeTexts[] = {"created",  "accessed",        "modified",       "image", "absolute",
+                                        "relative", "filenamepattern", "dirnamepattern", "now",   "metadata"};
+
+// The expression's special characters, which the pattern matches literally.
+constexpr std::string_view kSpecialChars = "$()*+.?[\\^{|";
+
+int GroupValue(const TRegexMatch& match, int group, int current) {
+  if (group < 0) return current;
+  const std::string_view digits = match.Group(group);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return ec == std::errc() && end == digits.data() + digits.size() ? value : current;
+}
+
+}  // namespace
+
+std::string TimestampApplyToToStr(std::uint8_t value) {
+  std::string out;
+  for (int bit = 0; bit < 8; ++bit) {
+    if ((value & (1u << bit)) == 0) continue;
+    if (bit >= static_cast<int>(std::size(kApplyToTexts)))
+      throw Exception(fmt::format("Unknown TimestanmpApplyTo ({})", bit));
+    if (!out.empty()) out += ',';
+    out += kApplyToTexts[bit];
+  }
+  return out;
+}
+
+std::uint8_t StrToTimestampApplyTo(std::string_view text) {
+  std::uint8_t value = 0;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view element = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (element.empty()) continue;
+    const std::string lower = AsciiLower(element);
+    std::size_t i = 0;
+    while (i < std::size(kApplyToTexts) && lower != kApplyToTexts[i]) ++i;
+    if (i == std::size(kApplyToTexts)) throw Exception(fmt::format("TimestanmpApplyTo not recognized ({})", element));
+    value |= static_cast<std::uint8_t>(1u << i);
+  }
+  return value;
+}
+
+std::string TimestampChangeToStr(TTimestampChange value) {
+  const auto index = static_cast<std::size_t>(value);
+  if (index >= std::size(kChangeTexts)) throw Exception(fmt::format("Unknown TimestanmpChange ({})", index));
+  return kChangeTexts[index];
+}
+
+TTimestampChange StrToTimestampChange(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  for (std::size_t i = 0; i < std::size(kChangeTexts); ++i)
+    if (lower == kChangeTexts[i]) return static_cast<TTimestampChange>(i);
+  throw Exception(fmt::format("TimestanmpChnage not recognized ({})", text));
+}
+
+std::string TBatchMethodTimestamp::GetDisplayName() const { return ResStr(rsMethodNameTimestamp); }
+
+TBatchMethodTimestamp::TDatePattern TBatchMethodTimestamp::PreparePattern() const {
+  std::string escaped;
+  for (char c : Pattern) {
+    if (kSpecialChars.find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  escaped = Utf8Lower(escaped);
+
+  TDatePattern pattern;
+  int groups = 0;
+  std::string out;
+  std::size_t copied = 0;
+  for (const TRegexMatch& m : TRegex("<(.*?)>").MatchAll(escaped)) {
+    out.append(escaped, copied, m.ByteBegin() - copied);
+    copied = m.ByteEnd();
+    const std::string_view name = m.Group(1);
+    int* group = name == "year"    ? &pattern.YearGroup
+                 : name == "month" ? &pattern.MonthGroup
+                 : name == "day"   ? &pattern.DayGroup
+                 : name == "hour"  ? &pattern.HourGroup
+                 : name == "min"   ? &pattern.MinGroup
+                 : name == "sec"   ? &pattern.SecGroup
+                                   : nullptr;
+    if (group == nullptr) {
+      out += name;
+      continue;
+    }
+    out += name == "year" ? "(\\d{1,4})" : "(\\d{1,2})";
+    *group = ++groups;  // a part given twice takes its last group
+  }
+  out.append(escaped, copied);
+  // Every pair of angle brackets is gone, so no tag is left to evaluate per item: only the control characters go.
+  pattern.Regex = TTagParser::PrepareTagText(out);
+  return pattern;
+}
+
+TDateTime TBatchMethodTimestamp::ReadDate(std::string_view s, TRenInfo& item, TDateTime t,
+                                          const TDatePattern& pattern, TRegex& regex,
+                                          const std::string& compileError) {
+  if (!compileError.empty()) {
+    item.SetErrorCode(kStatusInvalidRegex);
+    item.ErrorMessage = compileError;
+    return t;
+  }
+  if (item.ErrorCode() != kStatusOK) return t;
+  int year, month, day, hour, minute, second, msec;
+  DecodeDateTime(t, year, month, day, hour, minute, second, msec);
+  const TRegexMatch m = regex.Match(s);
+  if (!m) {
+    item.SetErrorCode(kStatusPatternNotFound);
+    return t;
+  }
+  year = GroupValue(m, pattern.YearGroup, year);
+  month = GroupValue(m, pattern.MonthGroup, month);
+  day = GroupValue(m, pattern.DayGroup, day);
+  hour = GroupValue(m, pattern.HourGroup, hour);
+  minute = GroupValue(m, pattern.MinGroup, minute);
+  second = GroupValue(m, pattern.SecGroup, second);
+  try {
+    return EncodeDateTime(year, month, day, hour, minute, second, msec);
+  } catch (const EConvertError& e) {
+    item.SetErrorCode(kStatusInvalidTimestamp);
+    item.ErrorMessage = e.what();
+    return t;
+  }
+}
+
+TDateTime TBatchMethodTimestamp::Relative(TRenInfo& item, TDateTime t) const {
+  try {
+    return IncSecond(IncMinute(IncHour(IncDay(IncMonth(IncYear(t, Year), Month), Day), Hour), Minute), Second);
+  } catch (const EConvertError& e) {
+    // Only this item fails; the next ones are still tried.
+    if (item.ErrorCode() == kStatusOK) {
+      item.SetErrorCode(kStatusInvalidTimestamp);
+      item.ErrorMessage = e.what();
+    }
+    return t;
+  }
+}
+
+void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  int status = kStatusOK;
+  TDateTime absolute = 0;
+  if (Change == TTimestampChange::Absolute &&
+      !TryEncodeDateTime(static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
+                         static_cast<std::uint16_t>(Day), static_cast<std::uint16_t>(Hour),
+                         static_cast<std::uint16_t>(Minute), static_cast<std::uint16_t>(Second), 0, absolute))
+    status = kStatusInvalidTimestamp;
+
+  const bool fromName = Change == TTimestampChange::FileNamePattern || Change == TTimestampChange::DirNamePattern;
+  TDatePattern pattern;
+  std::optional<TRegex> regex;
+  std::string compileError;
+  if (fromName) {
+    pattern = PreparePattern();
+    status = TTagParser::ValidateTags(pattern.Regex);
+    regex.emplace(pattern.Regex, true);
+    try {
+      regex->Compile();
+    } catch (const ERegexError& e) {
+      compileError = e.what();
+    }
+  }
+
+  const TDateTime now = BatchRunState().BatchStartTime;
+  for (TRenInfo* itemPtr : items) {
+    TRenInfo& item = *itemPtr;
+    if (status == kStatusOK && item.FMarked) {
+      const auto compute = [&](TDateTime t) -> TDateTime {
+        switch (Change) {
+          case TTimestampChange::Created:
+            return item.CreatedDate;
+          case TTimestampChange::Accessed:
+            return item.AccessedDate;
+          case TTimestampChange::Modified:
+            return item.ModifiedDate;
+          case TTimestampChange::Image:
+            return item.MediaDate > 0 ? item.MediaDate : t;
+          case TTimestampChange::Absolute:
+            return absolute;
+          case TTimestampChange::Relative:
+            return Relative(item, t);
+          case TTimestampChange::FileNamePattern:
+            return ReadDate(item.Name(), item, t, pattern, *regex, compileError);
+          case TTimestampChange::DirNamePattern:
+            return ReadDate(item.GetFolderPart(1), item, t, pattern, *regex, compileError);
+          case TTimestampChange::Now:
+            return now;
+          case TTimestampChange::Metadata:
+            break;
+        }
+        if (MetadataField.empty()) return t;
+        TDateTime date = 0;
+        try {
+          date = ParseMetaDateTime(item.GetMetaValue(MetadataField));
+        } catch (const EConvertError&) {
+          // A metadata text that is no date keeps the time.
+        }
+        return date == 0 ? t : date;
+      };
+      if (ApplyTo & tsCreated) item.NewCreatedDate = compute(item.NewCreatedDate);
+      if (ApplyTo & tsAccessed) item.NewAccessedDate = compute(item.NewAccessedDate);
+      if (ApplyTo & tsModified) item.NewModifiedDate = compute(item.NewModifiedDate);
+    }
+    if (item.ErrorCode() == kStatusOK) item.SetErrorCode(status);
+  }
+}
+
+void TBatchMethodTimestamp::LoadFromStrings(const TNameValueList& list) {
+  ApplyTo = StrToTimestampApplyTo(list.Get("applyto"));
+  Change = StrToTimestampChange(list.Get("change"));
+  Year = StrToIntDef(list.Get("year"), 0);
+  Month = StrToIntDef(list.Get("month"), 0);
+  Day = StrToIntDef(list.Get("day"), 0);
+  Hour = StrToIntDef(list.Get("hour"), 0);
+  Minute = StrToIntDef(list.Get("minute"), 0);
+  Second = StrToIntDef(list.Get("second"), 0);
+  Pattern = list.Get("pattern");
+  if (Pattern.empty()) Pattern = kDefaultPattern;
+}
+
+void TBatchMethodTimestamp::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("applyto", TimestampApplyToToStr(ApplyTo));
+  list.SetValue("change", TimestampChangeToStr(Change));
+  list.SetValue("year", fmt::format("{}", Year));
+  list.SetValue("month", fmt::format("{}", Month));
+  list.SetValue("day", fmt::format("{}", Day));
+  list.SetValue("hour", fmt::format("{}", Hour));
+  list.SetValue("minute", fmt::format("{}", Minute));
+  list.SetValue("second", fmt::format("{}", Second));
+  list.SetValue("pattern", Pattern);
+}
+
+void TBatchMethodTimestamp::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  ApplyTo = StrToTimestampApplyTo(GetStr(obj, "applyto", ""));
+  Change = StrToTimestampChange(GetStr(obj, "change", ""));
+  Year = GetInt(obj, "year", 0);
+  Month = GetInt(obj, "month", 0);
+  Day = GetInt(obj, "day", 0);
+  Hour = GetInt(obj, "hour", 0);
+  Minute = GetInt(obj, "minute", 0);
+  Second = GetInt(obj, "second", 0);
+  Pattern = GetStr(obj, "pattern", "");
+  MetadataField = GetStr(obj, "metadatafield", "");
+  if (Pattern.empty()) Pattern = kDefaultPattern;
+}
+
+TJson TBatchMethodTimestamp::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["applyto"] = TimestampApplyToToStr(ApplyTo);
+  obj["change"] = TimestampChangeToStr(Change);
+  obj["year"] = Year;
+  obj["month"] = Month;
+  obj["day"] = Day;
+  obj["hour"] = Hour;
+  obj["minute"] = Minute;
+  obj["second"] = Second;
+  obj["pattern"] = Pattern;
+  obj["metadatafield"] = MetadataField;
+  return obj;
+}
+
+}  // namespace qorv

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/DateTime.h"
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+class TRegex;
+
+// Which new times the Timestamp method sets: a set of bits.
+enum TTimestampApplyTo : std::uint8_t { tsCreated = 1, tsAccessed = 2, tsModified = 4 };
+
+enum class TTimestampChange : std::uint8_t {
+  Created = 0,
+  Accessed = 1,
+  Modified = 2,
+  Image = 3,
+  Absolute = 4,
+  Relative = 5,
+  FileNamePattern = 6,
+  DirNamePattern = 7,
+  Now = 8,
+  Metadata = 9,
+};
+
+// "created,accessed,modified" for the members present, in that order; a bit outside the three raises Exception
+// "Unknown TimestanmpApplyTo (%d)".
+std::string TimestampApplyToToStr(std::uint8_t value);
+// Comma-separated members in any letter case (an empty text is the empty set); any other element raises
+// Exception "TimestanmpApplyTo not recognized (%s)".
+std::uint8_t StrToTimestampApplyTo(std::string_view text);
+// "created", "accessed", "modified", "image", "absolute", "relative", "filenamepattern", "dirnamepattern", "now",
+// "metadata"; any other value raises Exception "Unknown TimestanmpChange (%d)".
+std::string TimestampChangeToStr(TTimestampChange value);
+// Any letter case; anything else, the empty text included, raises Exception "TimestanmpChnage not recognized (%s)".
+TTimestampChange StrToTimestampChange(std::string_view text);
+
+// Changes no names: gives the checked items new created, accessed or modified times, from their own times, their
+// media date, fixed values, offsets, a date in the file or folder name, the batch's start or a metadata field. The
+// runner writes them (the created time cannot be written on Linux; the runner reports that).
+class TBatchMethodTimestamp : public TBatchMethod {
+ public:
+  static constexpr const char* kDefaultPattern = "<Year>-<Month>-<Day>";
+
+  std::string GetDisplayName() const override;
+  // Works on every checked item; no condition is tested.
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "timestamp"; }
+  std::string GetTagText() const override { return {}; }
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  std::uint8_t ApplyTo = 0;  // TTimestampApplyTo bits
+  TTimestampChange Change = TTimestampChange::Created;
+  // Absolute: the date and time; relative: the offsets.
+  int Day = 0, Month = 0, Year = 0;
+  int Hour = 0, Minute = 0, Second = 0;
+  // Date parts in angle brackets (<Year> <Month> <Day> <Hour> <Min> <Sec>) within literal text.
+  std::string Pattern;
+  std::string MetadataField;
+
+ private:
+  // The pattern as an expression: each date part a capture group, numbered as the engine numbers them.
+  struct TDatePattern {
+    std::string Regex;
+    int YearGroup = -1, MonthGroup = -1, DayGroup = -1, HourGroup = -1, MinGroup = -1, SecGroup = -1;
+  };
+  TDatePattern PreparePattern() const;
+  // The date read from S, or T (with the item's status telling why) when none can be.
+  static TDateTime ReadDate(std::string_view s, TRenInfo& item, TDateTime t, const TDatePattern& pattern,
+                            TRegex& regex, const std::string& compileError);
+  TDateTime Relative(TRenInfo& item, TDateTime t) const;
+};
+
+}  // namespace qorv

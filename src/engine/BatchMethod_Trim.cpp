@@ -1,0 +1,130 @@
+#include "engine/BatchMethod_Trim.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/Errors.h"
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/Utf8.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethodNameTrim("lang.methodname_trim", "Trim");
+
+// The set is matched without regard to ASCII letter case only: other letters match exactly.
+char32_t FoldAscii(char32_t cp, bool caseSensitive) {
+  return !caseSensitive && cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp;
+}
+
+struct TChar {
+  std::size_t begin, end;  // byte range
+  bool removable;
+};
+
+}  // namespace
+
+std::string TrimLocationToStr(TTrimLocation value) {
+  switch (value) {
+    case TTrimLocation::StartAndEnd:
+      return "start_and_end";
+    case TTrimLocation::Start:
+      return "start";
+    case TTrimLocation::End:
+      return "end";
+    case TTrimLocation::All:
+      return "all";
+  }
+  throw Exception(fmt::format("Unknown Location ({})", static_cast<int>(value)));
+}
+
+TTrimLocation StrToTrimLocation(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  if (lower.empty() || lower == "start_and_end") return TTrimLocation::StartAndEnd;
+  if (lower == "start") return TTrimLocation::Start;
+  if (lower == "end") return TTrimLocation::End;
+  if (lower == "all") return TTrimLocation::All;
+  throw Exception(fmt::format("Location not recognized ({})", text));
+}
+
+std::string TBatchMethodTrim::GetDisplayName() const { return ResStr(rsMethodNameTrim); }
+
+std::string TBatchMethodTrim::Trim(std::string_view text) const {
+  std::vector<char32_t> set;
+  for (std::size_t pos = 0; pos < Characters.size();) {
+    const char32_t cp = Utf8Next(Characters, pos);
+    if (cp != kInvalidCodePoint) set.push_back(FoldAscii(cp, CaseSensitive));
+  }
+  std::vector<TChar> chars;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t begin = pos;
+    const char32_t cp = Utf8Next(text, pos);
+    const bool inSet = cp != kInvalidCodePoint &&
+                       std::find(set.begin(), set.end(), FoldAscii(cp, CaseSensitive)) != set.end();
+    chars.push_back({begin, pos, inSet != InverseMatch});
+  }
+
+  std::string out;
+  if (Location == TTrimLocation::All) {
+    for (const TChar& c : chars)
+      if (!c.removable) out.append(text.substr(c.begin, c.end - c.begin));
+    return out;
+  }
+  std::size_t first = 0;
+  std::size_t last = chars.size();
+  if (Location != TTrimLocation::End)
+    while (first < last && chars[first].removable) ++first;
+  if (Location != TTrimLocation::Start)
+    while (last > first && chars[last - 1].removable) --last;
+  if (first == last) return out;
+  return std::string(text.substr(chars[first].begin, chars[last - 1].end - chars[first].begin));
+}
+
+void TBatchMethodTrim::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  for (TRenInfo* item : items) {
+    if (!Condition.Matches(*item)) continue;
+    SetWorkText(*item, ApplyTo, Trim(GetWorkText(*item, ApplyTo)));
+  }
+}
+
+void TBatchMethodTrim::LoadFromStrings(const TNameValueList& list) {
+  Characters = list.Get("characters");
+  if (Characters.empty()) Characters = kDefaultCharacters;
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+  CaseSensitive = list.Get("casesensitive") == "1";
+  // The legacy form knows neither: it always trimmed both ends.
+  Location = TTrimLocation::StartAndEnd;
+  InverseMatch = false;
+}
+
+void TBatchMethodTrim::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("characters", Characters);
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
+}
+
+void TBatchMethodTrim::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  Characters = GetStr(obj, "characters", "");
+  Location = StrToTrimLocation(GetStr(obj, "location", ""));
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  CaseSensitive = GetBool(obj, "casesensitive", false);
+  InverseMatch = GetBool(obj, "inversematch", false);
+  if (Characters.empty()) Characters = kDefaultCharacters;
+}
+
+TJson TBatchMethodTrim::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["characters"] = Characters;
+  obj["location"] = TrimLocationToStr(Location);
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["casesensitive"] = CaseSensitive;
+  obj["inversematch"] = InverseMatch;
+  return obj;
+}
+
+}  // namespace qorv

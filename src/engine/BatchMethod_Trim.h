@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+enum class TTrimLocation : std::uint8_t { StartAndEnd = 0, Start = 1, End = 2, All = 3 };
+
+// "start_and_end", "start", "end", "all"; any other value raises Exception "Unknown Location (%d)".
+std::string TrimLocationToStr(TTrimLocation value);
+// Any letter case; an empty text is start_and_end; anything else raises Exception "Location not recognized (%s)".
+TTrimLocation StrToTrimLocation(std::string_view text);
+
+// Removes the characters of a set (or, inverted, all others) from the ends of the name part or everywhere in it.
+class TBatchMethodTrim : public TBatchMethod {
+ public:
+  static constexpr const char* kDefaultCharacters = " .,_-";
+
+  std::string GetDisplayName() const override;
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "trim"; }
+  std::string GetTagText() const override { return {}; }
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  std::string Characters;
+  TTrimLocation Location = TTrimLocation::StartAndEnd;
+  TApplyTo ApplyTo = TApplyTo::Name;
+  bool CaseSensitive = false;
+  bool InverseMatch = false;
+
+ private:
+  // Text without the removable characters at the places Location names.
+  std::string Trim(std::string_view text) const;
+};
+
+}  // namespace qorv

@@ -1,0 +1,312 @@
+// The tags every parser knows, by family. Names are lower case; a name marked with an alias is also known
+// without its blanks ("incnr"). Tags that share a handler differ only in name.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <random>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/RenInfo.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_Dates.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "engine/BatchRunState.h"
+#include "engine/TagArgs.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+namespace {
+
+enum class TDatePart { Hour, Minute, Second, Year, Month, Day, Unix };
+
+using TDateSource = TDateTime (*)(const TRenInfo&);
+
+// A missing date (not above 0) gives "". Offsets in the arguments shift the date first, in the part's own unit
+// unless they name one.
+std::string FormatDatePart(TDateTime source, TDatePart part, const TTagArgs& args) {
+  if (!(source > 0)) return {};
+  static constexpr char kDefaultUnits[] = {'h', 'n', 's', 'y', 'm', 'd', 's'};
+  const TDateTime dateTime = ApplyDateOffsets(source, args, kDefaultUnits[static_cast<int>(part)]);
+  int year, month, day, hour, minute, second, msec;
+  DecodeDateTime(dateTime, year, month, day, hour, minute, second, msec);
+  switch (part) {
+    case TDatePart::Hour: return FormatTimePartArg(hour, args);
+    case TDatePart::Minute: return FormatTimePartArg(minute, args);
+    case TDatePart::Second: return FormatTimePartArg(second, args);
+    case TDatePart::Year: return FormatYearArg(year, args);
+    case TDatePart::Month: return FormatMonthArg(month, args);
+    case TDatePart::Day: return FormatDayArg(dateTime, args);
+    case TDatePart::Unix: {
+      // Whole milliseconds first, then the seconds they make.
+      const double milliseconds = std::round(DateTimeToUnix(dateTime) * 1000);
+      return fmt::format("{}", static_cast<long long>(std::floor(milliseconds / 1000)));
+    }
+  }
+  return {};
+}
+
+TTagHandler DatePartHandler(TDateSource source, TDatePart part) {
+  return [source, part](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    result = FormatDatePart(source(item), part, args);
+  };
+}
+
+TTagHandler DateTimeHandler(TDateSource source, const char* defaultFormat) {
+  return [source, defaultFormat](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    result = FormatDateTimeArg(source(item), args, defaultFormat);
+  };
+}
+
+// The item's metadata date Key, formatted.
+TTagHandler MetaDateHandler(const char* key, const char* defaultFormat) {
+  return [key, defaultFormat](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    const std::string value = item.GetMetaValue(key);
+    result = value.empty() ? std::string() : FormatDateTimeArg(ParseMetaDateTime(value), args, defaultFormat);
+  };
+}
+
+TDateTime BatchStart(const TRenInfo&) { return BatchRunState().BatchStartTime; }
+TDateTime Created(const TRenInfo& item) { return item.NewCreatedDate; }
+TDateTime Modified(const TRenInfo& item) { return item.NewModifiedDate; }
+// Folders have no modified-time parts.
+TDateTime FileModified(const TRenInfo& item) { return item.isFile() ? item.NewModifiedDate : 0; }
+TDateTime Media(const TRenInfo& item) { return item.MediaDate; }
+TDateTime MediaPart(const TRenInfo& item) { return item.MediaDate < 1.0 ? 0 : item.MediaDate; }
+
+// Reads the file once per item and argument set.
+TTagHandler CachedFileHandler(TTextCache TRenInfoExtra::*cache,
+                              std::string (*read)(const TRenInfo&, const TTagArgs&)) {
+  return [cache, read](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    std::string key;
+    for (const std::string& arg : args) key.append(arg).push_back('\n');
+    TTextCache& entry = item.Extra().*cache;
+    if (entry.Key != key) {
+      entry.Value = read(item, args);
+      entry.Key = std::move(key);
+    }
+    result = entry.Value;
+  };
+}
+
+// The metadata value "duration" (whole seconds) split into hours, minutes and seconds.
+struct TDuration {
+  long long Hours = 0, Minutes = 0, Seconds = 0;
+  explicit TDuration(const TRenInfo& item) {
+    SplitDuration(static_cast<long long>(item.GetMetaInteger("duration")) * 1000, Hours, Minutes, Seconds);
+  }
+};
+
+TTagHandler DurationPartHandler(long long TDuration::*part) {
+  return [part](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    result = FormatTimePartArg(TDuration(item).*part, args);
+  };
+}
+
+// Marks an item without GPS data (while nothing else went wrong), then takes the value all the same.
+template <typename Value>
+TTagHandler GpsHandler(Value value) {
+  return [value](std::string& result, const TTagArgs&, int, TRenInfo& item) {
+    if (!item.GpsExists && item.ErrorCode() == kStatusOK) item.SetErrorCode(kStatusNoGps);
+    result = value(item);
+  };
+}
+
+std::string Rounded(double value) { return fmt::format("{}", std::llround(value)); }
+// Always "." as the decimal separator, like the parser's FormatSettings.
+std::string TwoDecimals(double value) { return fmt::format("{:.2f}", value); }
+
+// "<Rand:Min:Max>": a whole number from Min up to but not including Max that no Rand tag gave since the last
+// preparation, while one is left to find; written with as many digits as Max has.
+std::string RandomNumber(TTagParser& parser, const TTagArgs& args) {
+  const std::int64_t min = TagArg(args, 0).empty() ? 0 : StrToInt64(args[0]);
+  const std::int64_t max = TagArg(args, 1).empty() ? 2147483647 : StrToInt64(args[1]);
+  std::int64_t candidate = min;
+  if (min != max) {
+    std::uniform_int_distribution<std::int64_t> draw(std::min(min, max), std::max(min, max) - 1);
+    candidate = draw(parser.RandomGenerator);
+  }
+  std::string text = fmt::format("{}", candidate);
+  const std::size_t tries = parser.RandomValues.size() + 1;
+  for (std::size_t tried = 1; tried < tries && parser.RandomValues.contains(text); ++tried) {
+    candidate = candidate >= max ? min : candidate + 1;
+    text = fmt::format("{}", candidate);
+  }
+  parser.RandomValues.insert(std::move(text));
+  return FormatNumberWidth(candidate, DigitCount(max));
+}
+
+// Letters "a" to "y".
+std::string RandomLetters(TTagParser& parser, const TTagArgs& args) {
+  int length = IntArg(args, 0, 8);
+  if (length < 0) length = 8;
+  std::uniform_int_distribution<int> draw(0, 'y' - 'a');
+  std::string result(static_cast<std::size_t>(length), 'a');
+  for (char& c : result) c = static_cast<char>('a' + draw(parser.RandomGenerator));
+  return result;
+}
+
+}  // namespace
+
+void TTagParser::RegisterTags() {
+  using A = const TTagArgs&;
+  auto add = [this](std::initializer_list<const char*> names, const TTagHandler& handler, bool alias, bool zeroPad) {
+    for (const char* name : names) AddTag(name, handler, alias, zeroPad);
+  };
+  constexpr bool kAlias = true, kPad = true;
+
+  // File and folder facts.
+  add({"ext"}, [](std::string& r, A, int, TRenInfo& item) { r = ExtractExtNoDot(item.Filename()); }, false, false);
+  add({"name"}, [](std::string& r, A, int, TRenInfo& item) { r = item.Name(); }, false, false);
+  add({"num files"}, [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.FilesInDir, args); },
+      kAlias, kPad);
+  add({"num dirs"}, [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.DirsInDir, args); },
+      kAlias, kPad);
+  add({"dir name", "folder name"}, [](std::string& r, A args, int, TRenInfo& item) { r = FolderNameArg(item, args); },
+      kAlias, false);
+  add({"csv"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = item.GetListValue(std::max(IntArgDef(args, 0, 1), 1)); },
+      false, false);
+  add({"word"}, [](std::string& r, A args, int, TRenInfo& item) { r = WordArg(item, args); }, false, false);
+  add({"substr"}, [](std::string& r, A args, int, TRenInfo& item) { r = SubstrArg(item, args); }, false, false);
+  add({"rsubstr"}, [](std::string& r, A args, int, TRenInfo& item) { r = RSubstrArg(item, args); }, false, false);
+  add({"file content"}, CachedFileHandler(&TRenInfoExtra::FileContentCache, FileContentArg), kAlias, false);
+  add({"file line"}, CachedFileHandler(&TRenInfoExtra::FileLineCache, FileLineArg), kAlias, false);
+  int unit = 0;
+  for (const char* name : {"filesize kb", "filesize mb", "filesize gb", "filesize tb"}) {
+    ++unit;
+    add({name}, [unit](std::string& r, A args, int, TRenInfo& item) { r = FormatFileSizeArg(item.Size, unit, args); },
+        false, kPad);
+  }
+  add({"filesize", "filesize b"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatFileSizeArg(item.Size, 0, args); }, false, kPad);
+  add({"filesize text"}, [](std::string& r, A, int, TRenInfo& item) { r = item.SizeText(); }, false, kPad);
+  add({"md5"}, [](std::string& r, A, int, TRenInfo& item) { r = item.Md5(); }, false, false);
+  add({"sha1"}, [](std::string& r, A, int, TRenInfo& item) { r = item.Sha1(); }, false, false);
+  add({"mediatype"}, [](std::string& r, A, int, TRenInfo& item) { r = item.MediaType(); }, false, false);
+  add({"filetype"}, [](std::string& r, A, int, TRenInfo& item) { r = item.FileTypeDescription(); }, false, false);
+  add({"exiftool"},
+      [](std::string& r, A args, int, TRenInfo& item) {
+        if (!args.empty()) r = item.ExifToolValue(AsciiLower(args[0]));
+      },
+      false, false);
+
+  // The moment the batch began, the same for every item, and the item's (new) created and modified dates.
+  struct TDateTags {
+    const char *Date, *Time, *Hour, *Min, *Sec, *Year, *Month, *Day, *Unix;
+    TDateSource Whole, Parts, UnixSource;
+    bool ZeroPad;
+  };
+  const TDateTags dateTags[] = {
+      {"date", "time", "hour", "min", "sec", "year", "month", "day", "unixtimestamp", BatchStart, BatchStart,
+       BatchStart, kPad},
+      {"date created", "time created", "hour created", "min created", "sec created", "year created", "month created",
+       "day created", "unixtimestamp created", Created, Created, Created, false},
+      {"date modified", "time modified", "hour modified", "min modified", "sec modified", "year modified",
+       "month modified", "day modified", "unixtimestamp modified", Modified, FileModified, Modified, kPad},
+  };
+  for (const TDateTags& tags : dateTags) {
+    add({tags.Date}, DateTimeHandler(tags.Whole, "yyyy-mm-dd"), false, false);
+    add({tags.Time}, DateTimeHandler(tags.Whole, "hh-nn-ss"), false, false);
+    add({tags.Hour}, DatePartHandler(tags.Parts, TDatePart::Hour), false, tags.ZeroPad);
+    add({tags.Min}, DatePartHandler(tags.Parts, TDatePart::Minute), false, tags.ZeroPad);
+    add({tags.Sec}, DatePartHandler(tags.Parts, TDatePart::Second), false, tags.ZeroPad);
+    add({tags.Year}, DatePartHandler(tags.Parts, TDatePart::Year), false, tags.ZeroPad);
+    add({tags.Month}, DatePartHandler(tags.Parts, TDatePart::Month), false, tags.ZeroPad);
+    add({tags.Day}, DatePartHandler(tags.Parts, TDatePart::Day), false, tags.ZeroPad);
+    add({tags.Unix}, DatePartHandler(tags.UnixSource, TDatePart::Unix), false, tags.ZeroPad);
+  }
+
+  // Image and video facts.
+  add({"width", "img width", "video width"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Width, item, args); }, false,
+      kPad);
+  add({"height", "img height", "video height"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Height, item, args); }, false,
+      kPad);
+  add({"img dpi", "dpi"}, [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.DPI, args); },
+      false, kPad);
+  add({"img hour", "video date hour"}, DatePartHandler(MediaPart, TDatePart::Hour), false, kPad);
+  add({"img min", "video date min"}, DatePartHandler(MediaPart, TDatePart::Minute), false, kPad);
+  add({"img sec", "video date sec"}, DatePartHandler(MediaPart, TDatePart::Second), false, kPad);
+  add({"img year", "video date year"}, DatePartHandler(MediaPart, TDatePart::Year), false, kPad);
+  add({"img month", "video date month"}, DatePartHandler(MediaPart, TDatePart::Month), false, kPad);
+  add({"img day", "video date day"}, DatePartHandler(MediaPart, TDatePart::Day), false, kPad);
+  add({"img subsec"}, [](std::string& r, A, int, TRenInfo& item) { r = FormatNumberWidth(item.Subsecond, 2); },
+      false, kPad);
+  add({"img dateoriginal"}, MetaDateHandler("datetimeoriginal", "yyyy-mm-dd"), false, false);
+  add({"img timeoriginal"}, MetaDateHandler("datetimeoriginal", "hh-nn-ss"), false, false);
+  add({"img datecreate"}, MetaDateHandler("datetimedigitized", "yyyy-mm-dd"), false, false);
+  add({"img timecreate"}, MetaDateHandler("datetimedigitized", "hh-nn-ss"), false, false);
+  add({"video date"}, DateTimeHandler(Media, "yyyy-mm-dd"), false, false);
+  add({"video time"}, DateTimeHandler(Media, "hh-nn-ss"), false, false);
+
+  // Duration, from the metadata value "duration" in seconds.
+  add({"video duration", "duration"},
+      [](std::string& r, A, int, TRenInfo& item) {
+        const TDuration duration(item);
+        r = FormatDuration(duration.Hours, duration.Minutes, duration.Seconds);
+      },
+      false, false);
+  add({"video hour", "duration hour"}, DurationPartHandler(&TDuration::Hours), false, kPad);
+  add({"video min", "duration min"}, DurationPartHandler(&TDuration::Minutes), false, kPad);
+  add({"video sec", "duration sec"}, DurationPartHandler(&TDuration::Seconds), false, kPad);
+
+  // Audio facts.
+  add({"id3 year", "audio year"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatYearArg(StrToIntDef(item.id3Year, 0), args); },
+      false, kPad);
+  add({"id3 track", "audio track"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatCounterArg(item.Track, args, item.TrackCount); },
+      false, kPad);
+  add({"id3 trackcount", "audio trackcount"},
+      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.TrackCount); }, false, kPad);
+  add({"id3 disc", "audio disc"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatCounterArg(item.Disc, args, item.DiscCount); },
+      false, kPad);
+  add({"id3 disccount", "audio disccount"},
+      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.DiscCount); }, false, kPad);
+
+  // GPS facts.
+  add({"gps lat"}, GpsHandler([](TRenInfo& item) { return item.LatitudeStr(); }), false, kPad);
+  add({"gps lat deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLatitudeDegrees); }), false, kPad);
+  add({"gps lat min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLatitudeMinutes); }), false, kPad);
+  add({"gps lat sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.GpsLatitudeSeconds); }), false, kPad);
+  add({"gps lat dir"}, GpsHandler([](TRenInfo& item) { return item.GpsLatitudeDirection; }), false, false);
+  add({"gps lng"}, GpsHandler([](TRenInfo& item) { return item.LongitudeStr(); }), false, false);
+  add({"gps lng deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLongitudeDegrees); }), false, kPad);
+  add({"gps lng min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLongitudeMinutes); }), false, kPad);
+  add({"gps lng sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.GpsLongitudeSeconds); }), false,
+      kPad);
+  add({"gps lng dir"}, GpsHandler([](TRenInfo& item) { return item.GpsLongitudeDirection; }), false, false);
+  add({"gps alt"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsAltitude); }), false, false);
+  add({"gps city"}, GpsHandler([](TRenInfo& item) { return item.GpsCity(); }), false, false);
+  add({"gps state"}, GpsHandler([](TRenInfo& item) { return item.GpsState(); }), false, false);
+  add({"gps state short"}, GpsHandler([](TRenInfo& item) { return item.GpsStateShort(); }), false, false);
+  add({"gps country"}, GpsHandler([](TRenInfo& item) { return item.GpsCountry(); }), false, false);
+  add({"gps country short"}, GpsHandler([](TRenInfo& item) { return item.GpsCountryShort(); }), false, false);
+
+  // Counters and random values.
+  add({"num items"},
+      [](std::string& r, A args, int, TRenInfo&) { r = FormatNumberArg(BatchRunState().BatchItemCount, args); },
+      kAlias, kPad);
+  add({"inc nr"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncNrArg(index, args); }, kAlias, kPad);
+  add({"dec nr"}, [](std::string& r, A args, int index, TRenInfo&) { r = DecNrArg(index, args); }, kAlias, kPad);
+  add({"inc alpha"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncAlphaArg(index, args); }, kAlias,
+      false);
+  add({"inc hex"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncHexArg(index, args); }, kAlias, false);
+  add({"inc roman"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncRomanArg(index, args); }, kAlias,
+      false);
+  add({"rand"}, [this](std::string& r, A args, int, TRenInfo&) { r = RandomNumber(*this, args); }, false, kPad);
+  add({"rand str"}, [this](std::string& r, A args, int, TRenInfo&) { r = RandomLetters(*this, args); }, kAlias,
+      false);
+  add({"inc nrdir"}, [](std::string& r, A args, int, TRenInfo& item) { r = IncNrDirArg(item, args); }, kAlias, false);
+}
+
+}  // namespace qorv
