@@ -15,10 +15,7 @@ using test::TTiffIfd;
 
 template <class T = TExif>
 std::unique_ptr<T> Load(const std::string& bytes) {
-  auto block = std::make_unique<T>();
-  TMetaStream stream = TMetaStream::FromBytes(bytes);
-  block->LoadFromStream(stream);
-  return block;
+  return test::LoadBlock<T>(bytes);
 }
 
 // IFD0 with a few camera fields, the Exif IFD, the GPS IFD and IFD1.

@@ -10,12 +10,7 @@ namespace {
 
 using test::IptcDataSet;
 
-std::unique_ptr<TIptc> Load(const std::string& bytes) {
-  auto iptc = std::make_unique<TIptc>();
-  TMetaStream stream = TMetaStream::FromBytes(bytes);
-  iptc->LoadFromStream(stream);
-  return iptc;
-}
+std::unique_ptr<TIptc> Load(const std::string& bytes) { return test::LoadBlock<TIptc>(bytes); }
 
 TEST(Iptc, DataSetsNumbersDatesAndCodes) {
   const auto iptc = Load(IptcDataSet(1, 90, "\x1B%B") +  // a character set that is not UTF-8

@@ -51,12 +51,7 @@ std::string AxsTrailer(const std::string& body) {
   return body + block + "AXS!" + test::U32(start - 12, true) + std::string(4, '\0');
 }
 
-std::unique_ptr<TJpegMeta> Load(const std::string& bytes) {
-  auto jpeg = std::make_unique<TJpegMeta>();
-  TMetaStream stream = TMetaStream::FromBytes(bytes);
-  jpeg->LoadFromStream(stream);
-  return jpeg;
-}
+std::unique_ptr<TJpegMeta> Load(const std::string& bytes) { return test::LoadBlock<TJpegMeta>(bytes); }
 
 TEST(JpegMeta, CameraJpeg) {
   const auto jpeg = Load(kSoi + ExifApp(0xE1, ExifWith("2019:01:01 00:00:00", 180)) +

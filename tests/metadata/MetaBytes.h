@@ -1,13 +1,25 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets and JPEG segments.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets and JPEG segments; and a block of
+// any reader class loaded from such bytes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "metadata/MetaStream.h"
+
 namespace qorv::test {
+
+template <class T>
+std::unique_ptr<T> LoadBlock(const std::string& bytes) {
+  auto block = std::make_unique<T>();
+  TMetaStream stream = TMetaStream::FromBytes(bytes);
+  block->LoadFromStream(stream);
+  return block;
+}
 
 inline std::string U16(std::uint32_t v, bool big) {
   const char a = static_cast<char>(v & 0xFF), b = static_cast<char>((v >> 8) & 0xFF);

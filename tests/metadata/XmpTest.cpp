@@ -28,12 +28,7 @@ const std::string kDescription =
     "   <xmp:Label>multi\nline</xmp:Label>\n"
     "  </rdf:Description>";
 
-std::unique_ptr<TXmp> Load(const std::string& bytes) {
-  auto xmp = std::make_unique<TXmp>();
-  TMetaStream stream = TMetaStream::FromBytes(bytes);
-  xmp->LoadFromStream(stream);
-  return xmp;
-}
+std::unique_ptr<TXmp> Load(const std::string& bytes) { return test::LoadBlock<TXmp>(bytes); }
 
 std::string Utf16(const std::string& ascii, bool big) {
   std::string out;
