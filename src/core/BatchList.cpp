@@ -50,8 +50,8 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
   }
-  std::string full = Utf8Lower(name);
-  if (listed_.contains(full)) throw EAlreadyInListException();
+  if (listed_.contains(name)) throw EAlreadyInListException();
+  const std::string full = Utf8Lower(name);
 
   const std::string_view key = WithoutExtension(full);
   auto found = groupIndex_.find(key);
@@ -68,17 +68,41 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
     group.Members.push_back(raw);
   }
   UpdatePairFlags(group);
-  listed_.insert(std::move(full));
+  listed_.insert(raw->Filename());
   items_.push_back(raw);
   return *raw;
+}
+
+TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
+  auto item = std::make_unique<TRenInfo>(path, !isFolder);
+  item->ReadFileInfo();
+  return Add(std::move(item));
+}
+
+void TBatchList::AddItems(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  for (const std::string& path : paths) {
+    try {
+      AddItem(path, areFolders);
+    } catch (const EInvalidFileNameException& e) {
+      onSkipped(e);
+    }
+  }
+}
+
+void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+  AddItems(paths, false, onSkipped);
+}
+
+void TBatchList::AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+  AddItems(paths, true, onSkipped);
 }
 
 std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
   items_.erase(pos);
+  listed_.erase(item.Filename());
   const std::string full = Utf8Lower(item.Filename());
-  listed_.erase(full);
   const auto found = groupIndex_.find(WithoutExtension(full));
   if (found != groupIndex_.end()) {
     const TGroupIter group = found->second;

@@ -2,10 +2,11 @@
 // The ordered list of items that a front end shows and hands to the batch runner. Besides the display order it
 // keeps the pair groups: the files of one folder that share a name apart from the extension (a raw photo and its
 // JPEG). A group's first member, the leader, is a video when the group has one, else an audio file, else the image
-// added last, else the first item added; the runner names the other members after it. Groups and the listed
-// paths are keyed in lower case (simple mappings), so IMG_1.CR2 pairs with img_1.jpg and a path is listed once
-// whatever its letter case.
+// added last, else the first item added; the runner names the other members after it. Groups are keyed in lower
+// case (simple mappings), so IMG_1.CR2 pairs with img_1.jpg; a path is listed once, compared exactly, since
+// a.txt and A.txt are two files on Linux.
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <span>
@@ -49,6 +50,16 @@ class TBatchList {
   // valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
   // freed.
   TRenInfo& Add(std::unique_ptr<TRenInfo> item);
+  // A new item for Path, analysed at once (ReadFileInfo), then Add. Without an owner list, an item whose
+  // metadata comes from ExifTool is read by a run of its own.
+  TRenInfo& AddItem(const std::string& path, bool isFolder);
+  TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
+  TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
+  // AddFile / AddFolder for every path in order. A name that is not valid UTF-8 is skipped and reported through
+  // OnSkipped, so that the others are still added.
+  using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
+  void AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
+  void AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
   // Takes the item out of its group and of the list and hands it back; the group's members get their pair flags
   // anew, and an emptied group goes.
   std::unique_ptr<TRenInfo> Remove(TRenInfo& item);
@@ -80,13 +91,14 @@ class TBatchList {
   const std::list<TPairGroup>& Groups() const { return groups_; }
 
  private:
+  void AddItems(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
   using TGroupIter = std::list<TPairGroup>::iterator;
   static void UpdatePairFlags(const TPairGroup& group);
 
   std::vector<TRenInfo*> items_;  // owned
   std::list<TPairGroup> groups_;
   std::unordered_map<std::string_view, TGroupIter> groupIndex_;  // views of TPairGroup::Key
-  std::unordered_set<std::string> listed_;                        // lower-cased full paths
+  std::unordered_set<std::string_view> listed_;                   // views of the items' full paths
 };
 
 }  // namespace qorv

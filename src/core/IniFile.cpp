@@ -187,24 +187,24 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   LoadFromBytes(ReadWholeFile(fileName_, kMaxIniBytes));
 }
 
-void TIniFile::LoadFromBytes(std::string_view bytes) {
-  encoding_ = SniffEncoding(bytes);
-  std::string decoded;
-  switch (encoding_) {
+std::string IniBytesToText(std::string_view bytes) {
+  switch (SniffEncoding(bytes)) {
     case TIniEncoding::Utf8Bom:
-      bytes.remove_prefix(3);
-      break;
+      return std::string(bytes.substr(3));
     case TIniEncoding::Utf16LeBom:
-      decoded = Utf16LeToUtf8(bytes.substr(2));
-      bytes = decoded;
-      break;
+      return Utf16LeToUtf8(bytes.substr(2));
     case TIniEncoding::Utf16Le:
-      decoded = Utf16LeToUtf8(bytes);
-      bytes = decoded;
-      break;
+      return Utf16LeToUtf8(bytes);
     case TIniEncoding::Utf8:
       break;
   }
+  return std::string(bytes);
+}
+
+void TIniFile::LoadFromBytes(std::string_view raw) {
+  encoding_ = SniffEncoding(raw);
+  const std::string text = IniBytesToText(raw);
+  std::string_view bytes = text;
   lines_.clear();
   lineBreak_ = "\n";
   bool firstBreak = true;

@@ -20,6 +20,9 @@ enum class TIniEncoding {
   Utf16LeBom,
 };
 
+// Bytes in any of the encodings above as UTF-8 text (the encoding recognised as LoadFromBytes does).
+std::string IniBytesToText(std::string_view bytes);
+
 class TIniFile {
  public:
   // An empty INI that belongs to no file.

@@ -153,9 +153,15 @@ std::string TRenInfo::ModifiedText() const { return FormatDateTimeDisplay(Modifi
 std::string TRenInfo::NewModifiedText() const { return FormatDateTimeDisplay(NewModifiedDate); }
 
 std::string TRenInfo::GetNewFullPath() const {
-  std::string path = NewPath;
-  if (path.empty() || path.back() != PathDelim) path += PathDelim;
-  return path + NewName;
+  std::string path;
+  GetNewFullPath(path);
+  return path;
+}
+
+void TRenInfo::GetNewFullPath(std::string& out) const {
+  out.assign(NewPath);
+  if (out.empty() || out.back() != PathDelim) out += PathDelim;
+  out += NewName;
 }
 
 bool TRenInfo::IsChanged() const {

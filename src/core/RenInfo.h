@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -90,6 +92,8 @@ class TRenInfo {
 
   // NewPath with a trailing "/" added when missing, then NewName.
   std::string GetNewFullPath() const;
+  // The same into Out, reusing its storage.
+  void GetNewFullPath(std::string& out) const;
   // The new full path or folder differs from the original (letter case counts), or a new time differs.
   bool IsChanged() const;
   std::string NewExt() const;
@@ -217,5 +221,14 @@ class TRenInfo {
   std::unique_ptr<TMetaDataDictionary> exifToolValues_;
   std::unique_ptr<TRenInfoExtra> extra_;
 };
+
+// A secondary member of a pair group and the group's leader, whose new name it follows; neither owned.
+struct TRenInfoPair {
+  TRenInfo* Item;
+  TRenInfo* Leader;
+};
+
+// New full path (exact text) to the item that takes it; the keys are allocated from the run's arena.
+using TRenInfoDictionary = std::pmr::unordered_map<std::pmr::string, TRenInfo*>;
 
 }  // namespace qorv

@@ -190,11 +190,6 @@ std::optional<std::string> ReadLineAt(int fd, int index) {
   }
 }
 
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return lstat(path.c_str(), &st) == 0;
-}
-
 bool HoldsFile(const std::string& path) {
   struct stat st{};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -280,19 +275,23 @@ TJson LoadJSONFile(const std::string& fileName) {
 
 std::string MakeUniqueFileName(const std::string& fileName) {
   // Only a name that is certainly taken counts: an unreadable folder must not make this loop for ever.
-  if (!Exists(fileName)) return fileName;
+  if (!PathExists(fileName)) return fileName;
   const std::string stem = ChangeFileExt(fileName, "");
   const std::string ext = ExtractFileExt(fileName);
   for (long long counter = 2;; ++counter) {
     std::string candidate = fmt::format("{}{}{}", stem, counter, ext);
-    if (!Exists(candidate)) return candidate;
+    if (!PathExists(candidate)) return candidate;
   }
 }
 
-bool DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath) {
+TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath) {
   CheckBatchMode(mode);
-  if (!ForceDirectories(ParentFolder(newPath))) return false;
-  return (mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath)).Ok;
+  // The source's own folder exists; only another one may have to be made.
+  const std::string folder = ParentFolder(newPath);
+  if (folder != ParentFolder(oldPath)) {
+    if (TFileOpResult made = ForceDirectories(folder); !made) return made;
+  }
+  return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath);
 }
 
 bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath) {

@@ -13,6 +13,7 @@
 
 #include "core/Json.h"
 #include "core/Stuff_Text.h"
+#include "platform/FileOps.h"
 
 namespace qorv {
 
@@ -61,9 +62,9 @@ TJson LoadJSONFile(const std::string& fileName);
 std::string MakeUniqueFileName(const std::string& fileName);
 
 // Renames or moves (never replacing anything) or copies (never overwriting, keeping the modification time) the
-// item at OldPath to NewPath, creating the missing folders of NewPath. False when it failed. A mode other than
-// the three raises Exception "Unknown batch mode (%d)".
-bool DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath);
+// item at OldPath to NewPath, creating the missing folders of NewPath. A failure carries its message. A mode
+// other than the three raises Exception "Unknown batch mode (%d)".
+TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath);
 // Reverts DoFileOperation: moves NewPath back to OldPath, or deletes a copy, but only while its source OldPath
 // still holds a file (otherwise the copy is the only one left and False is the result).
 bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath);

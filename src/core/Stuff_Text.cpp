@@ -135,13 +135,15 @@ std::string StripRegexErrorPrefix(std::string_view msg) {
 }
 
 std::string CleanNewName(std::string_view name) {
-  // Control bytes go first, so that dots they hid at the end ("a.\t") are trailing dots too.
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 32) out.push_back(c);
-  while (!out.empty() && out.back() == '.') out.pop_back();
+  std::string out(name);
+  CleanNewNameInPlace(out);
   return out;
+}
+
+void CleanNewNameInPlace(std::string& name) {
+  // Control bytes go first, so that dots they hid at the end ("a.\t") are trailing dots too.
+  std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 32; });
+  while (!name.empty() && name.back() == '.') name.pop_back();
 }
 
 std::string SetExtension(std::string_view name, std::string_view ext) {
@@ -222,6 +224,25 @@ std::string FieldNotValidText(std::string_view fieldCaption) {
   std::string out;
   Utf8Append(out, Utf8UpperCp(first));
   return out.append(message, pos);
+}
+
+std::vector<std::string> TextToLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == text.size()) break;
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string LinesToText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  return text;
 }
 
 void ParseNameValueText(TNameValueList& list, std::string_view text) { NameValueTextToStrings(list, text); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/NameValueText.h"
 
@@ -48,6 +49,8 @@ std::string StripRegexErrorPrefix(std::string_view msg);
 
 // Every byte below 32 removed, then all trailing dots.
 std::string CleanNewName(std::string_view name);
+// The same on Name itself, without allocating.
+void CleanNewNameInPlace(std::string& name);
 // Ext gets a leading "." unless it has one, then replaces the extension of Name or is appended.
 std::string SetExtension(std::string_view name, std::string_view ext);
 std::string ExtractExtNoDot(std::string_view name);
@@ -71,6 +74,11 @@ std::string ReadWord(std::string_view s, std::size_t start, const std::function<
 // "<caption> is not valid" in the user's language: the field's caption lower-cased without its ":", the message's
 // first character upper-cased.
 std::string FieldNotValidText(std::string_view fieldCaption);
+
+// The lines of a multi-line text: CR, LF and CRLF each end a line; a break at the very end adds no empty line.
+std::vector<std::string> TextToLines(std::string_view text);
+// Every line followed by CRLF, the break that lists from other systems hold (so a lone empty line survives).
+std::string LinesToText(const std::vector<std::string>& lines);
 
 // Legacy method texts: see NameValueTextToStrings.
 void ParseNameValueText(TNameValueList& list, std::string_view text);

@@ -75,6 +75,13 @@ void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_vi
   WriteBack(item, applyTo, text, item.Extension());
 }
 
+void SetNewNamePart(TRenInfo& item, TApplyTo applyTo, std::string_view part) {
+  if (EffectiveApplyTo(item, applyTo) == TApplyTo::Extension)
+    item.NewName = SetExtension(item.NewName, part);
+  else
+    SetWorkText(item, applyTo, part);
+}
+
 std::string EscapeLineBreaks(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -150,6 +157,11 @@ void TBatchMethod::LoadFromText(std::string_view text) {
 
 void TBatchMethod::GiveStatusBelowError(TRenInfo& item, int status) {
   if (item.ErrorCode() < kStatusError) item.SetErrorCode(status);
+}
+
+void TBatchMethod::GiveRegexError(TRenInfo& item, const ERegexError& error) {
+  item.SetErrorCode(kStatusInvalidRegex);
+  item.ErrorMessage = StripRegexErrorPrefix(error.what());
 }
 
 }  // namespace qorv

@@ -12,6 +12,7 @@
 
 #include "core/Json.h"
 #include "core/NameValueText.h"
+#include "core/Regex.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethodCondition.h"
 
@@ -38,6 +39,10 @@ void SetWorkText(TRenInfo& item, TApplyTo applyTo, std::string_view text);
 // The same, except that for Name the item's original extension is appended (for results that replace the whole
 // name part rather than edit it).
 void SetWorkTextWithOriginalExt(TRenInfo& item, TApplyTo applyTo, std::string_view text);
+
+// Replaces the part of the new name that ApplyTo names by a whole new Part (the name part keeps the new name's
+// extension; an extension gets a "." in front when it has none).
+void SetNewNamePart(TRenInfo& item, TApplyTo applyTo, std::string_view part);
 
 // The legacy encoding of multi-line values: CR as "$?$13$:$", LF as "$?$10$:$".
 std::string EscapeLineBreaks(std::string_view s);
@@ -95,6 +100,8 @@ class TBatchMethod {
   }
   // Sets Status on the item unless it already holds an error (101 and above).
   static void GiveStatusBelowError(TRenInfo& item, int status);
+  // 117 with the expression's message (less the engine's compile prefix) as the item's detail text.
+  static void GiveRegexError(TRenInfo& item, const ERegexError& error);
 };
 
 }  // namespace qorv

@@ -4,15 +4,14 @@
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 #include "core/Stuff_Positions.h"
-#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameMove("lang.methodname_move", "Move");
+
+namespace {
 
 // Positions and lengths in characters, from 1.
 std::string MoveRun(const std::string& s, int from, int count, int to, bool backwards) {
@@ -63,8 +62,7 @@ void TBatchMethodMove::Apply(TRenInfoSpan items, bool /*testMode*/) {
       const int length = GetPosition(work, count, index, fromPos, item, true, Backwards, RegularExpressions);
       SetWorkText(item, ApplyTo, MoveRun(work, fromPos, length, toPos, Backwards));
     } catch (const ERegexError& e) {
-      item.SetErrorCode(kStatusInvalidRegex);
-      item.ErrorMessage = StripRegexErrorPrefix(e.what());
+      GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);
     }
   }

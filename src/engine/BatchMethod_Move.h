@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
+
+extern const TResourceString rsMethodNameMove;
 
 // Cuts a run of characters out of the name part and inserts it again at another position.
 class TBatchMethodMove : public TBatchMethod {

@@ -18,9 +18,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameNewCase("lang.methodname_newcase", "New Case");
+
+namespace {
 
 constexpr const char* kTypeTexts[] = {"lower", "upper", "inverse", "title"};
 constexpr const char* kLocationTexts[] = {"all", "firstletter", "firstletter_word", "pattern", "position"};
@@ -210,8 +210,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
     try {
       SetWorkText(item, ApplyTo, ConvertLocation(work, pattern, static_cast<int>(i), item));
     } catch (const ERegexError& e) {
-      item.SetErrorCode(kStatusInvalidRegex);
-      item.ErrorMessage = StripRegexErrorPrefix(e.what());
+      GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -20,6 +21,8 @@ TNewCaseType StrToNewCaseType(std::string_view text);
 std::string NewCaseLocationToStr(TNewCaseLocation value);
 // Any letter case, empty for All; anything else raises Exception "NewCaseLocation not recognized (%s)".
 TNewCaseLocation StrToNewCaseLocation(std::string_view text);
+
+extern const TResourceString rsMethodNameNewCase;
 
 // Changes the letter case of the name part: all of it, its first letter, every word's first letter, the matches
 // of a pattern or a range of positions. Title case and word starts follow the word separators and title-case

@@ -16,9 +16,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameRemove("lang.methodname_remove", "Remove");
+
+namespace {
 
 constexpr const char* kRemoveTypeTexts[] = {"position",  "pattern",   "diacritics", "wordchars", "nonwordchars",
                                             "uppercase", "lowercase", "charlist",   "numbers"};

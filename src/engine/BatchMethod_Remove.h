@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -27,6 +28,8 @@ enum class TRemoveType : std::uint8_t {
 std::string RemoveTypeToStr(TRemoveType value);
 // Compared exactly; any other text, the empty one included, gives Position.
 TRemoveType StrToRemoveType(std::string_view text);
+
+extern const TResourceString rsMethodNameRemove;
 
 // Deletes characters from the name part: a run given by start and count, every occurrence of a pattern, accents,
 // word or non-word characters, capitals or small letters, the characters of a list, or digits.

@@ -14,9 +14,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameRenumber("lang.methodname_renumber", "Renumber");
+
+namespace {
 
 // No name can hold more: a larger padding width would only build a huge text for the runner to refuse.
 constexpr std::size_t kMaxWidth = 255;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -17,6 +18,8 @@ TRenumberChange StrToRenumberChange(std::string_view text);
 // "manual", "no", else "auto"; reading is lenient the same way.
 std::string ZeroPadModeToStr(TZeroPadMode value);
 TZeroPadMode StrToZeroPadMode(std::string_view text);
+
+extern const TResourceString rsMethodNameRenumber;
 
 // Replaces the n-th number of the name part by a number counted from the item's place in the list, or by the old
 // number plus a difference.

@@ -6,11 +6,7 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameScript("lang.methodname_script", "Script");
-
-}  // namespace
 
 std::string TBatchMethodScript::GetDisplayName() const { return ResStr(rsMethodNameScript); }
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
+
+extern const TResourceString rsMethodNameScript;
 
 // The renaming method "Script": a JavaScript function body returns each item's new name, extension or both; an
 // optional pre-script runs once before the items. It runs over every item it is given (no condition test); a

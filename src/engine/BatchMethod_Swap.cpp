@@ -8,9 +8,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameSwap("lang.methodname_swap", "Swap");
+
+namespace {
 
 std::string SwapAround(const std::string& text, const std::string& separator, int occurrence) {
   std::size_t at = text.find(separator);

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
+
+extern const TResourceString rsMethodNameSwap;
 
 // Exchanges the text before and after the n-th occurrence of a separator: 'John - Smith' becomes 'Smith - John'.
 class TBatchMethodSwap : public TBatchMethod {

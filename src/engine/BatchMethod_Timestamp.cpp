@@ -18,9 +18,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameTimestamp("lang.methodname_timestamp", "Timestamp");
+
+namespace {
 
 constexpr const char* kApplyToTexts[] = {"created", "accessed", "modified"};
 constexpr const char* kChangeTexts[] = {"created",  "accessed",        "modified",       "image", "absolute",

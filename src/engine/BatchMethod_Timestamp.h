@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/DateTime.h"
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -38,6 +39,8 @@ std::uint8_t StrToTimestampApplyTo(std::string_view text);
 std::string TimestampChangeToStr(TTimestampChange value);
 // Any letter case; anything else, the empty text included, raises Exception "TimestanmpChnage not recognized (%s)".
 TTimestampChange StrToTimestampChange(std::string_view text);
+
+extern const TResourceString rsMethodNameTimestamp;
 
 // Changes no names: gives the checked items new created, accessed or modified times, from their own times, their
 // media date, fixed values, offsets, a date in the file or folder name, the batch's start or a metadata field. The

@@ -12,9 +12,9 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsMethodNameTrim("lang.methodname_trim", "Trim");
+
+namespace {
 
 // The set is matched without regard to ASCII letter case only: other letters match exactly.
 char32_t FoldAscii(char32_t cp, bool caseSensitive) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -14,6 +15,8 @@ enum class TTrimLocation : std::uint8_t { StartAndEnd = 0, Start = 1, End = 2, A
 std::string TrimLocationToStr(TTrimLocation value);
 // Any letter case; an empty text is start_and_end; anything else raises Exception "Location not recognized (%s)".
 TTrimLocation StrToTrimLocation(std::string_view text);
+
+extern const TResourceString rsMethodNameTrim;
 
 // Removes the characters of a set (or, inverted, all others) from the ends of the name part or everywhere in it.
 class TBatchMethodTrim : public TBatchMethod {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BatchList.h"
 #include "core/RenInfo.h"
 
 namespace qorv {
@@ -20,13 +19,14 @@ TBatchRunState& BatchRunState() {
 void ResetBatchRunState() { BatchRunState() = TBatchRunState(); }
 
 int CountMarkedItems(int count) {
-  const TBatchList* items = BatchRunState().BatchItems;
-  if (!items) return 0;
-  const int last = std::min(count, items->GetCount());
-  int marked = 0;
-  for (int i = 0; i < last; ++i)
-    if (items->GetItem(i).FMarked) ++marked;
-  return marked;
+  TBatchRunState& state = BatchRunState();
+  const std::span<TRenInfo* const> items = state.WorkItems;
+  if (state.CheckedBefore.size() != items.size() + 1) {
+    state.CheckedBefore.assign(1, 0);
+    state.CheckedBefore.reserve(items.size() + 1);
+    for (const TRenInfo* item : items) state.CheckedBefore.push_back(state.CheckedBefore.back() + (item->FMarked ? 1 : 0));
+  }
+  return state.CheckedBefore[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(count, 0, std::ssize(items)))];
 }
 
 }  // namespace qorv

@@ -207,11 +207,11 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
 }  // namespace
 
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath) {
-  struct stat source{};
-  if (lstat(oldPath.c_str(), &source) != 0) return MoveFailure(errno, oldPath, newPath);
-
   int error = Renameat2NoReplace(oldPath, newPath);
   if (error == 0) return {};
+  // What the source is matters only for the ways around a refused rename.
+  struct stat source{};
+  if (lstat(oldPath.c_str(), &source) != 0) return MoveFailure(errno, oldPath, newPath);
   if (error == EINVAL || error == ENOSYS) {
     // The file system refuses RENAME_NOREPLACE (or the folder would go into itself).
     if (S_ISDIR(source.st_mode)) {
@@ -275,6 +275,11 @@ bool IsOnOtherFileSystem(const std::string& source, const std::string& target) {
     if (up == folder) return false;
     folder = up;
   }
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

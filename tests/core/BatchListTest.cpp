@@ -56,20 +56,25 @@ TEST(BatchList, SeparateFoldersAndNamesMakeSeparateGroups) {
   for (const TRenInfo* item : list.Items()) EXPECT_FALSE(item->FIsPairMember) << item->Filename();
 }
 
-TEST(BatchList, RefusesListedPathsInAnyLetterCaseLeavingListUnchanged) {
+TEST(BatchList, RefusesListedPathsExactlyLeavingListUnchanged) {
   TBatchList list;
   AddFile(list, "/p/a.txt");
-  for (const char* path : {"/p/a.txt", "/P/A.TXT"}) {
-    EXPECT_THROW(AddFile(list, path), EAlreadyInListException) << path;
-  }
   try {
-    AddFile(list, "/p/A.txt");
+    AddFile(list, "/p/a.txt");
+    FAIL() << "not refused";
   } catch (const EAlreadyInListException& e) {
     EXPECT_STREQ(e.what(), "File already in list");
   }
   EXPECT_EQ(list.GetCount(), 1);
-  EXPECT_EQ(list.Groups().size(), 1u);
   EXPECT_EQ(list.Groups().front().Members.size(), 1u);
+
+  // Another letter case is another file on Linux; it joins the pair group of its name.
+  TRenInfo& other = AddFile(list, "/p/A.txt");
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.Groups().size(), 1u);
+  list.Delete(other);
+  EXPECT_THROW(AddFile(list, "/p/a.txt"), EAlreadyInListException);
+  AddFile(list, "/p/A.txt");
 }
 
 TEST(BatchList, RefusesNamesThatAreNotUtf8WithReadableMessage) {

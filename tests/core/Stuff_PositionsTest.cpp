@@ -138,10 +138,12 @@ TEST(Stuff_Positions, GetPositionEvaluatesTagsAndCountsFromTheEnd) {
       {"ab3def", "3", 1, false, false, false, 3},    // digits are a number
       {"ab3def", tag, 1, false, false, false, 4},    // a tag giving digits is searched as text
       {"ab'3'd", "'3'", 1, false, false, false, 6},  // single quotes stay part of the text
+      {"ab3def", "\"3\"", 1, false, false, false, 4},  // double quotes are removed either way
       {"abcdef", "2", 1, false, true, false, 5},     // second character from the end
       {"abcdef", "cd", 1, false, true, false, 3},
       {"abcdef", "2", 3, true, true, false, 2},
       {"\xC3\xA9t\xC3\xA9", "t", 1, false, false, true, 3},
+      {"abcabc", "b", 1, false, true, true, 3},      // a pattern ignores FromEnd
       {"abc", "", 1, false, false, false, 0},
   };
   for (const Case& c : cases) {

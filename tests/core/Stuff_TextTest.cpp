@@ -236,5 +236,25 @@ TEST(StuffText, ParseNameValueTextForwards) {
   EXPECT_EQ(list.Get("replace"), "a");
 }
 
+TEST(StuffText, TextLines) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n", {"a"}},
+      {"\r\n", {""}},
+      {"a\n\nb\r\r", {"a", "", "b", ""}},
+      {"a\n\r", {"a", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToLines(c.text), c.lines) << c.text;
+  EXPECT_EQ(LinesToText({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(LinesToText({}), "");
+  EXPECT_EQ(TextToLines(LinesToText({""})), Lines{""});
+}
+
 }  // namespace
 }  // namespace qorv

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "core/BatchList.h"
 #include "core/DateTime.h"
 #include "core/RenInfo.h"
 
@@ -35,18 +32,22 @@ TEST(BatchRunState, DefaultsOutsideARunAndReset) {
   EXPECT_EQ(BatchRunState().BatchItemCount, 0);
 }
 
-TEST(BatchRunState, CountMarkedItems) {
-  ResetBatchRunState();
-  EXPECT_EQ(CountMarkedItems(3), 0);
-  TBatchList list;
-  for (const char* name : {"/a/1", "/a/2", "/a/3"}) list.Add(std::make_unique<TRenInfo>(name, true));
-  list.GetItem(1).FMarked = false;
-  BatchRunState().BatchItems = &list;
+TEST(BatchRunState, CountMarkedItemsOverTheWorkItems) {
+  TRenInfo a("/p/a.txt", true), b("/p/b.txt", true), c("/p/c.txt", true);
+  b.FMarked = false;
+  TRenInfo* const work[] = {&a, &b, &c};
+  BatchRunState().WorkItems = work;
   EXPECT_EQ(CountMarkedItems(0), 0);
   EXPECT_EQ(CountMarkedItems(2), 1);
   EXPECT_EQ(CountMarkedItems(3), 2);
   EXPECT_EQ(CountMarkedItems(99), 2);
+  EXPECT_EQ(CountMarkedItems(-1), 0);
+  // A new run clears the counts made for the last one.
+  a.FMarked = false;
+  BatchRunState().CheckedBefore.clear();
+  EXPECT_EQ(CountMarkedItems(3), 1);
   ResetBatchRunState();
+  EXPECT_EQ(CountMarkedItems(3), 0);
 }
 
 }  // namespace

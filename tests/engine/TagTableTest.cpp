@@ -268,6 +268,8 @@ TEST_F(TagTableTest, CountersSkipUncheckedItems) {
   }
   items[1]->FMarked = false;
   BatchRunState().BatchItems = &list;
+  BatchRunState().WorkItems = items;
+  BatchRunState().CheckedBefore.clear();
   BatchRunState().BatchItemCount = 3;
   Config().IncNrSkipUnchecked = true;
   std::vector<std::string> values;

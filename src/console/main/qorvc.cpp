@@ -1,17 +1,18 @@
 // qorvc: runs a saved method list over files from the command line.
-#include <fmt/core.h>
-
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/QorvConsole.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg(argv[i]);
-    if (arg != "-h" && arg != "--help" && arg != "/?" && arg != "/h") {
-      fmt::print(stderr, "Error: unknown option {}\n", arg);
-      return 2;
-    }
-  }
-  fmt::print("qorvc {}: batch file renamer (console)\n\nUsage: qorvc [options]\n  -h, --help  show this help\n",
-             QORV_VERSION);
-  return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  qorv::TQorvConsole console([](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  const int exitCode = console.ParseAndExecute(args);
+  std::fflush(stdout);
+  return exitCode;
 }

@@ -1,0 +1,202 @@
+// A batch that renames every file: the preview (test mode) against one statx() per target, which it cannot do
+// without, and the real run against a plain renameat2() loop over the same files. Then the preview of a batch in
+// which every item wants the same new name, with the rules "fail" and "append number".
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BatchList.h"
+#include "core/RenInfo.h"
+#include "engine/BatchMethod.h"
+#include "engine/BatchRunner.h"
+#include "engine/NameCollisionRule.h"
+
+namespace qorv {
+namespace {
+
+// Puts "r_" before every name.
+class TPrefixMethod : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override { return "Prefix"; }
+  void Apply(TRenInfoSpan items, bool) override {
+    for (TRenInfo* item : items) item->NewName.insert(0, "r_");
+  }
+  void LoadFromStrings(const TNameValueList&) override {}
+  void SaveToStrings(TNameValueList&) const override {}
+  std::string GetMethodName() const override { return "prefix"; }
+  std::string GetTagText() const override { return {}; }
+};
+
+// Gives every item the same name, as a New Name method with a plain text does.
+class TSameNameMethod : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override { return "Same name"; }
+  void Apply(TRenInfoSpan items, bool) override {
+    for (TRenInfo* item : items) item->NewName = "photo.jpg";
+  }
+  void LoadFromStrings(const TNameValueList&) override {}
+  void SaveToStrings(TNameValueList&) const override {}
+  std::string GetMethodName() const override { return "samename"; }
+  std::string GetTagText() const override { return {}; }
+};
+
+// A folder of N empty files, listed as items, with the paths the method gives them; the undo lists of the real
+// runs go to a private data folder. Made once per N and removed at exit.
+class TBenchBatches {
+ public:
+  struct TBatch {
+    std::string Root;
+    TBatchList List;
+    std::vector<std::string> Targets;
+  };
+
+  TBenchBatches() {
+    std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
+    dataRoot_ = ::mkdtemp(pattern.data());
+    ::setenv("XDG_CONFIG_HOME", dataRoot_.c_str(), 1);  // before anything asks for the data folder
+  }
+  ~TBenchBatches() {
+    for (const auto& [count, batch] : batches_) std::filesystem::remove_all(batch->Root);
+    std::filesystem::remove_all(dataRoot_);
+  }
+
+  TBatch& Get(int count) {
+    std::unique_ptr<TBatch>& batch = batches_[count];
+    if (!batch) {
+      batch = std::make_unique<TBatch>();
+      std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
+      batch->Root = ::mkdtemp(pattern.data());
+      for (int i = 0; i < count; ++i) {
+        const std::string name = "IMG_" + std::to_string(i) + ".qvbench";
+        const std::string path = batch->Root + "/" + name;
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        batch->List.Add(std::make_unique<TRenInfo>(path, true));
+        batch->Targets.push_back(batch->Root + "/r_" + name);
+      }
+    }
+    return *batch;
+  }
+
+  void ClearUndoLists() const {
+    std::filesystem::remove_all(dataRoot_);
+    std::filesystem::create_directories(dataRoot_);
+  }
+
+ private:
+  static std::string TempRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+  }
+
+  std::string dataRoot_;
+  std::map<int, std::unique_ptr<TBatch>> batches_;
+};
+
+TBenchBatches& Batches() {
+  static TBenchBatches batches;
+  return batches;
+}
+
+void RenameAll(const TBenchBatches::TBatch& batch, bool back) {
+  const TRenInfoSpan items = batch.List.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& from = back ? batch.Targets[i] : items[i]->Filename();
+    const std::string& to = back ? items[i]->Filename() : batch.Targets[i];
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  }
+}
+
+// Runs the batch and stops the program when the results are not the expected ones: the figures would mean nothing.
+void RunBatch(TBenchBatches::TBatch& batch, bool testMode, TBatchMethod& method, TNameCollisionRule& rule,
+              int expectedSuccesses) {
+  TBatchRunner runner;
+  runner.Items = &batch.List;
+  runner.Methods = {&method};
+  runner.NameCollisionRule = &rule;
+  runner.Run(testMode);
+  if (runner.SuccessCount != expectedSuccesses) std::abort();
+}
+
+void RunBatch(TBenchBatches::TBatch& batch, bool testMode) {
+  TPrefixMethod method;
+  TNameCollisionRuleFail rule;
+  RunBatch(batch, testMode, method, rule, batch.List.GetCount());
+}
+
+void BM_StatxPerTarget(benchmark::State& state) {
+  const TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& target : batch.Targets) {
+      struct statx info;
+      benchmark::DoNotOptimize(::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &info));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.Targets.size()));
+}
+
+void BM_TestModeRun(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  for (auto _ : state) RunBatch(batch, true);
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
+void BM_Renameat2Loop(benchmark::State& state) {
+  const TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    RenameAll(batch, false);
+    state.PauseTiming();
+    RenameAll(batch, true);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.Targets.size()));
+}
+
+void BM_RealRun(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    RunBatch(batch, false);
+    state.PauseTiming();
+    RenameAll(batch, true);
+    Batches().ClearUndoLists();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
+// Every item gets 109.
+void BM_TestModeSameNameFail(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  TSameNameMethod method;
+  TNameCollisionRuleFail rule;
+  for (auto _ : state) RunBatch(batch, true, method, rule, 0);
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
+// photo_001.jpg, photo_002.jpg ..., every item with 130.
+void BM_TestModeSameNameAppendNumber(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  TSameNameMethod method;
+  TNameCollisionRuleAppendNumber rule;
+  for (auto _ : state) RunBatch(batch, true, method, rule, batch.List.GetCount());
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
+BENCHMARK(BM_StatxPerTarget)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestModeRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renameat2Loop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestModeSameNameFail)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestModeSameNameAppendNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qorv

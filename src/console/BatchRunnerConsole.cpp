@@ -1,0 +1,49 @@
+#include "console/BatchRunnerConsole.h"
+
+#include <fmt/format.h>
+
+#include "core/BatchList.h"
+#include "core/DateTime.h"
+#include "core/Stuff_AppFiles.h"
+
+namespace qorv {
+
+void TBatchRunnerConsole::Output(std::string_view line) const {
+  if (OnOutput) OnOutput(line);
+}
+
+std::string TBatchRunnerConsole::GetMethodNames() const {
+  std::string names;
+  for (const TBatchMethod* method : Methods) {
+    if (!names.empty()) names += ", ";
+    names += method->GetMethodName();
+  }
+  return names;
+}
+
+void TBatchRunnerConsole::DoBatchStart() {
+  TBatchRunner::DoBatchStart();
+  Output(fmt::format("{} - {}", ProgramTitle, FormatDateTime("c", Now())));
+  Output(TestMode ? "Running batch in test mode" : "Running batch");
+  Output("");
+  Output(fmt::format("Items: {} {}", Items ? Items->GetCount() : 0, IsFiles ? "files" : "folders"));
+  Output(fmt::format("Methods: {} - {}", Methods.size(), GetMethodNames()));
+  Output("Batch mode: " + BatchModeToStr(BatchMode));
+  Output("");
+}
+
+void TBatchRunnerConsole::DoBatchEnd() {
+  TBatchRunner::DoBatchEnd();
+  Output("");
+  Output(TestMode ? "Test batch ended" : "Batch ended");
+  Output(fmt::format("OK: {}", SuccessCount));
+  Output(fmt::format("Failed: {}", ErrorCount));
+  Output("");
+}
+
+void TBatchRunnerConsole::DoItemDone(TRenInfo& item) {
+  TBatchRunner::DoItemDone(item);
+  Output(fmt::format("Result: {}, \"{}\" -> \"{}\"", item.GetStatusText(), item.Filename(), item.GetNewFullPath()));
+}
+
+}  // namespace qorv

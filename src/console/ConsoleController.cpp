@@ -1,0 +1,216 @@
+#include "console/ConsoleController.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "console/BatchRunnerConsole.h"
+#include "core/BatchList.h"
+#include "core/Column.h"
+#include "core/Config.h"
+#include "core/ItemSort.h"
+#include "core/Paths.h"
+#include "core/Regex.h"
+#include "core/Stuff_Files.h"
+#include "core/Utf8.h"
+#include "engine/BatchMethodFilePersist.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/NameCollisionRule.h"
+#include "platform/AtomicFile.h"
+#include "platform/SystemError.h"
+
+namespace qorv {
+
+namespace {
+
+// Far above any real list (a million paths), low enough never to exhaust memory.
+constexpr std::size_t kMaxItemsFileBytes = std::size_t(1) << 28;
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+std::vector<std::string> SplitAtSemicolons(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(';', start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The lines of an items file: blank lines skipped, a BOM and a CR before LF stripped, relative lines taken from
+// the current folder.
+std::vector<std::string> ReadItemsFile(const std::string& fileName) {
+  std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::vector<std::string> paths;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.empty()) paths.push_back(ExpandFileName(line));
+    start = end + 1;
+  }
+  return paths;
+}
+
+// The methods and the rule of the run live until the process ends, as the runner refers to them.
+struct TLoadedMethodList {
+  TBatchMethods Methods;
+  std::unique_ptr<TNameCollisionRule> Rule;
+};
+
+TLoadedMethodList& LoadedMethodList() {
+  static TLoadedMethodList list;
+  return list;
+}
+
+}  // namespace
+
+std::string ColumnKey(const TColumn& column) {
+  std::string key;
+  for (char c : AsciiLower(column.Caption()))
+    if (c != ' ') key += c;
+  return key;
+}
+
+void FilterByRegex(std::vector<std::string>& paths, const std::string& expression) {
+  TRegex regex(expression);
+  regex.Compile();
+  for (std::size_t i = paths.size(); i-- > 0;)
+    if (!regex.IsMatch(paths[i])) paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+TConsoleController::TConsoleController(TLineWriter writeLine)
+    : writeLine_(std::move(writeLine)), items_(std::make_unique<TBatchList>()),
+      runner_(std::make_unique<TBatchRunnerConsole>()),
+      outputFolder_(std::make_unique<TBatchMethodOutputFolder>()) {
+  Config().Load();
+  runner_->OnOutput = [this](std::string_view line) { Output(line); };
+  runner_->Items = items_.get();
+  runner_->OutputFolderMethod = outputFolder_.get();
+}
+
+TConsoleController::~TConsoleController() {
+  if (log_ != nullptr) std::fclose(log_);
+}
+
+void TConsoleController::Output(std::string_view line) {
+  writeLine_(line);
+  if (log_ != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), log_);
+    std::fwrite("\r\n", 1, 2, log_);
+    std::fflush(log_);
+  }
+}
+
+void TConsoleController::OpenLog() {
+  if (LogFile.empty()) return;
+  log_ = std::fopen(LogFile.c_str(), "ab");
+  if (log_ == nullptr)
+    throw Exception(fmt::format("Cannot open log file \"{}\": {}", LogFile, SystemErrorText(errno)));
+}
+
+void TConsoleController::ValidateParams() const {
+  if (MethodListFile.empty()) throw EInvalidInputParam("No method list file");
+  if (!IsRegularFile(MethodListFile)) throw EInvalidInputParam("Method list file not found: " + MethodListFile);
+  if (!ItemsFile.empty() && !IsRegularFile(ItemsFile)) throw EInvalidInputParam("Items file not found: " + ItemsFile);
+  if (!FolderPath.empty() && !IsDirectory(FolderPath)) throw EInvalidInputParam("Folder path not found: " + FolderPath);
+  if (ItemsFile.empty() && FolderPath.empty() && FilesList.empty())
+    throw EInvalidInputParam("No items file, folder path, or files list supplied");
+  if (BatchMode != TBatchMode::Rename && Destination.empty())
+    throw EInvalidInputParam("Destination folder needed when using the copy or move batch mode");
+}
+
+std::vector<std::string> TConsoleController::AddItems() const {
+  std::vector<std::string> paths;
+  if (!ItemsFile.empty()) {
+    paths = ReadItemsFile(ItemsFile);
+  } else if (!FilesList.empty()) {
+    for (const std::string& part : SplitAtSemicolons(FilesList))
+      if (!part.empty()) paths.push_back(ExpandFileName(part));
+  } else if (IsFolders) {
+    ListSubFolders(FolderPath, paths, Subs);
+  } else {
+    std::vector<std::string> masks = Mask.empty() ? std::vector<std::string>{"*.*"} : SplitAtSemicolons(Mask);
+    ListFiles(FolderPath, Subs, paths, masks);
+  }
+  if (!RegexMask.empty()) FilterByRegex(paths, RegexMask);
+  return paths;
+}
+
+void TConsoleController::AddToBatch(const std::vector<std::string>& paths) {
+  const auto skip = [this](const EInvalidFileNameException& e) { Output(std::string("Skipped: ") + e.what()); };
+  if (IsFolders)
+    items_->AddFolders(paths, skip);
+  else
+    items_->AddFiles(paths, skip);
+}
+
+TColumn TConsoleController::GetOrderColumn() const {
+  const TColumnList columns = TColumnList::CreateDefault(false);
+  if (OrderColumn.empty()) return columns[0];
+  for (const auto& column : columns)
+    if (ColumnKey(*column) == OrderColumn) return *column;
+  return TColumn(TColumnKind::Meta, OrderColumn);
+}
+
+int RunWithExitCode(const std::function<int()>& step, const TLineWriter& output) {
+  try {
+    return step();
+  } catch (const EInvalidInputParam& e) {
+    output(e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    output(std::string("Error: ") + e.what());
+    return 1;
+  }
+}
+
+int TConsoleController::Execute() {
+  return RunWithExitCode([this] { return Run(); }, [this](std::string_view line) { Output(line); });
+}
+
+int TConsoleController::Run() {
+  OpenLog();
+  ValidateParams();
+
+  TLoadedMethodList& loaded = LoadedMethodList();
+  std::string destination = Destination;
+  TBatchMode batchMode = BatchMode;
+  bool pairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded.Methods, loaded.Rule, batchMode, destination,
+                                    pairRename);
+  // The command line wins over the file.
+  if (BatchModeText.empty()) BatchMode = batchMode;
+  if (Destination.empty()) Destination = destination;
+  Config().PairRename = pairRename;
+  if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
+  runner_->NameCollisionRule = loaded.Rule.get();
+  runner_->Methods.clear();
+  for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
+
+  AddToBatch(AddItems());
+
+  runner_->IsFiles = !IsFolders;
+  runner_->BatchMode = BatchMode;
+  outputFolder_->OutputFolder = Destination;
+
+  SortByColumn(*items_, GetOrderColumn(), OrderDesc);
+  runner_->Run(Verify);
+  return runner_->ErrorCount > 0 ? 3 : 0;
+}
+
+}  // namespace qorv

@@ -1,0 +1,183 @@
+#include "engine/BatchMethodFilePersist.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/Errors.h"
+#include "core/IniFile.h"
+#include "core/Json.h"
+#include "core/ResourceStrings.h"
+#include "core/Stuff_AppFiles.h"
+#include "core/Utf8.h"
+#include "engine/BatchMethod_Add.h"
+#include "engine/BatchMethod_List.h"
+#include "engine/BatchMethod_ListReplace.h"
+#include "engine/BatchMethod_Move.h"
+#include "engine/BatchMethod_NewCase.h"
+#include "engine/BatchMethod_NewName.h"
+#include "engine/BatchMethod_Remove.h"
+#include "engine/BatchMethod_Renumber.h"
+#include "engine/BatchMethod_Script.h"
+#include "engine/BatchMethod_Swap.h"
+#include "engine/BatchMethod_Timestamp.h"
+#include "engine/BatchMethod_Trim.h"
+#include "engine/Batchmethod_RemovePattern.h"
+#include "engine/Batchmethod_Replace.h"
+#include "engine/NameCollisionRule.h"
+#include "platform/AtomicFile.h"
+
+namespace qorv {
+
+namespace {
+
+struct TBatchMethodClass {
+  const char* Id;
+  const char* LegacyClassName;
+  const TResourceString* DisplayName;
+  std::unique_ptr<TBatchMethod> (*Create)();
+};
+
+template <class T>
+std::unique_ptr<TBatchMethod> Make() {
+  return std::make_unique<T>();
+}
+
+// Every method class, one row each, in the order names are looked up.
+const TBatchMethodClass kMethodClasses[] = {
+    {"newname", "TRenMethod_NewName", &rsMethodNameNewName, Make<TBatchMethodNewName>},
+    {"newcase", "TRenMethod_NewCase", &rsMethodNameNewCase, Make<TBatchMethodNewCase>},
+    {"remove", "TRenMethod_Remove", &rsMethodNameRemove, Make<TBatchMethodRemove>},
+    {"replace", "TRenMethod_Replace", &rsMethodNameReplace, Make<TBatchMethodReplace>},
+    {"add", "TRenMethod_Add", &rsMethodNameAdd, Make<TBatchMethodAdd>},
+    {"list", "TRenMethod_List", &rsMethodNameList, Make<TBatchMethodList>},
+    {"listreplace", "TRenMethod_ListReplace", &rsMethodNameListReplace, Make<TBatchMethodListReplace>},
+    {"timestamp", "TRenMethod_Timestamp", &rsMethodNameTimestamp, Make<TBatchMethodTimestamp>},
+    {"script", "TRenMethod_Script", &rsMethodNameScript, Make<TBatchMethodScript>},
+    {"move", "TRenMethod_Move", &rsMethodNameMove, Make<TBatchMethodMove>},
+    {"removepattern", "TRenMethod_RemovePattern", &rsMethodNameRemovePattern, Make<TBatchMethodRemovePattern>},
+    {"trim", "TRenMethod_Trim", &rsMethodNameTrim, Make<TBatchMethodTrim>},
+    {"renumber", "TRenMethod_Renumber", &rsMethodNameRenumber, Make<TBatchMethodRenumber>},
+    {"swap", "TRenMethod_Swap", &rsMethodNameSwap, Make<TBatchMethodSwap>},
+};
+
+// Larger files are refused rather than read.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+bool WritesSeparator(std::string_view rule) { return rule != "fail" && rule != "ignore"; }
+bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || rule == "newname"; }
+
+// The INI form starts with a section such as "[methods]"; "[{" or "[1" start JSON arrays.
+bool LooksLikeIni(std::string_view head) {
+  const std::string text = IniBytesToText(head);
+  return text.size() >= 2 && text[0] == '[' && text[1] >= 'A' && text[1] <= 'z';
+}
+
+// What one file gives; copied to the caller's variables only when the whole file was read.
+struct TLoaded {
+  TBatchMethods Methods;
+  std::unique_ptr<TNameCollisionRule> Rule;
+  TBatchMode BatchMode;
+  std::string OutputFolder;
+  bool PairRename;
+};
+
+std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
+  TNameCollisionRuleManager rules;
+  rules.Separator = std::move(separator);
+  rules.Pattern = std::move(pattern);
+  return rules.CreateRule(rules.FindById(id));
+}
+
+void ReadBatchMode(std::string_view text, TLoaded& loaded) {
+  if (!text.empty()) loaded.BatchMode = StrToBatchMode(text);
+}
+
+void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& loaded) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const TJson obj = ParseJson(bytes, fileName);
+  if (!obj.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
+  if (const auto it = obj.find("methods"); it != obj.end()) {
+    if (!it->is_array()) throw Exception(fmt::format("Invalid JSON in {}: \"methods\" is not an array", fileName));
+    for (const TJson& element : *it) {
+      std::unique_ptr<TBatchMethod> method = TBatchMethodPersist::CreateMethod(GetStr(element, "methodname", ""));
+      method->LoadFromJSON(element);
+      loaded.Methods.push_back(std::move(method));
+    }
+  }
+  loaded.Rule = MakeRule(GetStr(obj, "namecollision.rule", "fail"), GetStr(obj, "namecollision.separator", "_"),
+                         GetStr(obj, "namecollision.pattern", ""));
+  ReadBatchMode(GetStr(obj, "batchmode", ""), loaded);
+  loaded.OutputFolder = GetStr(obj, "outputfolder", loaded.OutputFolder);
+  loaded.PairRename = GetBool(obj, "pairrename", loaded.PairRename);
+}
+
+void LoadIni(std::string_view bytes, TLoaded& loaded) {
+  TIniFile ini;
+  ini.LoadFromBytes(bytes);
+  for (const auto& [key, text] : ini.ReadSectionValues("methods")) {
+    TNameValueList values;
+    NameValueTextToStrings(values, text);
+    std::unique_ptr<TBatchMethod> method = TBatchMethodPersist::CreateMethod(values.Get("methodname"));
+    method->LoadFromText(text);
+    loaded.Methods.push_back(std::move(method));
+  }
+  loaded.Rule = MakeRule(ini.ReadString("namecollision", "rule", "fail"),
+                         ini.ReadString("namecollision", "separator", "_"),
+                         ini.ReadString("namecollision", "pattern", ""));
+  ReadBatchMode(ini.ReadString("header", "batchmode", ""), loaded);
+  loaded.OutputFolder = ini.ReadString("header", "outputfolder", loaded.OutputFolder);
+  loaded.PairRename = ini.ReadBool("header", "pairrename", loaded.PairRename);
+}
+
+}  // namespace
+
+void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMethods& methods,
+                                     const TNameCollisionRule& rule, TBatchMode batchMode,
+                                     const std::string& outputFolder, bool pairRename) {
+  const std::string id = TNameCollisionRuleManager().FindByRule(rule).Id;
+  TJson obj = TJson::object();
+  obj["type"] = "preset";
+  obj["program"] = ProgramTitle;
+  obj["version"] = ProgramVersion;
+  obj["batchmode"] = AsciiLower(BatchModeToStr(batchMode));
+  if (batchMode != TBatchMode::Rename) obj["outputfolder"] = outputFolder;
+  obj["pairrename"] = pairRename;
+  obj["namecollision.rule"] = id;
+  if (WritesSeparator(id)) obj["namecollision.separator"] = rule.Separator;
+  if (WritesPattern(id)) obj["namecollision.pattern"] = rule.Pattern;
+  TJson array = TJson::array();
+  for (const auto& method : methods) array.push_back(method->SaveToJSON());
+  obj["methods"] = std::move(array);
+  SaveJsonFile(fileName, obj);
+}
+
+void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchMethods& methods,
+                                       std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode,
+                                       std::string& outputFolder, bool& pairRename) {
+  const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
+  if (bytes.size() < 2) return;
+  TLoaded loaded{{}, {}, batchMode, outputFolder, pairRename};
+  if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))
+    LoadIni(bytes, loaded);
+  else
+    LoadJson(bytes, fileName, loaded);
+  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(methods));
+  rule = std::move(loaded.Rule);
+  batchMode = loaded.BatchMode;
+  outputFolder = std::move(loaded.OutputFolder);
+  pairRename = loaded.PairRename;
+}
+
+std::unique_ptr<TBatchMethod> TBatchMethodPersist::CreateMethod(std::string_view name) {
+  for (const TBatchMethodClass& c : kMethodClasses)
+    if (name == c.Id) return c.Create();
+  for (const TBatchMethodClass& c : kMethodClasses)
+    if (name == c.LegacyClassName) return c.Create();
+  for (const TBatchMethodClass& c : kMethodClasses)
+    if (name == ResStr(*c.DisplayName)) return c.Create();
+  throw Exception(fmt::format("Unknown method ({})", name));
+}
+
+}  // namespace qorv

@@ -1,0 +1,55 @@
+#include "engine/BatchMethod_List.h"
+
+#include <algorithm>
+
+#include "core/RenInfo.h"
+#include "core/Stuff_Text.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+const TResourceString rsMethodNameList("lang.methodname_list", "List");
+
+std::string TBatchMethodList::GetDisplayName() const { return ResStr(rsMethodNameList); }
+
+std::string TBatchMethodList::GetTagText() const { return LinesToText(NewNames); }
+
+void TBatchMethodList::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  TTagParser& parser = TagParser();
+  const std::size_t count = std::min(items.size(), NewNames.size());
+  // Every line is prepared before any is evaluated, so that <Rand> values differ across the items.
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) lines.push_back(parser.PrepareTags(NewNames[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    TRenInfo& item = *items[i];
+    item.SetErrorCode(TTagParser::ValidateTags(NewNames[i]));
+    if (item.ErrorCode() == kStatusOK)
+      SetNewNamePart(item, ApplyTo, parser.ParseTags(lines[i], static_cast<int>(i), item));
+  }
+}
+
+void TBatchMethodList::LoadFromStrings(const TNameValueList& list) {
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+  NewNames = TextToLines(UnescapeLineBreaks(list.Get("newnames")));
+}
+
+void TBatchMethodList::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("newnames", EscapeLineBreaks(LinesToText(NewNames)));
+}
+
+void TBatchMethodList::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  NewNames = TextToLines(GetStr(obj, "newnames", ""));
+}
+
+TJson TBatchMethodList::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["newnames"] = LinesToText(NewNames);
+  return obj;
+}
+
+}  // namespace qorv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ResourceStrings.h"
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+extern const TResourceString rsMethodNameListReplace;
+
+// Search/replacement pairs applied in order to the new name: line k of ReplaceText is replaced by line k of
+// ReplaceWith. A search line is a plain text, a wildcard pattern (a "*" in any line makes every line one) or a
+// regular expression; both sides may hold tags. Search lines without a replacement line are skipped.
+class TBatchMethodListReplace : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override;
+  void Apply(TRenInfoSpan items, bool testMode) override;
+  void LoadFromStrings(const TNameValueList& list) override;
+  void SaveToStrings(TNameValueList& list) const override;
+  std::string GetMethodName() const override { return "listreplace"; }
+  std::string GetTagText() const override;
+  void LoadFromJSON(const TJson& obj) override;
+  TJson SaveToJSON() const override;
+
+  std::vector<std::string> ReplaceText;
+  std::vector<std::string> ReplaceWith;
+  bool CaseSensitive = false;
+  TApplyTo ApplyTo = TApplyTo::Name;
+  bool RegularExpressions = false;
+};
+
+// A wildcard line split into its patterns at "\", blanks and control characters; a double-quoted piece may hold
+// them ("" inside stands for one quote).
+std::vector<std::string> SplitWildcardLine(std::string_view line);
+
+}  // namespace qorv

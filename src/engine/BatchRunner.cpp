@@ -1,0 +1,415 @@
+#include "engine/BatchRunner.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory_resource>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "core/ExifToolUtil.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_Gps.h"
+#include "core/Stuff_AppFiles.h"
+#include "core/Stuff_Files.h"
+#include "core/Undo.h"
+#include "core/Utf8.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchRunState.h"
+#include "engine/NameCollisionRule.h"
+#include "platform/FileOps.h"
+#include "platform/PlatformUtils.h"
+
+namespace qorv {
+
+struct TBatchRunner::TRunLists {
+  explicit TRunLists(TRenInfoSpan all) : Paths(all) {}
+
+  std::vector<TRenInfo*> Work;     // what the methods process, in list order
+  std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
+  // The dictionary's keys and nodes live as long as the run and go at once with it.
+  std::pmr::monotonic_buffer_resource Arena;
+  TRenInfoDictionary Names{&Arena};
+  // The checked items with FHasCollision counted by the new full path they want now (the only ones the later
+  // duplicate checks look for), and the rule's search for the items that want a path.
+  TNewPathIndex Paths;
+  std::string Scratch;  // a path being built
+
+  // Adds Item under Path unless another item holds it; then both are marked.
+  void AddName(std::string_view path, TRenInfo& item) {
+    auto [found, added] = Names.try_emplace(std::pmr::string(path, &Arena), &item);
+    if (!added) {
+      MarkCollision(*found->second);
+      MarkCollision(item);
+    }
+  }
+  void MarkCollision(TRenInfo& item) {
+    item.FHasCollision = true;
+    if (item.FMarked) Paths.AddWanting(item.FIndex);
+  }
+  // Whether a checked item other than Item with FHasCollision wants Item's new full path.
+  bool OtherWants(const TRenInfo& item) { return Paths.OtherWants(item.FIndex); }
+};
+
+namespace {
+
+// Whether the new name ends with the original extension, letter case ignored.
+bool HasOwnExtension(const TRenInfo& item) {
+  const std::string_view ext = item.Extension();
+  if (!ext.empty() && item.NewName.ends_with(ext)) return true;  // the common case, without lower-casing
+  return Utf8Lower(item.NewExt()) == item.LowerCaseExt();
+}
+
+// Whether the item keeps its place in the list of targets: it is checked and still OK.
+bool WillBeRenamed(const TRenInfo& item) { return item.FMarked && IsStatusOK(item.ErrorCode()); }
+
+// What a run leaves behind in every case: no loaders on the items, no run state, no cached folder counts, and
+// the time it took.
+class TRunCleanup {
+ public:
+  TRunCleanup(TBatchList& items, std::int32_t& elapsedMs)
+      : items_(items), elapsedMs_(elapsedMs), start_(TPlatformUtils::GetTickCount64()) {}
+  TRunCleanup(const TRunCleanup&) = delete;
+  TRunCleanup& operator=(const TRunCleanup&) = delete;
+  ~TRunCleanup() {
+    for (TRenInfo* item : items_.Items()) {
+      item->FOnLoadGpsLocation = nullptr;
+      item->FOnLoadExifTool = nullptr;
+    }
+    ResetBatchRunState();
+    ClearFolderCountCache();
+    elapsedMs_ = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(TPlatformUtils::GetTickCount64() - start_, INT32_MAX));
+  }
+
+ private:
+  TBatchList& items_;
+  std::int32_t& elapsedMs_;
+  std::uint64_t start_;
+};
+
+}  // namespace
+
+void TBatchRunner::Run(bool testMode) {
+  if (!Items) throw Exception("No items to process");
+  if (!NameCollisionRule) throw Exception("No name-collision rule");
+  if (BatchMode != TBatchMode::Rename && !OutputFolderMethod) throw Exception("No output folder");
+  TRunCleanup cleanup(*Items, ElapsedMs);
+  running_ = true;
+  exifToolFailed_.clear();
+  struct TRunning {
+    bool& running;
+    const TRenInfo* const*& indexedList;
+    TNewPathIndex*& rulePaths;
+    ~TRunning() {
+      running = false;
+      indexedList = nullptr;
+      rulePaths = nullptr;
+    }
+  } runningGuard{running_, originList_, NameCollisionRule->Paths};
+  TestMode = testMode;
+  const TRenInfoSpan all = Items->Items();
+  for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
+
+  TRunLists lists(all);
+  BuildWorkList(lists);
+
+  ErrorCount = 0;
+  SuccessCount = 0;
+  TUndoList undoList;
+  undoList.UndoType = IsFiles ? TUndoType::Files : TUndoType::Folders;
+  TBatchRunState& state = BatchRunState();
+  state.BatchItems = Items;
+  state.WorkItems = lists.Work;
+  state.CheckedBefore.clear();
+  state.BatchItemCount = Config().IncNrSkipUnchecked ? CountMarkedItems(static_cast<int>(lists.Work.size()))
+                                                     : static_cast<std::int32_t>(lists.Work.size());
+  state.BatchStartTime = Now();
+  lists.Names.reserve(all.size());
+  NameCollisionRule->Items = all;
+  NameCollisionRule->Paths = &lists.Paths;
+
+  if (!Prepare()) return;
+  DoBatchStart();
+  if (BatchMode != TBatchMode::Rename) {
+    OutputFolderMethod->Execute(all, TestMode);
+    DoMethodDone();
+  }
+  for (TBatchMethod* method : Methods) {
+    method->Execute(lists.Work, TestMode);
+    DoMethodDone();
+  }
+  ApplyPairs(lists);
+  FirstPass(lists);
+  bool extensionChanged = false;
+  SecondPass(lists, extensionChanged);
+
+  if (!TestMode && ((ErrorCount > 0 && !ConfirmErrors()) || (extensionChanged && !ConfirmExtensionChange()))) {
+    return;
+  }
+  if (TestMode) {
+    FinalPass(undoList);
+  } else {
+    // Whatever was done is recorded, also when the pass ends early.
+    try {
+      FinalPass(undoList);
+    } catch (...) {
+      try {
+        SaveUndoList(undoList);
+      } catch (const std::exception&) {
+        // The first error is the one to report.
+      }
+      throw;
+    }
+    SaveUndoList(undoList);
+  }
+  DoBatchEnd();
+}
+
+void TBatchRunner::BuildWorkList(TRunLists& lists) const {
+  const bool pairRename = Config().PairRename && IsFiles;
+  for (const TPairGroup& group : Items->Groups()) {
+    for (std::size_t j = 0; j < group.Members.size(); ++j) {
+      TRenInfo* member = group.Members[j];
+      if (pairRename && j > 0 && member->isFile()) {
+        lists.Pairs.push_back({member, group.Members.front()});
+      } else {
+        lists.Work.push_back(member);
+      }
+    }
+  }
+  const auto byIndex = [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; };
+  if (!std::is_sorted(lists.Work.begin(), lists.Work.end(), byIndex)) {
+    std::sort(lists.Work.begin(), lists.Work.end(), byIndex);
+  }
+}
+
+bool TBatchRunner::Prepare() {
+  for (TRenInfo* item : Items->Items()) {
+    item->SetErrorCode(kStatusOK);
+    // Name and extension are the end of Filename; assigning keeps the storage of the last run.
+    item->NewName.assign(item->Filename(), item->Path().size());
+    item->NewPath.assign(item->Path());
+    item->NewAccessedDate = item->AccessedDate;
+    item->NewCreatedDate = item->CreatedDate;
+    item->NewModifiedDate = item->ModifiedDate;
+    item->FLogText.clear();
+    item->FOnLoadGpsLocation = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
+    item->FOnLoadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
+  }
+  return ScanTagUse();
+}
+
+void TBatchRunner::ApplyPairs(const TRunLists& lists) const {
+  for (const TRenInfoPair& pair : lists.Pairs) {
+    TRenInfo& item = *pair.Item;
+    const TRenInfo& leader = *pair.Leader;
+    item.SetErrorCode(IsStatusOK(leader.ErrorCode()) ? kStatusOKFilePair : leader.ErrorCode());
+    if (!IsStatusOK(leader.ErrorCode())) item.ErrorMessage = leader.ErrorMessage;
+    item.FLogText = leader.FLogText;
+    item.NewName = leader.NewBasename() + std::string(item.Extension());
+    item.NewPath = leader.NewPath;
+    if (leader.NewAccessedDate != leader.AccessedDate) item.NewAccessedDate = leader.NewAccessedDate;
+    if (leader.NewCreatedDate != leader.CreatedDate) item.NewCreatedDate = leader.NewCreatedDate;
+    if (leader.NewModifiedDate != leader.ModifiedDate) item.NewModifiedDate = leader.NewModifiedDate;
+  }
+}
+
+void TBatchRunner::FirstPass(TRunLists& lists) {
+  for (TRenInfo* item : Items->Items()) {
+    item->FHasCollision = false;
+    if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
+    if (!item->NewNameOverride.empty()) {
+      // An override wins over whatever the methods left, an error included.
+      item->NewName = CleanNewName(item->NewNameOverride);
+      item->SetErrorCode(kStatusOKOverride);
+    }
+    // An item that will not be renamed stays where it is, and that is the name it holds.
+    if (WillBeRenamed(*item)) {
+      item->GetNewFullPath(lists.Scratch);
+      lists.AddName(lists.Scratch, *item);
+    } else {
+      lists.AddName(item->Filename(), *item);
+    }
+  }
+}
+
+void TBatchRunner::SecondPass(TRunLists& lists, bool& extensionChanged) {
+  bool collided = false;
+  const int count = Items->GetCount();
+  for (int i = 0; i < count; ++i) {
+    TRenInfo& item = Items->GetItem(i);
+    if (WillBeRenamed(item)) CheckItem(lists, i, collided, extensionChanged);
+    if (!IsStatusOK(item.ErrorCode())) ++ErrorCount;
+  }
+}
+
+void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& extensionChanged) {
+  TRenInfo& item = Items->GetItem(index);
+  const TRenInfoSpan all = Items->Items();
+  if (item.NewName.empty()) {
+    item.SetErrorCode(kStatusNoName);
+    return;
+  }
+  std::string& target = lists.Scratch;
+  item.GetNewFullPath(target);
+  // The existence of the current target, asked once while the target stays the same.
+  enum class TTaken { Unknown, No, Yes } taken = TTaken::Unknown;
+  const auto isTaken = [&] {
+    if (taken == TTaken::Unknown) {
+      taken = IsTargetTaken(item, target) && !IsRenamedAway(all, index, target) ? TTaken::Yes : TTaken::No;
+    }
+    return taken == TTaken::Yes;
+  };
+  const auto resolve = [&] {
+    collided = true;
+    NameCollisionRule->Resolve(item, index);
+    lists.Paths.Update(index);
+    std::string resolved = item.GetNewFullPath();
+    if (resolved != target) taken = TTaken::Unknown;
+    target = resolved;
+  };
+
+  // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
+  // copied at all.
+  const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
+  if ((target != item.Filename() || copying) && isTaken()) {
+    resolve();
+    lists.MarkCollision(item);
+    lists.AddName(target, item);
+  }
+  if (item.FHasCollision && lists.OtherWants(item)) resolve();
+  if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item)) {
+    item.SetErrorCode(kStatusPossibleDuplicate);
+  }
+  if (target == item.Filename() && !copying) return;
+  if (item.NewName.find_first_of(InvalidFileNameChars) != std::string::npos) item.SetErrorCode(kStatusInvalidChar);
+  if (IsStatusOK(item.ErrorCode())) {
+    if (item.NewName.size() > kMaxNameBytes) {
+      item.SetErrorCode(kStatusNameTooLong);
+    } else if (!item.isFile() && IsOnOtherFileSystem(item.Filename(), target)) {
+      item.SetErrorCode(kStatusFolderToOtherDrive);
+    } else if (isTaken()) {
+      item.SetErrorCode(kStatusFileExists);
+    }
+  }
+  if (IsStatusOK(item.ErrorCode()) && item.isFile() && !HasOwnExtension(item)) {
+    item.SetErrorCode(kStatusExtensionChanged);
+    extensionChanged = true;
+  }
+}
+
+bool TBatchRunner::IsTargetTaken(const TRenInfo& item, const std::string& path) const {
+  // The item's own file at the target (a case-only rename on a case-insensitive mount) is in the way only of a
+  // copy.
+  return PathExists(path) && (BatchMode == TBatchMode::Copy || !SameFile(path, item.Filename()));
+}
+
+bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string& path) {
+  if (BatchMode == TBatchMode::Copy) return false;  // a copy's source stays
+  // Items may change between runs, so the index lives for one run (and one call outside a run).
+  if (!running_ || originList_ != list.data() || originCount_ != list.size()) {
+    originIndex_.clear();
+    originIndex_.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) originIndex_.try_emplace(list[i]->Filename(), static_cast<int>(i));
+    originList_ = list.data();
+    originCount_ = list.size();
+  }
+  const auto found = originIndex_.find(path);
+  if (found == originIndex_.end() || found->second > index) return false;
+  const TRenInfo& source = *list[static_cast<std::size_t>(found->second)];
+  return WillBeRenamed(source) && source.GetNewFullPath() != source.Filename();
+}
+
+void TBatchRunner::FinalPass(TUndoList& undoList) {
+  ErrorCount = 0;
+  for (TRenInfo* item : Items->Items()) {
+    if (!item->FMarked) continue;
+    if (!TestMode && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
+      PerformCheckedItem(undoList, *item);
+    }
+    ++(IsStatusOK(item->ErrorCode()) ? SuccessCount : ErrorCount);
+    DoItemDone(*item);
+  }
+}
+
+void TBatchRunner::PerformCheckedItem(TUndoList& undoList, TRenInfo& item) {
+  const std::string target = item.GetNewFullPath();
+  try {
+    if (BatchMode == TBatchMode::Copy) {
+      // The source keeps its times; the copy gets the new ones.
+      PerformItem(undoList, target, item);
+      if (IsStatusOK(item.ErrorCode())) WriteFileTimes(item, target);
+    } else {
+      WriteFileTimes(item, item.Filename());
+      PerformItem(undoList, target, item);
+    }
+  } catch (const std::exception& e) {
+    item.SetErrorCode(kStatusError);
+    item.ErrorMessage = e.what();
+  }
+}
+
+void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path) {
+  if (!IsStatusOK(item.ErrorCode())) return;
+  const bool accessed = item.NewAccessedDate != item.AccessedDate;
+  const bool modified = item.NewModifiedDate != item.ModifiedDate;
+  if (accessed || modified) {
+    TPlatformUtils::SetFileTimes(path, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
+  } else if (item.NewCreatedDate != item.CreatedDate) {
+    throw Exception(TPlatformUtils::CreatedTimeNotSettable);
+  }
+}
+
+void TBatchRunner::PerformItem(TUndoList& undoList, const std::string& target, TRenInfo& item) {
+  if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
+  const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target);
+  if (result) {
+    undoList.Add(item.Filename(), target);
+  } else {
+    item.SetErrorCode(kStatusError);
+    item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+  }
+}
+
+void TBatchRunner::SaveUndoList(TUndoList& undoList) const {
+  undoList.BatchMode = BatchMode;
+  undoList.SaveToFile(MakeUndoFileName(Now()));
+}
+
+std::string TBatchRunner::GetAllTagText() const {
+  std::string text;
+  for (const TBatchMethod* method : Methods) {
+    const std::string part = method->GetTagText();
+    if (part.empty()) continue;
+    if (!text.empty()) text += ':';
+    text += part;
+  }
+  return text;
+}
+
+bool TBatchRunner::ScanTagUse() {
+  const std::string text = Utf8Lower(GetAllTagText());
+  NeedsGps = text.find("<gps") != std::string::npos || text.find("item.gps") != std::string::npos ||
+             text.find("debugitem(") != std::string::npos;
+  return true;
+}
+
+void TBatchRunner::FetchGpsPlaces(TRenInfo& item) { LookupGPSLocations(item); }
+
+void TBatchRunner::RunExifTool(TRenInfo& item) {
+  if (exifToolFailed_.empty()) {
+    try {
+      TExifToolUtil().ReadItems(Items->Items());
+      return;
+    } catch (const std::exception& e) {
+      // Asked again by every later item, a run that cannot start or times out would stall the batch.
+      exifToolFailed_ = *e.what() ? e.what() : "ExifTool failed";
+    }
+  }
+  item.FExifToolLoaded = true;
+  item.SetErrorCode(kStatusExifToolError);
+  item.ErrorMessage = exifToolFailed_;
+}
+
+}  // namespace qorv

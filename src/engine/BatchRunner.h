@@ -1,0 +1,120 @@
+#pragma once
+// One batch over an item list: reset every item, apply the output-folder method and the renaming methods, give
+// secondary pair members their leader's name, check every new name and let the name-collision rule resolve
+// clashes; in a real run also write the new file times, rename, move or copy the checked items and save an undo
+// list. In test mode the same run is the live preview and touches nothing on the disk.
+//
+// Paths compare exactly everywhere (Linux names are case-sensitive); a file at a target that is the item's own
+// file (same inode, as a case-insensitive mount shows it) does not block the target. A front end makes one
+// runner per run, sets the fields below, calls Run and reads the results; the console and GUI runners override
+// the event operations.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Stuff_Text.h"
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+class TBatchList;
+class TBatchMethodOutputFolder;
+class TNameCollisionRule;
+class TUndoList;
+
+// The longest name with extension, in bytes (NAME_MAX).
+inline constexpr std::size_t kMaxNameBytes = 255;
+
+class TBatchRunner {
+ public:
+  TBatchRunner() = default;
+  TBatchRunner(const TBatchRunner&) = delete;
+  TBatchRunner& operator=(const TBatchRunner&) = delete;
+  virtual ~TBatchRunner() = default;
+
+  // The whole batch. Item problems become statuses; an exception (from a method, the rule or an event) ends the
+  // run with the items as far as they got, after the run's state is cleaned up (and, once files were touched,
+  // the undo list saved).
+  void Run(bool testMode);
+
+  // Every item back to its original name, folder and times with status 100, and the run's loaders installed;
+  // then ScanTagUse. Always True.
+  bool Prepare();
+  // Whether the item of List that starts at Path, among items 0..Index, is checked, OK and moves away from it,
+  // so that Path is free by the time item Index is processed. Never in copy mode, where sources stay.
+  bool IsRenamedAway(TRenInfoSpan list, int index, const std::string& path);
+  // Writes the item's new accessed and modified times on Path when a new time differs from the original one.
+  // Raises Exception "Could not change timestamp", or, when only the created time was to change,
+  // TPlatformUtils::CreatedTimeNotSettable.
+  void WriteFileTimes(const TRenInfo& item, const std::string& path);
+  // The file operation of BatchMode from the item's original path to Target; on success the pair goes to the undo
+  // list, on failure the item gets 101 with the reason. An item already at Target (rename or move that changes
+  // nothing but times) needs no operation.
+  void PerformItem(TUndoList& undoList, const std::string& target, TRenInfo& item);
+  // The tag texts of every method, joined with ":" between non-empty texts.
+  std::string GetAllTagText() const;
+  // NeedsGps from the methods' texts; always True.
+  bool ScanTagUse();
+
+  // The item loaders a run installs on every item. Each serves the whole batch at once, whichever item asks.
+  // The place-name lookup of every pending item of BatchItems.
+  void FetchGpsPlaces(TRenInfo& item);
+  // One ExifTool run for all of Items; when it fails, the asking item gets 125 with the reason, once per run.
+  void RunExifTool(TRenInfo& item);
+
+  // Events. Base behaviour: nothing, or True for the confirmations.
+  // Once, after the items are reset, before any method.
+  virtual void DoBatchStart() {}
+  // Once, at the end of a run that was not stopped.
+  virtual void DoBatchEnd() {}
+  // For every checked item in the final pass, in test mode too.
+  virtual void DoItemDone(TRenInfo& /*item*/) {}
+  // Real runs only: False stops the run before any file is touched.
+  virtual bool ConfirmExtensionChange() { return true; }
+  virtual bool ConfirmErrors() { return true; }
+  // After the output-folder method and after each method.
+  virtual void DoMethodDone() {}
+  // An analysis pass with progress; the runner itself never calls these.
+  virtual void DoAnalyzeStart(int /*count*/) {}
+  virtual void DoAnalyzeEnd() {}
+  virtual void DoAnalyzeProgress(int /*index*/, bool& /*cancel*/) {}
+
+  bool TestMode = false;
+  TNameCollisionRule* NameCollisionRule = nullptr;  // not owned
+  TBatchList* Items = nullptr;                      // not owned
+  std::vector<TBatchMethod*> Methods;               // not owned; inactive ones do nothing
+  TBatchMode BatchMode = TBatchMode::Rename;
+  TBatchMethodOutputFolder* OutputFolderMethod = nullptr;  // not owned; required in move and copy mode
+  std::int32_t ErrorCount = 0;
+  std::int32_t SuccessCount = 0;
+  bool IsFiles = true;
+  bool NeedsGps = false;
+  std::int32_t ElapsedMs = 0;
+
+ private:
+  struct TRunLists;
+
+  void BuildWorkList(TRunLists& lists) const;
+  void ApplyPairs(const TRunLists& lists) const;
+  void FirstPass(TRunLists& lists);
+  void SecondPass(TRunLists& lists, bool& extensionChanged);
+  void CheckItem(TRunLists& lists, int index, bool& collided, bool& extensionChanged);
+  void FinalPass(TUndoList& undoList);
+  void PerformCheckedItem(TUndoList& undoList, TRenInfo& item);
+  void SaveUndoList(TUndoList& undoList) const;
+  // Whether something that blocks the item's file operation is at Path.
+  bool IsTargetTaken(const TRenInfo& item, const std::string& path) const;
+
+  // Original full path -> position, for IsRenamedAway; made for the list it was last asked about.
+  std::unordered_map<std::string_view, int> originIndex_;
+  const TRenInfo* const* originList_ = nullptr;
+  std::size_t originCount_ = 0;
+  bool running_ = false;
+  // Why this run's ExifTool read failed; later items that ask get 125 with it instead of another try.
+  std::string exifToolFailed_;
+};
+
+}  // namespace qorv

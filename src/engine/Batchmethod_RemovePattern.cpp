@@ -1,0 +1,73 @@
+#include "engine/Batchmethod_RemovePattern.h"
+
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/Stuff_Text.h"
+#include "engine/Batchmethod_Replace.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+const TResourceString rsMethodNameRemovePattern("lang.methodname_removepattern", "Remove pattern");
+
+std::string TBatchMethodRemovePattern::GetDisplayName() const { return ResStr(rsMethodNameRemovePattern); }
+
+void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  TTagParser& parser = TagParser();
+  const std::string pattern = parser.PrepareTags(Pattern);
+  const TSearchTerms terms = MakeSearchTerms(pattern, RegularExpressions);
+
+  ForEachSelected(items, terms.Status, [&](TRenInfo& item, int index) {
+    std::string text = GetWorkText(item, ApplyTo);
+    for (const std::string& term : terms.Terms) {
+      const std::string e = parser.ParseTags(term, index, item);
+      if (e.empty()) continue;
+      if (terms.Wildcard) {
+        text = ReplaceWildcardMatch(text, e, "", CaseSensitive);
+      } else if (RegularExpressions) {
+        // The expression is the prepared term itself: its tags only decide whether it applies.
+        try {
+          text = TRegex(term, !CaseSensitive).Replace(text, "", 0, false);
+        } catch (const ERegexError& error) {
+          GiveRegexError(item, error);
+        }
+      } else {
+        text = ReplaceOccurrence(text, e, "", CaseSensitive, 0);
+      }
+    }
+    SetWorkText(item, ApplyTo, text);
+  });
+}
+
+void TBatchMethodRemovePattern::LoadFromStrings(const TNameValueList& list) {
+  Pattern = list.Get("pattern");
+  CaseSensitive = list.Get("casesensitive") == "1";
+  RegularExpressions = list.Get("regularexpressions") == "1";
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+}
+
+void TBatchMethodRemovePattern::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("pattern", Pattern);
+  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
+  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+}
+
+void TBatchMethodRemovePattern::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  Pattern = GetStr(obj, "pattern", "");
+  CaseSensitive = GetBool(obj, "casesensitive", false);
+  RegularExpressions = GetBool(obj, "regularexpressions", false);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+}
+
+TJson TBatchMethodRemovePattern::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["pattern"] = Pattern;
+  obj["casesensitive"] = CaseSensitive;
+  obj["regularexpressions"] = RegularExpressions;
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  return obj;
+}
+
+}  // namespace qorv

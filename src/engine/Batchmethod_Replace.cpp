@@ -1,0 +1,120 @@
+#include "engine/Batchmethod_Replace.h"
+
+#include <fmt/format.h>
+
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Stuff_Text.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+const TResourceString rsMethodNameReplace("lang.methodname_replace", "Replace");
+
+TSearchTerms MakeSearchTerms(std::string_view text, bool regularExpressions) {
+  TSearchTerms result;
+  if (regularExpressions) {
+    result.Terms.emplace_back(text);
+  } else {
+    result.Wildcard = text.find('*') != std::string_view::npos;
+    std::string term;
+    for (char c : text) {
+      if (c == '/' || c == '\\') {
+        result.Terms.push_back(std::move(term));
+        term.clear();
+      } else {
+        term += c;
+      }
+    }
+    result.Terms.push_back(std::move(term));
+  }
+  for (const std::string& term : result.Terms) {
+    result.Status = TTagParser::ValidateTags(term);
+    if (result.Status != kStatusOK) break;
+  }
+  return result;
+}
+
+std::string BackslashGroupsToDollars(std::string_view replacement) {
+  std::string out(replacement);
+  for (std::size_t i = 0; i + 1 < out.size(); ++i)
+    if (out[i] == '\\' && out[i + 1] >= '0' && out[i + 1] <= '9') out[i] = '$';
+  return out;
+}
+
+std::string TBatchMethodReplace::GetDisplayName() const { return ResStr(rsMethodNameReplace); }
+
+void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  TTagParser& parser = TagParser();
+  const std::string search = parser.PrepareTags(ReplaceText);
+  const std::string with = parser.PrepareTags(ReplaceWith);
+  const TSearchTerms terms = MakeSearchTerms(search, RegularExpressions);
+  int status = TTagParser::ValidateTags(with);
+  if (status == kStatusOK) status = terms.Status;
+
+  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+    std::string text = GetWorkText(item, ApplyTo);
+    for (const std::string& term : terms.Terms) {
+      const std::string e = parser.ParseTags(term, index, item);
+      if (e.empty()) continue;
+      const std::string r = parser.ParseTags(with, index, item);
+      if (RegularExpressions) {
+        try {
+          TRegex regex(e, !CaseSensitive);
+          text = regex.ReplaceMatches(text, BackslashGroupsToDollars(r), true, Occurrence);
+        } catch (const ERegexError& error) {
+          // This item only: the next one may evaluate the expression's tags to something valid.
+          GiveRegexError(item, error);
+          return;
+        }
+      } else if (terms.Wildcard) {
+        text = ReplaceWildcardMatch(text, e, r, CaseSensitive);
+      } else {
+        text = ReplaceOccurrence(text, e, r, CaseSensitive, Occurrence);
+      }
+    }
+    SetWorkText(item, ApplyTo, text);
+  });
+}
+
+void TBatchMethodReplace::LoadFromStrings(const TNameValueList& list) {
+  ReplaceText = list.Get("replace");
+  ReplaceWith = list.Get("replacewith");
+  CaseSensitive = list.Get("casesensitive") == "1";
+  RegularExpressions = list.Get("regularexpressions") == "1";
+  ApplyTo = StrToApplyTo(list.Get("applyto"));
+  Occurrence = StrToIntDef(list.Get("occurrence"), 0);
+}
+
+void TBatchMethodReplace::SaveToStrings(TNameValueList& list) const {
+  list.SetValue("replace", ReplaceText);
+  list.SetValue("replacewith", ReplaceWith);
+  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
+  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
+  list.SetValue("applyto", ApplyToToStr(ApplyTo));
+  list.SetValue("occurrence", fmt::format("{}", Occurrence));
+}
+
+void TBatchMethodReplace::LoadFromJSON(const TJson& obj) {
+  TBatchMethod::LoadFromJSON(obj);
+  ReplaceText = GetStr(obj, "replace", "");
+  ReplaceWith = GetStr(obj, "replacewith", "");
+  CaseSensitive = GetBool(obj, "casesensitive", false);
+  RegularExpressions = GetBool(obj, "regularexpressions", false);
+  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
+  Occurrence = GetInt(obj, "occurrence", 0);
+}
+
+TJson TBatchMethodReplace::SaveToJSON() const {
+  TJson obj = TBatchMethod::SaveToJSON();
+  obj["replace"] = ReplaceText;
+  obj["replacewith"] = ReplaceWith;
+  obj["casesensitive"] = CaseSensitive;
+  obj["regularexpressions"] = RegularExpressions;
+  obj["applyto"] = ApplyToToStr(ApplyTo);
+  obj["occurrence"] = Occurrence;
+  return obj;
+}
+
+}  // namespace qorv

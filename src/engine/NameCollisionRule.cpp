@@ -1,0 +1,183 @@
+#include "engine/NameCollisionRule.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "core/RenInfo.h"
+#include "core/ResourceStrings.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "engine/TagParser.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsNameCollisionRuleFail("lang.txtnamecollisionrule_fail", "Fail");
+const TResourceString rsNameCollisionRuleIgnore("lang.txtnamecollisionrule_ignore", "Ignore");
+const TResourceString rsNameCollisionRuleAppendNumber("lang.txtnamecollisionrule_appendnumber", "Append number");
+const TResourceString rsNameCollisionRuleAppendImgSubsec("lang.txtnamecollisionrule_appendimgsubsec",
+                                                         "Append image sub second");
+const TResourceString rsNameCollisionRuleAppendPattern("lang.txtnamecollisionrule_appendpattern", "Append pattern");
+const TResourceString rsNameCollisionRuleNewName("lang.txtnamecollisionrule_newname", "New name");
+
+// Base + Insert + Ext, where Base and Ext split the item's new name.
+void InsertBeforeExt(TRenInfo& item, std::string_view insert) {
+  item.NewName = fmt::format("{}{}{}", item.NewBasename(), insert, item.NewExt());
+}
+
+// Pattern evaluated for the item; nullopt when its tags are unbalanced.
+std::optional<std::string> EvaluatePattern(const std::string& pattern, int index, TRenInfo& item) {
+  if (TTagParser::ValidateTags(pattern) != kStatusOK) return std::nullopt;
+  return TagParser().ParseTags(TTagParser::PrepareTagText(pattern), index, item);
+}
+
+}  // namespace
+
+TNewPathIndex::TNewPathIndex(TRenInfoSpan items)
+    : items_(items), entryOf_(items.size()), wanting_(items.size()) {}
+
+void TNewPathIndex::Enter(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  items_[at]->GetNewFullPath(scratch_);
+  TEntries::value_type& entry = *entries_.try_emplace(scratch_).first;
+  if (allEntered_) entry.second.Positions.insert(position);
+  if (wanting_[at]) ++entry.second.Wanting;
+  entryOf_[at] = &entry;
+}
+
+std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
+  if (!allEntered_) {
+    // Only the counts were kept until now.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (!entryOf_[i]) Enter(static_cast<int>(i));
+      std::set<int>& positions = entryOf_[i]->second.Positions;
+      positions.insert(positions.end(), static_cast<int>(i));
+    }
+    allEntered_ = true;
+  }
+  const auto found = entries_.find(path);
+  if (found == entries_.end()) return {};
+  const std::set<int>& positions = found->second.Positions;
+  return {positions.lower_bound(from), positions.end()};
+}
+
+void TNewPathIndex::Update(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  TEntries::value_type* entry = entryOf_[at];
+  if (!entry) return;  // entered with whatever path it has when it is needed
+  items_[at]->GetNewFullPath(scratch_);
+  if (scratch_ == entry->first) return;
+  if (allEntered_) entry->second.Positions.erase(position);
+  if (wanting_[at]) --entry->second.Wanting;
+  Enter(position);
+}
+
+void TNewPathIndex::AddWanting(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  if (wanting_[at]) return;
+  wanting_[at] = true;
+  if (entryOf_[at]) {
+    ++entryOf_[at]->second.Wanting;
+  } else {
+    Enter(position);
+  }
+}
+
+bool TNewPathIndex::OtherWants(int position) {
+  const auto at = static_cast<std::size_t>(position);
+  if (const TEntries::value_type* entry = entryOf_[at]) return entry->second.Wanting > (wanting_[at] ? 1 : 0);
+  items_[at]->GetNewFullPath(scratch_);
+  const auto found = entries_.find(scratch_);
+  return found != entries_.end() && found->second.Wanting > 0;
+}
+
+void TNameCollisionRuleFail::Resolve(TRenInfo& item, int /*index*/) { item.SetErrorCode(kStatusPossibleDuplicate); }
+
+void TNameCollisionRuleIgnore::Resolve(TRenInfo& item, int index) {
+  ForEachWithPath(item.GetNewFullPath(), index + 1, [](TRenInfo& other) {
+    // An item in error keeps its error: it would not be renamed anyway, and 127 would hide why.
+    if (!IsStatusOK(other.ErrorCode())) return;
+    other.NewName = fmt::format("{}{}", other.Name(), other.Extension());
+    other.NewPath = std::string(other.Path());
+    other.SetErrorCode(kStatusIgnoredDuplicate);
+  });
+}
+
+void TNameCollisionRuleAppendNumber::Resolve(TRenInfo& item, int index) {
+  int number = 1;
+  ForEachWithPath(item.GetNewFullPath(), index, [&](TRenInfo& other) {
+    // 130 would clear the error of a later duplicate; the item itself was handed over with an OK status.
+    if (&other != &item && !IsStatusOK(other.ErrorCode())) return;
+    InsertBeforeExt(other, fmt::format("{}{:03d}", Separator, number++));
+    other.SetErrorCode(kStatusOKCollisionRule);
+  });
+}
+
+void TNameCollisionRuleAppendImgSubsec::Resolve(TRenInfo& item, int index) {
+  const std::string subsecond = TagParser().ParseTags("<img subsec>", index, item);
+  InsertBeforeExt(item, Separator + subsecond);
+}
+
+void TNameCollisionRuleAppendPattern::Resolve(TRenInfo& item, int index) {
+  const std::optional<std::string> value = EvaluatePattern(Pattern, index, item);
+  if (!value) return;
+  InsertBeforeExt(item, Separator + *value);
+  item.SetErrorCode(kStatusOKCollisionRule);
+}
+
+void TNameCollisionRuleNewName::Resolve(TRenInfo& item, int index) {
+  const std::optional<std::string> value = EvaluatePattern(Pattern, index, item);
+  if (!value) return;
+  item.NewName = *value + item.NewExt();
+  item.SetErrorCode(kStatusOKCollisionRule);
+}
+
+TNameCollisionRuleManager::TNameCollisionRuleManager()
+    : infos_{{
+          {ResStr(rsNameCollisionRuleFail), "fail", NameCollisionRuleClass<TNameCollisionRuleFail>()},
+          {ResStr(rsNameCollisionRuleIgnore), "ignore", NameCollisionRuleClass<TNameCollisionRuleIgnore>()},
+          {ResStr(rsNameCollisionRuleAppendNumber), "append_number",
+           NameCollisionRuleClass<TNameCollisionRuleAppendNumber>()},
+          {ResStr(rsNameCollisionRuleAppendImgSubsec), "append_imgsubsec",
+           NameCollisionRuleClass<TNameCollisionRuleAppendImgSubsec>()},
+          {ResStr(rsNameCollisionRuleAppendPattern), "append_pattern",
+           NameCollisionRuleClass<TNameCollisionRuleAppendPattern>()},
+          {ResStr(rsNameCollisionRuleNewName), "newname", NameCollisionRuleClass<TNameCollisionRuleNewName>()},
+      }} {}
+
+const TNameCollisionRuleInfo& TNameCollisionRuleManager::FindById(std::string_view id) const {
+  const std::string lower = AsciiLower(id);
+  for (const TNameCollisionRuleInfo& info : infos_) {
+    if (info.Id == lower) return info;
+  }
+  return infos_[0];
+}
+
+const TNameCollisionRuleInfo& TNameCollisionRuleManager::FindByRule(const TNameCollisionRule& rule) const {
+  return infos_[static_cast<std::size_t>(IndexOfRule(rule))];
+}
+
+int TNameCollisionRuleManager::IndexOfRule(const TNameCollisionRule& rule) const {
+  for (std::size_t i = 0; i < infos_.size(); ++i) {
+    if (*infos_[i].RuleClass->Type == typeid(rule)) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+std::vector<std::string> TNameCollisionRuleManager::GetDisplayNames() const {
+  std::vector<std::string> names;
+  for (const TNameCollisionRuleInfo& info : infos_) names.push_back(info.DisplayName);
+  return names;
+}
+
+std::unique_ptr<TNameCollisionRule> TNameCollisionRuleManager::CreateRule(const TNameCollisionRuleInfo& info) const {
+  std::unique_ptr<TNameCollisionRule> rule = info.RuleClass->Create();
+  rule->Separator = Separator;
+  rule->Pattern = Pattern;
+  return rule;
+}
+
+}  // namespace qorv

@@ -1,0 +1,175 @@
+#pragma once
+// What happens when an item's new full path is already taken, by a file that stays or by another item's new path.
+// The runner hands such an item to the rule the user chose; a rule marks the clash as an error, keeps the old
+// names of the later duplicates, or changes the new name. New full paths are compared exactly (Linux names are
+// case-sensitive). An item whose status is an error is never turned into an OK one by a rule.
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/BatchMethod.h"
+
+namespace qorv {
+
+// The items of a batch by new full path, for the duplicate checks of a run, so that many items wanting one path
+// cost no scan of the list per item. It counts the items that the runner marks as wanting their path, and finds
+// the items that want a path. Items are entered when they are first needed: the wanting ones when marked, all
+// of them at the first search. Whoever changes an entered item's new name or folder calls Update for it.
+class TNewPathIndex {
+ public:
+  explicit TNewPathIndex(TRenInfoSpan items);
+  TNewPathIndex(const TNewPathIndex&) = delete;
+  TNewPathIndex& operator=(const TNewPathIndex&) = delete;
+
+  // The positions from From on of the items whose new full path is Path, ascending.
+  std::vector<int> Find(const std::string& path, int from);
+  // After the new name or folder of the item at Position changed.
+  void Update(int position);
+  // Counts the item at Position as wanting its new full path, wherever that goes.
+  void AddWanting(int position);
+  // Whether an item other than the one at Position is counted as wanting that item's new full path.
+  bool OtherWants(int position);
+
+ private:
+  struct TEntry {
+    std::set<int> Positions;
+    int Wanting = 0;
+  };
+  using TEntries = std::unordered_map<std::string, TEntry>;
+
+  // Enters the item at Position under its new full path.
+  void Enter(int position);
+
+  TRenInfoSpan items_;
+  TEntries entries_;
+  std::vector<TEntries::value_type*> entryOf_;  // per position; null while not entered
+  std::vector<bool> wanting_;
+  bool allEntered_ = false;  // set by the first search; until then no entry keeps its positions
+  std::string scratch_;  // a path being built
+};
+
+class TNameCollisionRule {
+ public:
+  TNameCollisionRule() = default;
+  TNameCollisionRule(const TNameCollisionRule&) = delete;
+  TNameCollisionRule& operator=(const TNameCollisionRule&) = delete;
+  virtual ~TNameCollisionRule() = default;
+
+  // Resolves the clash of Item, which is Items[Index].
+  virtual void Resolve(TRenInfo& item, int index) = 0;
+
+  // The list of the running batch; set by the runner before use.
+  TRenInfoSpan Items;
+  // The runner's index of Items while it runs (not owned); without one, the rules that look for the other items
+  // with the same new full path index Items themselves.
+  TNewPathIndex* Paths = nullptr;
+  std::string Separator = "_";
+  // May hold tags.
+  std::string Pattern;
+
+ protected:
+  // Body on every item from From on whose new full path is Path, in list order; Paths follows what Body changes.
+  template <class Body>
+  void ForEachWithPath(const std::string& path, int from, Body&& body) {
+    std::unique_ptr<TNewPathIndex> own;
+    TNewPathIndex& paths = Paths ? *Paths : *(own = std::make_unique<TNewPathIndex>(Items));
+    for (const int position : paths.Find(path, from)) {
+      body(*Items[static_cast<std::size_t>(position)]);
+      paths.Update(position);
+    }
+  }
+};
+
+// Status 109.
+class TNameCollisionRuleFail : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// Every later item with the same new full path keeps its old name and folder, with status 127; the item itself
+// is left as it is.
+class TNameCollisionRuleIgnore : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// The item and every later one with the same new full path get Separator and a counter of at least three digits
+// (001, 002 ...) before their extension, with status 130.
+class TNameCollisionRuleAppendNumber : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// Separator and the image's sub-second value ("<img subsec>") before the extension; the status stays.
+class TNameCollisionRuleAppendImgSubsec : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// Separator and the evaluated Pattern before the extension, status 130; nothing when Pattern's tags are unbalanced.
+class TNameCollisionRuleAppendPattern : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// The name without extension replaced by the evaluated Pattern, status 130; nothing when Pattern's tags are
+// unbalanced.
+class TNameCollisionRuleNewName : public TNameCollisionRule {
+ public:
+  void Resolve(TRenInfo& item, int index) override;
+};
+
+// A rule class: its type, to recognise a rule, and how to make one.
+struct TNameCollisionRuleClass {
+  const std::type_info* Type;
+  std::unique_ptr<TNameCollisionRule> (*Create)();
+};
+
+template <class Rule>
+const TNameCollisionRuleClass* NameCollisionRuleClass() {
+  static const TNameCollisionRuleClass ruleClass{&typeid(Rule), [] {
+                                                   return std::unique_ptr<TNameCollisionRule>(std::make_unique<Rule>());
+                                                 }};
+  return &ruleClass;
+}
+
+struct TNameCollisionRuleInfo {
+  std::string DisplayName;
+  std::string Id;
+  const TNameCollisionRuleClass* RuleClass = nullptr;
+};
+
+// The table of the six rules, by which the front ends and the preset files choose and name them.
+class TNameCollisionRuleManager {
+ public:
+  static constexpr int kRuleCount = 6;
+
+  // The display names are the translations current at creation.
+  TNameCollisionRuleManager();
+
+  // The record of Id (any letter case); "fail" when there is none.
+  const TNameCollisionRuleInfo& FindById(std::string_view id) const;
+  // The record of the rule's class; "fail" when there is none.
+  const TNameCollisionRuleInfo& FindByRule(const TNameCollisionRule& rule) const;
+  // The table position (0-5) of the rule's class; 0 when there is none.
+  int IndexOfRule(const TNameCollisionRule& rule) const;
+  // Raises std::out_of_range outside 0-5.
+  TNameCollisionRuleInfo GetInfo(int index) const { return infos_.at(static_cast<std::size_t>(index)); }
+  std::vector<std::string> GetDisplayNames() const;
+  // A new rule of Info's class with the manager's Separator and Pattern.
+  std::unique_ptr<TNameCollisionRule> CreateRule(const TNameCollisionRuleInfo& info) const;
+
+  std::string Separator;
+  std::string Pattern;
+
+ private:
+  std::array<TNameCollisionRuleInfo, kRuleCount> infos_;
+};
+
+}  // namespace qorv

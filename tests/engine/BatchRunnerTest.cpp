@@ -1,0 +1,552 @@
+#include "engine/BatchRunner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "core/Json.h"
+#include "core/RenInfo.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_AppFiles.h"
+#include "core/Undo.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchRunState.h"
+#include "engine/NameCollisionRule.h"
+#include "platform/FileOps.h"
+#include "platform/PlatformUtils.h"
+#include "support/TestSupport.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NewTempDir;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Gives each item the new name-with-extension its original one maps to, and optionally a status or a new
+// modification time; every call can look at the run state through OnApply.
+class TMapMethod : public TBatchMethod {
+ public:
+  std::string GetDisplayName() const override { return "Map"; }
+  void Apply(TRenInfoSpan items, bool) override {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      TRenInfo& item = *items[i];
+      const std::string name = std::string(item.Name()) + std::string(item.Extension());
+      if (const auto found = Names.find(name); found != Names.end()) item.NewName = found->second;
+      if (const auto found = Statuses.find(name); found != Statuses.end()) item.SetErrorCode(found->second);
+      if (NewModified) item.NewModifiedDate = NewModified;
+      if (OnApply) OnApply(item, static_cast<int>(i));
+    }
+  }
+  void LoadFromStrings(const TNameValueList&) override {}
+  void SaveToStrings(TNameValueList&) const override {}
+  std::string GetMethodName() const override { return "map"; }
+  std::string GetTagText() const override { return TagText; }
+
+  std::map<std::string, std::string> Names;
+  std::map<std::string, int> Statuses;
+  TDateTime NewModified = 0;
+  std::string TagText;
+  std::function<void(TRenInfo&, int)> OnApply;
+};
+
+// Records what the runner reports and answers its questions as told.
+class TRecordingRunner : public TBatchRunner {
+ public:
+  void DoBatchStart() override { events += "start;"; }
+  void DoBatchEnd() override { events += "end;"; }
+  void DoItemDone(TRenInfo& item) override { done.push_back(std::string(item.Name()) + std::string(item.Extension())); }
+  bool ConfirmExtensionChange() override {
+    events += "ext?;";
+    if (onConfirmExtension) onConfirmExtension();
+    return answerExtension;
+  }
+  bool ConfirmErrors() override {
+    events += "errors?;";
+    return answerErrors;
+  }
+  void DoMethodDone() override { events += "method;"; }
+
+  std::string events;
+  std::vector<std::string> done;
+  bool answerExtension = true;
+  bool answerErrors = true;
+  std::function<void()> onConfirmExtension;
+};
+
+class BatchRunner : public testing::Test {
+ protected:
+  void SetUp() override {
+    appfiles::testing::ResetAppFolders(NewTempDir("exe").string());
+    undoFolder_ = GetAppFilePath(TAppFileKind::UndoListsFolder);
+    fs::remove_all(undoFolder_);
+    dir_ = NewTempDir("run");
+    runner_.Items = &list_;
+    runner_.Methods = {&method_};
+    runner_.NameCollisionRule = &fail_;
+    runner_.OutputFolderMethod = &outputFolder_;
+  }
+  void TearDown() override {
+    Config().SetDefaults();
+    appfiles::testing::ResetAppFolders("");
+  }
+
+  // A file holding its own name, listed in that order.
+  TRenInfo& AddFile(const std::string& name) {
+    WriteFileBytes(dir_ / name, name);
+    TRenInfo& item = list_.Add(std::make_unique<TRenInfo>((dir_ / name).string(), true));
+    item.ReadFileInfo();
+    return item;
+  }
+  std::string Content(const std::string& name) const {
+    return fs::exists(dir_ / name) ? ReadFileBytes(dir_ / name) : "(none)";
+  }
+  std::vector<fs::path> UndoFiles() const {
+    std::vector<fs::path> files;
+    if (fs::exists(undoFolder_)) {
+      for (const auto& entry : fs::directory_iterator(undoFolder_)) files.push_back(entry.path());
+    }
+    return files;
+  }
+  std::string Result(const TRenInfo& item) const { return item.NewName + ":" + std::to_string(item.ErrorCode()); }
+
+  fs::path dir_;
+  std::string undoFolder_;
+  TBatchList list_;
+  TMapMethod method_;
+  TNameCollisionRuleFail fail_;
+  TNameCollisionRuleIgnore ignore_;
+  TBatchMethodOutputFolder outputFolder_;
+  TRecordingRunner runner_;
+};
+
+TEST_F(BatchRunner, TestModeReportsEveryCheckedItemAndTouchesNothing) {
+  TRenInfo& a = AddFile("a.txt");
+  TRenInfo& b = AddFile("b.txt");
+  TRenInfo& c = AddFile("c.txt");
+  c.FMarked = false;
+  method_.Names = {{"a.txt", "x.dat"}, {"b.txt", "y:z.txt"}, {"c.txt", "w.txt"}};
+  method_.NewModified = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0);
+  runner_.Run(true);
+  EXPECT_EQ(Result(a), "x.dat:115");
+  EXPECT_EQ(Result(b), "y:z.txt:102");
+  EXPECT_EQ(runner_.done, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(runner_.events, "start;method;end;");  // no question asked
+  EXPECT_EQ(runner_.ErrorCount, 1);
+  EXPECT_EQ(runner_.SuccessCount, 1);
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("x.dat"), "(none)");
+  EXPECT_NE(TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified, method_.NewModified);
+  EXPECT_TRUE(UndoFiles().empty());
+  // The run's loaders and state are gone afterwards.
+  EXPECT_FALSE(a.FOnLoadExifTool);
+  EXPECT_FALSE(a.FOnLoadGpsLocation);
+  EXPECT_EQ(BatchRunState().BatchItems, nullptr);
+}
+
+TEST_F(BatchRunner, ChainsDependOnOrder) {
+  {
+    // a -> b first: b.txt is still there when a is checked.
+    AddFile("a.txt");
+    AddFile("b.txt");
+    method_.Names = {{"a.txt", "b.txt"}, {"b.txt", "c.txt"}};
+    for (TNameCollisionRule* rule : std::vector<TNameCollisionRule*>{&fail_, &ignore_}) {
+      runner_.NameCollisionRule = rule;
+      runner_.Run(true);
+      EXPECT_EQ(list_.GetItem(0).ErrorCode(), rule == &fail_ ? kStatusPossibleDuplicate : kStatusFileExists);
+      EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
+    }
+  }
+  list_.Clear();
+  // b -> c first frees b.txt for a.
+  AddFile("b.txt");
+  AddFile("a.txt");
+  runner_.Run(false);
+  EXPECT_EQ(runner_.ErrorCount, 0);
+  EXPECT_EQ(runner_.SuccessCount, 2);
+  EXPECT_EQ(Content("c.txt"), "b.txt");
+  EXPECT_EQ(Content("b.txt"), "a.txt");
+  EXPECT_EQ(Content("a.txt"), "(none)");
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  ASSERT_EQ(undo.GetCount(), 2u);
+  EXPECT_EQ(undo.GetItem(0).OldFileName, (dir_ / "b.txt").string());
+  EXPECT_EQ(undo.GetItem(0).NewFileName, (dir_ / "c.txt").string());
+}
+
+TEST_F(BatchRunner, CopiesNeverFreeTheirSource) {
+  AddFile("b.txt");
+  AddFile("a.txt");
+  method_.Names = {{"a.txt", "b.txt"}, {"b.txt", "c.txt"}};
+  runner_.BatchMode = TBatchMode::Copy;
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);
+  EXPECT_EQ(Content("b.txt"), "b.txt");
+  EXPECT_EQ(Content("c.txt"), "b.txt");
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  // An unchanged name in copy mode is a copy onto itself; an ignored duplicate is simply not copied.
+  list_.Clear();
+  AddFile("d.txt");
+  AddFile("e.txt");
+  AddFile("f.txt");
+  method_.Names = {{"e.txt", "x.txt"}, {"f.txt", "x.txt"}};
+  runner_.Run(true);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusPossibleDuplicate);
+  runner_.NameCollisionRule = &ignore_;
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
+  EXPECT_EQ(Result(list_.GetItem(1)), "x.txt:100");
+  EXPECT_EQ(Result(list_.GetItem(2)), "f.txt:127");
+  EXPECT_EQ(Content("x.txt"), "e.txt");
+  EXPECT_EQ(Content("f.txt"), "f.txt");
+}
+
+TEST_F(BatchRunner, DuplicateNewNames) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  TRenInfo& c = AddFile("c.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}, {"c.txt", "x.txt"}};
+  c.FMarked = false;  // an unchecked item holds its own name, not the one it will never get
+  runner_.Run(true);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusPossibleDuplicate);
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);
+  EXPECT_FALSE(c.FHasCollision);
+
+  // A new name that is another unchecked item's file is taken.
+  method_.Names = {{"a.txt", "c.txt"}};
+  runner_.NameCollisionRule = &ignore_;
+  runner_.Run(true);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
+}
+
+TEST_F(BatchRunner, AppendNumberResolvesDuplicates) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  WriteFileBytes(dir_ / "x.txt", "x.txt");  // not in the list: it stays and blocks its name
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}};
+  TNameCollisionRuleAppendNumber rule;
+  runner_.NameCollisionRule = &rule;
+  runner_.Run(false);
+  EXPECT_EQ(Result(list_.GetItem(0)), "x_001.txt:130");
+  EXPECT_EQ(Result(list_.GetItem(1)), "x_002.txt:130");
+  EXPECT_EQ(Content("x_001.txt"), "a.txt");
+  EXPECT_EQ(Content("x_002.txt"), "b.txt");
+  EXPECT_EQ(Content("x.txt"), "x.txt");
+}
+
+// Two interleaved clashes, and an item that wants the name the rule gives an earlier duplicate: the later checks
+// follow the names the rule changed, its own item's and the others'.
+TEST_F(BatchRunner, InterleavedDuplicatesFollowTheRulesNames) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) AddFile(name);
+  method_.Names = {
+      {"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"c.txt", "x.txt"}, {"d.txt", "x_002.txt"}, {"e.txt", "y.txt"}};
+  TNameCollisionRuleAppendNumber appendNumber;
+  const struct {
+    TNameCollisionRule* rule;
+    std::vector<std::string> results;
+  } cases[] = {
+      {&appendNumber, {"x_001.txt:130", "y_001.txt:130", "x_002.txt:130", "x_002.txt:109", "y_002.txt:130"}},
+      {&ignore_, {"x.txt:100", "y.txt:100", "c.txt:127", "x_002.txt:100", "e.txt:127"}},
+  };
+  for (const auto& [rule, results] : cases) {
+    runner_.NameCollisionRule = rule;
+    runner_.Run(true);
+    std::vector<std::string> got;
+    for (const TRenInfo* item : list_.Items()) got.push_back(Result(*item));
+    EXPECT_EQ(got, results);
+  }
+}
+
+TEST_F(BatchRunner, ExtensionChangeIsConfirmed) {
+  AddFile("a.txt");
+  method_.Names = {{"a.txt", "a.dat"}};
+  runner_.answerExtension = false;
+  runner_.Run(false);
+  EXPECT_EQ(runner_.events, "start;method;ext?;");  // stopped: no end event
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_TRUE(UndoFiles().empty());
+
+  runner_.answerExtension = true;
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusExtensionChanged);
+  EXPECT_EQ(runner_.SuccessCount, 1);
+  EXPECT_EQ(Content("a.dat"), "a.txt");
+}
+
+TEST_F(BatchRunner, ErrorsAreConfirmed) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "c.txt"}, {"b.txt", "b?.txt"}};
+  runner_.answerErrors = false;
+  runner_.Run(false);
+  EXPECT_EQ(runner_.events, "start;method;errors?;");
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_TRUE(UndoFiles().empty());
+  runner_.answerErrors = true;
+  runner_.Run(false);
+  EXPECT_EQ(Content("c.txt"), "a.txt");
+  EXPECT_EQ(runner_.ErrorCount, 1);
+}
+
+TEST_F(BatchRunner, NameLengthAndEmptyName) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", std::string(252, 'x') + ".txt"}, {"b.txt", std::string(251, 'y') + ".txt"},
+                   {"c.txt", "..."}};
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusNameTooLong);  // 256 bytes
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);          // 255 bytes
+  EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusNoName);      // only dots, cleaned away
+  EXPECT_EQ(Content(std::string(251, 'y') + ".txt"), "b.txt");
+}
+
+TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
+  TRenInfo& a = AddFile("a.txt");
+  WriteFileBytes(dir_ / "b.txt", "other");
+  WriteFileBytes(dir_ / "C.TXT", "other C");
+  AddFile("c.txt");
+  AddFile("d.txt");
+  method_.Names = {{"a.txt", "b.txt"}, {"c.txt", "C.TXT"}, {"d.txt", "D.TXT"}};
+  runner_.NameCollisionRule = &ignore_;
+  runner_.Run(false);
+  EXPECT_EQ(a.ErrorCode(), kStatusFileExists);
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusFileExists);  // a distinct file differing only in case
+  EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusOK);          // case only, onto nothing: no extension change
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "other");
+  EXPECT_EQ(Content("c.txt"), "c.txt");
+  EXPECT_EQ(Content("C.TXT"), "other C");
+  EXPECT_EQ(Content("D.TXT"), "d.txt");
+}
+
+TEST_F(BatchRunner, TargetAppearingBeforeTheOperationIsNotReplaced) {
+  TRenInfo& a = AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "x.dat"}, {"b.txt", "y.txt"}};
+  runner_.onConfirmExtension = [&] { WriteFileBytes(dir_ / "x.dat", "intruder"); };
+  runner_.Run(false);
+  EXPECT_EQ(a.ErrorCode(), kStatusError);
+  EXPECT_NE(a.ErrorMessage.find("x.dat"), std::string::npos);
+  EXPECT_EQ(Content("x.dat"), "intruder");
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("y.txt"), "b.txt");  // the batch went on
+  EXPECT_EQ(runner_.ErrorCount, 1);
+  EXPECT_EQ(runner_.SuccessCount, 1);
+}
+
+TEST_F(BatchRunner, TimesThatCannotBeSetFailOneItem) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"c.txt", "z.txt"}};
+  method_.NewModified = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0);
+  platform::testing::TInjectFaults faults;
+  faults.Utimens = EPERM;  // the first item's times
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusError);
+  EXPECT_EQ(list_.GetItem(0).ErrorMessage, "Could not change timestamp");
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("y.txt"), "b.txt");
+  EXPECT_EQ(Content("z.txt"), "c.txt");
+  EXPECT_NEAR(TPlatformUtils::ReadPathInfo((dir_ / "z.txt").string())->Modified, method_.NewModified, 1e-8);
+  EXPECT_EQ(runner_.events, "start;method;end;");
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  EXPECT_EQ(undo.GetCount(), 2u);
+}
+
+TEST_F(BatchRunner, CopyModeWritesTimesOnTheCopy) {
+  AddFile("a.txt");
+  const TDateTime before = TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified;
+  method_.Names = {{"a.txt", "b.txt"}};
+  method_.NewModified = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0);
+  runner_.BatchMode = TBatchMode::Copy;
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+  EXPECT_EQ(TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified, before);
+  EXPECT_NEAR(TPlatformUtils::ReadPathInfo((dir_ / "b.txt").string())->Modified, method_.NewModified, 1e-8);
+}
+
+TEST_F(BatchRunner, OnlyCreatedTimeCannotBeSet) {
+  TRenInfo& a = AddFile("a.txt");
+  method_.OnApply = [](TRenInfo& item, int) { item.NewCreatedDate = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0); };
+  runner_.Run(false);
+  EXPECT_EQ(a.ErrorCode(), kStatusError);
+  EXPECT_EQ(a.ErrorMessage, TPlatformUtils::CreatedTimeNotSettable);
+}
+
+TEST_F(BatchRunner, EveryItemFailedStillWritesAnUndoFile) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}};
+  runner_.Run(false);
+  EXPECT_EQ(runner_.ErrorCount, 2);
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  const TJson json = LoadJsonFile(UndoFiles()[0].string());
+  ASSERT_TRUE(json.contains("files"));
+  EXPECT_TRUE(json["files"].is_array());
+  EXPECT_TRUE(json["files"].empty());
+}
+
+TEST_F(BatchRunner, PairsFollowTheirLeader) {
+  TRenInfo& jpg = AddFile("IMG_1.jpg");
+  TRenInfo& raw = AddFile("IMG_1.CR2");
+  ASSERT_EQ(list_.Groups().size(), 1u);
+  TRenInfo& leader = *list_.Groups().front().Members[0];
+  TRenInfo& member = &leader == &jpg ? raw : jpg;
+  const std::string leaderName = std::string(leader.Name()) + std::string(leader.Extension());
+  method_.Names = {{leaderName, "Trip_1" + std::string(leader.Extension())}};
+  runner_.Run(false);
+  EXPECT_EQ(Result(member), "Trip_1" + std::string(member.Extension()) + ":128");
+  EXPECT_EQ(Content("Trip_1" + std::string(member.Extension())), std::string(member.Name()) + std::string(member.Extension()));
+
+  // The leader's error is the member's.
+  list_.Clear();
+  TRenInfo& jpg2 = AddFile("IMG_2.jpg");
+  TRenInfo& raw2 = AddFile("IMG_2.CR2");
+  TRenInfo& leader2 = *list_.Groups().front().Members[0];
+  TRenInfo& member2 = &leader2 == &jpg2 ? raw2 : jpg2;
+  method_.Names.clear();
+  method_.Statuses = {{std::string(leader2.Name()) + std::string(leader2.Extension()), kStatusFileExists}};
+  runner_.Run(true);
+  EXPECT_EQ(member2.ErrorCode(), kStatusFileExists);
+
+  // Without pair renaming both are methods' items.
+  Config().PairRename = false;
+  int applied = 0;
+  method_.OnApply = [&](TRenInfo&, int) { ++applied; };
+  runner_.Run(true);
+  EXPECT_EQ(applied, 2);
+}
+
+TEST_F(BatchRunner, OverrideOnAnUncheckedItem) {
+  TRenInfo& a = AddFile("a.txt");
+  TRenInfo& b = AddFile("b.txt");
+  a.FMarked = false;
+  a.NewNameOverride = "o.txt";
+  b.NewNameOverride = "p\x01.txt.";
+  method_.Statuses = {{"b.txt", kStatusInvalidRegex}};
+  runner_.Run(false);
+  EXPECT_EQ(Result(a), "o.txt:129");
+  EXPECT_EQ(Result(b), "p.txt:129");  // an override clears a method's error and is cleaned
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("p.txt"), "b.txt");
+  EXPECT_EQ(runner_.done, (std::vector<std::string>{"b.txt"}));
+}
+
+TEST_F(BatchRunner, MoveIntoOutputFolder) {
+  AddFile("a.txt");
+  outputFolder_.OutputFolder = "sorted";
+  runner_.BatchMode = TBatchMode::Move;
+  runner_.Run(false);
+  EXPECT_EQ(runner_.events, "start;method;method;end;");
+  EXPECT_EQ(ReadFileBytes(dir_ / "sorted" / "a.txt"), "a.txt");
+  EXPECT_EQ(Content("a.txt"), "(none)");
+}
+
+TEST_F(BatchRunner, CountsAndStateDuringTheRun) {
+  AddFile("IMG_1.jpg");
+  AddFile("IMG_1.CR2");  // one of them is the pair's secondary member, not a work item
+  TRenInfo& c = AddFile("c.txt");
+  TRenInfo& d = AddFile("d.txt");
+  c.FMarked = false;
+  std::vector<int> counts;
+  method_.OnApply = [&](TRenInfo&, int index) {
+    counts.push_back(BatchRunState().BatchItemCount);
+    counts.push_back(CountMarkedItems(index));
+  };
+  method_.TagText = "<GPS City>";
+  Config().IncNrSkipUnchecked = true;
+  runner_.Run(true);
+  // Work list: the leader, c (unchecked), d.
+  EXPECT_EQ(counts, (std::vector<int>{2, 0, 2, 1, 2, 1}));
+  EXPECT_TRUE(runner_.NeedsGps);
+  EXPECT_EQ(d.FIndex, 3);
+  EXPECT_EQ(BatchRunState().BatchItemCount, 0);
+}
+
+TEST_F(BatchRunner, ExceptionLeavesRunCleanedUp) {
+  TRenInfo& a = AddFile("a.txt");
+  method_.OnApply = [](TRenInfo&, int) {
+    BatchRunState().FolderCounterNames.emplace("/x/", 0);
+    throw Exception("boom");
+  };
+  EXPECT_THROW(runner_.Run(false), Exception);
+  EXPECT_EQ(runner_.events, "start;");
+  EXPECT_FALSE(a.FOnLoadExifTool);
+  EXPECT_TRUE(BatchRunState().FolderCounterNames.empty());
+  EXPECT_TRUE(UndoFiles().empty());
+}
+
+TEST_F(BatchRunner, ExceptionInFinalPassStillSavesUndo) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  struct TThrowingRunner : TRecordingRunner {
+    void DoItemDone(TRenInfo&) override { throw Exception("stop"); }
+  } runner;
+  runner.Items = &list_;
+  runner.Methods = {&method_};
+  runner.NameCollisionRule = &fail_;
+  EXPECT_THROW(runner.Run(false), Exception);
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  EXPECT_EQ(undo.GetCount(), 1u);
+  EXPECT_EQ(Content("x.txt"), "a.txt");
+}
+
+TEST_F(BatchRunner, FolderToAnotherFileSystem) {
+  struct stat tmp{};
+  struct stat shm{};
+  if (stat(dir_.c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  fs::create_directories(dir_ / "f");
+  WriteFileBytes(dir_ / "g.txt", "g");
+  TRenInfo& folder = list_.Add(std::make_unique<TRenInfo>((dir_ / "f").string(), false));
+  TRenInfo& file = list_.Add(std::make_unique<TRenInfo>((dir_ / "g.txt").string(), true));
+  const fs::path out = fs::path("/dev/shm") / dir_.filename();
+  outputFolder_.OutputFolder = out.string();
+  runner_.BatchMode = TBatchMode::Move;
+  runner_.IsFiles = false;
+  runner_.Run(true);
+  EXPECT_EQ(folder.ErrorCode(), kStatusFolderToOtherDrive);
+  EXPECT_EQ(file.ErrorCode(), kStatusOK);
+}
+
+TEST_F(BatchRunner, ExifToolThatCannotRunNotesEachAskingItemOnce) {
+  test::TScopedEnv path("PATH", NewTempDir("nopath").string());
+  TRenInfo& a = AddFile("a.pdf");
+  TRenInfo& b = AddFile("b.pdf");
+  int asked = 0;
+  method_.OnApply = [&](TRenInfo& item, int) {
+    EXPECT_EQ(item.ExifToolValue("Title"), "");
+    ++asked;
+  };
+  runner_.Run(true);
+  EXPECT_EQ(asked, 2);
+  for (const TRenInfo* item : {&a, &b}) {
+    EXPECT_EQ(item->ErrorCode(), kStatusExifToolError);
+    EXPECT_NE(item->ErrorMessage.find("ExifTool not found"), std::string::npos) << item->ErrorMessage;
+  }
+  EXPECT_EQ(runner_.ErrorCount, 0);  // a note, not a failure
+}
+
+}  // namespace
+}  // namespace qorv
