@@ -70,20 +70,32 @@ void ParseNumbering(std::string_view text, int& number, int& count) {
   if (parts.size() == 2) count = StrToIntDef(parts[1], 0);
 }
 
-// The keys of MediaDate and Subsecond for each image.datefield choice; "" where there is none.
+// The keys of MediaDate and Subsecond for each image.datefield choice, first found wins; empty where there is
+// none. After ExifTool's name comes the name under which the EXIF reader stores the same field.
 struct TDateKeys {
-  std::string_view Date;
-  std::string_view Subsecond;
+  std::span<const std::string_view> Date;
+  std::span<const std::string_view> Subsecond;
 };
 TDateKeys ImageDateKeys(TImageDateField field) {
+  static constexpr std::string_view kDateTaken[] = {"DateTaken"};
+  static constexpr std::string_view kDateTakenSub[] = {"DateTakenSubSecond"};
+  static constexpr std::string_view kDigitized[] = {"TimeDigitized", "DateTimeDigitized"};
+  static constexpr std::string_view kDigitizedSub[] = {"SubSecTimeDigitized"};
+  static constexpr std::string_view kOriginal[] = {"DateTimeOriginal"};
+  static constexpr std::string_view kOriginalSub[] = {"SubSecTimeOriginal"};
+  static constexpr std::string_view kGps[] = {"GPSDateTime"};
+  static constexpr std::string_view kModify[] = {"ModifyDate", "DateTime"};
+  static constexpr std::string_view kCreated[] = {"DateCreated"};
+  static constexpr std::string_view kCreate[] = {"CreateDate", "DateTimeDigitized"};
+  static constexpr std::string_view kCreateSub[] = {"SubSecCreateDate", "SubSecTimeDigitized"};
   switch (field) {
-    case TImageDateField::DateTaken: return {"DateTaken", "DateTakenSubSecond"};
-    case TImageDateField::DateDigitized: return {"TimeDigitized", "SubSecTimeDigitized"};
-    case TImageDateField::DateTimeOriginal: return {"DateTimeOriginal", "SubSecTimeOriginal"};
-    case TImageDateField::GpsDateTime: return {"GPSDateTime", ""};
-    case TImageDateField::ModifyDate: return {"ModifyDate", ""};
-    case TImageDateField::DateCreated: return {"DateCreated", ""};
-    case TImageDateField::CreateDate: return {"CreateDate", "SubSecCreateDate"};
+    case TImageDateField::DateTaken: return {kDateTaken, kDateTakenSub};
+    case TImageDateField::DateDigitized: return {kDigitized, kDigitizedSub};
+    case TImageDateField::DateTimeOriginal: return {kOriginal, kOriginalSub};
+    case TImageDateField::GpsDateTime: return {kGps, {}};
+    case TImageDateField::ModifyDate: return {kModify, {}};
+    case TImageDateField::DateCreated: return {kCreated, {}};
+    case TImageDateField::CreateDate: return {kCreate, kCreateSub};
   }
   return {};
 }
@@ -329,7 +341,7 @@ void TRenInfo::FillImageInfo() {
   TMetaData& meta = *metaData_;
   Width = meta.GetFirstValueAsInteger({"width", "pixelxdimension", "imagewidth"});
   meta.AddIntValue("Width", Width);
-  Height = meta.GetFirstValueAsInteger({"height", "pixelydimension", "imageheight"});
+  Height = meta.GetFirstValueAsInteger({"height", "pixelydimension", "imageheight", "imagelength"});
   meta.AddIntValue("Height", Height);
   meta.AddValue("Author", meta.GetFirstValue({"artist", "author", "creator"}));
   meta.AddValue("Copyright", meta.GetFirstValue({"copyright", "copyrightnotice", "rights"}));
@@ -337,13 +349,14 @@ void TRenInfo::FillImageInfo() {
   meta.AddValue("Title", meta.GetFirstValue({"title", "imagedescription", "description"}));
   DPI = meta.GetFirstValueAsInteger({"xresolution"});
   if (DPI == 0) DPI = 72;
-  meta.AddValue("DateTaken",
-                meta.GetFirstValue({"createdate", "datetimeoriginal", "datecreated", "creationdate", "datetime"}));
-  meta.AddValue("DateTakenSubSecond", meta.GetFirstValue({"subseccreatedate", "subsectimeoriginal"}));
+  meta.AddValue("DateTaken", meta.GetFirstValue({"createdate", "datetimedigitized", "datetimeoriginal", "datecreated",
+                                                 "creationdate", "datetime"}));
+  meta.AddValue("DateTakenSubSecond",
+                meta.GetFirstValue({"subseccreatedate", "subsectimedigitized", "subsectimeoriginal"}));
   const TDateKeys keys = ImageDateKeys(Config().ImageDateField);
   if (!keys.Date.empty()) {
-    MediaDate = meta.GetValueAsDateTime(keys.Date);
-    Subsecond = keys.Subsecond.empty() ? 0 : meta.GetValueAsInteger(keys.Subsecond);
+    MediaDate = TMetaData::ParseDateTime(meta.GetFirstValue(keys.Date));
+    Subsecond = meta.GetFirstValueAsInteger(keys.Subsecond);
   }
   FillGPSInfo();
 }

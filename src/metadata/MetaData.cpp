@@ -95,6 +95,11 @@ std::vector<std::string> TMetaDataDictionary::GetKeyNamesForFileType(TMetaFileTy
   return list;
 }
 
+std::string* TMetaDataDictionary::Find(std::string_view key) {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 // ---- TMetaDataList ----
 
 TMetaData& TMetaDataList::AddChild(TMetaDataClass metaClass, int order) {

@@ -92,6 +92,8 @@ class TMetaDataDictionary {
 
   // The value of Key in any letter case; nullptr when there is none.
   const std::string* Find(std::string_view key) const;
+  // The same for changing a stored value in place (its key and registration stay).
+  std::string* Find(std::string_view key);
   std::size_t Count() const { return values_.size(); }
   void Clear() { values_.clear(); }
   // Lower-cased key and value, in no particular order.

@@ -2,6 +2,8 @@
 
 #include "core/Paths.h"
 #include "core/Utf8.h"
+#include "metadata/Exif.h"
+#include "metadata/JpegMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -19,13 +21,13 @@ void AddEntry(TRegistry& registry, TMetaDataClass metaClass, std::initializer_li
 TRegistry RegisterReaders() {
   // The reader of each format family. A family whose reader is not built yet has nullptr: its extensions are then a
   // known kind without a reader. A reader plugs in here, and only here, as MetaClass<TTheReader>().
-  const TMetaDataClass jpegMeta = nullptr;
+  const TMetaDataClass jpegMeta = MetaClass<TJpegMeta>();
   const TMetaDataClass pngMeta = nullptr;
   const TMetaDataClass gifMeta = nullptr;
   const TMetaDataClass bmpMeta = nullptr;
-  const TMetaDataClass tiffMeta = nullptr;
-  const TMetaDataClass orfMeta = nullptr;
-  const TMetaDataClass rw2Meta = nullptr;
+  const TMetaDataClass tiffMeta = MetaClass<TTiffMeta>();
+  const TMetaDataClass orfMeta = MetaClass<TOrfMeta>();
+  const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
   const TMetaDataClass asfMeta = nullptr;
   const TMetaDataClass riffMeta = nullptr;
   const TMetaDataClass qtffMeta = nullptr;

@@ -246,6 +246,33 @@ TEST_F(RenInfoAnalysis, CopiesImageValuesFromReader) {
   EXPECT_DOUBLE_EQ(item->GpsAltitude, 35.5);
 }
 
+TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
+  gScript.values = {{"ImageWidth", "800"},
+                    {"ImageLength", "600"},
+                    {"DateTimeOriginal", "2019:05:06 07:08:09"},
+                    {"DateTimeDigitized", "2020:01:02 03:04:05"},
+                    {"SubSecTimeDigitized", "7"},
+                    {"DateTime", "2021:02:03 04:05:06"}};
+  const struct {
+    TImageDateField field;
+    const char* date;
+    int subsecond;
+  } cases[] = {
+      {TImageDateField::DateTaken, "2020:01:02 03:04:05", 7},
+      {TImageDateField::DateDigitized, "2020:01:02 03:04:05", 7},
+      {TImageDateField::CreateDate, "2020:01:02 03:04:05", 7},
+      {TImageDateField::DateTimeOriginal, "2019:05:06 07:08:09", 0},
+      {TImageDateField::ModifyDate, "2021:02:03 04:05:06", 0},
+  };
+  for (const auto& c : cases) {
+    Config().ImageDateField = c.field;
+    const auto item = Analysed("exif.tqimg");
+    EXPECT_EQ(item->Height, 600);
+    EXPECT_EQ(item->MediaDate, TMetaData::ParseDateTime(c.date)) << c.date;
+    EXPECT_EQ(item->Subsecond, c.subsecond) << c.date;
+  }
+}
+
 TEST_F(RenInfoAnalysis, GpsPositionAtZeroDoesNotExist) {
   gScript.values = {{"GPSLatitude", "0 deg 0' 0.20\" N"}, {"GPSLongitude", "0 deg 0' 0.00\" E"}};
   EXPECT_FALSE(Analysed("zero.tqimg")->GpsExists);

@@ -2,6 +2,9 @@
 
 #include "metadata/MetaFileFactory.h"
 
+#include "metadata/Exif.h"
+#include "metadata/JpegMeta.h"
+
 namespace qorv {
 namespace {
 
@@ -45,6 +48,24 @@ TEST(MetaFileFactory, CreatesReadersByExtension) {
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(typeid(*a), typeid(TFactoryTestReader));
   EXPECT_EQ(b->FileTypes, TMetaFileTypes({mftImage, mftVideo}));
+}
+
+TEST(MetaFileFactory, ImageReaders) {
+  const struct {
+    const char* name;
+    const std::type_info& type;
+  } cases[] = {
+      {"PHOTO.JPG", typeid(TJpegMeta)}, {"photo.Jpeg", typeid(TJpegMeta)}, {"x.jps", typeid(TJpegMeta)},
+      {"a.mpo", typeid(TJpegMeta)},     {"scan.tif", typeid(TTiffMeta)},   {"raw.NEF", typeid(TTiffMeta)},
+      {"raw.dng", typeid(TTiffMeta)},   {"raw.orf", typeid(TOrfMeta)},     {"raw.rw2", typeid(TRW2Meta)},
+      {"raw.rwl", typeid(TRW2Meta)},
+  };
+  for (const auto& c : cases) {
+    const auto reader = TMetaFileFactory::CreateForFile(c.name);
+    ASSERT_NE(reader, nullptr) << c.name;
+    EXPECT_EQ(typeid(*reader), c.type) << c.name;
+    EXPECT_EQ(reader->FileTypes, TMetaFileTypes({mftImage})) << c.name;
+  }
 }
 
 TEST(MetaFileFactory, FileTypeNameFallbacks) {

@@ -1,0 +1,116 @@
+#pragma once
+// Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets and JPEG segments; and a block of
+// any reader class loaded from such bytes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "metadata/MetaStream.h"
+
+namespace qorv::test {
+
+template <class T>
+std::unique_ptr<T> LoadBlock(const std::string& bytes) {
+  auto block = std::make_unique<T>();
+  TMetaStream stream = TMetaStream::FromBytes(bytes);
+  block->LoadFromStream(stream);
+  return block;
+}
+
+inline std::string U16(std::uint32_t v, bool big) {
+  const char a = static_cast<char>(v & 0xFF), b = static_cast<char>((v >> 8) & 0xFF);
+  return big ? std::string{b, a} : std::string{a, b};
+}
+inline std::string U32(std::uint32_t v, bool big) {
+  return big ? U16(v >> 16, true) + U16(v & 0xFFFF, true) : U16(v & 0xFFFF, false) + U16(v >> 16, false);
+}
+
+// One IFD entry: its data in the file's byte order; data of more than 4 bytes goes out of line. PointsTo names the
+// IFD whose offset is the value (a sub-IFD pointer), -1 for none.
+struct TTiffEntry {
+  std::uint16_t Tag = 0;
+  std::uint16_t Type = 0;
+  std::uint32_t Count = 0;
+  std::string Data;
+  int PointsTo = -1;
+};
+
+struct TTiffIfd {
+  std::vector<TTiffEntry> Entries;
+  int Next = -1;  // the IFD that the next-IFD offset names; -1 for 0
+};
+
+class TTiffBuilder {
+ public:
+  explicit TTiffBuilder(bool bigEndian, std::uint16_t magic = 42) : big_(bigEndian), magic_(magic) {}
+
+  TTiffEntry Short(std::uint16_t tag, std::vector<std::uint16_t> values) const {
+    std::string data;
+    for (const auto v : values) data += U16(v, big_);
+    return {tag, 3, static_cast<std::uint32_t>(values.size()), data};
+  }
+  TTiffEntry Long(std::uint16_t tag, std::uint32_t value) const { return {tag, 4, 1, U32(value, big_)}; }
+  TTiffEntry Ascii(std::uint16_t tag, const std::string& text) const {
+    return {tag, 2, static_cast<std::uint32_t>(text.size() + 1), text + std::string(1, '\0')};
+  }
+  TTiffEntry Bytes(std::uint16_t tag, std::uint16_t type, const std::string& bytes) const {
+    return {tag, type, static_cast<std::uint32_t>(bytes.size()), bytes};
+  }
+  TTiffEntry Rational(std::uint16_t tag, std::vector<std::pair<std::uint32_t, std::uint32_t>> values,
+                      std::uint16_t type = 5) const {
+    std::string data;
+    for (const auto& [n, d] : values) data += U32(n, big_) + U32(d, big_);
+    return {tag, type, static_cast<std::uint32_t>(values.size()), data};
+  }
+  TTiffEntry Pointer(std::uint16_t tag, int ifd) const { return {tag, 4, 1, std::string(4, '\0'), ifd}; }
+
+  // The header, the IFDs in order (the first is IFD0) and then the out-of-line data.
+  std::string Build(const std::vector<TTiffIfd>& ifds) const {
+    std::vector<std::uint32_t> at;
+    std::uint32_t pos = 8;
+    for (const auto& ifd : ifds) {
+      at.push_back(pos);
+      pos += 2 + 12 * static_cast<std::uint32_t>(ifd.Entries.size()) + 4;
+    }
+    std::string out = (big_ ? "MM" : "II") + U16(magic_, big_) + U32(8, big_);
+    std::string data;
+    for (const auto& ifd : ifds) {
+      out += U16(static_cast<std::uint32_t>(ifd.Entries.size()), big_);
+      for (const auto& e : ifd.Entries) {
+        out += U16(e.Tag, big_) + U16(e.Type, big_) + U32(e.Count, big_);
+        if (e.PointsTo >= 0) {
+          out += U32(at[static_cast<std::size_t>(e.PointsTo)], big_);
+        } else if (e.Data.size() <= 4) {
+          out += e.Data + std::string(4 - e.Data.size(), '\0');
+        } else {
+          out += U32(pos + static_cast<std::uint32_t>(data.size()), big_);
+          data += e.Data;
+        }
+      }
+      out += U32(ifd.Next < 0 ? 0 : at[static_cast<std::size_t>(ifd.Next)], big_);
+    }
+    return out + data;
+  }
+
+ private:
+  bool big_;
+  std::uint16_t magic_;
+};
+
+// An IPTC data set.
+inline std::string IptcDataSet(int record, int number, const std::string& data) {
+  return std::string{'\x1C', static_cast<char>(record), static_cast<char>(number)} +
+         U16(static_cast<std::uint32_t>(data.size()), true) + data;
+}
+
+// A JPEG segment: the marker's second byte, the length and the payload.
+inline std::string JpegSegment(std::uint8_t marker, const std::string& payload) {
+  return std::string{'\xFF', static_cast<char>(marker)} + U16(static_cast<std::uint32_t>(payload.size() + 2), true) +
+         payload;
+}
+
+}  // namespace qorv::test
