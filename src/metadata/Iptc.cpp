@@ -210,8 +210,8 @@ void TIptc::LoadFromStream(TMetaStream& stream) {
       continue;
     } else {
       const std::string bytes = stream.ReadAvailable(length);
-      value = utf8 ? bytes : DecodeUsAscii(bytes);
-      if (record == 2) value = ConvertRecord2(number, std::move(value));
+      const std::string text = utf8 ? bytes : DecodeUsAscii(bytes);
+      value = record == 2 ? ConvertRecord2(number, text) : text;
     }
     if (value.empty()) continue;
     if (std::string* stored = Values.Find(name)) {
