@@ -60,9 +60,10 @@ void TUndoList::SaveToFile(const std::string& fileName) {
   auto& entries = files.get_ref<TJson::array_t&>();
   entries.reserve(items_.size());
   for (const TUndoItem& item : items_) {
-    TJson& entry = entries.emplace_back(TJson::object());
-    entry.emplace("oldfilename", item.OldFileName);
-    entry.emplace("newfilename", item.NewFileName);
+    auto& members = entries.emplace_back(TJson::object()).get_ref<TJson::object_t&>();
+    members.reserve(2);
+    members.emplace_back("oldfilename", item.OldFileName);
+    members.emplace_back("newfilename", item.NewFileName);
   }
   const TJson json = {
       {"type", "undo"},
