@@ -43,7 +43,14 @@ void TBatchRunnerConsole::DoBatchEnd() {
 
 void TBatchRunnerConsole::DoItemDone(TRenInfo& item) {
   TBatchRunner::DoItemDone(item);
-  Output(fmt::format("Result: {}, \"{}\" -> \"{}\"", item.GetStatusText(), item.Filename(), item.GetNewFullPath()));
+  // One line per item: plain appends, as a format call costs more than the rest of the line's work.
+  const std::string status = item.GetStatusText();
+  const std::string newPath = item.GetNewFullPath();
+  std::string line;
+  line.reserve(24 + status.size() + item.Filename().size() + newPath.size());
+  line.append("Result: ").append(status).append(", \"").append(item.Filename()).append("\" -> \"").append(newPath);
+  line.push_back('"');
+  Output(line);
 }
 
 }  // namespace qorv

@@ -102,6 +102,20 @@ class TRegex {
   std::unique_ptr<TCompiled> compiled_;
 };
 
+// The TRegex of a pattern that may differ from item to item (its tags evaluated per item): compiled again only
+// when the pattern or the case option changes, so a batch pays for one compile instead of one per item.
+class TRegexCache {
+ public:
+  TRegex& Get(const std::string& pattern, bool ignoreCase) {
+    if (!regex_ || regex_->Pattern() != pattern || regex_->IgnoreCase() != ignoreCase)
+      regex_ = std::make_unique<TRegex>(pattern, ignoreCase);
+    return *regex_;
+  }
+
+ private:
+  std::unique_ptr<TRegex> regex_;
+};
+
 // Text that a pattern matches literally: ASCII punctuation gets a backslash.
 std::string QuoteRegex(std::string_view text);
 

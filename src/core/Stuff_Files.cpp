@@ -67,6 +67,32 @@ std::vector<TEntry> ReadEntries(int fd) {
   return entries;
 }
 
+// Natural order. The sort reads the names in random order, so they are copied into one block first: in their
+// scattered allocations, nearly every comparison of a large folder would wait for memory.
+void SortByName(std::vector<TEntry>& entries) {
+  struct TKey {
+    std::string_view Name;
+    std::size_t Index;
+  };
+  std::size_t total = 0;
+  for (const TEntry& entry : entries) total += entry.Name.size();
+  std::string block;
+  block.reserve(total);
+  for (const TEntry& entry : entries) block += entry.Name;
+  std::vector<TKey> keys;
+  keys.reserve(entries.size());
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    keys.push_back({std::string_view(block).substr(offset, entries[i].Name.size()), i});
+    offset += entries[i].Name.size();
+  }
+  MergeSort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) { return NaturalCompareText(a.Name, b.Name); });
+  std::vector<TEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const TKey& key : keys) sorted.push_back(std::move(entries[key.Index]));
+  entries = std::move(sorted);
+}
+
 int OpenFolder(const std::string& folder, bool followLink) {
   if (folder.empty()) return -1;
   return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
@@ -87,8 +113,7 @@ class TFolderWalker {
       return {};
     }
     std::vector<TEntry> entries = ReadEntries(fd);
-    MergeSort(entries.begin(), entries.end(),
-              [](const TEntry& a, const TEntry& b) { return NaturalCompareText(a.Name, b.Name); });
+    SortByName(entries);
     return entries;
   }
 

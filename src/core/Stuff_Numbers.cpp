@@ -39,6 +39,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Letters compare as capitals, so "_" sorts after the letters.
 char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The value of a run of ASCII digits; -1 for an empty run, and for 20 digits or more or a value beyond the
+// 64-bit range, which count as no number. 19 digits always fit an unsigned 64-bit value.
+std::int64_t DigitRunValue(std::string_view run) {
+  if (run.empty() || run.size() >= 20) return -1;
+  std::uint64_t value = 0;
+  for (char c : run) value = value * 10 + static_cast<unsigned>(c - '0');
+  return value > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(value);
+}
+
 }  // namespace
 
 int CompareTextAscii(std::string_view a, std::string_view b) {
@@ -132,26 +141,26 @@ void SplitAtNumber(std::string_view s, std::size_t digitPos, std::int64_t& numbe
   std::size_t to = nonDigit == 0 ? s.size() : nonDigit - 1;
   prefix = s.substr(0, from);
   rest = s.substr(to);
-  // 19 digits may still exceed the 64-bit range; such a run is no number, like a longer one.
-  std::string_view run = s.substr(from, to - from);
-  std::int64_t value = 0;
-  if (!run.empty() && run.size() < 20 &&
-      std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc())
-    number = value;
+  number = DigitRunValue(s.substr(from, to - from));
 }
 
 int NaturalCompareText(std::string_view a, std::string_view b) {
+  // A number counts only where both texts have one at the same place after the same text; then the smaller
+  // number sorts first. One pass over the common prefix finds that place, or that there is none.
   for (;;) {
-    std::size_t pos = FirstDigitPos(a);
-    if (pos == 0 || pos != FirstDigitPos(b) || a.substr(0, pos - 1) != b.substr(0, pos - 1)) break;
-    std::int64_t numberA, numberB;
-    std::string_view prefix, restA, restB;
-    SplitAtNumber(a, pos, numberA, prefix, restA);
-    SplitAtNumber(b, pos, numberB, prefix, restB);
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i] && !IsDigit(a[i])) ++i;
+    if (i == n || !IsDigit(a[i]) || !IsDigit(b[i])) break;
+    std::size_t endA = i, endB = i;
+    while (endA < a.size() && IsDigit(a[endA])) ++endA;
+    while (endB < b.size() && IsDigit(b[endB])) ++endB;
+    const std::int64_t numberA = DigitRunValue(a.substr(i, endA - i));
+    const std::int64_t numberB = DigitRunValue(b.substr(i, endB - i));
     if (numberA < 0 || numberB < 0) break;
     if (numberA != numberB) return numberA < numberB ? -1 : 1;
-    a = restA;
-    b = restB;
+    a.remove_prefix(endA);
+    b.remove_prefix(endB);
   }
   return CompareTextAscii(a, b);
 }

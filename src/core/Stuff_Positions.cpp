@@ -75,8 +75,9 @@ int GetPositionByRegex(std::string_view text, std::string_view pattern, int star
   const std::string expression = StripQuotes(pattern);
   if (expression.empty()) return 0;
   const std::string_view part = text.substr(Utf8ByteOffset(text, static_cast<std::size_t>(start) - 1));
-  TRegex regex(expression, true);
-  const TRegexMatch m = regex.Match(part);
+  // Methods ask once per item, mostly with the same expression; each thread keeps its own (TRegex is not shared).
+  thread_local TRegexCache regexCache;
+  const TRegexMatch m = regexCache.Get(expression, true).Match(part);
   if (!m) return 0;
   const std::int64_t matchPos = static_cast<std::int64_t>(m.CpBegin()) + 1;
   const std::int64_t length = static_cast<std::int64_t>(m.CpEnd() - m.CpBegin());

@@ -55,9 +55,16 @@ void TUndoList::Clear() {
 }
 
 void TUndoList::SaveToFile(const std::string& fileName) {
+  // Built in place: an undo list can hold hundreds of thousands of entries.
   TJson files = TJson::array();
-  for (const TUndoItem& item : items_)
-    files.push_back(TJson{{"oldfilename", item.OldFileName}, {"newfilename", item.NewFileName}});
+  auto& entries = files.get_ref<TJson::array_t&>();
+  entries.reserve(items_.size());
+  for (const TUndoItem& item : items_) {
+    auto& members = entries.emplace_back(TJson::object()).get_ref<TJson::object_t&>();
+    members.reserve(2);
+    members.emplace_back("oldfilename", item.OldFileName);
+    members.emplace_back("newfilename", item.NewFileName);
+  }
   const TJson json = {
       {"type", "undo"},
       {"datetime", FormatDateTimeISO(Now())},

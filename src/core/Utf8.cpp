@@ -5,6 +5,8 @@
 namespace qorv {
 
 char32_t Utf8Next(std::string_view s, std::size_t& pos) {
+  // ASCII, the common case in file names, needs no decoder.
+  if (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) return static_cast<char32_t>(s[pos++]);
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data()) + pos;
   utf8proc_int32_t cp = 0;
   utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(s.size() - pos), &cp);
@@ -77,10 +79,15 @@ std::string MapCodePoints(std::string_view s, Map map, AsciiMap asciiMap) {
     }
     std::size_t begin = pos;
     char32_t cp = Utf8Next(s, pos);
-    if (cp == kInvalidCodePoint)
+    if (cp == kInvalidCodePoint) {
       out.push_back(s[begin]);
-    else
-      Utf8Append(out, map(cp));
+    } else {
+      const char32_t mapped = map(cp);
+      if (mapped < 0x80)
+        out.push_back(static_cast<char>(mapped));
+      else
+        Utf8Append(out, mapped);
+    }
   }
   return out;
 }
@@ -108,8 +115,15 @@ std::string Utf8Insert(std::string_view s, std::string_view insert, long long po
   return out;
 }
 
-char32_t Utf8LowerCp(char32_t cp) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))); }
-char32_t Utf8UpperCp(char32_t cp) { return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp))); }
+// ASCII letters map within ASCII and no other ASCII character changes, so those skip the Unicode tables.
+char32_t Utf8LowerCp(char32_t cp) {
+  if (cp < 0x80) return cp >= U'A' && cp <= U'Z' ? cp + 32 : cp;
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+}
+char32_t Utf8UpperCp(char32_t cp) {
+  if (cp < 0x80) return cp >= U'a' && cp <= U'z' ? cp - 32 : cp;
+  return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+}
 char32_t Utf8TitleCp(char32_t cp) { return static_cast<char32_t>(utf8proc_totitle(static_cast<utf8proc_int32_t>(cp))); }
 
 bool Utf8IsLetterCp(char32_t cp) {

@@ -1,5 +1,6 @@
 #include "core/Wildcard.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/Utf8.h"
@@ -78,19 +79,19 @@ TWildcardMask::TWildcardMask(std::string_view mask) {
   }
 }
 
-bool TWildcardMask::Matches(std::string_view name) const {
-  const std::vector<char32_t> s = LowerCodePoints(name);
+template <typename At>
+bool TWildcardMask::MatchesCodePoints(std::size_t count, At at) const {
   // Greedy with one step of backtracking to the last "*": every other token takes exactly one character, so
   // retrying from the last star is enough and the work stays bounded by |name| * |mask|.
   std::size_t t = 0, n = 0;
   bool sawStar = false;
   std::size_t starToken = 0, starName = 0;
-  while (n < s.size()) {
+  while (n < count) {
     if (t < tokens_.size() && tokens_[t].kind == TToken::TKind::AnyText) {
       sawStar = true;
       starToken = ++t;
       starName = n;
-    } else if (t < tokens_.size() && tokens_[t].MatchesOne(s[n])) {
+    } else if (t < tokens_.size() && tokens_[t].MatchesOne(at(n))) {
       ++t;
       ++n;
     } else if (sawStar) {
@@ -102,6 +103,16 @@ bool TWildcardMask::Matches(std::string_view name) const {
   }
   while (t < tokens_.size() && tokens_[t].kind == TToken::TKind::AnyText) ++t;
   return t == tokens_.size();
+}
+
+bool TWildcardMask::Matches(std::string_view name) const {
+  // An ASCII name, the usual case, is its own list of code points: no decoded copy is needed.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return MatchesCodePoints(name.size(),
+                             [name](std::size_t n) { return Utf8LowerCp(static_cast<unsigned char>(name[n])); });
+  }
+  const std::vector<char32_t> s = LowerCodePoints(name);
+  return MatchesCodePoints(s.size(), [&s](std::size_t n) { return s[n]; });
 }
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return TWildcardMask(mask).Matches(name); }

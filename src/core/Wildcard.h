@@ -5,6 +5,7 @@
 // member of the set; a "[" without a closing "]" stands for itself. Matching takes time proportional to
 // name length times mask length at worst, whatever the mask.
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,6 +25,10 @@ class TWildcardMask {
     std::vector<std::pair<char32_t, char32_t>> ranges;  // Set, inclusive bounds
     bool MatchesOne(char32_t c) const;
   };
+
+  // The match over Count lower-cased code points, the n-th given by At(n).
+  template <typename At>
+  bool MatchesCodePoints(std::size_t count, At at) const;
 
   std::vector<TToken> tokens_;
 };

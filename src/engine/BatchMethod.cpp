@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/RenInfo.h"
@@ -38,9 +40,14 @@ TApplyTo EffectiveApplyTo(const TRenInfo& item, TApplyTo applyTo) {
 
 void WriteBack(TRenInfo& item, TApplyTo applyTo, std::string_view text, std::string_view nameExt) {
   switch (EffectiveApplyTo(item, applyTo)) {
-    case TApplyTo::Name:
-      item.NewName = std::string(text) + std::string(nameExt);
+    case TApplyTo::Name: {
+      // Built apart, as Text or NameExt may point into the new name.
+      std::string name;
+      name.reserve(text.size() + nameExt.size());
+      name.append(text).append(nameExt);
+      item.NewName = std::move(name);
       return;
+    }
     case TApplyTo::Extension:
       item.NewName = ChangeFileExt(item.NewName, "." + std::string(text));
       return;

@@ -104,6 +104,7 @@ void TBatchMethodListReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
     }
   }
 
+  std::vector<TRegexCache> regexCaches(search.size());
   ForEachSelected(items, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     for (std::size_t k = 0; k < search.size(); ++k) {
@@ -112,7 +113,7 @@ void TBatchMethodListReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
       const std::string r = parser.ParseTags(with[k], index, item);
       if (RegularExpressions) {
         try {
-          text = TRegex(e, !CaseSensitive).ReplaceMatches(text, BackslashGroupsToDollars(r), true, 0);
+          text = regexCaches[k].Get(e, !CaseSensitive).ReplaceMatches(text, BackslashGroupsToDollars(r), true, 0);
         } catch (const ERegexError& error) {
           GiveRegexError(item, error);  // the other pairs still apply
         }

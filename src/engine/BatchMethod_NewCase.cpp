@@ -146,7 +146,7 @@ std::string TBatchMethodNewCase::ConvertCase(std::string_view text) const {
 }
 
 std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const std::string& pattern, int index,
-                                                 TRenInfo& item) const {
+                                                 TRenInfo& item, TRegexCache& regexCache) const {
   // One character converted on its own.
   const auto convertOne = [&](char32_t cp) {
     std::string one;
@@ -168,7 +168,7 @@ std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const 
       const std::string search = TagParser().ParseTags(pattern, index, item);
       if (!RegularExpressions)
         return search.empty() ? work : ReplaceOccurrence(work, search, ConvertCase(search), false, 0);
-      TRegex regex("(" + search + ")", true);
+      TRegex& regex = regexCache.Get("(" + search + ")", true);
       if (NewCaseType == TNewCaseType::Lower) return regex.Replace(work, "\\L$1");
       if (NewCaseType == TNewCaseType::Upper) return regex.Replace(work, "\\U$1");
       std::string out;
@@ -198,6 +198,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
     pattern = TagParser().PrepareTags(Pattern);
     status = TTagParser::ValidateTags(Pattern);
   }
+  TRegexCache regexCache;
   for (std::size_t i = 0; i < items.size(); ++i) {
     TRenInfo& item = *items[i];
     if (!Condition.Matches(item)) continue;
@@ -208,7 +209,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
     const std::string work = GetWorkText(item, ApplyTo);
     if (work.empty()) continue;
     try {
-      SetWorkText(item, ApplyTo, ConvertLocation(work, pattern, static_cast<int>(i), item));
+      SetWorkText(item, ApplyTo, ConvertLocation(work, pattern, static_cast<int>(i), item, regexCache));
     } catch (const ERegexError& e) {
       GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);

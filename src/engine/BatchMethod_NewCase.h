@@ -9,6 +9,8 @@
 
 namespace qorv {
 
+class TRegexCache;
+
 enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Title = 3 };
 enum class TNewCaseLocation : std::uint8_t { All = 0, FirstLetter = 1, FirstLetterWord = 2, Pattern = 3, Position = 4 };
 
@@ -53,7 +55,8 @@ class TBatchMethodNewCase : public TBatchMethod {
   // "CaseType not recognized (%s)".
   void SetCaseType(std::string_view text);
   std::string ConvertCase(std::string_view text) const;
-  std::string ConvertLocation(const std::string& work, const std::string& pattern, int index, TRenInfo& item) const;
+  std::string ConvertLocation(const std::string& work, const std::string& pattern, int index, TRenInfo& item,
+                              TRegexCache& regexCache) const;
 };
 
 }  // namespace qorv

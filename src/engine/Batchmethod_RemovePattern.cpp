@@ -17,9 +17,11 @@ void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
   const std::string pattern = parser.PrepareTags(Pattern);
   const TSearchTerms terms = MakeSearchTerms(pattern, RegularExpressions);
 
+  std::vector<TRegexCache> regexCaches(terms.Terms.size());
   ForEachSelected(items, terms.Status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
-    for (const std::string& term : terms.Terms) {
+    for (std::size_t k = 0; k < terms.Terms.size(); ++k) {
+      const std::string& term = terms.Terms[k];
       const std::string e = parser.ParseTags(term, index, item);
       if (e.empty()) continue;
       if (terms.Wildcard) {
@@ -27,7 +29,7 @@ void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
       } else if (RegularExpressions) {
         // The expression is the prepared term itself: its tags only decide whether it applies.
         try {
-          text = TRegex(term, !CaseSensitive).Replace(text, "", 0, false);
+          text = regexCaches[k].Get(term, !CaseSensitive).Replace(text, "", 0, false);
         } catch (const ERegexError& error) {
           GiveRegexError(item, error);
         }

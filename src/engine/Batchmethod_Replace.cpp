@@ -53,6 +53,7 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
   int status = TTagParser::ValidateTags(with);
   if (status == kStatusOK) status = terms.Status;
 
+  TRegexCache regexCache;  // regex mode has a single term
   ForEachSelected(items, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     for (const std::string& term : terms.Terms) {
@@ -61,8 +62,7 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
       const std::string r = parser.ParseTags(with, index, item);
       if (RegularExpressions) {
         try {
-          TRegex regex(e, !CaseSensitive);
-          text = regex.ReplaceMatches(text, BackslashGroupsToDollars(r), true, Occurrence);
+          text = regexCache.Get(e, !CaseSensitive).ReplaceMatches(text, BackslashGroupsToDollars(r), true, Occurrence);
         } catch (const ERegexError& error) {
           // This item only: the next one may evaluate the expression's tags to something valid.
           GiveRegexError(item, error);

@@ -215,5 +215,19 @@ TEST(Regex, ReplaceMatchesByOccurrence) {
   EXPECT_EQ(TRegex("b").ReplaceMatches("abB", "-", false, 0), "a-B");
 }
 
+TEST(RegexCache, KeepsOnePatternAndFollowsChanges) {
+  TRegexCache cache;
+  TRegex& first = cache.Get("a(\\d)", false);
+  EXPECT_EQ(&cache.Get("a(\\d)", false), &first);  // the same pattern stays compiled
+  EXPECT_EQ(cache.Get("a(\\d)", false).Replace("a1A2", "$1"), "1A2");
+  // A changed case option or pattern is a new expression.
+  EXPECT_EQ(cache.Get("a(\\d)", true).Replace("a1A2", "$1"), "12");
+  EXPECT_EQ(cache.Get("b", true).Replace("abB", "-"), "a--");
+  // A bad pattern fails at each use, and a good one after it works.
+  EXPECT_THROW(cache.Get("(", false).Replace("x", ""), ERegexError);
+  EXPECT_THROW(cache.Get("(", false).Replace("x", ""), ERegexError);
+  EXPECT_EQ(cache.Get("x", false).Replace("axb", ""), "ab");
+}
+
 }  // namespace
 }  // namespace qorv
