@@ -29,8 +29,9 @@ std::string ShowInvalidBytes(std::string_view s) {
 
 // The lower-cased full path without extension. Case mapping keeps every "." and "/", so cutting the extension
 // first gives the same key.
-std::string GroupKey(std::string_view path) {
-  return Utf8Lower(path.substr(0, path.size() - ExtractFileExt(path).size()));
+std::string GroupKey(const TRenInfo& item) {
+  const std::string_view path = item.Filename();
+  return Utf8Lower(path.substr(0, path.size() - item.Extension().size()));
 }
 
 // Whether a newly added file goes before the group's present leader.
@@ -53,7 +54,7 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
   }
   // A new group is made first and dropped again when its key is taken: one look-up of the key for both cases.
-  groups_.push_back(TPairGroup{GroupKey(name), {}});
+  groups_.push_back(TPairGroup{GroupKey(*item), {}});
   const TGroupIter fresh = std::prev(groups_.end());
   std::pair<decltype(groupIndex_)::iterator, bool> slot;
   try {
@@ -110,7 +111,7 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
   items_.erase(pos);
-  const auto found = groupIndex_.find(GroupKey(item.Filename()));
+  const auto found = groupIndex_.find(GroupKey(item));
   if (found != groupIndex_.end()) {
     const TGroupIter group = found->second;
     std::erase(group->Members, &item);

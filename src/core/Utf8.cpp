@@ -25,8 +25,13 @@ void Utf8Append(std::string& out, char32_t cp) {
 }
 
 bool Utf8IsValid(std::string_view s) {
-  for (std::size_t pos = 0; pos < s.size();)
-    if (Utf8Next(s, pos) == kInvalidCodePoint) return false;
+  for (std::size_t pos = 0; pos < s.size();) {
+    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+      ++pos;
+    } else if (Utf8Next(s, pos) == kInvalidCodePoint) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -70,9 +75,14 @@ std::pair<std::size_t, std::size_t> ByteRange(std::string_view s, long long star
 // mostly ASCII texts (paths) skip the Unicode tables.
 template <typename Map, typename AsciiMap>
 std::string MapCodePoints(std::string_view s, Map map, AsciiMap asciiMap) {
-  std::string out;
+  // The leading ASCII run, often the whole text, is mapped in place without a check per byte.
+  std::size_t pos = 0;
+  while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
+  std::string out(s.substr(0, pos));
+  for (char& c : out) c = asciiMap(c);
+  if (pos == s.size()) return out;
   out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
+  while (pos < s.size()) {
     if (static_cast<unsigned char>(s[pos]) < 0x80) {
       out.push_back(asciiMap(s[pos++]));
       continue;

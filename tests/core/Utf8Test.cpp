@@ -45,6 +45,8 @@ TEST(Utf8, PascalStyleEditingClamps) {
 TEST(Utf8, SimpleCaseMappingKeepsLength) {
   EXPECT_EQ(Utf8Upper("\xC3\xA9lan"), "\xC3\x89LAN");
   EXPECT_EQ(Utf8Lower("\xD0\x81"), "\xD1\x91");        // Ё -> ё
+  EXPECT_EQ(Utf8Lower("/Fotos/\xC3\x89T\xC3\xA9/IMG.JPG"), "/fotos/\xC3\xA9t\xC3\xA9/img.jpg");
+  EXPECT_EQ(Utf8Lower("ABC"), "abc");
   EXPECT_EQ(Utf8Length(Utf8Upper("stra\xC3\x9F" "e")), 6u);  // ß never grows into SS
   EXPECT_EQ(AsciiLower("\xC3\x89" "Ab"), "\xC3\x89" "ab");
   EXPECT_TRUE(SameTextAscii("ReName", "rename"));
