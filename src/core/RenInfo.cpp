@@ -146,9 +146,8 @@ void TRenInfo::SetErrorCode(int code) {
 }
 
 std::string TRenInfo::GetStatusText() const {
-  std::string text = qorv::GetStatusText(errorCode_);
-  if (!ErrorMessage.empty()) text += ": " + ErrorMessage;
-  return text;
+  if (ErrorMessage.empty()) return qorv::GetStatusText(errorCode_);
+  return fmt::format("{}: {}", qorv::GetStatusText(errorCode_), ErrorMessage);
 }
 
 std::string TRenInfo::SizeText() const { return isFile_ && Size >= 0 ? FormatFileSize(Size) : std::string(); }
@@ -176,7 +175,7 @@ bool TRenInfo::IsChanged() const {
 
 std::string TRenInfo::NewExt() const { return ExtractFileExt(NewName); }
 
-std::string TRenInfo::NewBasename() const { return NewName.substr(0, NewName.size() - NewExt().size()); }
+std::string TRenInfo::NewBasename() const { return ChangeFileExt(NewName, {}); }
 
 std::string TRenInfo::GetMetaValue(std::string_view key) const {
   return metaData_ ? metaData_->GetValue(key) : std::string();
