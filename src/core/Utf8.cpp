@@ -25,13 +25,8 @@ void Utf8Append(std::string& out, char32_t cp) {
 }
 
 bool Utf8IsValid(std::string_view s) {
-  for (std::size_t pos = 0; pos < s.size();) {
-    if (static_cast<unsigned char>(s[pos]) < 0x80) {
-      ++pos;
-    } else if (Utf8Next(s, pos) == kInvalidCodePoint) {
-      return false;
-    }
-  }
+  for (std::size_t pos = 0; pos < s.size();)
+    if (Utf8Next(s, pos) == kInvalidCodePoint) return false;
   return true;
 }
 
