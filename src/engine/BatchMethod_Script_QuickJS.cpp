@@ -219,7 +219,7 @@ JSValue Metadata(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string
 JSValue RenInfoProperty(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& name, JSValueConst*) {
   const std::string key = AsciiLower(name);
   const auto text = [ctx](std::string_view s) { return NewString(ctx, std::string(s)); };
-  const auto date = [ctx, &text](TDateTime d) { return d > 0 ? text(FormatDateTimeISO(d)) : JS_NULL; };
+  const auto date = [&text](TDateTime d) { return d > 0 ? text(FormatDateTimeISO(d)) : JS_NULL; };
   if (key == "name") return text(item.Name());
   if (key == "newname") return text(item.NewName);
   if (key == "path") return text(item.Path());
