@@ -146,6 +146,8 @@ std::string RandomNumber(TTagParser& parser, const TTagArgs& args) {
 std::string RandomLetters(TTagParser& parser, const TTagArgs& args) {
   int length = IntArg(args, 0, 8);
   if (length < 0) length = 8;
+  // A longer text can never stand in a name (255 bytes), and a huge count would stall the preview.
+  length = std::min(length, 255);
   std::uniform_int_distribution<int> draw(0, 'y' - 'a');
   std::string result(static_cast<std::size_t>(length), 'a');
   for (char& c : result) c = static_cast<char>('a' + draw(parser.RandomGenerator));

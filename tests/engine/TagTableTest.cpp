@@ -316,8 +316,8 @@ TEST_F(TagTableTest, RandomValues) {
   EXPECT_EQ(parser_.ParseTags(top, 1, *photo_), "9223372036854775807");
   EXPECT_EQ(parser_.ParseTags(top, 2, *photo_), "9223372036854775806");
 
-  const std::string letters = Run("<Rand Str:300>", *photo_);
-  EXPECT_EQ(letters.size(), 300u);
+  const std::string letters = Run("<Rand Str:2000000000>", *photo_);
+  EXPECT_EQ(letters.size(), 255u);  // the longest name
   EXPECT_EQ(letters.find_first_not_of("abcdefghijklmnopqrstuvwxy"), std::string::npos);
   EXPECT_EQ(Run("<RandStr:0>", *photo_), "");
   EXPECT_EQ(Run("<Rand Str>|<Rand Str:-1>", *photo_).size(), 17u);
