@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "core/Config.h"
 #include "core/Errors.h"
@@ -175,7 +176,7 @@ std::string TTagParser::EvaluateTag(std::string_view name, const TTagArgs& args,
     }
   }
   if (!result.empty() && !args.empty() && (!found || found->ZeroPad)) result = ZeroPadArg(result, args[0]);
-  return ReplaceIllegalChars(result);
+  return ReplaceIllegalChars(std::move(result));
 }
 
 std::string TTagParser::GetMetaTagValue(TRenInfo& item, std::string_view name, const TTagArgs& args) {
@@ -194,9 +195,9 @@ std::string TTagParser::GetMetaTagValue(TRenInfo& item, std::string_view name, c
   return result;
 }
 
-std::string TTagParser::ReplaceIllegalChars(std::string_view value) {
+std::string TTagParser::ReplaceIllegalChars(std::string value) {
   std::string_view invalid = InvalidFileNameChars;
-  if (value.find_first_of(invalid) == std::string_view::npos) return std::string(value);
+  if (value.find_first_of(invalid) == std::string::npos) return value;
   // One pass, so that a replacement text is never itself replaced again.
   const std::string& replacement = Config().ReplaceChar;
   std::string result;
