@@ -91,6 +91,7 @@ void TBatchMethodCondition::SetMatchType(TConditionMatchType matchType) {
 void TBatchMethodCondition::Prepare() {
   regex_.reset();
   if (!active_) return;
+  lowerPattern_ = Utf8Lower(pattern_);
   if (matchType_ == TConditionMatchType::Regex)
     regex_.emplace(pattern_, true);
   else if (matchType_ == TConditionMatchType::LengthShorter || matchType_ == TConditionMatchType::LengthLonger)
@@ -103,13 +104,13 @@ bool TBatchMethodCondition::Matches(const TRenInfo& item) {
   bool result = false;
   switch (matchType_) {
     case TConditionMatchType::Contains:
-      result = Utf8Lower(text).find(Utf8Lower(pattern_)) != std::string::npos;
+      result = Utf8Lower(text).find(lowerPattern_) != std::string::npos;
       break;
     case TConditionMatchType::StartsWith:
-      result = Utf8Lower(text).starts_with(Utf8Lower(pattern_));
+      result = Utf8Lower(text).starts_with(lowerPattern_);
       break;
     case TConditionMatchType::EndsWith:
-      result = Utf8Lower(text).ends_with(Utf8Lower(pattern_));
+      result = Utf8Lower(text).ends_with(lowerPattern_);
       break;
     case TConditionMatchType::Equals:
       result = SameTextAscii(text, pattern_);

@@ -73,6 +73,7 @@ class TBatchMethodCondition {
 
   bool active_ = false;
   std::string pattern_;
+  std::string lowerPattern_;  // pattern_ lower-cased once, not for every item
   TConditionMatchType matchType_ = TConditionMatchType::Contains;
   std::optional<TRegex> regex_;  // only while active with the match type Regex
   int limit_ = 0;
