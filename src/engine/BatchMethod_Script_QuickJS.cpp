@@ -359,19 +359,15 @@ std::string TBatchMethod_Script_QuickJS::BuildPrelude() const {
 
 std::string TBatchMethod_Script_QuickJS::BuildItemFunction() const {
   // The line break lets a script end in a "//" comment without swallowing the closing brace.
-  return "var _itemFunc = function(index, item) { " + Script + "\n}";
-}
-
-std::string TBatchMethod_Script_QuickJS::BuildLoop(std::size_t index) const {
-  std::string step;
-  if (index > 0) step = fmt::format("app.prevItem = items[{}];\r\n", index - 1);
-  step += fmt::format(
-      "app.currentIndex = {0};\r\n"
-      "app.currentItem = items[{0}];\r\n"
-      "var _newName = _itemFunc.call(items[{0}], {0}, items[{0}]);\r\n"
-      "_newName == undefined ? undefined : \"\" + _newName;",
-      index);
-  return step;
+  return "var _itemFunc = function(index, item) { " + Script +
+         "\n};\r\n"
+         "function _runItem(index) {\r\n"
+         "  if (index > 0) app.prevItem = items[index - 1];\r\n"
+         "  app.currentIndex = index;\r\n"
+         "  app.currentItem = items[index];\r\n"
+         "  var newName = _itemFunc.call(items[index], index, items[index]);\r\n"
+         "  return newName == undefined ? undefined : \"\" + newName;\r\n"
+         "}";
 }
 
 void TBatchMethod_Script_QuickJS::Run() {
@@ -395,9 +391,16 @@ void TBatchMethod_Script_QuickJS::Run() {
   EvalIfNoError(ctx.get(), PreScript);
   EvalIfNoError(ctx.get(), itemFunction);
   const std::string& errorText = State().ErrorText;
+  if (!errorText.empty()) return;
+  JSValue global = JS_GetGlobalObject(ctx.get());
+  JSValue runItem = JS_GetPropertyStr(ctx.get(), global, "_runItem");
+  JS_FreeValue(ctx.get(), global);
   for (std::size_t i = 0; i < Items.size() && errorText.empty(); ++i) {
-    JSValue result = Evaluate(ctx.get(), BuildLoop(i), "main");
-    if (!JS_IsUndefined(result)) {
+    JSValue index = JS_NewInt64(ctx.get(), static_cast<std::int64_t>(i));
+    JSValue result = JS_Call(ctx.get(), runItem, JS_UNDEFINED, 1, &index);
+    if (JS_IsException(result)) {
+      RecordException(ctx.get());
+    } else if (!JS_IsUndefined(result)) {
       const std::optional<std::string> text = JSValueToString(ctx.get(), result);
       if (text)
         WriteResult(*Items[i], ApplyTo, *text);
@@ -406,6 +409,7 @@ void TBatchMethod_Script_QuickJS::Run() {
     }
     JS_FreeValue(ctx.get(), result);
   }
+  JS_FreeValue(ctx.get(), runItem);
 }
 
 const std::string& ScriptErrorText() { return State().ErrorText; }

@@ -24,11 +24,10 @@ class TBatchMethod_Script_QuickJS {
 
   // The environment, its lines joined with CR LF.
   std::string BuildPrelude() const;
-  // "_itemFunc": Script as the body of a function (index, item).
+  // "_itemFunc": Script as the body of a function (index, item); and "_runItem(index)", the step of one item: it
+  // sets app.currentIndex, app.currentItem (and app.prevItem) and calls "_itemFunc" with the item as "this",
+  // returning the returned value as text, or undefined when that was undefined or null. Compiled once per run.
   std::string BuildItemFunction() const;
-  // The step of one item: sets app.currentIndex, app.currentItem (and app.prevItem) and calls "_itemFunc" with
-  // the item as "this"; its value is the returned value as text, or undefined when that was undefined or null.
-  std::string BuildLoop(std::size_t index) const;
 
   TRenInfoSpan Items;  // not owned
   std::string PreScript;
