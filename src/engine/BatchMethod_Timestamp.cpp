@@ -94,10 +94,13 @@ TBatchMethodTimestamp::TDatePattern TBatchMethodTimestamp::PreparePattern() cons
   int groups = 0;
   std::string out;
   std::size_t copied = 0;
-  for (const TRegexMatch& m : TRegex("<(.*?)>").MatchAll(escaped)) {
-    out.append(escaped, copied, m.ByteBegin() - copied);
-    copied = m.ByteEnd();
-    const std::string_view name = m.Group(1);
+  // Each "<" pairs with the first ">" after it.
+  for (std::size_t open; (open = escaped.find('<', copied)) != std::string::npos;) {
+    const std::size_t close = escaped.find('>', open + 1);
+    if (close == std::string::npos) break;
+    out.append(escaped, copied, open - copied);
+    copied = close + 1;
+    const std::string_view name = std::string_view(escaped).substr(open + 1, close - open - 1);
     int* group = name == "year"    ? &pattern.YearGroup
                  : name == "month" ? &pattern.MonthGroup
                  : name == "day"   ? &pattern.DayGroup
@@ -120,10 +123,9 @@ TBatchMethodTimestamp::TDatePattern TBatchMethodTimestamp::PreparePattern() cons
 
 TDateTime TBatchMethodTimestamp::ReadDate(std::string_view s, TRenInfo& item, TDateTime t,
                                           const TDatePattern& pattern, TRegex& regex,
-                                          const std::string& compileError) {
-  if (!compileError.empty()) {
-    item.SetErrorCode(kStatusInvalidRegex);
-    item.ErrorMessage = compileError;
+                                          const std::optional<ERegexError>& compileError) {
+  if (compileError) {
+    GiveRegexError(item, *compileError);
     return t;
   }
   if (item.ErrorCode() != kStatusOK) return t;
@@ -174,7 +176,8 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
   const bool fromName = Change == TTimestampChange::FileNamePattern || Change == TTimestampChange::DirNamePattern;
   TDatePattern pattern;
   std::optional<TRegex> regex;
-  std::string compileError;
+  // Compiled once: a bad pattern would otherwise be compiled again for every item.
+  std::optional<ERegexError> compileError;
   if (fromName) {
     pattern = PreparePattern();
     status = TTagParser::ValidateTags(pattern.Regex);
@@ -182,7 +185,7 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
     try {
       regex->Compile();
     } catch (const ERegexError& e) {
-      compileError = e.what();
+      compileError = e;
     }
   }
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/DateTime.h"
+#include "core/Regex.h"
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
-
-class TRegex;
 
 // Which new times the Timestamp method sets: a set of bits.
 enum TTimestampApplyTo : std::uint8_t { tsCreated = 1, tsAccessed = 2, tsModified = 4 };
@@ -77,7 +77,7 @@ class TBatchMethodTimestamp : public TBatchMethod {
   TDatePattern PreparePattern() const;
   // The date read from S, or T (with the item's status telling why) when none can be.
   static TDateTime ReadDate(std::string_view s, TRenInfo& item, TDateTime t, const TDatePattern& pattern,
-                            TRegex& regex, const std::string& compileError);
+                            TRegex& regex, const std::optional<ERegexError>& compileError);
   TDateTime Relative(TRenInfo& item, TDateTime t) const;
 };
 

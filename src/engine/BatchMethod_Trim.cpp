@@ -53,12 +53,16 @@ TTrimLocation StrToTrimLocation(std::string_view text) {
 
 std::string TBatchMethodTrim::GetDisplayName() const { return ResStr(rsMethodNameTrim); }
 
-std::string TBatchMethodTrim::Trim(std::string_view text) const {
+std::vector<char32_t> TBatchMethodTrim::CharacterSet() const {
   std::vector<char32_t> set;
   for (std::size_t pos = 0; pos < Characters.size();) {
     const char32_t cp = Utf8Next(Characters, pos);
     if (cp != kInvalidCodePoint) set.push_back(FoldAscii(cp, CaseSensitive));
   }
+  return set;
+}
+
+std::string TBatchMethodTrim::Trim(std::string_view text, const std::vector<char32_t>& set) const {
   std::vector<TChar> chars;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t begin = pos;
@@ -85,9 +89,10 @@ std::string TBatchMethodTrim::Trim(std::string_view text) const {
 }
 
 void TBatchMethodTrim::Apply(TRenInfoSpan items, bool /*testMode*/) {
+  const std::vector<char32_t> set = CharacterSet();
   for (TRenInfo* item : items) {
     if (!Condition.Matches(*item)) continue;
-    SetWorkText(*item, ApplyTo, Trim(GetWorkText(*item, ApplyTo)));
+    SetWorkText(*item, ApplyTo, Trim(GetWorkText(*item, ApplyTo), set));
   }
 }
 

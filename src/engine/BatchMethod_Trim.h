@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
@@ -39,8 +40,10 @@ class TBatchMethodTrim : public TBatchMethod {
   bool InverseMatch = false;
 
  private:
+  // Characters decoded once per run, each folded as the comparison needs it.
+  std::vector<char32_t> CharacterSet() const;
   // Text without the removable characters at the places Location names.
-  std::string Trim(std::string_view text) const;
+  std::string Trim(std::string_view text, const std::vector<char32_t>& set) const;
 };
 
 }  // namespace qorv

@@ -57,6 +57,8 @@ TEST(BatchMethodTimestamp, SourcesOfTheNewTime) {
        kStatusInvalidTimestamp},
       {C::FileNamePattern, "<Other>_<Year>", "/p/other_1999.jpg", "1999-04-05 06:07:08", kStatusOK},
       {C::FileNamePattern, "<Year", "/p/2021.jpg", "2003-04-05 06:07:08", kStatusInvalidTag},
+      // A byte that is no UTF-8 keeps the expression from compiling.
+      {C::FileNamePattern, "\xFF<Year>", "/p/2021.jpg", "2003-04-05 06:07:08", kStatusInvalidRegex},
       {C::DirNamePattern, "<Year>-<Month>-<Day>", "/p/2020-01-02/a.jpg", "2020-01-02 06:07:08", kStatusOK},
   };
   for (const Case& c : cases) {
@@ -74,7 +76,7 @@ TEST(BatchMethodTimestamp, SourcesOfTheNewTime) {
     EXPECT_EQ(item.ErrorCode(), c.status);
     EXPECT_EQ(Text(item.NewCreatedDate), Text(kCreated));
     EXPECT_EQ(Text(item.NewAccessedDate), Text(kAccessed));
-    if (c.status == kStatusInvalidTimestamp) {
+    if (c.status == kStatusInvalidTimestamp || c.status == kStatusInvalidRegex) {
       EXPECT_FALSE(item.ErrorMessage.empty());
     }
   }
