@@ -566,6 +566,9 @@ void TExif::ReadMakerNote(TMetaStream& stream) {
 }
 
 void TExif::LoadEmbeddedBlock(TMetaStream& stream, TMetaDataClass metaClass, int order, std::uint64_t size) {
+  // Only the first block of a kind is read: pointers may name the same bytes many times, and a second reading
+  // would append list values (IPTC keywords) again.
+  if (Children.FindByClass(metaClass)) return;
   // A size beyond the data is cut to the bytes that are there.
   size = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(stream.BytesLeft()));
   TMetaStream block = stream.View(stream.Position(), static_cast<std::int64_t>(size));

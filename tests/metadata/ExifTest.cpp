@@ -160,6 +160,11 @@ TEST(Exif, EmbeddedXmpAndIptcBlocks) {
     EXPECT_EQ(exif->GetValue("Rating"), "4");
     EXPECT_EQ(exif->GetValue("Keywords"), "kw");
   }
+  // IFD1 names the same IPTC bytes again: its keywords are not appended a second time.
+  const TTiffBuilder b(false);
+  const auto twice =
+      Load(b.Build({{{b.Bytes(0x83BB, 1, iptc + "      ")}, 1}, {{b.Bytes(0x83BB, 1, iptc + "      ")}}}));
+  EXPECT_EQ(twice->GetValue("Keywords"), "kw");
 }
 
 std::string NikonMakerNote(bool big) {
