@@ -110,9 +110,15 @@ TRenInfo::TRenInfo(std::string fileName, bool isFile) : filename_(std::move(file
   nameStart_ = static_cast<std::uint32_t>(slash == std::string::npos ? 0 : slash + 1);
   extStart_ = static_cast<std::uint32_t>(filename_.size() - ExtractFileExt(filename_).size());
   lowerCaseExt_ = Utf8Lower(Extension());
-  if (!isFile_) Extra().FolderMetaPath = GetFirstFile(filename_);
-  metaData_ = MetaPath().empty() ? nullptr : TMetaFileFactory::CreateForFile(MetaPath());
-  UpdateMediaKind();
+  // One registry look-up per file serves both its reader and its kinds; a folder reads its first file.
+  const TMetaFileFactoryEntry* entry = TMetaFileFactory::FindEntry(lowerCaseExt_);
+  if (isFile_) {
+    metaData_ = TMetaFileFactory::CreateForEntry(entry);
+  } else {
+    Extra().FolderMetaPath = GetFirstFile(filename_);
+    if (!MetaPath().empty()) metaData_ = TMetaFileFactory::CreateForFile(MetaPath());
+  }
+  SetMediaKind(metaData_ ? metaData_->FileTypes : entry ? entry->FileTypes : TMetaFileTypes{mftUnknown});
 }
 
 TRenInfo::~TRenInfo() = default;
@@ -127,8 +133,7 @@ std::string_view TRenInfo::Name() const {
   return std::string_view(filename_).substr(nameStart_, end - nameStart_);
 }
 
-void TRenInfo::UpdateMediaKind() {
-  const TMetaFileTypes kinds = metaData_ ? metaData_->FileTypes : TMetaFileFactory::GetFileTypes(lowerCaseExt_);
+void TRenInfo::SetMediaKind(TMetaFileTypes kinds) {
   IsImage = kinds.Contains(mftImage);
   IsVideo = kinds.Contains(mftVideo);
   IsAudio = kinds.Contains(mftAudio);
@@ -137,7 +142,7 @@ void TRenInfo::UpdateMediaKind() {
 
 void TRenInfo::SetMetaData(std::unique_ptr<TMetaData> reader) {
   metaData_ = std::move(reader);
-  UpdateMediaKind();
+  SetMediaKind(metaData_ ? metaData_->FileTypes : TMetaFileFactory::GetFileTypes(lowerCaseExt_));
 }
 
 void TRenInfo::SetErrorCode(int code) {

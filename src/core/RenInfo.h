@@ -205,7 +205,8 @@ class TRenInfo {
   TItemLoadEvent FOnLoadExifTool;
 
  private:
-  void UpdateMediaKind();
+  // The media flags from the reader's kinds, else from those of the extension.
+  void SetMediaKind(TMetaFileTypes kinds);
   // The analysis steps that may raise; ReadFileInfo swallows their errors.
   void LoadMetaData();
   const std::string& Digest(bool sha1);

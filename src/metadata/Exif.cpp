@@ -21,6 +21,9 @@ namespace {
 
 // IFDs nest three levels in real files (IFD0, Exif IFD, GPS IFD); anything deeper is damaged data.
 constexpr int kMaxIfdDepth = 8;
+// Each IFD's entries may point to further IFDs anywhere in the data; a cap on the IFDs of one block keeps damaged
+// data from walking (and searching the visited list) once for every position of a large file.
+constexpr std::size_t kMaxIfds = 64;
 
 enum : std::uint16_t {
   kTagXmp = 0x02BC,
@@ -398,7 +401,8 @@ bool TExif::ReadHeader(TMetaStream& stream, bool setBase) {
 
 bool TExif::ReadIFD(TMetaStream& stream, TTagTable table) {
   const std::int64_t start = stream.Position();
-  if (depth_ >= kMaxIfdDepth || std::ranges::find(visited_, start) != visited_.end()) return false;
+  if (depth_ >= kMaxIfdDepth || visited_.size() >= kMaxIfds || std::ranges::find(visited_, start) != visited_.end())
+    return false;
   visited_.push_back(start);
   ++depth_;
   const std::uint16_t count = ReadWord(stream);
@@ -562,6 +566,9 @@ void TExif::ReadMakerNote(TMetaStream& stream) {
 }
 
 void TExif::LoadEmbeddedBlock(TMetaStream& stream, TMetaDataClass metaClass, int order, std::uint64_t size) {
+  // Only the first block of a kind is read: pointers may name the same bytes many times, and a second reading
+  // would append list values (IPTC keywords) again.
+  if (Children.FindByClass(metaClass)) return;
   // A size beyond the data is cut to the bytes that are there.
   size = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(stream.BytesLeft()));
   TMetaStream block = stream.View(stream.Position(), static_cast<std::int64_t>(size));

@@ -118,13 +118,21 @@ const TMetaKeyMap<std::string>& TMetaFileFactory::FileTypeNames() {
   return names;
 }
 
-std::unique_ptr<TMetaData> TMetaFileFactory::CreateForExtension(std::string_view ext) {
+const TMetaFileFactoryEntry* TMetaFileFactory::FindEntry(std::string_view ext) {
   const auto& registry = Registry();
   const auto it = registry.find(ext);
-  if (it == registry.end() || !it->second.MetaClass) return nullptr;
-  std::unique_ptr<TMetaData> reader = it->second.MetaClass->Create();
-  reader->SetFileTypes(it->second.FileTypes);
+  return it == registry.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<TMetaData> TMetaFileFactory::CreateForEntry(const TMetaFileFactoryEntry* entry) {
+  if (!entry || !entry->MetaClass) return nullptr;
+  std::unique_ptr<TMetaData> reader = entry->MetaClass->Create();
+  reader->SetFileTypes(entry->FileTypes);
   return reader;
+}
+
+std::unique_ptr<TMetaData> TMetaFileFactory::CreateForExtension(std::string_view ext) {
+  return CreateForEntry(FindEntry(ext));
 }
 
 std::unique_ptr<TMetaData> TMetaFileFactory::CreateForFile(std::string_view fileName) {
@@ -132,9 +140,8 @@ std::unique_ptr<TMetaData> TMetaFileFactory::CreateForFile(std::string_view file
 }
 
 TMetaFileTypes TMetaFileFactory::GetFileTypes(std::string_view ext) {
-  const auto& registry = Registry();
-  const auto it = registry.find(ext);
-  return it == registry.end() ? TMetaFileTypes{mftUnknown} : it->second.FileTypes;
+  const TMetaFileFactoryEntry* entry = FindEntry(ext);
+  return entry ? entry->FileTypes : TMetaFileTypes{mftUnknown};
 }
 
 std::string TMetaFileFactory::GetFileTypeName(std::string_view fileName) {

@@ -28,7 +28,11 @@ class TMetaFileFactory {
   static void RegisterReader(TMetaDataClass metaClass, std::initializer_list<std::string_view> extensions,
                              TMetaFileTypes fileTypes);
 
-  // A new reader for the extension (any letter case) with the entry's kinds; nullptr for an extension without one.
+  // The registration of the extension (any letter case); nullptr for an unregistered one.
+  static const TMetaFileFactoryEntry* FindEntry(std::string_view ext);
+  // A new reader of the entry's class with the entry's kinds; nullptr for no entry or one without a reader.
+  static std::unique_ptr<TMetaData> CreateForEntry(const TMetaFileFactoryEntry* entry);
+  // CreateForEntry of the extension's registration.
   static std::unique_ptr<TMetaData> CreateForExtension(std::string_view ext);
   // CreateForExtension of the name's extension (from its last ".").
   static std::unique_ptr<TMetaData> CreateForFile(std::string_view fileName);

@@ -36,14 +36,9 @@ constexpr TCodePageName kCodePages[] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// A count that a damaged length field may hold, as a number of bytes to read: never negative, never more than
-// the bytes left.
-std::size_t ClampCount(const TMetaStream& stream, std::int64_t count) {
-  return count <= 0 ? 0 : static_cast<std::size_t>(std::min(count, stream.BytesLeft()));
-}
-
+// A damaged length field may hold a negative count (read as nothing) or one past the end (read up to it).
 std::string ReadClamped(TMetaStream& stream, std::int64_t count) {
-  return stream.ReadBytes(ClampCount(stream, count));
+  return count <= 0 ? std::string() : stream.ReadAvailable(static_cast<std::size_t>(count));
 }
 
 }  // namespace

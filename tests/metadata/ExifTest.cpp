@@ -133,6 +133,15 @@ TEST(Exif, DamagedStructuresEnd) {
   // An IFD cut short keeps its complete entries.
   const std::string cut = b.Build({{{b.Short(0x0112, {1}), b.Short(0x0128, {2})}}});
   EXPECT_EQ(Load(cut.substr(0, 8 + 2 + 12 + 6))->Values.Count(), 1u);
+  // IFD0 points to many Exif IFDs: only the first few dozen are walked, so the last one's field is read only
+  // when there are few.
+  for (const auto& [empties, read] : {std::pair{10, true}, std::pair{100, false}}) {
+    std::vector<TTiffIfd> ifds(1);
+    for (int i = 1; i <= empties + 1; ++i) ifds[0].Entries.push_back(b.Pointer(0x8769, i));
+    ifds.resize(static_cast<std::size_t>(empties) + 1);
+    ifds.push_back({{b.Short(0x0112, {3})}});
+    EXPECT_EQ(Load(b.Build(ifds))->GetValue("Orientation") == "Rotate 180", read) << empties;
+  }
 }
 
 TEST(Exif, EmbeddedXmpAndIptcBlocks) {
@@ -151,6 +160,11 @@ TEST(Exif, EmbeddedXmpAndIptcBlocks) {
     EXPECT_EQ(exif->GetValue("Rating"), "4");
     EXPECT_EQ(exif->GetValue("Keywords"), "kw");
   }
+  // IFD1 names the same IPTC bytes again: its keywords are not appended a second time.
+  const TTiffBuilder b(false);
+  const auto twice =
+      Load(b.Build({{{b.Bytes(0x83BB, 1, iptc + "      ")}, 1}, {{b.Bytes(0x83BB, 1, iptc + "      ")}}}));
+  EXPECT_EQ(twice->GetValue("Keywords"), "kw");
 }
 
 std::string NikonMakerNote(bool big) {
