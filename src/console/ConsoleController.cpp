@@ -79,8 +79,7 @@ std::string ColumnKey(const TColumn& column) {
 void FilterByRegex(std::vector<std::string>& paths, const std::string& expression) {
   TRegex regex(expression);
   regex.Compile();
-  for (std::size_t i = paths.size(); i-- > 0;)
-    if (!regex.IsMatch(paths[i])) paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(i));
+  std::erase_if(paths, [&regex](const std::string& path) { return !regex.IsMatch(path); });
 }
 
 TConsoleController::TConsoleController(TLineWriter writeLine)
