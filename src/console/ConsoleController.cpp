@@ -1,7 +1,6 @@
 #include "console/ConsoleController.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -18,6 +17,7 @@
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -26,16 +26,6 @@ namespace {
 
 // Far above any real list (a million paths), low enough never to exhaust memory.
 constexpr std::size_t kMaxItemsFileBytes = std::size_t(1) << 28;
-
-bool IsRegularFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-bool IsDirectory(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
-}
 
 std::vector<std::string> SplitAtSemicolons(std::string_view text) {
   std::vector<std::string> parts;
@@ -89,8 +79,7 @@ std::string ColumnKey(const TColumn& column) {
 void FilterByRegex(std::vector<std::string>& paths, const std::string& expression) {
   TRegex regex(expression);
   regex.Compile();
-  for (std::size_t i = paths.size(); i-- > 0;)
-    if (!regex.IsMatch(paths[i])) paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(i));
+  std::erase_if(paths, [&regex](const std::string& path) { return !regex.IsMatch(path); });
 }
 
 TConsoleController::TConsoleController(TLineWriter writeLine)

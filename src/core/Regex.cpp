@@ -228,10 +228,9 @@ void TRegex::Compile() { Compiled(); }
 
 int TRegex::GroupCount() { return Compiled().groupCount; }
 
-TRegexMatch TRegex::Match(std::string_view subject, std::size_t startByte) {
+bool TRegex::Search(std::string_view subject, std::size_t startByte) {
   TCompiled& c = Compiled();
-  TRegexMatch m;
-  if (startByte > subject.size()) return m;
+  if (startByte > subject.size()) return false;
   if (subject.data() == nullptr) subject = "";  // pcre2_match refuses a null subject
   auto run = [&](uint32_t options) {
     return pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), startByte, options,
@@ -240,23 +239,39 @@ TRegexMatch TRegex::Match(std::string_view subject, std::size_t startByte) {
   int rc = run(0);
   // The JIT's own small stack ran out: the interpreter goes deeper, within the depth and heap limits.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
-  if (rc == PCRE2_ERROR_NOMATCH) return m;
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) throw ERegexError(MatchErrorText(rc));
+  return true;
+}
+
+bool TRegex::MatchInto(TRegexMatch& m, std::string_view subject, std::size_t startByte) {
+  if (!Search(subject, startByte)) {
+    m.offsets_.clear();
+    m.groupCount_ = 0;
+    return false;
+  }
+  const TCompiled& c = *compiled_;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(c.data);
   m.subject_ = subject;
   m.groupCount_ = c.groupCount;
-  m.offsets_.assign(ovector, ovector + 2 * (c.groupCount + 1));
+  m.offsets_.assign(ovector, ovector + 2 * (c.groupCount + 1));  // keeps the capacity of a reused match
+  return true;
+}
+
+TRegexMatch TRegex::Match(std::string_view subject, std::size_t startByte) {
+  TRegexMatch m;
+  MatchInto(m, subject, startByte);
   return m;
 }
 
-bool TRegex::IsMatch(std::string_view subject) { return static_cast<bool>(Match(subject)); }
+bool TRegex::IsMatch(std::string_view subject) { return Search(subject, 0); }
 
 template <typename Visit>
 void TRegex::ForEachMatch(std::string_view subject, Visit visit) {
   std::size_t start = 0;
+  TRegexMatch m;  // one for all matches, so that a long subject does not allocate per match
   for (;;) {
-    TRegexMatch m = Match(subject, start);
-    if (!m || !visit(m)) return;
+    if (!MatchInto(m, subject, start) || !visit(m)) return;
     start = m.ByteEnd();
     if (m.ByteBegin() == start) {
       if (start >= subject.size()) return;

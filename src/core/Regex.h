@@ -94,6 +94,10 @@ class TRegex {
   // Calls Visit(match) for each match in text order until it returns false.
   template <typename Visit>
   void ForEachMatch(std::string_view subject, Visit visit);
+  // Runs the pattern from StartByte; on a match its offsets wait in the match data. Raises ERegexError.
+  bool Search(std::string_view subject, std::size_t startByte);
+  // Search, the offsets copied into M (reusing its storage); M is empty when nothing matched.
+  bool MatchInto(TRegexMatch& m, std::string_view subject, std::size_t startByte);
   std::string ReplaceOccurrences(std::string_view subject, std::string_view replacement, int occurrence,
                                  bool substitute, bool loneDollarRemoves);
 

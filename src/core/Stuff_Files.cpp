@@ -218,11 +218,6 @@ std::optional<std::string> ReadLineAt(int fd, int index) {
   }
 }
 
-bool HoldsFile(const std::string& path) {
-  struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string ParentFolder(const std::string& path) { return ExtractFileDir(ExcludeTrailingPathDelimiter(path)); }
 
 void CheckBatchMode(TBatchMode mode) {
@@ -325,7 +320,7 @@ TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const
 
 bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath) {
   CheckBatchMode(mode);
-  if (mode == TBatchMode::Copy) return HoldsFile(oldPath) && DeletePath(newPath).Ok;
+  if (mode == TBatchMode::Copy) return IsRegularFile(oldPath) && DeletePath(newPath).Ok;
   return ForceDirectories(ParentFolder(oldPath)).Ok && MovePath(newPath, oldPath).Ok;
 }
 

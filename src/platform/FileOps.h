@@ -35,6 +35,9 @@ bool IsOnOtherFileSystem(const std::string& source, const std::string& target);
 
 // Whether anything (a file, folder or link, dangling or not) is at Path.
 bool PathExists(const std::string& path);
+// Whether Path, links followed, is a regular file or a folder.
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
 
 // Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
 bool SameFile(const std::string& a, const std::string& b);

@@ -328,5 +328,22 @@ TEST_F(FileOpsTest, FileSystemAndIdentityChecks) {
   EXPECT_FALSE(SameFile(P("a.txt"), P("missing")));
 }
 
+TEST_F(FileOpsTest, FileAndFolderTestsFollowLinks) {
+  WriteFileBytes(P("a.txt"), "a");
+  fs::create_directory(P("sub"));
+  fs::create_symlink(P("a.txt"), P("to-file"));
+  fs::create_symlink(P("sub"), P("to-folder"));
+  fs::create_symlink(P("missing"), P("dangling"));
+  const struct {
+    const char* name;
+    bool file, folder;
+  } cases[] = {{"a.txt", true, false},     {"sub", false, true},       {"to-file", true, false},
+               {"to-folder", false, true}, {"dangling", false, false}, {"missing", false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsRegularFile(P(c.name)), c.file) << c.name;
+    EXPECT_EQ(IsDirectory(P(c.name)), c.folder) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qorv
