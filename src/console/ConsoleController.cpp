@@ -44,15 +44,8 @@ std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   std::vector<std::string> paths;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  for (const std::string_view line : SplitLinesAtLF(text))
     if (!line.empty()) paths.push_back(ExpandFileName(line));
-    start = end + 1;
-  }
   return paths;
 }
 

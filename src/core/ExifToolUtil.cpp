@@ -14,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
+#include "core/Stuff_Text.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Utf8.h"
 #include "metadata/MetaFileFactory.h"
@@ -51,25 +52,6 @@ bool HasControlChar(std::string_view path) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
-std::string AbsolutePath(const std::string& fileName) {
-  if (IsAbsolutePath(fileName)) return NormalizePath(fileName);
-  std::error_code ec;
-  return NormalizePath(JoinPath(std::filesystem::current_path(ec).string(), fileName));
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The items sent, by the absolute path they were sent under; an item leaves when its output block arrives.
 using TSentItems = std::multimap<std::string, TRenInfo*, std::less<>>;
@@ -111,7 +93,7 @@ class TOutputBlock {
 // are the placeholders of binary values.
 void ParseOutput(std::string_view output, TSentItems& sent) {
   std::optional<TOutputBlock> block;
-  for (const std::string_view line : SplitLines(output)) {
+  for (const std::string_view line : SplitLinesAtLF(output)) {
     if (line.starts_with(kVersionLine)) {
       if (block) block->Deliver(sent);
       block.emplace();
@@ -181,7 +163,7 @@ void TExifToolUtil::ReadItems(std::span<TRenInfo* const> items) {
       item->FExifToolLoaded = true;
       continue;
     }
-    std::string path = AbsolutePath(item->Filename());
+    std::string path = ExpandFileName(item->Filename());
     if (HasControlChar(path)) {
       item->FExifToolLoaded = true;
       item->SetErrorCode(kStatusExifToolError);
@@ -233,7 +215,7 @@ void TExifToolUtil::QueryCapabilities() {
       !TFileLauncher::RunCapture(output, ExifToolPath, {"-ver", "-listf", "-listwf"}, Timeout, true)) {
     return;
   }
-  const std::vector<std::string_view> lines = SplitLines(output);
+  const std::vector<std::string_view> lines = SplitLinesAtLF(output);
   if (lines.size() <= 2) return;
   if (lines[0].size() == 5 && lines[0][2] == '.') caps.Version = lines[0];
   std::set<std::string>* target = nullptr;
@@ -262,7 +244,7 @@ bool TExifToolUtil::IsWritableExtension(std::string_view ext) {
 std::vector<std::string> TExifToolUtil::GetWritableFields() {
   const std::string text = ReadWholeFile(GetAppFilePath(TAppFileKind::WriteableFieldsFile), kMaxWritableFieldsBytes);
   std::vector<std::string> fields;
-  for (const std::string_view line : SplitLines(text)) {
+  for (const std::string_view line : SplitLinesAtLF(text)) {
     if (!line.empty()) fields.emplace_back(line);
   }
   return fields;
@@ -273,7 +255,7 @@ void TExifToolUtil::WriteTag(const std::string& fileName, const std::string& tag
   Timeout = kWriteTimeoutMs;
   std::string output;
   TFileLauncher::RunCapture(output, ExifToolPath,
-                            {"-overwrite_original", "-" + tag + "=" + value, AbsolutePath(fileName)}, Timeout, false);
+                            {"-overwrite_original", "-" + tag + "=" + value, ExpandFileName(fileName)}, Timeout, false);
 }
 
 }  // namespace qorv

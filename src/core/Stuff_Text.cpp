@@ -226,6 +226,20 @@ std::string FieldNotValidText(std::string_view fieldCaption) {
   return out.append(message, pos);
 }
 
+std::vector<std::string_view> SplitLinesAtLF(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::vector<std::string> TextToLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

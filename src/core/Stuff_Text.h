@@ -75,6 +75,9 @@ std::string ReadWord(std::string_view s, std::size_t start, const std::function<
 // first character upper-cased.
 std::string FieldNotValidText(std::string_view fieldCaption);
 
+// The lines of Text split at LF only, a CR before the LF dropped, as views into Text; a lone CR stays (it may be
+// part of a Linux file name).
+std::vector<std::string_view> SplitLinesAtLF(std::string_view text);
 // The lines of a multi-line text: CR, LF and CRLF each end a line; a break at the very end adds no empty line.
 std::vector<std::string> TextToLines(std::string_view text);
 // Every line followed by CRLF, the break that lists from other systems hold (so a lone empty line survives).

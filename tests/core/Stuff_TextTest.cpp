@@ -254,6 +254,11 @@ TEST(StuffText, TextLines) {
   EXPECT_EQ(LinesToText({"a", "", "b"}), "a\r\n\r\nb\r\n");
   EXPECT_EQ(LinesToText({}), "");
   EXPECT_EQ(TextToLines(LinesToText({""})), Lines{""});
+
+  // Split at LF only: a lone CR belongs to the line (a Linux name may hold one).
+  const std::vector<std::string_view> atLF = SplitLinesAtLF("a\r\nb\rc\n\nd");
+  EXPECT_EQ(atLF, (std::vector<std::string_view>{"a", "b\rc", "", "d"}));
+  EXPECT_TRUE(SplitLinesAtLF("").empty());
 }
 
 }  // namespace
