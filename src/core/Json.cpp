@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/Errors.h"
+#include "core/Stuff_Numbers.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
@@ -35,10 +36,10 @@ T GetIntegral(const TJson& obj, std::string_view key, T defaultValue) {
                                                                                              : defaultValue;
   }
   if (v->is_number_float()) {
-    // nearbyint rounds halves to even in the default rounding mode. The bounds are powers of two, exact in double.
-    const double value = std::nearbyint(v->get<double>());
-    const double lower = static_cast<double>(std::numeric_limits<T>::min());
-    return value >= lower && value < -lower ? static_cast<T>(value) : defaultValue;
+    const std::optional<std::int64_t> value = RoundHalfEven(v->get<double>());
+    return value && *value >= std::numeric_limits<T>::min() && *value <= std::numeric_limits<T>::max()
+               ? static_cast<T>(*value)
+               : defaultValue;
   }
   return defaultValue;
 }

@@ -231,4 +231,13 @@ std::string FloatToStrG(double value) {
   return out;
 }
 
+std::optional<std::int64_t> RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  // nearbyint rounds halves to even in the default rounding mode. The bounds are powers of two, exact in double.
+  const double rounded = std::nearbyint(value);
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (rounded < -kLimit || rounded >= kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}
+
 }  // namespace qorv

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ std::int64_t StrToInt64(std::string_view s);
 // from 0.00001 up to 15 digits before the separator, else "1.5E-7" or "1E20"; trailing zeros dropped. Infinity
 // and not-a-number give "INF", "-INF" and "NAN".
 std::string FloatToStrG(double value);
+
+// Rounds half to even. No value for not-a-number, the infinities and results outside the 64-bit range, so a
+// reader's zero scale or overflowing product stores nothing instead of a wrapped number.
+std::optional<std::int64_t> RoundHalfEven(double value);
 
 // 1-based byte positions, 0 for none.
 std::size_t FirstDigitPos(std::string_view s);

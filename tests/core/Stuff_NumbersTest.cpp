@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/Errors.h"
 #include "core/Stuff_Numbers.h"
@@ -200,6 +201,20 @@ TEST(Stuff_Numbers, FloatToStrGeneral) {
       {kInf, "INF"},       {-kInf, "-INF"},       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStrG(c.value), c.text) << c.text;
+}
+
+TEST(Stuff_Numbers, RoundHalfEven) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::optional<std::int64_t> rounded;
+  } cases[] = {
+      {0.5, 0},          {1.5, 2},          {2.5, 2},           {-2.5, -2},         {0.96, 1},
+      {1.49, 1},         {-0.4, 0},         {9.2e18, 9200000000000000000}, {9.3e18, std::nullopt},
+      {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()}, {inf, std::nullopt},
+      {-inf, std::nullopt}, {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
 TEST(Stuff_Numbers, CompareTextAscii) {

@@ -1,0 +1,36 @@
+#pragma once
+// Shared by the reader benchmarks: copies of the sample media of the shared folder under distinct names in a
+// private temporary folder, and one run of an outside tool over all of them.
+#include <benchmark/benchmark.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qorv {
+
+class TMediaCopies {
+ public:
+  // Extensions in lower case with their dot (".jpg"); samples are taken in name order and repeated up to Count.
+  TMediaCopies(std::set<std::string> extensions, int count);
+  ~TMediaCopies();
+  TMediaCopies(const TMediaCopies&) = delete;
+  TMediaCopies& operator=(const TMediaCopies&) = delete;
+
+  // Empty when the sample folder or matching samples are missing. Made on first use.
+  const std::vector<std::string>& Files();
+
+ private:
+  std::set<std::string> extensions_;
+  int count_;
+  std::string root_;
+  std::vector<std::string> files_;
+  bool tried_ = false;
+};
+
+// One run of Program (looked up on PATH) with Args followed by every file, per benchmark iteration. Skips the
+// benchmark when the files or the program are missing.
+void RunOverAllFiles(benchmark::State& state, const std::vector<std::string>& files, const char* program,
+                     std::vector<std::string> args);
+
+}  // namespace qorv
