@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -57,6 +58,22 @@ TEST_F(FunnelTest, NoSecondBoxWhileOneIsUp) {
   EXPECT_EQ(nesting.Last("error"), "Error\n\nfirst");
   ShowException("second");
   EXPECT_EQ(nesting.Count("error"), 2);
+}
+
+// The boxes the production services run, as built for exec().
+TEST_F(FunnelTest, MessageBoxesHaveTheirButtons) {
+  const std::pair<TMessageKind, QMessageBox::StandardButtons> cases[] = {
+      {TMessageKind::Info, QMessageBox::Ok},
+      {TMessageKind::Error, QMessageBox::Ok},
+      {TMessageKind::YesNo, QMessageBox::Yes | QMessageBox::No},
+      {TMessageKind::OkCancel, QMessageBox::Ok | QMessageBox::Cancel},
+  };
+  for (const auto& [kind, buttons] : cases) {
+    std::unique_ptr<QMessageBox> box(MakeMessageBox(nullptr, kind, "text"));
+    EXPECT_EQ(box->standardButtons(), buttons);
+    EXPECT_EQ(box->windowTitle(), "Qorvane");
+    EXPECT_EQ(box->text(), "text");
+  }
 }
 
 }  // namespace
