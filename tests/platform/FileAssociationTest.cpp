@@ -129,7 +129,7 @@ TEST_F(FileAssociation, OtherMimeAppsLinesAreKept) {
   TFileAssociation association("/opt/qorvane/Qorvane");
   association.Associate();
   std::string expected = others;
-  expected.insert(expected.find("# a comment\n") + 12, "application/x-qorvane=QorvaneFile.desktop;\n");
+  expected.insert(expected.find("# a comment\n"), "application/x-qorvane=QorvaneFile.desktop;\n");
   EXPECT_EQ(test::ReadFileBytes(MimeApps()), expected);
   association.Associate();
   EXPECT_EQ(test::ReadFileBytes(MimeApps()), expected);
