@@ -22,7 +22,8 @@ struct TDesktopThemeProbe {
 TDesktopThemeProbe SystemDesktopThemeProbe();
 
 // True for a dark, false for a light desktop theme; nullopt when no source decides (the caller then judges its
-// palette).
+// palette). Asked in turn: GTK_THEME with the variant ":dark", GNOME's color-scheme ('prefer-dark' or
+// 'prefer-light'), KDE's window background colour or else the name of its colour scheme.
 std::optional<bool> DesktopPrefersDark(const TDesktopThemeProbe& probe);
 std::optional<bool> DesktopPrefersDark();
 
