@@ -100,5 +100,31 @@ TEST_F(QorvaneWords, FailingWordPrintsErrorAndExitsOne) {
   EXPECT_EQ(output.rfind("Error: ", 0), 0u) << output;
 }
 
+TEST_F(QorvaneWords, FileAssociationIsAddedThenRemoved) {
+  const fs::path data = std::getenv("XDG_DATA_HOME");
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path package = data / "mime/packages/QorvaneFile.xml";
+  const fs::path entry = data / "applications/QorvaneFile.desktop";
+  const fs::path defaults = config / "mimeapps.list";
+  test::WriteFileBytes(defaults, "[Default Applications]\ntext/plain=editor.desktop;\n");
+
+  std::string output;
+  ProcessResult added = Run({"addfileassociation"}, output);
+  EXPECT_TRUE(added.Succeeded()) << output;
+  EXPECT_TRUE(fs::exists(package));
+  EXPECT_TRUE(fs::exists(entry));
+  const std::string defaultsText = test::ReadFileBytes(defaults);
+  EXPECT_NE(defaultsText.find("application/x-qorvane=QorvaneFile.desktop;"), std::string::npos) << defaultsText;
+  EXPECT_NE(defaultsText.find("text/plain=editor.desktop;"), std::string::npos) << defaultsText;
+
+  ProcessResult removed = Run({"removefileassociation"}, output);
+  EXPECT_TRUE(removed.Succeeded()) << output;
+  EXPECT_FALSE(fs::exists(package));
+  EXPECT_FALSE(fs::exists(entry));
+  const std::string after = test::ReadFileBytes(defaults);
+  EXPECT_EQ(after.find("application/x-qorvane"), std::string::npos) << after;
+  EXPECT_NE(after.find("text/plain=editor.desktop;"), std::string::npos) << after;
+}
+
 }  // namespace
 }  // namespace qorv
