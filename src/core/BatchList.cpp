@@ -46,9 +46,26 @@ bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
 
 EAlreadyInListException::EAlreadyInListException() : Exception("File already in list") {}
 
-TBatchList::~TBatchList() { Clear(); }
+TBatchList::~TBatchList() {
+  observer_ = nullptr;
+  Clear();
+}
+
+void TBatchList::Announce(bool before, const TBatchListChange& change) const {
+  if (!observer_) return;
+  if (before)
+    observer_->ListChanging(change);
+  else
+    observer_->ListChanged(change);
+}
 
 TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
+  TRenInfo& added = Append(std::move(item));
+  Announce(false, {TBatchListChange::TKind::Insert, GetCount() - 1, 1});
+  return added;
+}
+
+TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   const std::string& name = item->Filename();
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
@@ -89,27 +106,56 @@ TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
   return Add(std::move(item));
 }
 
-void TBatchList::AddItems(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
-  for (const std::string& path : paths) {
-    try {
-      AddItem(path, areFolders);
-    } catch (const EInvalidFileNameException& e) {
-      onSkipped(e);
+int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  const int first = GetCount();
+  const auto announce = [&] {
+    if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
+  };
+  try {
+    for (const std::string& path : paths) {
+      try {
+        Append(std::make_unique<TRenInfo>(path, !areFolders));
+      } catch (const EInvalidFileNameException& e) {
+        onSkipped(e);
+      }
     }
+  } catch (...) {
+    announce();
+    throw;
   }
+  announce();
+  return first;
+}
+
+void TBatchList::Analyse(int first, int count) {
+  const int end = std::min(GetCount(), first + count);
+  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo();
+}
+
+void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  const int first = GetCount();
+  try {
+    AddPaths(paths, areFolders, onSkipped);
+  } catch (...) {
+    Analyse(first, GetCount() - first);
+    throw;
+  }
+  Analyse(first, GetCount() - first);
 }
 
 void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
-  AddItems(paths, false, onSkipped);
+  AddAnalysed(paths, false, onSkipped);
 }
 
 void TBatchList::AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
-  AddItems(paths, true, onSkipped);
+  AddAnalysed(paths, true, onSkipped);
 }
 
 std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
+  const TBatchListChange change{TBatchListChange::TKind::Remove, static_cast<int>(pos - items_.begin()), 1};
+  Announce(true, change);
   items_.erase(pos);
   const auto found = groupIndex_.find(GroupKey(item));
   if (found != groupIndex_.end()) {
@@ -123,16 +169,20 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
     }
   }
   item.FIsPairMember = false;
+  Announce(false, change);
   return std::unique_ptr<TRenInfo>(&item);
 }
 
 void TBatchList::Delete(TRenInfo& item) { Remove(item); }
 
 void TBatchList::Clear() {
+  const TBatchListChange change{TBatchListChange::TKind::Clear};
+  Announce(true, change);
   for (TRenInfo* item : items_) delete item;
   items_.clear();
   groupIndex_.clear();
   groups_.clear();
+  Announce(false, change);
 }
 
 void TBatchList::UpdatePairFlags(const TPairGroup& group) {
@@ -147,9 +197,12 @@ int TBatchList::GetMarkedCount() const {
 void TBatchList::Move(int fromIndex, int toIndex) {
   const int count = GetCount();
   if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
+  const TBatchListChange change{TBatchListChange::TKind::Move, fromIndex, 1, toIndex};
+  Announce(true, change);
   TRenInfo* const item = items_[static_cast<std::size_t>(fromIndex)];
   items_.erase(items_.begin() + fromIndex);
   items_.insert(items_.begin() + toIndex, item);
+  Announce(false, change);
 }
 
 void TBatchList::Rearrange(std::span<const std::size_t> order) {
@@ -163,7 +216,10 @@ void TBatchList::Rearrange(std::span<const std::size_t> order) {
   std::vector<TRenInfo*> rearranged;
   rearranged.reserve(items_.size());
   for (std::size_t index : order) rearranged.push_back(items_[index]);
+  const TBatchListChange change{TBatchListChange::TKind::Rearrange};
+  Announce(true, change);
   items_.swap(rearranged);
+  Announce(false, change);
 }
 
 bool TBatchList::AllSameExtension() const {
