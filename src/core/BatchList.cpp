@@ -175,6 +175,48 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
 
 void TBatchList::Delete(TRenInfo& item) { Remove(item); }
 
+int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
+  std::vector<bool> leaving(items_.size());
+  int count = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (pred(*items_[i])) {
+      leaving[i] = true;
+      ++count;
+    }
+  if (count == 0) return 0;
+  const TBatchListChange change{TBatchListChange::TKind::RemoveMany, 0, count};
+  Announce(true, change);
+  std::vector<TGroupIter> touched;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    TRenInfo* item = items_[i];
+    if (!leaving[i]) {
+      items_[kept++] = item;
+      continue;
+    }
+    const auto found = groupIndex_.find(GroupKey(*item));
+    if (found != groupIndex_.end()) {
+      std::erase(found->second->Members, item);
+      touched.push_back(found->second);
+    }
+    delete item;
+  }
+  items_.resize(kept);
+  // Each touched group once: emptied ones go, the others get their pair flags anew.
+  std::sort(touched.begin(), touched.end(), [](TGroupIter a, TGroupIter b) { return &*a < &*b; });
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const TGroupIter group : touched) {
+    if (group->Members.empty()) {
+      groupIndex_.erase(group->Key);
+      groups_.erase(group);
+    } else {
+      UpdatePairFlags(*group);
+    }
+  }
+  Announce(false, change);
+  return count;
+}
+
 void TBatchList::Clear() {
   const TBatchListChange change{TBatchListChange::TKind::Clear};
   Announce(true, change);

@@ -34,9 +34,10 @@ class EInvalidFileNameException : public Exception {
 };
 
 // What changed in a TBatchList. Insert and Remove name Count items from First; Move names one item going from
-// First to To; Rearrange and Clear concern the whole list.
+// First to To; Rearrange, Clear and RemoveMany (items anywhere leaving at once, Count of them) concern the whole
+// list.
 struct TBatchListChange {
-  enum class TKind : std::uint8_t { Insert, Remove, Move, Rearrange, Clear };
+  enum class TKind : std::uint8_t { Insert, Remove, Move, Rearrange, Clear, RemoveMany };
   TKind Kind;
   int First = 0;
   int Count = 0;
@@ -90,6 +91,9 @@ class TBatchList {
   std::unique_ptr<TRenInfo> Remove(TRenInfo& item);
   // Remove, then frees the item.
   void Delete(TRenInfo& item);
+  // Frees every item for which Pred holds, in one pass over the list (Delete looks each item up); the others keep
+  // their order. Announced as one RemoveMany when anything goes; returns how many went.
+  int DeleteIf(const std::function<bool(const TRenInfo&)>& pred);
   // Frees every item and group.
   void Clear();
 

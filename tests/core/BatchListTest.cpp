@@ -193,7 +193,7 @@ class TRecorder : public TBatchListObserver {
 
  private:
   void Log(char when, const TBatchListChange& c) {
-    static const char* const kKinds[] = {"insert", "remove", "move", "rearrange", "clear"};
+    static const char* const kKinds[] = {"insert", "remove", "move", "rearrange", "clear", "removemany"};
     log.push_back(std::string(1, when) + kKinds[static_cast<int>(c.Kind)] + " " + std::to_string(c.First) + " " +
                   std::to_string(c.Count) + " " + std::to_string(c.To) + " n=" + std::to_string(list_.GetCount()));
   }
@@ -227,6 +227,27 @@ TEST(BatchList, ObserverHearsEveryChangeWithTheCountsAroundIt) {
   list.SetObserver(nullptr);
   AddFile(list, "/p/z.txt");
   EXPECT_EQ(rec.log.size(), expected.size());
+}
+
+// One pass for scattered items: the rest keep their order, pair groups follow, one notice around it all.
+TEST(BatchList, DeleteIfRemovesScatteredItemsInOneChange) {
+  TBatchList list;
+  TRecorder rec(list);
+  for (const char* path : {"/p/a.txt", "/p/x.jpg", "/p/b.txt", "/p/x.cr2", "/p/c.txt", "/p/y.jpg"})
+    AddFile(list, path);
+  list.SetObserver(&rec);
+  EXPECT_EQ(list.DeleteIf([](const TRenInfo&) { return false; }), 0);
+  EXPECT_TRUE(rec.log.empty());
+  EXPECT_EQ(list.DeleteIf([](const TRenInfo& item) {
+    return item.Filename() == "/p/a.txt" || item.Filename() == "/p/x.jpg" || item.Filename() == "/p/y.jpg";
+  }), 3);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"-removemany 0 3 0 n=6", "+removemany 0 3 0 n=3"}));
+  std::vector<std::string> left;
+  for (const TRenInfo* item : list.Items()) left.push_back(item->Filename());
+  EXPECT_EQ(left, (std::vector<std::string>{"/p/b.txt", "/p/x.cr2", "/p/c.txt"}));
+  EXPECT_EQ(Leaders(list), (std::vector<std::string>{"/p/x.cr2", "/p/b.txt", "/p/c.txt"}));
+  EXPECT_FALSE(list.GetItem(1).FIsPairMember);
+  list.SetObserver(nullptr);
 }
 
 TEST(BatchList, AddingAndAnalysingAreTwoSteps) {
