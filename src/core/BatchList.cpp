@@ -271,25 +271,29 @@ bool TBatchList::AllSameExtension() const {
   return true;
 }
 
-void TBatchList::MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex) {
-  std::unique_ptr<TRegex> regex;
-  std::unique_ptr<TWildcardMask> wildcard;
+TItemNameMatcher::TItemNameMatcher(const std::string& pattern, bool isRegex) {
   if (isRegex) {
-    regex = std::make_unique<TRegex>(mask);
-    regex->Compile();
+    regex_ = std::make_unique<TRegex>(pattern);
+    regex_->Compile();
   } else {
-    wildcard = std::make_unique<TWildcardMask>(mask.find('*') == std::string::npos ? "*" + mask + "*" : mask);
+    wildcard_ = std::make_unique<TWildcardMask>(pattern.find('*') == std::string::npos ? "*" + pattern + "*" : pattern);
   }
+}
+
+TItemNameMatcher::~TItemNameMatcher() = default;
+
+bool TItemNameMatcher::Matches(const TRenInfo& item) const {
+  std::string name = ExtractFileName(item.Filename());
+  if (regex_) return regex_->IsMatch(name);
+  if (name.find('.') == std::string::npos) name += '.';
+  return wildcard_->Matches(name);
+}
+
+void TBatchList::MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex) {
+  const TItemNameMatcher matcher(mask, isRegex);
   for (TRenInfo* item : items_) {
     if (item->FMarked && !unmark) continue;
-    std::string name = ExtractFileName(item->Filename());
-    bool match;
-    if (regex) {
-      match = regex->IsMatch(name);
-    } else {
-      if (name.find('.') == std::string::npos) name += '.';
-      match = wildcard->Matches(name);
-    }
+    bool match = matcher.Matches(*item);
     if (invert) match = !match;
     if (!unmark) {
       item->FMarked = match;

@@ -54,6 +54,24 @@ class TBatchListObserver {
   virtual void ListChanged(const TBatchListChange& change) = 0;
 };
 
+class TRegex;
+class TWildcardMask;
+
+// The name pattern of the marking and removing commands, tested on an item's file name (with extension): a
+// regular expression found anywhere in it, as typed, or a wildcard mask, letter case ignored (a mask without "*"
+// is tested as "*mask*"; a name without "." is tested with one appended). A bad expression raises ERegexError
+// at construction.
+class TItemNameMatcher {
+ public:
+  TItemNameMatcher(const std::string& pattern, bool isRegex);
+  ~TItemNameMatcher();
+  bool Matches(const TRenInfo& item) const;
+
+ private:
+  std::unique_ptr<TRegex> regex_;
+  std::unique_ptr<TWildcardMask> wildcard_;
+};
+
 struct TPairGroup {
   std::string Key;                // the lower-cased full path without extension
   std::vector<TRenInfo*> Members;  // the leader first
@@ -110,8 +128,7 @@ class TBatchList {
   // True for fewer than two items or when all extensions are equal, letter case included.
   bool AllSameExtension() const;
 
-  // Sets the checked flags by a name pattern: a regular expression found anywhere in the name, or a wildcard mask
-  // (a mask without "*" is tested as "*mask*"; a name without "." is tested with one appended). Without Unmark
+  // Sets the checked flags by a name pattern (TItemNameMatcher). Without Unmark
   // matching items become checked; with Unmark they become unchecked; the others keep their flags. Invert
   // negates the match. A bad expression raises ERegexError before any flag changes.
   void MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex);
