@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qsciscintilla.h>
@@ -50,6 +51,22 @@ TEST_F(GuiHelperTest, HelpKeywordIsFoundUpTheParents) {
   EXPECT_EQ(services.Count("url"), 0);
   TAppGuiHelper::HandleHelpKey(form, button);
   EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/methods"));
+}
+
+TEST_F(GuiHelperTest, F1OpensTheHelpOfTheFocusedWidget) {
+  QWidget form;
+  TAppGuiHelper::SetHelpKeyword(form, "gettingstarted");
+  TAppGuiHelper::InstallHelpKey(form);
+  auto* layout = new QVBoxLayout(&form);
+  auto* button = new QPushButton("Add");
+  TAppGuiHelper::SetHelpKeyword(*button, "addfiles");
+  layout->addWidget(button);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_F1);
+  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/addfiles")) << services.Last("url").toStdString();
 }
 
 TEST_F(GuiHelperTest, FileFilterForQt) {

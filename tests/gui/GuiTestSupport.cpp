@@ -32,11 +32,10 @@ QString TFakeGuiServices::Last(const QString& kind) const {
 
 template <typename T>
 std::optional<T> TFakeGuiServices::Next() {
-  if (Answers.empty()) return std::nullopt;
-  QVariant answer = Answers.front();
+  if (Answers.empty() || Answers.front().metaType() != QMetaType::fromType<T>()) return std::nullopt;
+  T answer = Answers.front().value<T>();
   Answers.pop_front();
-  if (answer.metaType() != QMetaType::fromType<T>()) return std::nullopt;
-  return answer.value<T>();
+  return answer;
 }
 
 void TFakeGuiServices::ShowInfo(QWidget*, const QString& text) { Calls.push_back({"info", text}); }

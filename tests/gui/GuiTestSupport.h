@@ -37,7 +37,7 @@ class TFakeGuiServices : public TGuiServices {
   };
   std::vector<TCall> Calls;
   // Answers in order: a bool for yesno/okcancel, a QString for input/save/folder, a QStringList for open. A call
-  // whose answer is missing or of another type gets No / Cancel / nothing.
+  // whose answer is missing or of another type gets No / Cancel / nothing, and the queue stays as it was.
   std::deque<QVariant> Answers;
   // Runs each dialog instead of exec() and gives its result; without it every dialog is rejected.
   std::function<int(QDialog&)> OnDialog;

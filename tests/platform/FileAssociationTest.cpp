@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/Stuff_AppFiles.h"
 #include "platform/MimeTypes.h"
 #include "platform/Process.h"
 #include "platform/ShellRegistration.h"
@@ -97,8 +98,11 @@ TEST_F(FileAssociation, IsAssociatedOnlyForTheSameProgramInAnyLetterCase) {
   TFileAssociation("/opt/qorvane/Qorvane").Associate();
   EXPECT_TRUE(TFileAssociation("/OPT/Qorvane/QORVANE").IsAssociated());
   EXPECT_FALSE(TFileAssociation("/home/me/qorvane/Qorvane").IsAssociated());
-  // The running program is not the one registered.
+  // The settings ask for the running program.
   EXPECT_FALSE(TShellRegistration::IsFileAssociationRegistered());
+  TFileAssociation(GetExeFileName()).Associate();
+  EXPECT_TRUE(TShellRegistration::IsFileAssociationRegistered());
+  TFileAssociation("/opt/qorvane/Qorvane").Associate();
 
   fs::remove(Package());
   EXPECT_FALSE(TFileAssociation("/opt/qorvane/Qorvane").IsAssociated());

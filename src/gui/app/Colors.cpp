@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
+#include <memory>
 
 #include "platform/DesktopTheme.h"
 

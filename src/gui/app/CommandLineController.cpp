@@ -1,6 +1,7 @@
 #include "gui/app/CommandLineController.h"
 
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "core/Errors.h"

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <memory>
 
 #include "core/FileLauncher.h"
 #include "core/Stuff_AppFiles.h"

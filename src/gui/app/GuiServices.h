@@ -88,8 +88,8 @@ class TScopedGuiServices {
   TGuiServices* previous_;
 };
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*" to Qt's "Text (*.txt);;All (*.*)": the caption of each pair; a caption without
-// a pattern in it gets its pattern appended in brackets.
+// "Text (*.txt)|*.txt|All (*.*)|*.*" to Qt's "Text (*.txt);;All (*)": each caption followed by its own patterns in
+// brackets (in place of those the caption shows); "*.*" becomes "*", so that names without a dot are listed too.
 QString QtFileFilter(const QString& filter);
 
 }  // namespace qorv
