@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EnumTable.h"
 #include "core/Json.h"
 #include "core/NameValueText.h"
 #include "core/Regex.h"
@@ -27,9 +28,10 @@ using TRenInfoSpan = std::span<TRenInfo* const>;
 enum class TApplyTo : std::uint8_t { Name = 0, Extension = 1, NameAndExtension = 2 };
 
 // "name", "extension" or "nameandextension"; any other value raises Exception "Unknown ApplyTo (%d)".
-std::string ApplyToToStr(TApplyTo value);
-// Any letter case; an empty text is "name"; anything else raises Exception "ApplyTo not recognized (%s)".
-TApplyTo StrToApplyTo(std::string_view text);
+// Reading: any letter case; an empty text is "name"; anything else raises "ApplyTo not recognized (%s)".
+extern const TEnumTableOf<TApplyTo> ApplyToTable;
+inline std::string ApplyToToStr(TApplyTo value) { return ApplyToTable.Text(value); }
+inline TApplyTo StrToApplyTo(std::string_view text) { return ApplyToTable.Value(text); }
 
 // The text a method edits: the whole new name for a folder or NameAndExtension, the new name without its
 // extension for Name, the new name's extension without its dot for Extension.

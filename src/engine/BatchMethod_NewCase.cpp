@@ -42,16 +42,6 @@ constexpr TCaseTypeEntry kCaseTypes[] = {
     {"invert", TNewCaseType::Inverse, TNewCaseLocation::All},
 };
 
-// Index of Text (lower-cased; empty is the first) in Texts, or -1.
-template <std::size_t N>
-int IndexOfText(const char* const (&texts)[N], std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower.empty()) return 0;
-  for (std::size_t i = 0; i < N; ++i)
-    if (lower == texts[i]) return static_cast<int>(i);
-  return -1;
-}
-
 // Each character (an invalid byte is kept) mapped by Map(code point, index of the character).
 template <typename Map>
 std::string MapCharacters(std::string_view text, Map map) {
@@ -90,29 +80,10 @@ std::string TitleCase(std::string_view text) {
 
 }  // namespace
 
-std::string NewCaseTypeToStr(TNewCaseType value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kTypeTexts)) throw Exception(fmt::format("Unknown NewCaseType ({})", index));
-  return kTypeTexts[index];
-}
-
-TNewCaseType StrToNewCaseType(std::string_view text) {
-  const int index = IndexOfText(kTypeTexts, text);
-  if (index < 0) throw Exception(fmt::format("NewCaseType not recognized ({})", text));
-  return static_cast<TNewCaseType>(index);
-}
-
-std::string NewCaseLocationToStr(TNewCaseLocation value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kLocationTexts)) throw Exception(fmt::format("Unknown NewCaseLocation ({})", index));
-  return kLocationTexts[index];
-}
-
-TNewCaseLocation StrToNewCaseLocation(std::string_view text) {
-  const int index = IndexOfText(kLocationTexts, text);
-  if (index < 0) throw Exception(fmt::format("NewCaseLocation not recognized ({})", text));
-  return static_cast<TNewCaseLocation>(index);
-}
+const TEnumTableOf<TNewCaseType> NewCaseTypeTable{
+    {kTypeTexts, "Unknown NewCaseType ({})", "NewCaseType not recognized ({})", /*EmptyIsFirst=*/true}};
+const TEnumTableOf<TNewCaseLocation> NewCaseLocationTable{
+    {kLocationTexts, "Unknown NewCaseLocation ({})", "NewCaseLocation not recognized ({})", /*EmptyIsFirst=*/true}};
 
 std::string TBatchMethodNewCase::GetDisplayName() const { return ResStr(rsMethodNameNewCase); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
@@ -15,14 +16,16 @@ enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Titl
 enum class TNewCaseLocation : std::uint8_t { All = 0, FirstLetter = 1, FirstLetterWord = 2, Pattern = 3, Position = 4 };
 
 // "lower", "upper", "inverse", "title"; any other value raises Exception "Unknown NewCaseType (%d)".
-std::string NewCaseTypeToStr(TNewCaseType value);
+extern const TEnumTableOf<TNewCaseType> NewCaseTypeTable;
+inline std::string NewCaseTypeToStr(TNewCaseType value) { return NewCaseTypeTable.Text(value); }
 // Any letter case, empty for Lower; anything else raises Exception "NewCaseType not recognized (%s)".
-TNewCaseType StrToNewCaseType(std::string_view text);
+inline TNewCaseType StrToNewCaseType(std::string_view text) { return NewCaseTypeTable.Value(text); }
 // "all", "firstletter", "firstletter_word", "pattern", "position"; any other value raises Exception
 // "Unknown NewCaseLocation (%d)".
-std::string NewCaseLocationToStr(TNewCaseLocation value);
+extern const TEnumTableOf<TNewCaseLocation> NewCaseLocationTable;
+inline std::string NewCaseLocationToStr(TNewCaseLocation value) { return NewCaseLocationTable.Text(value); }
 // Any letter case, empty for All; anything else raises Exception "NewCaseLocation not recognized (%s)".
-TNewCaseLocation StrToNewCaseLocation(std::string_view text);
+inline TNewCaseLocation StrToNewCaseLocation(std::string_view text) { return NewCaseLocationTable.Value(text); }
 
 extern const TResourceString rsMethodNameNewCase;
 

@@ -68,16 +68,7 @@ std::vector<std::string> SplitTerms(std::string_view pattern) {
 
 }  // namespace
 
-std::string RemoveTypeToStr(TRemoveType value) {
-  const auto index = static_cast<std::size_t>(value);
-  return index < std::size(kRemoveTypeTexts) ? kRemoveTypeTexts[index] : kRemoveTypeTexts[0];
-}
-
-TRemoveType StrToRemoveType(std::string_view text) {
-  for (std::size_t i = 0; i < std::size(kRemoveTypeTexts); ++i)
-    if (text == kRemoveTypeTexts[i]) return static_cast<TRemoveType>(i);
-  return TRemoveType::Position;
-}
+const TEnumTableOf<TRemoveType> RemoveTypeTable{{.Texts = kRemoveTypeTexts, .IgnoreCase = false}};
 
 std::string TBatchMethodRemove::GetDisplayName() const { return ResStr(rsMethodNameRemove); }
 

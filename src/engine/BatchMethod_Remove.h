@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
@@ -25,9 +26,10 @@ enum class TRemoveType : std::uint8_t {
 
 // "position", "pattern", "diacritics", "wordchars", "nonwordchars", "uppercase", "lowercase", "charlist",
 // "numbers"; a value outside them gives "position".
-std::string RemoveTypeToStr(TRemoveType value);
+extern const TEnumTableOf<TRemoveType> RemoveTypeTable;
+inline std::string RemoveTypeToStr(TRemoveType value) { return RemoveTypeTable.Text(value); }
 // Compared exactly; any other text, the empty one included, gives Position.
-TRemoveType StrToRemoveType(std::string_view text);
+inline TRemoveType StrToRemoveType(std::string_view text) { return RemoveTypeTable.Value(text); }
 
 extern const TResourceString rsMethodNameRemove;
 

@@ -47,31 +47,13 @@ std::optional<std::int64_t> AddToNumber(std::string_view matched, int difference
 
 }  // namespace
 
-std::string RenumberChangeToStr(TRenumberChange value) {
-  return value == TRenumberChange::Relative ? "relative" : "absolute";
-}
+namespace {
+constexpr const char* kChangeTexts[] = {"absolute", "relative"};
+constexpr const char* kZeroPadTexts[] = {"auto", "manual", "no"};
+}  // namespace
 
-TRenumberChange StrToRenumberChange(std::string_view text) {
-  return AsciiLower(text) == "relative" ? TRenumberChange::Relative : TRenumberChange::Absolute;
-}
-
-std::string ZeroPadModeToStr(TZeroPadMode value) {
-  switch (value) {
-    case TZeroPadMode::Manual:
-      return "manual";
-    case TZeroPadMode::No:
-      return "no";
-    default:
-      return "auto";
-  }
-}
-
-TZeroPadMode StrToZeroPadMode(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower == "manual") return TZeroPadMode::Manual;
-  if (lower == "no") return TZeroPadMode::No;
-  return TZeroPadMode::Auto;
-}
+const TEnumTableOf<TRenumberChange> RenumberChangeTable{{.Texts = kChangeTexts}};
+const TEnumTableOf<TZeroPadMode> ZeroPadModeTable{{.Texts = kZeroPadTexts}};
 
 std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
 

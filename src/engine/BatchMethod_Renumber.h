@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
@@ -13,11 +14,13 @@ enum class TRenumberChange : std::uint8_t { Absolute = 0, Relative = 1 };
 enum class TZeroPadMode : std::uint8_t { Auto = 0, Manual = 1, No = 2 };
 
 // "relative" for Relative, "absolute" for anything else; reading is lenient the same way.
-std::string RenumberChangeToStr(TRenumberChange value);
-TRenumberChange StrToRenumberChange(std::string_view text);
+extern const TEnumTableOf<TRenumberChange> RenumberChangeTable;
+inline std::string RenumberChangeToStr(TRenumberChange value) { return RenumberChangeTable.Text(value); }
+inline TRenumberChange StrToRenumberChange(std::string_view text) { return RenumberChangeTable.Value(text); }
 // "manual", "no", else "auto"; reading is lenient the same way.
-std::string ZeroPadModeToStr(TZeroPadMode value);
-TZeroPadMode StrToZeroPadMode(std::string_view text);
+extern const TEnumTableOf<TZeroPadMode> ZeroPadModeTable;
+inline std::string ZeroPadModeToStr(TZeroPadMode value) { return ZeroPadModeTable.Text(value); }
+inline TZeroPadMode StrToZeroPadMode(std::string_view text) { return ZeroPadModeTable.Value(text); }
 
 extern const TResourceString rsMethodNameRenumber;
 

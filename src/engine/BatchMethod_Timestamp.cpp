@@ -39,14 +39,17 @@ int GroupValue(const TRegexMatch& match, int group, int current) {
 
 }  // namespace
 
+const TEnumTable TimestampApplyToTable{kApplyToTexts, "Unknown TimestanmpApplyTo ({})",
+                                       "TimestanmpApplyTo not recognized ({})"};
+const TEnumTableOf<TTimestampChange> TimestampChangeTable{
+    {kChangeTexts, "Unknown TimestanmpChange ({})", "TimestanmpChnage not recognized ({})"}};
+
 std::string TimestampApplyToToStr(std::uint8_t value) {
   std::string out;
   for (int bit = 0; bit < 8; ++bit) {
     if ((value & (1u << bit)) == 0) continue;
-    if (bit >= static_cast<int>(std::size(kApplyToTexts)))
-      throw Exception(fmt::format("Unknown TimestanmpApplyTo ({})", bit));
     if (!out.empty()) out += ',';
-    out += kApplyToTexts[bit];
+    out += TimestampApplyToTable.Text(bit);
   }
   return out;
 }
@@ -58,27 +61,12 @@ std::uint8_t StrToTimestampApplyTo(std::string_view text) {
     const std::string_view element = text.substr(0, comma);
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (element.empty()) continue;
-    const std::string lower = AsciiLower(element);
-    std::size_t i = 0;
-    while (i < std::size(kApplyToTexts) && lower != kApplyToTexts[i]) ++i;
-    if (i == std::size(kApplyToTexts)) throw Exception(fmt::format("TimestanmpApplyTo not recognized ({})", element));
-    value |= static_cast<std::uint8_t>(1u << i);
+    value |= static_cast<std::uint8_t>(1u << TimestampApplyToTable.Value(element));
   }
   return value;
 }
 
-std::string TimestampChangeToStr(TTimestampChange value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kChangeTexts)) throw Exception(fmt::format("Unknown TimestanmpChange ({})", index));
-  return kChangeTexts[index];
-}
 
-TTimestampChange StrToTimestampChange(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  for (std::size_t i = 0; i < std::size(kChangeTexts); ++i)
-    if (lower == kChangeTexts[i]) return static_cast<TTimestampChange>(i);
-  throw Exception(fmt::format("TimestanmpChnage not recognized ({})", text));
-}
 
 std::string TBatchMethodTimestamp::GetDisplayName() const { return ResStr(rsMethodNameTimestamp); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/DateTime.h"
 #include "core/Regex.h"
 #include "core/ResourceStrings.h"
@@ -30,15 +31,18 @@ enum class TTimestampChange : std::uint8_t {
 
 // "created,accessed,modified" for the members present, in that order; a bit outside the three raises Exception
 // "Unknown TimestanmpApplyTo (%d)".
+// The members' texts in the order of their bits.
+extern const TEnumTable TimestampApplyToTable;
 std::string TimestampApplyToToStr(std::uint8_t value);
 // Comma-separated members in any letter case (an empty text is the empty set); any other element raises
 // Exception "TimestanmpApplyTo not recognized (%s)".
 std::uint8_t StrToTimestampApplyTo(std::string_view text);
 // "created", "accessed", "modified", "image", "absolute", "relative", "filenamepattern", "dirnamepattern", "now",
 // "metadata"; any other value raises Exception "Unknown TimestanmpChange (%d)".
-std::string TimestampChangeToStr(TTimestampChange value);
+extern const TEnumTableOf<TTimestampChange> TimestampChangeTable;
+inline std::string TimestampChangeToStr(TTimestampChange value) { return TimestampChangeTable.Text(value); }
 // Any letter case; anything else, the empty text included, raises Exception "TimestanmpChnage not recognized (%s)".
-TTimestampChange StrToTimestampChange(std::string_view text);
+inline TTimestampChange StrToTimestampChange(std::string_view text) { return TimestampChangeTable.Value(text); }
 
 extern const TResourceString rsMethodNameTimestamp;
 

@@ -28,28 +28,12 @@ struct TChar {
 
 }  // namespace
 
-std::string TrimLocationToStr(TTrimLocation value) {
-  switch (value) {
-    case TTrimLocation::StartAndEnd:
-      return "start_and_end";
-    case TTrimLocation::Start:
-      return "start";
-    case TTrimLocation::End:
-      return "end";
-    case TTrimLocation::All:
-      return "all";
-  }
-  throw Exception(fmt::format("Unknown Location ({})", static_cast<int>(value)));
-}
+namespace {
+constexpr const char* kLocationTexts[] = {"start_and_end", "start", "end", "all"};
+}  // namespace
 
-TTrimLocation StrToTrimLocation(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower.empty() || lower == "start_and_end") return TTrimLocation::StartAndEnd;
-  if (lower == "start") return TTrimLocation::Start;
-  if (lower == "end") return TTrimLocation::End;
-  if (lower == "all") return TTrimLocation::All;
-  throw Exception(fmt::format("Location not recognized ({})", text));
-}
+const TEnumTableOf<TTrimLocation> TrimLocationTable{
+    {kLocationTexts, "Unknown Location ({})", "Location not recognized ({})", /*EmptyIsFirst=*/true}};
 
 std::string TBatchMethodTrim::GetDisplayName() const { return ResStr(rsMethodNameTrim); }
 

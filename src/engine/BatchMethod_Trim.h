@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
@@ -12,10 +13,11 @@ namespace qorv {
 
 enum class TTrimLocation : std::uint8_t { StartAndEnd = 0, Start = 1, End = 2, All = 3 };
 
-// "start_and_end", "start", "end", "all"; any other value raises Exception "Unknown Location (%d)".
-std::string TrimLocationToStr(TTrimLocation value);
-// Any letter case; an empty text is start_and_end; anything else raises Exception "Location not recognized (%s)".
-TTrimLocation StrToTrimLocation(std::string_view text);
+// "start_and_end", "start", "end", "all"; any other value raises Exception "Unknown Location (%d)". Reading: any
+// letter case; an empty text is start_and_end; anything else raises Exception "Location not recognized (%s)".
+extern const TEnumTableOf<TTrimLocation> TrimLocationTable;
+inline std::string TrimLocationToStr(TTrimLocation value) { return TrimLocationTable.Text(value); }
+inline TTrimLocation StrToTrimLocation(std::string_view text) { return TrimLocationTable.Value(text); }
 
 extern const TResourceString rsMethodNameTrim;
 
