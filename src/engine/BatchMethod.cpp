@@ -138,6 +138,16 @@ TJson TBatchMethod::SaveToJSON() const {
   return obj;
 }
 
+void TBatchMethod::CopyBaseTo(TBatchMethod& copy) const {
+  copy.Description = Description;
+  copy.Active = Active;
+  copy.Condition.Field = Condition.Field;
+  copy.Condition.NotMatching = Condition.NotMatching;
+  copy.Condition.SetPattern(Condition.Pattern());
+  copy.Condition.SetMatchType(Condition.MatchType());
+  copy.Condition.SetActive(Condition.Active());
+}
+
 void TBatchMethod::Execute(TRenInfoSpan items, bool testMode) {
   if (Active && !items.empty()) Apply(items, testMode);
 }

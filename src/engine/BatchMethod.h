@@ -5,6 +5,7 @@
 // name a method edits (TApplyTo) and the loop that gives each selected item its turn.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ class TBatchMethod {
   // Descendants call these first and then read or add their own keys.
   virtual void LoadFromJSON(const TJson& obj);
   virtual TJson SaveToJSON() const;
+  // A new method of the same class with the same settings.
+  virtual std::unique_ptr<TBatchMethod> Clone() const = 0;
 
   // Apply, when the method is active and there are items.
   void Execute(TRenInfoSpan items, bool testMode);
@@ -100,6 +103,8 @@ class TBatchMethod {
       body(item, static_cast<int>(i));
     }
   }
+  // Description, Active and Condition into Copy.
+  void CopyBaseTo(TBatchMethod& copy) const;
   // Sets Status on the item unless it already holds an error (101 and above).
   static void GiveStatusBelowError(TRenInfo& item, int status);
   // 117 with the expression's message (less the engine's compile prefix) as the item's detail text.

@@ -189,41 +189,14 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
 }
 
 void TBatchMethodNewCase::LoadFromStrings(const TNameValueList& list) {
+  TMethodWithSettings::LoadFromStrings(list);
   SetCaseType(list.Get("casetype"));
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  Pattern = list.Get("pattern");
-  RegularExpressions = list.Get("regularexpressions") == "1";
-}
-
-void TBatchMethodNewCase::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("pattern", Pattern);
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
 }
 
 void TBatchMethodNewCase::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  NewCaseType = StrToNewCaseType(GetStr(obj, "newcasetype", ""));
-  NewCaseLocation = StrToNewCaseLocation(GetStr(obj, "newcaselocation", ""));
+  TMethodWithSettings::LoadFromJSON(obj);
   const std::string caseType = GetStr(obj, "casetype", "");
   if (!caseType.empty()) SetCaseType(caseType);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  Pattern = GetStr(obj, "pattern", "");
-  PosStart = GetStr(obj, "posstart", "");
-  PosCount = GetStr(obj, "poscount", "");
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-}
-
-TJson TBatchMethodNewCase::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["newcasetype"] = NewCaseTypeToStr(NewCaseType);
-  obj["newcaselocation"] = NewCaseLocationToStr(NewCaseLocation);
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["pattern"] = Pattern;
-  obj["regularexpressions"] = RegularExpressions;
-  obj["posstart"] = PosStart;
-  obj["poscount"] = PosCount;
-  return obj;
 }
 
 }  // namespace qorv

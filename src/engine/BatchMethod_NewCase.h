@@ -6,7 +6,7 @@
 
 #include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -32,18 +32,27 @@ extern const TResourceString rsMethodNameNewCase;
 // Changes the letter case of the name part: all of it, its first letter, every word's first letter, the matches
 // of a pattern or a range of positions. Title case and word starts follow the word separators and title-case
 // exceptions of the settings.
-class TBatchMethodNewCase : public TBatchMethod {
+class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Enum("newcasetype", &TBatchMethodNewCase::NewCaseType, NewCaseTypeTable, {.JsonOnly = true});
+    v.Enum("newcaselocation", &TBatchMethodNewCase::NewCaseLocation, NewCaseLocationTable, {.JsonOnly = true});
+    v.Enum("applyto", &TBatchMethodNewCase::ApplyTo, ApplyToTable);
+    v.Str("pattern", &TBatchMethodNewCase::Pattern);
+    v.Bool("regularexpressions", &TBatchMethodNewCase::RegularExpressions);
+    v.Str("posstart", &TBatchMethodNewCase::PosStart, {.JsonOnly = true});
+    v.Str("poscount", &TBatchMethodNewCase::PosCount, {.JsonOnly = true});
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
   // "casetype" (the older form of type and location), "applyto", "pattern", "regularexpressions".
   void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "newcase"; }
   std::string GetTagText() const override { return {}; }
   // A non-empty "casetype" overrides "newcasetype" and "newcaselocation".
   void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   TNewCaseType NewCaseType = TNewCaseType::Lower;
   TNewCaseLocation NewCaseLocation = TNewCaseLocation::All;

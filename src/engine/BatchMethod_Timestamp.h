@@ -9,7 +9,7 @@
 #include "core/DateTime.h"
 #include "core/Regex.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -49,19 +49,31 @@ extern const TResourceString rsMethodNameTimestamp;
 // Changes no names: gives the checked items new created, accessed or modified times, from their own times, their
 // media date, fixed values, offsets, a date in the file or folder name, the batch's start or a metadata field. The
 // runner writes them (the created time cannot be written on Linux; the runner reports that).
-class TBatchMethodTimestamp : public TBatchMethod {
+class TBatchMethodTimestamp : public TMethodWithSettings<TBatchMethodTimestamp> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Text(
+        "applyto", [](const TBatchMethodTimestamp& m) { return TimestampApplyToToStr(m.ApplyTo); },
+        [](TBatchMethodTimestamp& m, std::string_view text) { m.ApplyTo = StrToTimestampApplyTo(text); });
+    v.Enum("change", &TBatchMethodTimestamp::Change, TimestampChangeTable);
+    v.Int("year", &TBatchMethodTimestamp::Year, 0);
+    v.Int("month", &TBatchMethodTimestamp::Month, 0);
+    v.Int("day", &TBatchMethodTimestamp::Day, 0);
+    v.Int("hour", &TBatchMethodTimestamp::Hour, 0);
+    v.Int("minute", &TBatchMethodTimestamp::Minute, 0);
+    v.Int("second", &TBatchMethodTimestamp::Second, 0);
+    v.Str("pattern", &TBatchMethodTimestamp::Pattern, {.IfEmpty = kDefaultPattern});
+    v.Str("metadatafield", &TBatchMethodTimestamp::MetadataField, {.JsonOnly = true});
+  }
+
   static constexpr const char* kDefaultPattern = "<Year>-<Month>-<Day>";
 
   std::string GetDisplayName() const override;
   // Works on every checked item; no condition is tested.
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "timestamp"; }
   std::string GetTagText() const override { return {}; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::uint8_t ApplyTo = 0;  // TTimestampApplyTo bits
   TTimestampChange Change = TTimestampChange::Created;

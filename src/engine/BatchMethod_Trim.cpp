@@ -80,40 +80,4 @@ void TBatchMethodTrim::Apply(TRenInfoSpan items, bool /*testMode*/) {
   }
 }
 
-void TBatchMethodTrim::LoadFromStrings(const TNameValueList& list) {
-  Characters = list.Get("characters");
-  if (Characters.empty()) Characters = kDefaultCharacters;
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  CaseSensitive = list.Get("casesensitive") == "1";
-  // The legacy form knows neither: it always trimmed both ends.
-  Location = TTrimLocation::StartAndEnd;
-  InverseMatch = false;
-}
-
-void TBatchMethodTrim::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("characters", Characters);
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
-}
-
-void TBatchMethodTrim::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Characters = GetStr(obj, "characters", "");
-  Location = StrToTrimLocation(GetStr(obj, "location", ""));
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  InverseMatch = GetBool(obj, "inversematch", false);
-  if (Characters.empty()) Characters = kDefaultCharacters;
-}
-
-TJson TBatchMethodTrim::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["characters"] = Characters;
-  obj["location"] = TrimLocationToStr(Location);
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["casesensitive"] = CaseSensitive;
-  obj["inversematch"] = InverseMatch;
-  return obj;
-}
-
 }  // namespace qorv
