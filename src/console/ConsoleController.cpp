@@ -42,7 +42,7 @@ std::vector<std::string> SplitAtSemicolons(std::string_view text) {
 // the current folder.
 std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
   for (const std::string_view line : SplitLinesAtLF(text))
     if (!line.empty()) paths.push_back(ExpandFileName(line));

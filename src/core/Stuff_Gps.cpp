@@ -6,6 +6,7 @@
 #include "core/BatchList.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 #include "engine/BatchRunState.h"
 #include "engine/GPSCacher.h"
@@ -13,12 +14,6 @@
 namespace qorv {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 // The whole text as a number with "." as decimal separator; a leading "+" is allowed, infinities and NaN are not.
 // Value changes only on success.

@@ -51,7 +51,7 @@ void ReadBatchMode(std::string_view text, TLoaded& loaded) {
 }
 
 void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& loaded) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  bytes.remove_prefix(Utf8BomLength(bytes));
   const TJson obj = ParseJson(bytes, fileName);
   if (!obj.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
   if (const auto it = obj.find("methods"); it != obj.end()) {
