@@ -1,7 +1,6 @@
 #include "core/Stuff_AppFiles.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "core/Paths.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
 
@@ -76,25 +76,6 @@ std::string ResourcePath(const std::string& exeFolder, std::string_view name) {
   std::string shared = NormalizePath(exeFolder + "../share/qorvane/") + std::string(name);
   if (PathExists(shared)) return shared;
   return beside;
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  std::vector<char> buffer(16384);
-  struct passwd pw{};
-  struct passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-    return found->pw_dir;
-  }
-  throw Exception("Cannot find the home folder: HOME is not set");
-}
-
-std::string ConfigHome() {
-  // A relative value is invalid and ignored, as the base-directory rules say.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && IsAbsolutePath(config)) return IncludeTrailingPathDelimiter(config);
-  return IncludeTrailingPathDelimiter(HomeFolder()) + ".config/";
 }
 
 // Replaces DestFolder + Name with a copy of the regular file Source. The copy is made under a hidden name in
@@ -167,6 +148,7 @@ std::string GetAppFilePath(TAppFileKind kind) {
     case TAppFileKind::WriteableFieldsFile: return ResourcePath(exe, "writeable.txt");
     case TAppFileKind::ProgramFolder: return exe;
     case TAppFileKind::SettingsFile: return data + "config.json";
+    case TAppFileKind::IconFile: return ResourcePath(exe, "Qorvane.svg");
   }
   throw Exception("Unknown file type");
 }
@@ -181,7 +163,7 @@ std::string ReadDataFolder() {
 
 std::string GetDataFolder(int location) {
   if (location == 1) return ExeFolder() + "QvdData/";
-  return ConfigHome() + "Pemdrake/Qorvane 4/Data/";
+  return XdgConfigHome() + "Pemdrake/Qorvane 4/Data/";
 }
 
 void ClearCachedDataFolder() {

@@ -32,6 +32,7 @@ enum class TAppFileKind : std::uint8_t {
   WriteableFieldsFile,  // program resources: "writeable.txt"
   ProgramFolder,        // the executable's folder
   SettingsFile,         // data folder + "config.json"
+  IconFile,             // program resources: "Qorvane.svg", the program's icon
 };
 
 // The path of Kind, whether or not it exists. Every kind but GlobalSettingsFile first computes the data folder

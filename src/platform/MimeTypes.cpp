@@ -4,8 +4,10 @@
 #include <fstream>
 #include <pugixml.hpp>
 
+#include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/Utf8.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
 
@@ -13,12 +15,11 @@ namespace {
 
 std::vector<std::string> XdgMimeFolders() {
   std::vector<std::string> folders;
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (dataHome && *dataHome)
-    folders.push_back(JoinPath(dataHome, "mime"));
-  else if (home && *home)
-    folders.push_back(JoinPath(home, ".local/share/mime"));
+  try {
+    folders.push_back(XdgDataHome() + "mime");
+  } catch (const Exception&) {
+    // No home folder: the system's database alone.
+  }
   const char* dataDirs = std::getenv("XDG_DATA_DIRS");
   std::string_view dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
   while (!dirs.empty()) {

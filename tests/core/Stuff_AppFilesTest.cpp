@@ -80,6 +80,7 @@ TEST_F(AppFiles, PathOfEachKind) {
       {TAppFileKind::WriteableFieldsFile, exe + "writeable.txt"},
       {TAppFileKind::ProgramFolder, exe},
       {TAppFileKind::SettingsFile, data + "config.json"},
+      {TAppFileKind::IconFile, exe + "Qorvane.svg"},
   };
   for (const auto& [kind, expected] : cases) {
     EXPECT_EQ(GetAppFilePath(kind), expected) << static_cast<int>(kind);

@@ -5,10 +5,45 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace qorv::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+fs::path g_sandbox;
+
+void SetEnv(const char* name, const fs::path& value) { setenv(name, value.c_str(), 1); }
+}  // namespace
+
+const fs::path& SandboxDir() { return g_sandbox; }
+
+void EnterSandbox() {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/qorvtest.XXXXXX";
+  if (!mkdtemp(templ.data())) templ = "/tmp/qorvtest.fallback";
+  fs::path root(templ);
+  for (const char* sub : {"home", "config", "data", "runtime", "tmp"}) fs::create_directories(root / sub);
+  chmod((root / "runtime").c_str(), 0700);
+  SetEnv("HOME", root / "home");
+  SetEnv("XDG_CONFIG_HOME", root / "config");
+  SetEnv("XDG_DATA_HOME", root / "data");
+  SetEnv("XDG_RUNTIME_DIR", root / "runtime");
+  SetEnv("TMPDIR", root / "tmp");
+  setenv("LC_ALL", "C", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A fixed zone with daylight saving, written as a POSIX rule so that it needs no tz database.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  g_sandbox = root;
+}
+
+void LeaveSandbox() {
+  std::error_code ec;
+  fs::remove_all(g_sandbox, ec);
+}
 
 fs::path NewTempDir(const std::string& hint) {
   static std::atomic<int> counter{0};

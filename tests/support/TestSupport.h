@@ -9,6 +9,10 @@ namespace qorv::test {
 
 // The process's private folder; HOME, the XDG folders and TMPDIR all lie inside it.
 const std::filesystem::path& SandboxDir();
+// Makes the private folder and points HOME, the XDG folders, TMPDIR, the locale, the time zone and Qt's platform
+// (offscreen) at it; LeaveSandbox removes it. Test programs and the screens tool call them around everything.
+void EnterSandbox();
+void LeaveSandbox();
 
 // A new empty folder inside the sandbox, unique per call.
 std::filesystem::path NewTempDir(const std::string& hint = "t");

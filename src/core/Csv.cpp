@@ -1,0 +1,51 @@
+#include "core/Csv.h"
+
+#include "core/Errors.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsOneCodePoint(std::string_view text) {
+  std::size_t pos = 0;
+  return !text.empty() && Utf8Next(text, pos) != kInvalidCodePoint && pos == text.size();
+}
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool NeedsQuotes(std::string_view cell, const TCsvFormat& format) {
+  if (cell.find(format.Delimiter) != std::string_view::npos || cell.find(format.Quote) != std::string_view::npos)
+    return true;
+  for (std::size_t pos = 0; pos < cell.size();) {
+    const char32_t cp = Utf8Next(cell, pos);
+    // A line break or other control character would end the row or be lost on the way back.
+    if (cp == ' ' || IsControl(cp)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CsvFormatRow(const std::vector<std::string>& cells, const TCsvFormat& format) {
+  if (!IsOneCodePoint(format.Delimiter)) throw Exception("The CSV delimiter must be one character");
+  if (!format.Quote.empty() && !IsOneCodePoint(format.Quote))
+    throw Exception("The CSV quotation character must be one character or none");
+  if (format.Quote == format.Delimiter) throw Exception("The CSV delimiter and quotation character must differ");
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += format.Delimiter;
+    const std::string& cell = cells[i];
+    if (format.Quote.empty() || !(format.QuoteAll || NeedsQuotes(cell, format))) {
+      line += cell;
+      continue;
+    }
+    line += format.Quote;
+    line += ReplaceOccurrence(cell, format.Quote, format.Quote + format.Quote, true, 0);
+    line += format.Quote;
+  }
+  return line;
+}
+
+}  // namespace qorv

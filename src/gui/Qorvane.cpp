@@ -1,0 +1,39 @@
+// Qorvane: the GUI program.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/Config.h"
+#include "core/Stuff_AppFiles.h"
+#include "gui/app/Colors.h"
+#include "gui/app/CommandLineController.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/main/TQorvMain.h"
+
+int main(int argc, char** argv) {
+  using namespace qorv;
+  // The maintenance words run before Qt is touched, so that they need no display.
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (!words.empty()) {
+    try {
+      if (TCommandLineController().Process(words)) return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Error: %s\n", e.what());
+      return 1;
+    }
+  }
+
+  TQorvApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(ProgramName));
+  LoadConfig();
+  AppColorMode = ColorModeFromSetting(Config().ColorMode);
+  ApplyAppStyle(AppColorMode);
+  InitColors();
+  // Qt has taken its own options (-platform ...) out of argv.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  TQorvMain window(args);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,248 @@
+#include "gui/app/GuiHelper.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QUrl>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/Stuff_AppFiles.h"
+#include "core/Stuff_Files.h"
+#include "core/Stuff_Text.h"
+#include "gui/app/Colors.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsApplyToName("lang.txtname", "Name");
+const TResourceString rsApplyToExtension("lang.txtextension", "Extension");
+const TResourceString rsApplyToNameAndExtension("lang.txtnameandextension", "Name and extension");
+
+constexpr char kHelpKeywordProperty[] = "helpKeyword";
+
+std::function<TScreenLayout()>& ScreenProbe() {
+  static std::function<TScreenLayout()> probe;
+  return probe;
+}
+
+}  // namespace
+
+void SetScreenLayoutProbe(std::function<TScreenLayout()> probe) { ScreenProbe() = std::move(probe); }
+
+TScreenLayout CurrentScreenLayout() {
+  if (ScreenProbe()) return ScreenProbe()();
+  TScreenLayout layout;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  layout.MonitorCount = std::max<int>(1, static_cast<int>(screens.size()));
+  if (QScreen* primary = QGuiApplication::primaryScreen()) layout.VirtualDesktop = primary->virtualGeometry();
+  return layout;
+}
+
+void TAppGuiHelper::SetHelpKeyword(QWidget& widget, const QString& keyword) {
+  widget.setProperty(kHelpKeywordProperty, keyword);
+}
+
+QString TAppGuiHelper::FindHelpKeyword(QWidget& form, QWidget* control) {
+  for (QWidget* w = control; w && w != &form; w = w->parentWidget()) {
+    const QString keyword = w->property(kHelpKeywordProperty).toString();
+    if (!keyword.isEmpty()) return keyword;
+  }
+  return form.property(kHelpKeywordProperty).toString();
+}
+
+void TAppGuiHelper::HandleHelpKey(QWidget& form, QWidget* control) {
+  if (!control) return;
+  OpenHelp(FindHelpKeyword(form, control));
+}
+
+void TAppGuiHelper::InstallHelpKey(QWidget& form) {
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), &form);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, &form,
+                   Guarded([&form] { HandleHelpKey(form, QApplication::focusWidget()); }));
+}
+
+void TAppGuiHelper::OpenWebPage(const QString& path) {
+  const QString page = path.startsWith('/') ? path : "/" + path;
+  GuiServices().OpenUrl(QUrl(QString::fromUtf8(ProgramWebAddress) + page));
+}
+
+void TAppGuiHelper::OpenHelp(const QString& topic) { OpenWebPage("/user_guide/v4/" + topic); }
+
+namespace {
+
+QFont ScriptEditorFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) {
+    if (installed.contains(QString::fromUtf8(family))) {
+      font = QFont(QString::fromUtf8(family));
+      break;
+    }
+  }
+  font.setPointSize(std::max(1, Config().ScriptEditorFontSize));
+  return font;
+}
+
+}  // namespace
+
+void TAppGuiHelper::SetupScriptEditor(QsciScintilla& editor) {
+  // Line numbers only: no symbol margin, no folding, no caret-line band.
+  editor.setMarginLineNumbers(0, true);
+  editor.setMarginWidth(1, 0);
+  editor.setFolding(QsciScintilla::NoFoldStyle);
+  editor.setCaretLineVisible(false);
+  editor.setUtf8(true);
+  editor.setEolMode(QsciScintilla::EolUnix);
+
+  const QFont font = ScriptEditorFont();
+  editor.setFont(font);
+  if (QsciLexer* lexer = editor.lexer()) {
+    lexer->setDefaultFont(font);
+    lexer->setFont(font);
+  }
+  editor.setMarginsFont(font);
+  editor.setMarginWidth(0, QFontMetrics(font).horizontalAdvance("00000"));
+
+  editor.setAutoIndent(false);
+  editor.setTabIndents(true);
+  editor.setBackspaceUnindents(false);
+  editor.setTabWidth(std::clamp(Config().ScriptEditorTabSize, 1, 256));
+  editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+                       Config().ScriptEditorScrollPastEol ? QsciScintillaBase::SCVS_USERACCESSIBLE
+                                                          : QsciScintillaBase::SCVS_NONE);
+
+  // Ctrl+Del, Ctrl+Shift+Del and Ctrl+Shift+L delete text too easily next to the program's own shortcuts.
+  // (Column selection is on Alt+Shift here, so it has no Ctrl binding to drop.)
+  for (QsciCommand* command : editor.standardCommands()->commands()) {
+    switch (command->command()) {
+      case QsciCommand::DeleteWordRight:
+      case QsciCommand::DeleteLineRight:
+      case QsciCommand::LineDelete:
+        if (command->key() & Qt::CTRL) command->setKey(0);
+        if (command->alternateKey() & Qt::CTRL) command->setAlternateKey(0);
+        break;
+      default:
+        break;
+    }
+  }
+  ApplyEditorColors(editor);
+}
+
+void TAppGuiHelper::ApplyEditorColors(QsciScintilla& editor) {
+  const QPalette palette = QApplication::palette();
+  const QColor paper = palette.color(QPalette::Base);
+  const QColor text = palette.color(QPalette::Text);
+  editor.setPaper(paper);
+  editor.setColor(text);
+  editor.setMarginsBackgroundColor(paper);
+  editor.setMarginsForegroundColor(palette.color(QPalette::PlaceholderText));
+  editor.setCaretForegroundColor(text);
+  editor.setSelectionBackgroundColor(palette.color(QPalette::Highlight));
+  editor.setSelectionForegroundColor(palette.color(QPalette::HighlightedText));
+  auto* lexer = qobject_cast<QsciLexerJavaScript*>(editor.lexer());
+  if (!lexer) return;
+  const bool dark = AppColors().IsDarkMode;
+  lexer->setDefaultPaper(paper);
+  lexer->setDefaultColor(text);
+  lexer->setPaper(paper);
+  lexer->setColor(text);
+  const QColor comment = ColorFromBgr(dark ? 0xBFF0C6 : 0x008000);
+  for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
+                    QsciLexerCPP::CommentLineDoc, QsciLexerCPP::CommentDocKeyword})
+    lexer->setColor(comment, style);
+  const QColor keyword = ColorFromBgr(dark ? 0xDBB796 : 0xFF0000);
+  const QColor string = ColorFromBgr(dark ? 0xC1C2F0 : 0x000080);
+  for (int style : {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString,
+                    QsciLexerCPP::UnclosedString, QsciLexerCPP::RawString})
+    lexer->setColor(string, style);
+  lexer->setColor(keyword, QsciLexerCPP::Keyword);
+  QFont plain = lexer->font(QsciLexerCPP::Default);
+  plain.setBold(false);
+  plain.setItalic(false);
+  lexer->setFont(plain, QsciLexerCPP::Keyword);
+  lexer->setFont(plain, QsciLexerCPP::Operator);
+  editor.setMatchedBraceForegroundColor(text);
+  editor.setMatchedBraceBackgroundColor(paper);
+}
+
+void TAppGuiHelper::FillBatchModeItems(QComboBox& combo) {
+  const int selected = combo.currentIndex() >= 0 ? combo.currentData().toInt() : 0;
+  combo.clear();
+  for (TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move, TBatchMode::Copy})
+    combo.addItem(QString::fromStdString(BatchModeToCaption(mode)), static_cast<int>(mode));
+  combo.setCurrentIndex(std::max(0, combo.findData(selected)));
+}
+
+void TAppGuiHelper::FillApplyToItems(QComboBox& combo) {
+  if (combo.count() > 0) return;
+  combo.addItem(Tr(rsApplyToName), 0);
+  combo.addItem(Tr(rsApplyToExtension), 1);
+  combo.addItem(Tr(rsApplyToNameAndExtension), 2);
+  combo.setCurrentIndex(0);
+}
+
+void TAppGuiHelper::RemoveItemsByStatus(TBatchList& items) {
+  if (items.GetCount() == 0) return;
+  for (int i = items.GetCount() - 1; i >= 0; --i) {
+    TRenInfo& item = items.GetItem(i);
+    if (item.ErrorCode() != 0 && !IsStatusOK(item.ErrorCode())) items.Delete(item);
+  }
+  ClearFolderCountCache();
+}
+
+namespace {
+
+bool IsSizeable(const QWidget& form) { return form.minimumSize() != form.maximumSize(); }
+
+bool HasMaximizeButton(const QWidget& form) {
+  return form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint) || !form.windowFlags().testFlag(Qt::Dialog);
+}
+
+}  // namespace
+
+void TAppGuiHelper::SaveFormPlacement(QWidget& form) {
+  TWindowSize& record = Config().GetWindowSize(form.objectName().toStdString());
+  record.Maximized = IsSizeable(form) && HasMaximizeButton(form) && form.isMaximized();
+  if (!record.Maximized) {
+    record.Width = IsSizeable(form) ? form.width() : -1;
+    record.Height = IsSizeable(form) ? form.height() : -1;
+    record.Left = form.x();
+    record.Top = form.y();
+  }
+  record.Monitors = CurrentScreenLayout().MonitorCount;
+}
+
+void TAppGuiHelper::RestoreFormPlacement(QWidget& form) {
+  const TWindowSize& record = Config().GetWindowSize(form.objectName().toStdString());
+  const int monitors = std::max(1, record.Monitors);
+  const TScreenLayout screen = CurrentScreenLayout();
+  const QRect desk = screen.VirtualDesktop;
+  const bool stored = record.Left != -1 || record.Top != -1 || record.Width != -1 || record.Height != -1;
+  // The record's corner must leave at least 150 pixels of the window on the desktop.
+  const bool onDesktop = record.Left >= desk.left() && record.Top >= desk.top() &&
+                         record.Left <= desk.left() + desk.width() - 150 &&
+                         record.Top <= desk.top() + desk.height() - 150;
+  if (IsSizeable(form) && record.Width > 99 && record.Height > 99) form.resize(record.Width, record.Height);
+  if (stored && onDesktop && screen.MonitorCount == monitors) {
+    form.move(record.Left, record.Top);
+  } else if (QWidget* owner = form.parentWidget()) {
+    const QRect ownerFrame = owner->window()->frameGeometry();
+    form.move(ownerFrame.center() - QPoint(form.width() / 2, form.height() / 2));
+  }
+  if (IsSizeable(form) && HasMaximizeButton(form) && record.Maximized)
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+}
+
+}  // namespace qorv

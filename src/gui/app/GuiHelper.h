@@ -1,0 +1,61 @@
+#pragma once
+// The services every form uses: help keywords and the web pages, the script editors' set-up and colours, the
+// batch-mode and apply-to combos, removing failed items, and each form's stored size and position.
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QWidget;
+class QsciScintilla;
+
+namespace qorv {
+
+class TBatchList;
+
+// What placement needs of the screens: the virtual desktop (all monitors together) and the monitor count.
+struct TScreenLayout {
+  QRect VirtualDesktop;
+  int MonitorCount = 1;
+};
+// Replaces the screen query (for tests); an empty one goes back to the real screens.
+void SetScreenLayoutProbe(std::function<TScreenLayout()> probe);
+TScreenLayout CurrentScreenLayout();
+
+class TAppGuiHelper {
+ public:
+  TAppGuiHelper() = delete;
+
+  // The help keyword is a dynamic property of a widget.
+  static void SetHelpKeyword(QWidget& widget, const QString& keyword);
+  // The keyword of Control, else of its parents up to Form, else Form's own; empty when none has one.
+  static QString FindHelpKeyword(QWidget& form, QWidget* control);
+  // Opens the help page of FindHelpKeyword; nothing when Control is null.
+  static void HandleHelpKey(QWidget& form, QWidget* control);
+  // F1 on Form opens the help of the focused widget.
+  static void InstallHelpKey(QWidget& form);
+  // The program's web address + Path, with a "/" between them.
+  static void OpenWebPage(const QString& path);
+  static void OpenHelp(const QString& topic);
+
+  // The script-editor settings: fixed font, tab width, virtual space, options, key bindings, then the colours.
+  static void SetupScriptEditor(QsciScintilla& editor);
+  // Background and text from the application palette's text fields; the JavaScript lexer's colours for the mode.
+  static void ApplyEditorColors(QsciScintilla& editor);
+
+  // "Rename", "Move", "Copy" with the data 0, 1, 2; the selected mode stays selected, else the first.
+  static void FillBatchModeItems(QComboBox& combo);
+  // "Name", "Extension", "Name and extension" (0, 1, 2), the first selected; only when the combo is empty.
+  static void FillApplyToItems(QComboBox& combo);
+  // Deletes every item whose status is set and does not count as OK, then forgets the folder counts.
+  static void RemoveItemsByStatus(TBatchList& items);
+
+  // Stores Form's size, position, monitor count and maximised state under its objectName in the settings.
+  static void SaveFormPlacement(QWidget& form);
+  // Puts Form where its stored record says when that lies on the present desktop with the same monitor count,
+  // else centres a form that has a parent on it; a resizable form gets its stored size.
+  static void RestoreFormPlacement(QWidget& form);
+};
+
+}  // namespace qorv

@@ -1,0 +1,138 @@
+#include "gui/app/GuiServices.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <memory>
+
+#include "core/FileLauncher.h"
+#include "core/Stuff_AppFiles.h"
+
+namespace qorv {
+
+QMessageBox* MakeMessageBox(QWidget* parent, TMessageKind kind, const QString& text) {
+  auto* box = new QMessageBox(parent);
+  box->setWindowTitle(QString::fromUtf8(ProgramName));
+  box->setText(text);
+  switch (kind) {
+    case TMessageKind::Info:
+      box->setIcon(QMessageBox::Information);
+      box->setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMessageKind::Error:
+      box->setIcon(QMessageBox::Critical);
+      box->setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMessageKind::YesNo:
+      box->setIcon(QMessageBox::Question);
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case TMessageKind::OkCancel:
+      box->setIcon(QMessageBox::Question);
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+  }
+  return box;
+}
+
+namespace {
+
+int RunBox(QWidget* parent, TMessageKind kind, const QString& text) {
+  std::unique_ptr<QMessageBox> box(MakeMessageBox(parent, kind, text));
+  return box->exec();
+}
+
+}  // namespace
+
+void TQtGuiServices::ShowInfo(QWidget* parent, const QString& text) { RunBox(parent, TMessageKind::Info, text); }
+
+void TQtGuiServices::ShowError(QWidget* parent, const QString& text) { RunBox(parent, TMessageKind::Error, text); }
+
+bool TQtGuiServices::AskYesNo(QWidget* parent, const QString& text) {
+  return RunBox(parent, TMessageKind::YesNo, text) == QMessageBox::Yes;
+}
+
+bool TQtGuiServices::AskOkCancel(QWidget* parent, const QString& text) {
+  return RunBox(parent, TMessageKind::OkCancel, text) == QMessageBox::Ok;
+}
+
+std::optional<QString> TQtGuiServices::InputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                                const QString& value) {
+  bool ok = false;
+  QString result = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  return result;
+}
+
+QStringList TQtGuiServices::ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
+                                            const QString& filter) {
+  return QFileDialog::getOpenFileNames(parent, caption, folder, QtFileFilter(filter));
+}
+
+QString TQtGuiServices::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
+                                       const QString& filter, const QString& defaultSuffix) {
+  QFileDialog dialog(parent, caption, fileName, QtFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+QString TQtGuiServices::ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) {
+  return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+bool TQtGuiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool TQtGuiServices::OpenDocument(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void TQtGuiServices::StartProgram(const std::string& exe, const std::string& arg) { TFileLauncher::Execute(exe, arg); }
+
+int TQtGuiServices::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+
+namespace {
+
+TGuiServices*& CurrentServices() {
+  static TGuiServices* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+TGuiServices& GuiServices() {
+  static TQtGuiServices production;
+  TGuiServices* current = CurrentServices();
+  return current ? *current : production;
+}
+
+TScopedGuiServices::TScopedGuiServices(TGuiServices& services) : previous_(CurrentServices()) {
+  CurrentServices() = &services;
+}
+
+TScopedGuiServices::~TScopedGuiServices() { CurrentServices() = previous_; }
+
+QString QtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList result;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString caption = parts[i].trimmed();
+    // "*.*" on Linux would hide every name without a dot.
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      pattern = pattern.trimmed();
+      if (pattern == "*.*") pattern = "*";
+    }
+    const qsizetype bracket = caption.indexOf('(');
+    if (bracket >= 0) caption = caption.left(bracket).trimmed();
+    result << caption + " (" + patterns.join(' ') + ")";
+  }
+  return result.join(";;");
+}
+
+}  // namespace qorv

@@ -1,0 +1,63 @@
+#include "gui/app/QorvApplication.h"
+
+#include <cstdio>
+
+#include "core/Lang.h"
+#include "gui/app/GuiServices.h"
+
+namespace qorv {
+
+TQorvApplication::TQorvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TQorvApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+TQorvApplication* TQorvApplication::Instance() { return qobject_cast<TQorvApplication*>(QCoreApplication::instance()); }
+
+void ShowException(const std::string& message) {
+  static bool showing = false;
+  if (showing) {
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    return;
+  }
+  showing = true;
+  try {
+    GuiServices().ShowError(QApplication::activeWindow(), "Error\n\n" + QString::fromStdString(message));
+  } catch (...) {
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+  }
+  showing = false;
+}
+
+void ShowCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("Unknown error");
+  }
+}
+
+QString Tr(const TResourceString& text) { return QString::fromStdString(ResStr(text)); }
+
+void SetGuiLanguage(const std::string& code) {
+  TLang::SetLanguage(code);
+  if (auto* app = TQorvApplication::Instance()) emit app->languageChanged();
+}
+
+namespace {
+bool g_saveSettingsAtExit = true;
+}
+
+bool SaveSettingsAtExit() { return g_saveSettingsAtExit; }
+
+void SetSaveSettingsAtExit(bool save) { g_saveSettingsAtExit = save; }
+
+}  // namespace qorv

@@ -1,0 +1,40 @@
+#include "platform/XdgFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/Paths.h"
+
+namespace qorv {
+
+namespace {
+
+std::string BaseFolder(const char* variable, const char* homeRelative) {
+  const char* value = std::getenv(variable);
+  if (value && IsAbsolutePath(value)) return IncludeTrailingPathDelimiter(value);
+  return IncludeTrailingPathDelimiter(HomeFolder()) + homeRelative;
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  std::vector<char> buffer(16384);
+  struct passwd pw{};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+    return found->pw_dir;
+  }
+  throw Exception("Cannot find the home folder: HOME is not set");
+}
+
+std::string XdgConfigHome() { return BaseFolder("XDG_CONFIG_HOME", ".config/"); }
+
+std::string XdgDataHome() { return BaseFolder("XDG_DATA_HOME", ".local/share/"); }
+
+}  // namespace qorv

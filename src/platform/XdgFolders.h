@@ -1,0 +1,16 @@
+#pragma once
+// The user's base folders as the XDG base-directory rules place them. Folders carry a trailing "/".
+
+#include <string>
+
+namespace qorv {
+
+// HOME, else the user's entry in the password database. Raises Exception when neither gives one.
+std::string HomeFolder();
+
+// $XDG_CONFIG_HOME, else ~/.config/. A relative value is invalid and ignored, as the rules say.
+std::string XdgConfigHome();
+// $XDG_DATA_HOME, else ~/.local/share/, with the same rule.
+std::string XdgDataHome();
+
+}  // namespace qorv

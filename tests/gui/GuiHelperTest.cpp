@@ -1,0 +1,267 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qsciscintilla.h>
+
+#include "GuiTestSupport.h"
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "core/Stuff_AppFiles.h"
+#include "gui/app/Colors.h"
+#include "gui/app/GuiHelper.h"
+
+namespace qorv {
+namespace {
+
+using GuiHelperTest = GuiTest;
+
+TEST_F(GuiHelperTest, WebPageGetsOneSlash) {
+  TAppGuiHelper::OpenWebPage("download");
+  TAppGuiHelper::OpenWebPage("/download");
+  TAppGuiHelper::OpenHelp("methods");
+  ASSERT_EQ(services.Count("url"), 3);
+  const QString base = QString::fromUtf8(ProgramWebAddress);
+  EXPECT_EQ(services.Calls[0].Text, base + "/download");
+  EXPECT_EQ(services.Calls[1].Text, base + "/download");
+  EXPECT_EQ(services.Calls[2].Text, base + "/user_guide/v4/methods");
+}
+
+TEST_F(GuiHelperTest, HelpKeywordIsFoundUpTheParents) {
+  QWidget form;
+  TAppGuiHelper::SetHelpKeyword(form, "gettingstarted");
+  auto* panel = new QWidget(&form);
+  TAppGuiHelper::SetHelpKeyword(*panel, "methods");
+  auto* inner = new QWidget(panel);
+  auto* button = new QPushButton(inner);
+  auto* outside = new QPushButton(&form);
+  auto* own = new QPushButton(panel);
+  TAppGuiHelper::SetHelpKeyword(*own, "own");
+  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, button), "methods");
+  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, own), "own");
+  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, outside), "gettingstarted");
+  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, &form), "gettingstarted");
+  TAppGuiHelper::HandleHelpKey(form, nullptr);
+  EXPECT_EQ(services.Count("url"), 0);
+  TAppGuiHelper::HandleHelpKey(form, button);
+  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/methods"));
+}
+
+TEST_F(GuiHelperTest, F1OpensTheHelpOfTheFocusedWidget) {
+  QWidget form;
+  TAppGuiHelper::SetHelpKeyword(form, "gettingstarted");
+  TAppGuiHelper::InstallHelpKey(form);
+  auto* layout = new QVBoxLayout(&form);
+  auto* button = new QPushButton("Add");
+  TAppGuiHelper::SetHelpKeyword(*button, "addfiles");
+  layout->addWidget(button);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_F1);
+  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/addfiles")) << services.Last("url").toStdString();
+}
+
+TEST_F(GuiHelperTest, FileFilterForQt) {
+  EXPECT_EQ(QtFileFilter("CSV File (*.csv)|*.csv|All (*.*)|*.*"), "CSV File (*.csv);;All (*)");
+  EXPECT_EQ(QtFileFilter("Text|*.txt;*.lst"), "Text (*.txt *.lst)");
+  EXPECT_EQ(QtFileFilter(""), "");
+}
+
+TEST_F(GuiHelperTest, RemoveItemsByStatusKeepsUnrunAndOkItems) {
+  TBatchList list;
+  const int codes[] = {0, 100, 101, 102, 105, 111, 112, 115, 117, 122, 124, 125, 127, 128, 129, 130};
+  for (int code : codes) {
+    TRenInfo& item = list.Add(std::make_unique<TRenInfo>("/photos/f" + std::to_string(code) + ".jpg", true));
+    item.SetErrorCode(code);
+  }
+  TAppGuiHelper::RemoveItemsByStatus(list);
+  std::vector<int> kept;
+  for (TRenInfo* item : list.Items()) kept.push_back(item->ErrorCode());
+  EXPECT_EQ(kept, (std::vector<int>{0, 100, 115, 122, 125, 127, 128, 129, 130}));
+  TBatchList empty;
+  TAppGuiHelper::RemoveItemsByStatus(empty);
+}
+
+TEST_F(GuiHelperTest, ComboItems) {
+  QComboBox modes;
+  TAppGuiHelper::FillBatchModeItems(modes);
+  ASSERT_EQ(modes.count(), 3);
+  EXPECT_EQ(modes.itemText(1), "Move");
+  EXPECT_EQ(modes.currentIndex(), 0);
+  modes.setCurrentIndex(2);
+  TAppGuiHelper::FillBatchModeItems(modes);
+  EXPECT_EQ(modes.count(), 3);
+  EXPECT_EQ(modes.currentData().toInt(), 2);
+
+  QComboBox applyTo;
+  TAppGuiHelper::FillApplyToItems(applyTo);
+  EXPECT_EQ(applyTo.itemText(2), "Name and extension");
+  applyTo.setCurrentIndex(1);
+  TAppGuiHelper::FillApplyToItems(applyTo);
+  EXPECT_EQ(applyTo.count(), 3);
+  EXPECT_EQ(applyTo.currentIndex(), 1);
+}
+
+// A dialog owned by a window at (1000, 200) sized 800 x 600, on the screens the case gives.
+class PlacementTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    owner_.setGeometry(1000, 200, 800, 600);
+    dialog_ = new QDialog(&owner_);
+    dialog_->setObjectName("Dialog");
+    dialog_->resize(300, 200);
+  }
+  void Screens(QRect desk, int monitors) {
+    SetScreenLayoutProbe([=] { return TScreenLayout{desk, monitors}; });
+  }
+  TWindowSize& Record() { return Config().GetWindowSize("Dialog"); }
+  QPoint OwnerCentred() const { return owner_.frameGeometry().center() - QPoint(dialog_->width() / 2, dialog_->height() / 2); }
+
+  QMainWindow owner_;
+  QDialog* dialog_ = nullptr;
+};
+
+TEST_F(PlacementTest, StoredPositionIsUsedOnlyWhenOnTheDesktop) {
+  struct Case {
+    QRect Desk;
+    int Left, Top;
+    bool Placed;
+  };
+  const QRect one(0, 0, 1920, 1080), leftOfZero(-1920, 0, 3840, 1080);
+  const Case cases[] = {
+      {one, 100, 100, true},
+      {one, -100, 100, false},            // 100 pixels left of the desktop
+      {one, 1920 - 150, 1080 - 150, true}, // the last corner that leaves 150 pixels
+      {one, 1920 - 149, 100, false},
+      {one, 100, 1080 - 149, false},
+      {leftOfZero, -1800, 40, true},       // a monitor left of the primary one
+      {leftOfZero, -1921, 40, false},
+      {leftOfZero, 1920 - 150, 40, true},
+  };
+  for (const Case& c : cases) {
+    Screens(c.Desk, 1);
+    Record() = TWindowSize{400, 300, c.Left, c.Top, 1, false};
+    dialog_->move(0, 0);
+    TAppGuiHelper::RestoreFormPlacement(*dialog_);
+    EXPECT_EQ(dialog_->size(), QSize(400, 300));
+    EXPECT_EQ(dialog_->pos(), c.Placed ? QPoint(c.Left, c.Top) : OwnerCentred()) << c.Left << "," << c.Top;
+  }
+}
+
+TEST_F(PlacementTest, OtherMonitorCountKeepsTheSizeButNotThePosition) {
+  Screens(QRect(0, 0, 1920, 1080), 1);
+  Record() = TWindowSize{500, 400, 50, 60, 2, false};
+  TAppGuiHelper::RestoreFormPlacement(*dialog_);
+  EXPECT_EQ(dialog_->size(), QSize(500, 400));
+  EXPECT_EQ(dialog_->pos(), OwnerCentred());
+
+  // A record from before monitors were counted (0) counts as one monitor.
+  Record() = TWindowSize{500, 400, 50, 60, 0, false};
+  TAppGuiHelper::RestoreFormPlacement(*dialog_);
+  EXPECT_EQ(dialog_->pos(), QPoint(50, 60));
+}
+
+TEST_F(PlacementTest, SaveAndRestoreRoundTrip) {
+  Screens(QRect(0, 0, 2560, 1440), 2);
+  dialog_->setGeometry(120, 130, 640, 480);
+  dialog_->move(120, 130);
+  TAppGuiHelper::SaveFormPlacement(*dialog_);
+  const TWindowSize saved = Record();
+  EXPECT_EQ(saved.Width, 640);
+  EXPECT_EQ(saved.Height, 480);
+  EXPECT_EQ(saved.Left, 120);
+  EXPECT_EQ(saved.Top, 130);
+  EXPECT_EQ(saved.Monitors, 2);
+  EXPECT_FALSE(saved.Maximized);
+
+  QDialog again(&owner_);
+  again.setObjectName("Dialog");
+  TAppGuiHelper::RestoreFormPlacement(again);
+  EXPECT_EQ(again.geometry().size(), QSize(640, 480));
+  EXPECT_EQ(again.pos(), QPoint(120, 130));
+
+  // A fixed-size form keeps its own size and stores none.
+  QDialog fixed(&owner_);
+  fixed.setObjectName("Fixed");
+  fixed.setFixedSize(200, 100);
+  TAppGuiHelper::SaveFormPlacement(fixed);
+  EXPECT_EQ(Config().GetWindowSize("Fixed").Width, -1);
+}
+
+TEST_F(PlacementTest, MaximisedMainWindowComesBackMaximised) {
+  Screens(QRect(0, 0, 1920, 1080), 1);
+  QMainWindow window;
+  window.setObjectName("QorvMain");
+  Config().GetWindowSize("QorvMain") = TWindowSize{1000, 700, 10, 10, 1, true};
+  TAppGuiHelper::RestoreFormPlacement(window);
+  EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+}
+
+class ScriptEditorTest : public GuiTest {
+ protected:
+  ScriptEditorTest() { editor_.setLexer(new QsciLexerJavaScript(&editor_)); }
+  QsciScintilla editor_;
+};
+
+TEST_F(ScriptEditorTest, FontFallsBackToTheSystemFixedFont) {
+  Config().ScriptEditorFontSize = 13;
+  TAppGuiHelper::SetupScriptEditor(editor_);
+  // None of the named fonts is installed where the tests run.
+  for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) ASSERT_FALSE(QFontDatabase::families().contains(family));
+  const QFont font = editor_.lexer()->font(QsciLexerJavaScript::Default);
+  EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  EXPECT_EQ(font.pointSize(), 13);
+}
+
+TEST_F(ScriptEditorTest, TabWidthIsClamped) {
+  for (const auto& [setting, width] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{4, 4}, std::pair{256, 256},
+                                       std::pair{257, 256}}) {
+    Config().ScriptEditorTabSize = setting;
+    TAppGuiHelper::SetupScriptEditor(editor_);
+    EXPECT_EQ(editor_.tabWidth(), width) << setting;
+  }
+}
+
+TEST_F(ScriptEditorTest, OptionsBindingsAndColours) {
+  for (bool pastEol : {true, false}) {
+    Config().ScriptEditorScrollPastEol = pastEol;
+    TAppGuiHelper::SetupScriptEditor(editor_);
+    EXPECT_EQ(editor_.SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
+              pastEol ? QsciScintillaBase::SCVS_USERACCESSIBLE : QsciScintillaBase::SCVS_NONE);
+  }
+  EXPECT_FALSE(editor_.autoIndent());
+  EXPECT_TRUE(editor_.tabIndents());
+  for (QsciCommand* command : editor_.standardCommands()->commands()) {
+    if (command->command() == QsciCommand::DeleteWordRight || command->command() == QsciCommand::DeleteLineRight ||
+        command->command() == QsciCommand::LineDelete) {
+      EXPECT_FALSE(command->key() & Qt::CTRL) << command->description().toStdString();
+      EXPECT_FALSE(command->alternateKey() & Qt::CTRL) << command->description().toStdString();
+    }
+  }
+  // Unbound: the key no longer reaches the command.
+  EXPECT_EQ(editor_.standardCommands()->boundTo((Qt::CTRL | Qt::Key_Delete).toCombined()), nullptr);
+
+  auto* lexer = editor_.lexer();
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::Comment), ColorFromBgr(0x008000));
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::Keyword), ColorFromBgr(0xFF0000));
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::DoubleQuotedString), ColorFromBgr(0x000080));
+  EXPECT_FALSE(lexer->font(QsciLexerJavaScript::Keyword).bold());
+  AppColorMode = kColorModeDark;
+  InitColors();
+  TAppGuiHelper::ApplyEditorColors(editor_);
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::Comment), ColorFromBgr(0xBFF0C6));
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::Keyword), ColorFromBgr(0xDBB796));
+  EXPECT_EQ(lexer->color(QsciLexerJavaScript::SingleQuotedString), ColorFromBgr(0xC1C2F0));
+  EXPECT_EQ(lexer->paper(QsciLexerJavaScript::Default), QApplication::palette().color(QPalette::Base));
+}
+
+}  // namespace
+}  // namespace qorv
