@@ -3,8 +3,8 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
-#include "core/Stuff_Positions.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {

@@ -11,9 +11,9 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
-#include "core/Stuff_Positions.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
