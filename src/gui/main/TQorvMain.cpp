@@ -190,6 +190,8 @@ void TQorvMain::ApplySettings() {
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
   ApplyLayoutMode();
+  // The reload may have replaced the column sets.
+  if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
 }
 
