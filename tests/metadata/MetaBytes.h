@@ -1,7 +1,7 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets and JPEG segments; and a block of
-// any reader class loaded from such bytes.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets and JPEG segments;
+// and a block of any reader class loaded from such bytes.
 
 #include <cstdint>
 #include <memory>
@@ -105,6 +105,12 @@ class TTiffBuilder {
 inline std::string IptcDataSet(int record, int number, const std::string& data) {
   return std::string{'\x1C', static_cast<char>(record), static_cast<char>(number)} +
          U16(static_cast<std::uint32_t>(data.size()), true) + data;
+}
+
+// A bare XMP packet with one rdf:Description whose attributes are Properties (prefix "e").
+inline std::string XmpPacket(const std::string& properties) {
+  return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\"><rdf:Description xmlns:e=\"e\" " +
+         properties + "/></rdf:RDF></x:xmpmeta>";
 }
 
 // A JPEG segment: the marker's second byte, the length and the payload.
