@@ -4,6 +4,7 @@
 #include "core/Utf8.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/QtffMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -30,7 +31,7 @@ TRegistry RegisterReaders() {
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
   const TMetaDataClass asfMeta = nullptr;
   const TMetaDataClass riffMeta = nullptr;
-  const TMetaDataClass qtffMeta = nullptr;
+  const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
   const TMetaDataClass icoMeta = nullptr;
   const TMetaDataClass psdMeta = nullptr;
   const TMetaDataClass mp3Meta = nullptr;
