@@ -6,15 +6,14 @@
 
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
+#include "metadata/QtffMeta.h"
 
 namespace qorv {
 
 namespace {
-
-// Superboxes nest a few levels in real files; deeper ones are damage or an attack.
-constexpr int kMaxBoxDepth = 16;
 
 std::string_view BrandName(std::string_view brand) {
   if (brand == "jp2") return "JPEG 2000 Image";
@@ -44,24 +43,26 @@ void TJpeg2000Meta::LoadFromStream(TMetaStream& stream) {
 }
 
 void TJpeg2000Meta::WalkBoxes(TMetaStream& stream, int depth) {
-  while (!StreamAtEnd(stream)) {
-    const std::int64_t start = stream.Position();
-    const std::uint32_t size = stream.ReadU32BE();
-    const std::string type = stream.ReadBytes(4);
-    // Sizes 0 (to the end) and 1 (a 64-bit size follows) are not followed: the walk goes on after the header.
-    if (size < 9) continue;
-    if (type == "ftyp") {
-      AddValue("MajorBrand", BrandName(TrimBlanks(stream.ReadBytes(4))));
-    } else if (type == "ihdr") {
-      const std::uint32_t height = stream.ReadU32BE();
-      const std::uint32_t width = stream.ReadU32BE();
+  for (;;) {
+    const std::int64_t boxStart = stream.Position();
+    // A box of size 0 runs to the end of the file: the boxes inside it are walked as siblings.
+    auto box = NextChunk(stream, TChunkLayout::Box, true);
+    if (!box) return;
+    TMetaStream& payload = box->Payload;
+    if (box->Type == "ftyp" && payload.BytesLeft() > 0) {
+      AddValue("MajorBrand", BrandName(TrimBlanks(payload.ReadAvailable(4))));
+    } else if (box->Type == "ihdr") {
+      const std::uint32_t height = payload.ReadU32BE();
+      const std::uint32_t width = payload.ReadU32BE();
       AddIntValue("ImageWidth", width);
       AddIntValue("ImageHeight", height);
-    } else if (type == "jp2h" && depth < kMaxBoxDepth) {
-      TMetaStream header = stream.View(stream.Position(), size - 8);
-      WalkBoxes(header, depth + 1);
+    } else if (box->Type == "jp2h" && depth < kMaxContainerDepth) {
+      WalkBoxes(payload, depth + 1);
+    } else if (box->Type == "moov") {
+      // The movie reader wants the whole box, header included.
+      TMetaStream movie = stream.View(boxStart, stream.Position() - boxStart);
+      Children.GetOrAdd<TQtffMeta>(4).LoadFromStream(movie);
     }
-    stream.Seek(start + size);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "metadata/JpegMeta.h"
 #include "metadata/PngMeta.h"
 #include "metadata/PsdMeta.h"
+#include "metadata/QtffMeta.h"
 #include "metadata/XcfMeta.h"
 #include "platform/MimeTypes.h"
 
@@ -37,7 +38,7 @@ TRegistry RegisterReaders() {
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
   const TMetaDataClass asfMeta = nullptr;
   const TMetaDataClass riffMeta = nullptr;
-  const TMetaDataClass qtffMeta = nullptr;
+  const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
   const TMetaDataClass icoMeta = MetaClass<TIcoMeta>();
   const TMetaDataClass psdMeta = MetaClass<TPsdMeta>();
   const TMetaDataClass mp3Meta = nullptr;

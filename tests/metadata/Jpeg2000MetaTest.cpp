@@ -8,12 +8,9 @@
 namespace qorv {
 namespace {
 
+using test::Box;
 using test::LoadBlock;
 using test::U32;
-
-std::string Box(const std::string& type, const std::string& payload) {
-  return U32(static_cast<std::uint32_t>(payload.size() + 8), true) + type + payload;
-}
 
 const std::string kJp2Signature = Box("jP  ", "\x0D\x0A\x87\x0A");
 const std::string kJxlSignature = Box("JXL ", "\x0D\x0A\x87\x0A");
@@ -55,6 +52,17 @@ TEST(Jpeg2000Meta, BoxWalk) {
   // A superbox whose size runs past the end reads what is there.
   const std::string cut = kJp2Signature + U32(1000, true) + "jp2h" + ImageHeader(13, 14);
   EXPECT_EQ(LoadBlock<TJpeg2000Meta>(cut)->GetValue("ImageHeight"), "14");
+}
+
+TEST(Jpeg2000Meta, MotionJpeg2000) {
+  const std::string movie = Box("moov", Box("mvhd", U32(0, true) + U32(0, true) + U32(0, true) + U32(600, true) +
+                                                        U32(1800, true) + std::string(80, '\0')));
+  const auto mj2 = LoadBlock<TJpeg2000Meta>(kJp2Signature + Box("ftyp", "mjp2") + movie + Box("mdat", "frames"));
+  EXPECT_EQ(mj2->GetValue("MajorBrand"), "Motion JPEG 2000");
+  ASSERT_EQ(mj2->Children.Count(), 1u);
+  EXPECT_EQ(mj2->Children[0].ClassName(), "TQtffMeta");
+  EXPECT_EQ(mj2->Children[0].Order, 4);
+  EXPECT_EQ(mj2->GetValue("Duration"), "3");
 }
 
 TEST(Jpeg2000Meta, NormalizeKey) {
