@@ -14,7 +14,6 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Dates.h"
-#include "core/Stuff_Gps.h"
 #include "core/Stuff_Numbers.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
@@ -102,7 +101,9 @@ TTagHandler CachedFileHandler(TTextCache TRenInfoExtra::*cache,
 struct TDuration {
   long long Hours = 0, Minutes = 0, Seconds = 0;
   explicit TDuration(const TRenInfo& item) {
-    long long seconds = RoundHalfEven(ParseLeadingFloat(item.GetMetaValue("duration"))).value_or(0);
+    double value = 0;
+    TryStrToFloat(item.GetMetaValue("duration"), value);
+    long long seconds = RoundHalfEven(value).value_or(0);
     if (seconds < std::numeric_limits<int>::min() || seconds > std::numeric_limits<int>::max()) seconds = 0;
     SplitDuration(seconds * 1000, Hours, Minutes, Seconds);
   }

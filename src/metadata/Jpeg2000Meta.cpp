@@ -1,6 +1,7 @@
 #include "metadata/Jpeg2000Meta.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 #include "metadata/QtffMeta.h"
+#include "metadata/XmlUtil.h"
 
 namespace qorv {
 
@@ -58,10 +60,39 @@ void TJpeg2000Meta::WalkBoxes(TMetaStream& stream, int depth) {
       AddIntValue("ImageHeight", height);
     } else if (box->Type == "jp2h" && depth < kMaxContainerDepth) {
       WalkBoxes(payload, depth + 1);
+    } else if (box->Type == "xml ") {
+      FlattenXml(payload);
     } else if (box->Type == "moov") {
       // The movie reader wants the whole box, header included.
       TMetaStream movie = stream.View(boxStart, stream.Position() - boxStart);
       Children.GetOrAdd<TQtffMeta>(4).LoadFromStream(movie);
+    }
+  }
+}
+
+void TJpeg2000Meta::FlattenXml(TMetaStream& payload) {
+  pugi::xml_document doc;
+  LoadXml(doc, payload.ReadAvailable(static_cast<std::size_t>(payload.BytesLeft())), "JPEG 2000 XML box");
+  for (const pugi::xml_node& top : doc.children()) {
+    if (!top.first_child()) continue;
+    std::map<std::string, std::string> texts;
+    FlattenXmlNode(top, {}, texts, 0);
+    for (const auto& [key, text] : texts) Values.AddValue(key, text);
+  }
+}
+
+void TJpeg2000Meta::FlattenXmlNode(const pugi::xml_node& node, const std::string& path,
+                                   std::map<std::string, std::string>& texts, int depth) const {
+  if (depth >= kMaxXmlDepth) return;
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_element && child.first_child()) {
+      std::string key = NormalizeKey(child.name());
+      if (!path.empty()) key = path + " " + key;
+      FlattenXmlNode(child, key, texts, depth + 1);
+    } else if (IsXmlText(child) && !path.empty()) {
+      std::string& text = texts[path];
+      if (!text.empty()) text += ", ";
+      text += child.value();
     }
   }
 }

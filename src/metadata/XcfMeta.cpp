@@ -8,8 +8,10 @@
 
 #include "core/Stuff_Numbers.h"
 #include "metadata/Exif.h"
+#include "metadata/Iptc.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
+#include "metadata/XmlUtil.h"
 #include "metadata/Xmp.h"
 
 namespace qorv {
@@ -80,6 +82,7 @@ void TXcfMeta::ReadParasites(TMetaStream& parasites) {
     if (parasites.BytesLeft() < 8) return;
     parasites.Skip(4);  // flags
     const std::uint32_t size = parasites.ReadU32BE();
+    if (size == 0) continue;
     TMetaStream data = parasites.View(parasites.Position(), size);
     ReadParasite(name, data);
     parasites.Skip(size);
@@ -98,6 +101,38 @@ void TXcfMeta::ReadParasite(const std::string& name, TMetaStream& data) {
       return;
     }
     Children.GetOrAdd<TXmp>(2).LoadFromStream(data);
+  } else if (name == "gimp-image-metadata") {
+    // A zero byte ends the document.
+    ReadImageMetadata(ReadRawString(data, data.Size() - 1));
+  }
+}
+
+void TXcfMeta::ReadImageMetadata(std::string_view text) {
+  pugi::xml_document doc;
+  LoadXml(doc, text, "GIMP image metadata");
+  const pugi::xml_node metadata = doc.first_child();
+  if (std::string_view(metadata.name()) != "metadata" || metadata.next_sibling()) return;
+  for (const pugi::xml_node& tag : metadata.children("tag")) {
+    const std::string_view name = tag.attribute("name").value();
+    if (name.empty()) continue;
+    // "Exif.Photo.Make": the group, then the last part as the key. Keys with a "/" are parts of structured XMP
+    // entries ("Xmp.xmpMM.History[1]/stEvt:action").
+    const std::size_t lastDot = name.rfind('.');
+    std::string key(lastDot == std::string_view::npos ? name : name.substr(lastDot + 1));
+    if (key.empty() || key.find('/') != std::string::npos) continue;
+    if (key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    const std::string value = XmlTextContent(tag);
+    if (value.empty()) continue;
+    const std::string_view group = lastDot == std::string_view::npos ? "" : name.substr(0, name.find('.'));
+    TMetaData* block = this;
+    if (group == "Xmp") {
+      block = &Children.GetOrAdd<TXmp>(2);
+    } else if (group == "Exif") {
+      block = &Children.GetOrAdd<TExif>(4);
+    } else if (group == "Iptc") {
+      block = &Children.GetOrAdd<TIptc>(5);
+    }
+    block->Values.AddValue(key, value);
   }
 }
 

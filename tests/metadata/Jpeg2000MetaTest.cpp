@@ -4,6 +4,7 @@
 
 #include "metadata/MetaBytes.h"
 #include "metadata/MetaStream.h"
+#include "metadata/XmlUtil.h"
 
 namespace qorv {
 namespace {
@@ -63,6 +64,32 @@ TEST(Jpeg2000Meta, MotionJpeg2000) {
   EXPECT_EQ(mj2->Children[0].ClassName(), "TQtffMeta");
   EXPECT_EQ(mj2->Children[0].Order, 4);
   EXPECT_EQ(mj2->GetValue("Duration"), "3");
+}
+
+TEST(Jpeg2000Meta, XmlBoxes) {
+  const std::string xml =
+      "<?xml version=\"1.0\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\">"
+      "<rdf:Description xmlns:dc=\"d\" dc:format=\"ignored\"><dc:title><rdf:Alt><rdf:li>First</rdf:li>"
+      "<rdf:li>Second</rdf:li></rdf:Alt></dc:title><dc:empty/><!-- c --></rdf:Description></rdf:RDF></x:xmpmeta>";
+  const auto jp2 = LoadBlock<TJpeg2000Meta>(kJp2Signature + Box("xml ", xml) +
+                                            Box("xml ", "<a><exif:Create-Date>2001</exif:Create-Date></a>"));
+  EXPECT_EQ(jp2->GetValue("Rdf Description Title Alt Li"), "First, Second");
+  EXPECT_EQ(jp2->GetValue("Createdate"), "2001");
+  EXPECT_EQ(jp2->Values.Count(), 2u);
+
+  // Nesting beyond 64 levels is not followed.
+  std::string deep = "text";
+  for (int i = 0; i < 70; ++i) deep = "<e>" + deep + "</e>";
+  EXPECT_EQ(LoadBlock<TJpeg2000Meta>(kJp2Signature + Box("xml ", deep))->Values.Count(), 0u);
+  std::string shallow = "text";
+  for (int i = 0; i < 60; ++i) shallow = "<e>" + shallow + "</e>";
+  EXPECT_EQ(LoadBlock<TJpeg2000Meta>(kJp2Signature + Box("xml ", shallow))->Values.Count(), 1u);
+
+  // Malformed XML ends the load; what came before stays.
+  TJpeg2000Meta broken;
+  TMetaStream stream = TMetaStream::FromBytes(kJp2Signature + Box("ftyp", "jp2 ") + Box("xml ", "<a><b></a>"));
+  EXPECT_THROW(broken.LoadFromStream(stream), EXmlError);
+  EXPECT_EQ(broken.GetValue("MajorBrand"), "JPEG 2000 Image");
 }
 
 TEST(Jpeg2000Meta, NormalizeKey) {

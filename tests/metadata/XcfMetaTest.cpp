@@ -4,7 +4,11 @@
 
 #include "core/Errors.h"
 #include "metadata/MetaBytes.h"
+#include "metadata/Exif.h"
+#include "metadata/Iptc.h"
 #include "metadata/MetaStream.h"
+#include "metadata/XmlUtil.h"
+#include "metadata/Xmp.h"
 
 namespace qorv {
 namespace {
@@ -75,6 +79,34 @@ TEST(XcfMeta, Parasites) {
     EXPECT_EQ(xcf->GetValue(c.key), c.value) << c.parasites.substr(4, 12);
     EXPECT_EQ(xcf->GetValue("Compression"), "None");
   }
+  // GIMP's metadata document distributes its entries over the blocks by their group.
+  const std::string document =
+      "<?xml version='1.0' encoding='UTF-8'?>\n<metadata>\n"
+      "  <tag name=\"Exif.Image.Make\">Doc make</tag>\n  <tag name=\"Xmp.dc.title\">Doc title</tag>\n"
+      "  <tag name=\"Iptc.Application2.Keywords\">Doc keyword</tag>\n  <tag name=\"GPSAltitude\">12</tag>\n"
+      "  <tag name=\"Other.rating\">3</tag>\n  <tag name=\"Xmp.xmpMM.History[1]/stEvt:action\">saved</tag>\n"
+      "  <tag name=\"Xmp.dc.empty\"></tag>\n  <item name=\"Xmp.dc.creator\">not a tag</item>\n</metadata>\n";
+  const auto doc = LoadBlock<TXcfMeta>(Header("v011", 8, 8, 0) +
+                                       Property(21, Parasite("gimp-image-metadata", document + '\0')) + kEnd);
+  ASSERT_EQ(doc->Children.Count(), 3u);
+  EXPECT_EQ(doc->Children.FindByClass(MetaClass<TExif>())->Values.Count(), 1u);
+  EXPECT_EQ(doc->GetValue("Make"), "Doc make");
+  EXPECT_EQ(doc->Children.FindByClass(MetaClass<TXmp>())->GetValue("Title"), "Doc title");
+  EXPECT_EQ(doc->Children.FindByClass(MetaClass<TIptc>())->GetValue("Keywords"), "Doc keyword");
+  EXPECT_EQ(doc->Values.Find("GPSAltitude") != nullptr, true);
+  EXPECT_EQ(doc->Values.Find("Rating") != nullptr, true);
+  EXPECT_EQ(doc->GetValue("Action"), "");
+  EXPECT_EQ(doc->GetValue("History[1]/stEvt:action"), "");
+  EXPECT_EQ(doc->GetValue("Creator"), "");
+  // Anything but a single "metadata" element at the top is not read; malformed XML ends the load.
+  const std::string otherRoot = std::string("<meta><tag name=\"Make\">x</tag></meta>") + '\0';
+  const auto other =
+      LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) + Property(21, Parasite("gimp-image-metadata", otherRoot)) + kEnd);
+  EXPECT_EQ(other->GetValue("Make"), "");
+  EXPECT_THROW(LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) +
+                                   Property(21, Parasite("gimp-image-metadata", std::string("<metadata>\0", 11))) + kEnd),
+               EXmlError);
+
   // A parasite name longer than its property ends the parasites, not the properties.
   const auto bad = LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) + Property(21, U32(1000, true) + "abc") +
                                        Property(17, "\x01") + kEnd);
