@@ -52,7 +52,9 @@ const std::vector<std::string>& OneFormat(const benchmark::State& state) {
 void SetFormatLabel(benchmark::State& state) { state.SetLabel(kFormats[state.range(0)].Ext); }
 
 void BM_OtherAll_OurReaders(benchmark::State& state) { LoadAllFiles(state, AllFormats(), "Title"); }
-void BM_OtherAll_ExifToolFast(benchmark::State& state) { RunOverAllFiles(state, AllFormats(), "exiftool", {"-fast", "-j"}); }
+void BM_OtherAll_ExifToolFast(benchmark::State& state) {
+  RunOverAllFiles(state, AllFormats(), "exiftool", {"-fast", "-j"});
+}
 
 void BM_Other_OurReaders(benchmark::State& state) {
   SetFormatLabel(state);

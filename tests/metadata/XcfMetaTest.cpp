@@ -93,8 +93,10 @@ TEST(XcfMeta, Parasites) {
   EXPECT_EQ(doc->GetValue("Make"), "Doc make");
   EXPECT_EQ(doc->Children.FindByClass(MetaClass<TXmp>())->GetValue("Title"), "Doc title");
   EXPECT_EQ(doc->Children.FindByClass(MetaClass<TIptc>())->GetValue("Keywords"), "Doc keyword");
-  EXPECT_EQ(doc->Values.Find("GPSAltitude") != nullptr, true);
-  EXPECT_EQ(doc->Values.Find("Rating") != nullptr, true);
+  // Entries of no block's group stay with the file.
+  EXPECT_EQ(doc->Values.ToNameValueList(),
+            (std::vector<std::string>{"ColorMode=RGB", "GPSAltitude=12", "ImageHeight=8", "ImageWidth=8", "Rating=3",
+                                      "XCFVersion=11"}));
   EXPECT_EQ(doc->GetValue("Action"), "");
   EXPECT_EQ(doc->GetValue("History[1]/stEvt:action"), "");
   EXPECT_EQ(doc->GetValue("Creator"), "");
@@ -103,9 +105,10 @@ TEST(XcfMeta, Parasites) {
   const auto other =
       LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) + Property(21, Parasite("gimp-image-metadata", otherRoot)) + kEnd);
   EXPECT_EQ(other->GetValue("Make"), "");
-  EXPECT_THROW(LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) +
-                                   Property(21, Parasite("gimp-image-metadata", std::string("<metadata>\0", 11))) + kEnd),
-               EXmlError);
+  const std::string unclosed("<metadata>\0", 11);
+  EXPECT_THROW(
+      LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) + Property(21, Parasite("gimp-image-metadata", unclosed)) + kEnd),
+      EXmlError);
 
   // A parasite name longer than its property ends the parasites, not the properties.
   const auto bad = LoadBlock<TXcfMeta>(Header("file", 8, 8, 0) + Property(21, U32(1000, true) + "abc") +
