@@ -59,6 +59,10 @@ TEST(GifMeta, Animation) {
   const auto gif = Load(Screen("89a", 16, 16, 0x80) + loop + frames + "\x3B");
   EXPECT_EQ(gif->GetValue("FrameCount"), "12");
   EXPECT_EQ(gif->GetValue("Duration"), "0.96");
+  // The delay sum is 64-bit: 40 000 frames of 655.35 s pass the 32-bit range.
+  std::string longest;
+  for (int i = 0; i < 40'000; ++i) longest += GraphicControl(65535);
+  EXPECT_EQ(Load(Screen("89a", 1, 1, 0) + longest + "\x3B")->GetValue("Duration"), "26214000");
   // A file without a trailer ends at its end.
   EXPECT_EQ(Load(Screen("89a", 1, 1, 0) + GraphicControl(150))->GetValue("Duration"), "1.5");
 }
