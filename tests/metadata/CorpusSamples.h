@@ -15,7 +15,8 @@ namespace qorv::test {
 
 using TIsReader = bool (*)(const TMetaData* reader);
 
-// Every sample of the media folder whose reader IsReader accepts has a row (Row.file), and there is at least one.
+// Every sample of the media folder whose reader IsReader accepts has a row (Row.file), every row is such a sample,
+// and there is at least one.
 template <class TRow, std::size_t N>
 void ExpectEverySampleListed(const std::filesystem::path& media, const TRow (&rows)[N], TIsReader isReader) {
   std::set<std::string> listed;
@@ -28,6 +29,7 @@ void ExpectEverySampleListed(const std::filesystem::path& media, const TRow (&ro
     EXPECT_TRUE(listed.count(name)) << name << " is not in the table";
   }
   EXPECT_GT(served, 0);
+  EXPECT_EQ(served, static_cast<int>(N)) << "the table lists a file that no such reader serves";
 }
 
 // The sample loads through a reader that IsReader accepts without raising; then it is analysed as an item.
