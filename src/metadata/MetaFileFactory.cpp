@@ -3,7 +3,12 @@
 #include "core/Paths.h"
 #include "core/Utf8.h"
 #include "metadata/Exif.h"
+#include "metadata/ExeMeta.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/OOXmlMeta.h"
+#include "metadata/OdfMeta.h"
+#include "metadata/OtfMeta.h"
+#include "metadata/SvgMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -35,13 +40,13 @@ TRegistry RegisterReaders() {
   const TMetaDataClass psdMeta = nullptr;
   const TMetaDataClass mp3Meta = nullptr;
   const TMetaDataClass xcfMeta = nullptr;
-  const TMetaDataClass svgMeta = nullptr;
+  const TMetaDataClass svgMeta = MetaClass<TSvgMeta>();
   const TMetaDataClass flacMeta = nullptr;
-  const TMetaDataClass ooXmlMeta = nullptr;
-  const TMetaDataClass odfMeta = nullptr;
+  const TMetaDataClass ooXmlMeta = MetaClass<TOOXmlMeta>();
+  const TMetaDataClass odfMeta = MetaClass<TOdfMeta>();
   const TMetaDataClass aiffMeta = nullptr;
-  const TMetaDataClass exeMeta = nullptr;
-  const TMetaDataClass otfMeta = nullptr;
+  const TMetaDataClass exeMeta = MetaClass<TExeMeta>();
+  const TMetaDataClass otfMeta = MetaClass<TOtfMeta>();
   const TMetaDataClass jpeg2000Meta = nullptr;
   const TMetaDataClass oggMeta = nullptr;
   const TMetaDataClass matroskaMeta = nullptr;
