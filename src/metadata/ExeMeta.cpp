@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,17 @@ struct TSection {
   std::uint32_t VirtualAddress = 0, RawSize = 0, RawOffset = 0;
 };
 
-// The Size bytes at an RVA as a view of the file: they must lie in one section's data in the file.
+// The Size bytes at an RVA as a view of the file: they must lie in one section's data. With CutToSection a size
+// past the section's end is cut to it.
 std::optional<TMetaStream> MapRva(const TMetaStream& file, const std::vector<TSection>& sections, std::uint32_t rva,
-                                  std::uint32_t size) {
+                                  std::uint32_t size, bool cutToSection = false) {
   for (const TSection& section : sections) {
-    if (rva < section.VirtualAddress) continue;
+    if (rva < section.VirtualAddress || rva - section.VirtualAddress >= section.RawSize) continue;
     const std::uint32_t into = rva - section.VirtualAddress;
-    if (into >= section.RawSize || size > section.RawSize - into) continue;
+    if (size > section.RawSize - into) {
+      if (!cutToSection) return std::nullopt;
+      size = section.RawSize - into;
+    }
     return file.View(static_cast<std::int64_t>(section.RawOffset) + into, size);
   }
   return std::nullopt;
@@ -187,13 +192,7 @@ void TExeMeta::LoadFromStream(TMetaStream& stream) {
     sections.push_back(section);
   }
   // The resource directory's stated size may be wrong; its section's data bounds it.
-  std::optional<TMetaStream> resources;
-  for (const TSection& section : sections) {
-    if (resourceRva < section.VirtualAddress || resourceRva - section.VirtualAddress >= section.RawSize) continue;
-    const std::uint32_t available = section.RawSize - (resourceRva - section.VirtualAddress);
-    resources = MapRva(file, sections, resourceRva, std::min(resourceSize, available));
-    break;
-  }
+  std::optional<TMetaStream> resources = MapRva(file, sections, resourceRva, resourceSize, true);
   if (!resources) return;
   std::optional<TMetaStream> version = FindVersionResource(*resources, file, sections);
   if (!version) return;
