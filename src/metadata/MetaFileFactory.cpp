@@ -2,13 +2,21 @@
 
 #include "core/Paths.h"
 #include "core/Utf8.h"
-#include "metadata/Exif.h"
+#include "metadata/BmpMeta.h"
 #include "metadata/ExeMeta.h"
+#include "metadata/Exif.h"
+#include "metadata/GifMeta.h"
+#include "metadata/IcoMeta.h"
+#include "metadata/Jpeg2000Meta.h"
 #include "metadata/JpegMeta.h"
 #include "metadata/OOXmlMeta.h"
 #include "metadata/OdfMeta.h"
 #include "metadata/OtfMeta.h"
+#include "metadata/PngMeta.h"
+#include "metadata/PsdMeta.h"
+#include "metadata/QtffMeta.h"
 #include "metadata/SvgMeta.h"
+#include "metadata/XcfMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -27,19 +35,19 @@ TRegistry RegisterReaders() {
   // The reader of each format family. A family whose reader is not built yet has nullptr: its extensions are then a
   // known kind without a reader. A reader plugs in here, and only here, as MetaClass<TTheReader>().
   const TMetaDataClass jpegMeta = MetaClass<TJpegMeta>();
-  const TMetaDataClass pngMeta = nullptr;
-  const TMetaDataClass gifMeta = nullptr;
-  const TMetaDataClass bmpMeta = nullptr;
+  const TMetaDataClass pngMeta = MetaClass<TPngMeta>();
+  const TMetaDataClass gifMeta = MetaClass<TGifMeta>();
+  const TMetaDataClass bmpMeta = MetaClass<TBmpMeta>();
   const TMetaDataClass tiffMeta = MetaClass<TTiffMeta>();
   const TMetaDataClass orfMeta = MetaClass<TOrfMeta>();
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
   const TMetaDataClass asfMeta = nullptr;
   const TMetaDataClass riffMeta = nullptr;
-  const TMetaDataClass qtffMeta = nullptr;
-  const TMetaDataClass icoMeta = nullptr;
-  const TMetaDataClass psdMeta = nullptr;
+  const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
+  const TMetaDataClass icoMeta = MetaClass<TIcoMeta>();
+  const TMetaDataClass psdMeta = MetaClass<TPsdMeta>();
   const TMetaDataClass mp3Meta = nullptr;
-  const TMetaDataClass xcfMeta = nullptr;
+  const TMetaDataClass xcfMeta = MetaClass<TXcfMeta>();
   const TMetaDataClass svgMeta = MetaClass<TSvgMeta>();
   const TMetaDataClass flacMeta = nullptr;
   const TMetaDataClass ooXmlMeta = MetaClass<TOOXmlMeta>();
@@ -47,7 +55,7 @@ TRegistry RegisterReaders() {
   const TMetaDataClass aiffMeta = nullptr;
   const TMetaDataClass exeMeta = MetaClass<TExeMeta>();
   const TMetaDataClass otfMeta = MetaClass<TOtfMeta>();
-  const TMetaDataClass jpeg2000Meta = nullptr;
+  const TMetaDataClass jpeg2000Meta = MetaClass<TJpeg2000Meta>();
   const TMetaDataClass oggMeta = nullptr;
   const TMetaDataClass matroskaMeta = nullptr;
   const TMetaDataClass mpegMeta = nullptr;

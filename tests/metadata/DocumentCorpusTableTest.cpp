@@ -4,13 +4,13 @@
 // the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <set>
+#include <typeindex>
 
 #include "core/Config.h"
 #include "core/RenInfo.h"
-#include "metadata/CorpusTable.h"
+#include "metadata/CorpusSamples.h"
 #include "metadata/ExeMeta.h"
-#include "metadata/MetaFileFactory.h"
 #include "metadata/OOXmlMeta.h"
 #include "metadata/OdfMeta.h"
 #include "metadata/OtfMeta.h"
@@ -41,14 +41,18 @@ const TDocumentRow kRows[] = {
 };
 
 bool IsDocumentReader(const TMetaData* reader) {
-  return reader && (typeid(*reader) == typeid(TSvgMeta) || typeid(*reader) == typeid(TOOXmlMeta) ||
-                    typeid(*reader) == typeid(TOdfMeta) || typeid(*reader) == typeid(TOtfMeta) ||
-                    typeid(*reader) == typeid(TExeMeta));
+  static const std::set<std::type_index> kReaders{typeid(TSvgMeta), typeid(TOOXmlMeta), typeid(TOdfMeta),
+                                                  typeid(TOtfMeta), typeid(TExeMeta)};
+  return reader && kReaders.contains(typeid(*reader));
 }
 
-TEST(DocumentCorpusTable, EverySampleOfTheDocumentReadersIsInTheTable) {
+TEST(DocumentCorpusTable, EverySampleOfTheReadersIsInTheTable) {
   QORV_REQUIRE_SHARED(shared);
-  test::ExpectEverySampleListed(shared, kRows, IsDocumentReader);
+  std::set<std::string> listed;
+  for (const auto& row : kRows) listed.insert(row.file);
+  const std::set<std::string> served = test::SamplesServedBy(shared, IsDocumentReader);
+  for (const std::string& name : served) EXPECT_TRUE(listed.count(name)) << name << " is not in the table";
+  EXPECT_EQ(served.size(), std::size(kRows));
 }
 
 TEST(DocumentCorpusTable, ValuesMatch) {
@@ -56,13 +60,8 @@ TEST(DocumentCorpusTable, ValuesMatch) {
   Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
-    const std::string path = (shared / "corpus" / "media" / row.file).string();
-    auto reader = TMetaFileFactory::CreateForFile(path);
-    ASSERT_TRUE(IsDocumentReader(reader.get()));
-    EXPECT_NO_THROW(reader->LoadFromFile(path));
-
-    TRenInfo item(path, true);
-    item.ReadFileInfo();
+    const auto analyzed = test::AnalyzeSample(shared, row.file, IsDocumentReader);
+    const TRenInfo& item = *analyzed;
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(item.Width, row.width);
     EXPECT_EQ(item.Height, row.height);

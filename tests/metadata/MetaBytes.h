@@ -1,7 +1,8 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets and JPEG segments; and a block of
-// any reader class loaded from such bytes.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets, JPEG segments,
+// QuickTime boxes, RIFF chunks, ASF objects and EBML elements; and a block of any reader class loaded from such
+// bytes.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,10 @@ inline std::string U16(std::uint32_t v, bool big) {
 }
 inline std::string U32(std::uint32_t v, bool big) {
   return big ? U16(v >> 16, true) + U16(v & 0xFFFF, true) : U16(v & 0xFFFF, false) + U16(v >> 16, false);
+}
+inline std::string U64(std::uint64_t v, bool big) {
+  const auto high = static_cast<std::uint32_t>(v >> 32), low = static_cast<std::uint32_t>(v);
+  return big ? U32(high, true) + U32(low, true) : U32(low, false) + U32(high, false);
 }
 
 // One IFD entry: its data in the file's byte order; data of more than 4 bytes goes out of line. PointsTo names the
@@ -107,10 +112,53 @@ inline std::string IptcDataSet(int record, int number, const std::string& data) 
          U16(static_cast<std::uint32_t>(data.size()), true) + data;
 }
 
+// A bare XMP packet with one rdf:Description whose attributes are Properties (prefix "e").
+inline std::string XmpPacket(const std::string& properties) {
+  return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\"><rdf:Description xmlns:e=\"e\" " +
+         properties + "/></rdf:RDF></x:xmpmeta>";
+}
+
 // A JPEG segment: the marker's second byte, the length and the payload.
 inline std::string JpegSegment(std::uint8_t marker, const std::string& payload) {
   return std::string{'\xFF', static_cast<char>(marker)} + U16(static_cast<std::uint32_t>(payload.size() + 2), true) +
          payload;
+}
+
+// A QuickTime/ISO box: 32-bit big-endian size (header included), type, payload.
+inline std::string Box(const std::string& type, const std::string& payload) {
+  return U32(static_cast<std::uint32_t>(payload.size() + 8), true) + type + payload;
+}
+
+// A RIFF chunk: identifier, 32-bit little-endian size, payload and the pad byte after an odd size.
+inline std::string RiffChunk(const std::string& id, const std::string& payload) {
+  return id + U32(static_cast<std::uint32_t>(payload.size()), false) + payload +
+         (payload.size() % 2 != 0 ? std::string(1, '\0') : std::string());
+}
+
+// A GUID in its file layout from its text form "75B22630-668E-11CF-A6D9-00AA0062CE6C": the first three groups
+// little-endian, the last two as they stand.
+inline std::string Guid(const std::string& text) {
+  std::string hex;
+  for (const char c : text)
+    if (c != '-') hex += c;
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  std::swap(bytes[0], bytes[3]);
+  std::swap(bytes[1], bytes[2]);
+  std::swap(bytes[4], bytes[5]);
+  std::swap(bytes[6], bytes[7]);
+  return bytes;
+}
+
+// An ASF object: GUID, 64-bit little-endian size (header included), payload.
+inline std::string AsfObject(const std::string& guidText, const std::string& payload) {
+  return Guid(guidText) + U64(payload.size() + 24, false) + payload;
+}
+
+// An EBML element: the ID's bytes as they stand, the size as a variable-length number of 8 bytes (any size fits),
+// the payload.
+inline std::string Ebml(const std::string& id, const std::string& payload) {
+  return id + '\x01' + U64(payload.size(), true).substr(1) + payload;
 }
 
 }  // namespace qorv::test
