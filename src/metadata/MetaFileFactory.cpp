@@ -4,6 +4,7 @@
 #include "core/Utf8.h"
 #include "metadata/AiffMeta.h"
 #include "metadata/BmpMeta.h"
+#include "metadata/ExeMeta.h"
 #include "metadata/Exif.h"
 #include "metadata/FlacMeta.h"
 #include "metadata/GifMeta.h"
@@ -11,10 +12,14 @@
 #include "metadata/Id3.h"
 #include "metadata/Jpeg2000Meta.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/OOXmlMeta.h"
+#include "metadata/OdfMeta.h"
 #include "metadata/OggMeta.h"
+#include "metadata/OtfMeta.h"
 #include "metadata/PngMeta.h"
 #include "metadata/PsdMeta.h"
 #include "metadata/QtffMeta.h"
+#include "metadata/SvgMeta.h"
 #include "metadata/XcfMeta.h"
 #include "platform/MimeTypes.h"
 
@@ -47,13 +52,13 @@ TRegistry RegisterReaders() {
   const TMetaDataClass psdMeta = MetaClass<TPsdMeta>();
   const TMetaDataClass mp3Meta = MetaClass<TMp3Meta>();
   const TMetaDataClass xcfMeta = MetaClass<TXcfMeta>();
-  const TMetaDataClass svgMeta = nullptr;
+  const TMetaDataClass svgMeta = MetaClass<TSvgMeta>();
   const TMetaDataClass flacMeta = MetaClass<TFlacMeta>();
-  const TMetaDataClass ooXmlMeta = nullptr;
-  const TMetaDataClass odfMeta = nullptr;
+  const TMetaDataClass ooXmlMeta = MetaClass<TOOXmlMeta>();
+  const TMetaDataClass odfMeta = MetaClass<TOdfMeta>();
   const TMetaDataClass aiffMeta = MetaClass<TAiffMeta>();
-  const TMetaDataClass exeMeta = nullptr;
-  const TMetaDataClass otfMeta = nullptr;
+  const TMetaDataClass exeMeta = MetaClass<TExeMeta>();
+  const TMetaDataClass otfMeta = MetaClass<TOtfMeta>();
   const TMetaDataClass jpeg2000Meta = MetaClass<TJpeg2000Meta>();
   const TMetaDataClass oggMeta = MetaClass<TOggMeta>();
   const TMetaDataClass matroskaMeta = nullptr;

@@ -21,7 +21,8 @@ void LoadXml(pugi::xml_document& doc, std::string_view text, std::string_view wh
   // parse_default has no parse_doctype: a DTD is passed over, never read, and so are its entity declarations.
   unsigned options = pugi::parse_default;
   if (lineBreaks == TXmlLineBreaks::Keep) options &= ~pugi::parse_eol;
-  const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  // The encoding comes from a byte-order mark or the declaration, as XML asks; without either it is UTF-8.
+  const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
   if (!result) throw EXmlError(fmt::format("{}: {} at offset {}", what, result.description(), result.offset));
 }
 

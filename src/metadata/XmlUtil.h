@@ -27,7 +27,8 @@ enum class TXmlLineBreaks {
   Keep,       // line breaks stay as the text has them
 };
 
-// Parses Text (UTF-8) into Doc; malformed XML raises EXmlError, its message starting with What ("XMP").
+// Parses Text into Doc, its names and texts as UTF-8 whatever the document's own encoding (a byte-order mark or the
+// declaration names it; UTF-8 without either). Malformed XML raises EXmlError, its message starting with What ("XMP").
 void LoadXml(pugi::xml_document& doc, std::string_view text, std::string_view what,
              TXmlLineBreaks lineBreaks = TXmlLineBreaks::Normalise);
 

@@ -55,6 +55,23 @@ TEST(XmlUtil, TextContentStopsAtTheDepthLimit) {
   EXPECT_EQ(XmlTextContent(deep), "");
 }
 
+TEST(XmlUtil, EncodingFromTheMarkOrTheDeclaration) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", "<r>caf\xC3\xA9</r>"},
+      {"UTF-8 mark", "\xEF\xBB\xBF<r>caf\xC3\xA9</r>"},
+      {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>"},
+      {"UTF-16LE mark", std::string("\xFF\xFE<\0r\0>\0c\0a\0f\0\xE9\0<\0/\0r\0>\0", 24)},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    LoadXml(doc, c.bytes, "XML");
+    EXPECT_EQ(XmlTextContent(doc.child("r")), "caf\xC3\xA9") << c.what;
+  }
+}
+
 TEST(XmlUtil, LineBreaks) {
   pugi::xml_document doc;
   LoadXml(doc, "<r>a\r\nb\rc</r>", "XML");
