@@ -1,12 +1,16 @@
 #include "MediaCopies.h"
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "metadata/MetaData.h"
+#include "metadata/MetaFileFactory.h"
 #include "platform/Process.h"
 
 namespace qorv {
@@ -44,6 +48,31 @@ const std::vector<std::string>& TMediaCopies::Files() {
     std::filesystem::copy_file(sample, files_.back());
   }
   return files_;
+}
+
+void LoadAllFiles(benchmark::State& state, const std::vector<std::string>& files, const char* key) {
+  if (files.empty()) return state.SkipWithError("sample folder not found");
+  double bytesPerFile = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    std::vector<std::unique_ptr<TMetaData>> readers;
+    readers.reserve(files.size());
+    for (const std::string& file : files) {
+      readers.push_back(TMetaFileFactory::CreateForFile(file));
+      if (!readers.back()) continue;
+      try {
+        readers.back()->LoadFromFile(file);
+      } catch (const std::exception&) {
+      }
+      benchmark::DoNotOptimize(readers.back()->GetValue(key));
+    }
+    bytesPerFile = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(files.size());
+    state.PauseTiming();
+    readers.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
+  state.counters["heap_bytes_per_file"] = bytesPerFile;
 }
 
 void RunOverAllFiles(benchmark::State& state, const std::vector<std::string>& files, const char* program,

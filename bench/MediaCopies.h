@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the reader benchmarks: copies of the sample media of the shared folder under distinct names in a
-// private temporary folder, and one run of an outside tool over all of them.
+// private temporary folder, one pass of our readers and one run of an outside tool over all of them.
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -27,6 +27,11 @@ class TMediaCopies {
   std::vector<std::string> files_;
   bool tried_ = false;
 };
+
+// Our readers over all files, per benchmark iteration: each file's reader made by the factory and loaded, then
+// asked for Key, and kept until the iteration ends as the item list keeps them. The counter "heap_bytes_per_file"
+// is the heap they hold. A file without a reader, or whose reader raises, counts all the same.
+void LoadAllFiles(benchmark::State& state, const std::vector<std::string>& files, const char* key);
 
 // One run of Program (looked up on PATH) with Args followed by every file, per benchmark iteration. Skips the
 // benchmark when the files or the program are missing.
