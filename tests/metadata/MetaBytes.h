@@ -182,6 +182,8 @@ inline std::string FlacBlock(std::uint8_t type, bool last, const std::string& da
 // An AIFF chunk with its pad byte when the size is odd.
 inline std::string AiffChunk(const std::string& id, const std::string& data) {
   return id + U32(static_cast<std::uint32_t>(data.size()), true) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+
 // A QuickTime/ISO box: 32-bit big-endian size (header included), type, payload.
 inline std::string Box(const std::string& type, const std::string& payload) {
   return U32(static_cast<std::uint32_t>(payload.size() + 8), true) + type + payload;
