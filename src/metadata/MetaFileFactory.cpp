@@ -2,9 +2,13 @@
 
 #include "core/Paths.h"
 #include "core/Utf8.h"
+#include "metadata/AsfMeta.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/MatroskaMeta.h"
+#include "metadata/MpegMeta.h"
 #include "metadata/QtffMeta.h"
+#include "metadata/RiffMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -29,8 +33,8 @@ TRegistry RegisterReaders() {
   const TMetaDataClass tiffMeta = MetaClass<TTiffMeta>();
   const TMetaDataClass orfMeta = MetaClass<TOrfMeta>();
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
-  const TMetaDataClass asfMeta = nullptr;
-  const TMetaDataClass riffMeta = nullptr;
+  const TMetaDataClass asfMeta = MetaClass<TAsfMeta>();
+  const TMetaDataClass riffMeta = MetaClass<TRiffMeta>();
   const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
   const TMetaDataClass icoMeta = nullptr;
   const TMetaDataClass psdMeta = nullptr;
@@ -45,8 +49,8 @@ TRegistry RegisterReaders() {
   const TMetaDataClass otfMeta = nullptr;
   const TMetaDataClass jpeg2000Meta = nullptr;
   const TMetaDataClass oggMeta = nullptr;
-  const TMetaDataClass matroskaMeta = nullptr;
-  const TMetaDataClass mpegMeta = nullptr;
+  const TMetaDataClass matroskaMeta = MetaClass<TMatroskaMeta>();
+  const TMetaDataClass mpegMeta = MetaClass<TMpegMeta>();
   const TMetaDataClass exifToolMeta = MetaClass<TExifToolMeta>();
 
   TRegistry registry;

@@ -3,13 +3,11 @@
 // differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <set>
 
+#include "CorpusSupport.h"
 #include "core/Config.h"
 #include "core/RenInfo.h"
-#include "core/Stuff_Gps.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
 #include "metadata/MetaFileFactory.h"
@@ -95,14 +93,7 @@ TEST(CorpusTable, EverySampleOfTheImageReadersIsInTheTable) {
   QORV_REQUIRE_SHARED(shared);
   std::set<std::string> listed;
   for (const auto& row : kRows) listed.insert(row.file);
-  int served = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(shared / "corpus" / "media")) {
-    const std::string name = entry.path().filename().string();
-    if (!IsImageReader(TMetaFileFactory::CreateForFile(name).get())) continue;
-    ++served;
-    EXPECT_TRUE(listed.count(name)) << name << " is not in the table";
-  }
-  EXPECT_GT(served, 0);
+  test::ExpectEverySampleListed(shared, listed, &IsImageReader);
 }
 
 TEST(CorpusTable, ValuesMatch) {
@@ -110,13 +101,9 @@ TEST(CorpusTable, ValuesMatch) {
   Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
-    const std::string path = (shared / "corpus" / "media" / row.file).string();
-    auto reader = TMetaFileFactory::CreateForFile(path);
-    ASSERT_TRUE(IsImageReader(reader.get()));
-    EXPECT_NO_THROW(reader->LoadFromFile(path));
-
-    TRenInfo item(path, true);
-    item.ReadFileInfo();
+    const auto analysed = test::AnalysedSample(shared, row.file, &IsImageReader);
+    if (!analysed) continue;
+    const TRenInfo& item = *analysed;
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(meta.GetValue("Make"), row.make);
     EXPECT_EQ(meta.GetValue("Model"), row.model);
@@ -126,14 +113,7 @@ TEST(CorpusTable, ValuesMatch) {
     EXPECT_EQ(item.DPI, row.dpi);
     EXPECT_EQ(item.MediaDate, TMetaData::ParseDateTime(row.dateTaken)) << meta.GetValue("DateTaken");
     EXPECT_EQ(item.GpsExists, row.gps);
-    if (row.gps) {
-      EXPECT_NEAR(DMSToDecimal(item.GpsLatitudeDegrees, item.GpsLatitudeMinutes, item.GpsLatitudeSeconds,
-                               item.GpsLatitudeDirection),
-                  row.latitude, 1e-6);
-      EXPECT_NEAR(DMSToDecimal(item.GpsLongitudeDegrees, item.GpsLongitudeMinutes, item.GpsLongitudeSeconds,
-                               item.GpsLongitudeDirection),
-                  row.longitude, 1e-6);
-    }
+    if (row.gps) test::ExpectGpsPosition(item, row.latitude, row.longitude);
   }
 }
 
