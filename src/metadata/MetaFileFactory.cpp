@@ -2,11 +2,15 @@
 
 #include "core/Paths.h"
 #include "core/Utf8.h"
+#include "metadata/AiffMeta.h"
 #include "metadata/AsfMeta.h"
 #include "metadata/Exif.h"
+#include "metadata/FlacMeta.h"
+#include "metadata/Id3.h"
 #include "metadata/JpegMeta.h"
 #include "metadata/MatroskaMeta.h"
 #include "metadata/MpegMeta.h"
+#include "metadata/OggMeta.h"
 #include "metadata/QtffMeta.h"
 #include "metadata/RiffMeta.h"
 #include "platform/MimeTypes.h"
@@ -38,17 +42,17 @@ TRegistry RegisterReaders() {
   const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
   const TMetaDataClass icoMeta = nullptr;
   const TMetaDataClass psdMeta = nullptr;
-  const TMetaDataClass mp3Meta = nullptr;
+  const TMetaDataClass mp3Meta = MetaClass<TMp3Meta>();
   const TMetaDataClass xcfMeta = nullptr;
   const TMetaDataClass svgMeta = nullptr;
-  const TMetaDataClass flacMeta = nullptr;
+  const TMetaDataClass flacMeta = MetaClass<TFlacMeta>();
   const TMetaDataClass ooXmlMeta = nullptr;
   const TMetaDataClass odfMeta = nullptr;
-  const TMetaDataClass aiffMeta = nullptr;
+  const TMetaDataClass aiffMeta = MetaClass<TAiffMeta>();
   const TMetaDataClass exeMeta = nullptr;
   const TMetaDataClass otfMeta = nullptr;
   const TMetaDataClass jpeg2000Meta = nullptr;
-  const TMetaDataClass oggMeta = nullptr;
+  const TMetaDataClass oggMeta = MetaClass<TOggMeta>();
   const TMetaDataClass matroskaMeta = MetaClass<TMatroskaMeta>();
   const TMetaDataClass mpegMeta = MetaClass<TMpegMeta>();
   const TMetaDataClass exifToolMeta = MetaClass<TExifToolMeta>();

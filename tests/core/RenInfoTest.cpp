@@ -295,6 +295,30 @@ TEST_F(RenInfoAnalysis, AudioNumbering) {
   }
 }
 
+TEST_F(RenInfoAnalysis, AudioYearAndDiscUnderEachReadersKeys) {
+  // ID3v2.2/2.3 "Year" and "PartOfSet" / "Part of a set", ID3v2.4 "Recording time", Vorbis "Date" and
+  // "Discnumber", the M4A "Disk": the year is the leading digits of a full date.
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> values;
+    const char* year;
+    int disc, discCount;
+  } cases[] = {
+      {{{"Year", "2005"}, {"PartOfSet", "1/2"}}, "2005", 1, 2},
+      {{{"Recording time", "2013-05-01T10:00"}, {"Part of a set", "2 of 3"}}, "2013", 2, 3},
+      {{{"Date", "2006-01-02"}, {"Discnumber", "4"}}, "2006", 4, 0},
+      {{{"Date", "2020"}, {"Year", "1999"}, {"Disk", "1/1"}}, "1999", 1, 1},
+      {{{"Date", "circa 1950"}}, "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    gScript.values = c.values;
+    const auto item = Analysed("song.tqaud");
+    EXPECT_EQ(item->id3Year, c.year);
+    EXPECT_EQ(item->Disc, c.disc);
+    EXPECT_EQ(item->DiscCount, c.discCount);
+  }
+}
+
 TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
   // A video looks for the image width keys before "width", unlike an image.
   gScript.values = {{"Width", "100"},

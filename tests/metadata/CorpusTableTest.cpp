@@ -3,11 +3,13 @@
 // differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <set>
 
-#include "CorpusSupport.h"
 #include "core/Config.h"
 #include "core/RenInfo.h"
+#include "metadata/CorpusSamples.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
 #include "metadata/MetaFileFactory.h"
@@ -91,9 +93,7 @@ std::string OrientationText(int value) {
 
 TEST(CorpusTable, EverySampleOfTheImageReadersIsInTheTable) {
   QORV_REQUIRE_SHARED(shared);
-  std::set<std::string> listed;
-  for (const auto& row : kRows) listed.insert(row.file);
-  test::ExpectEverySampleListed(shared, listed, &IsImageReader);
+  test::ExpectEverySampleListed(shared / "corpus" / "media", kRows, IsImageReader);
 }
 
 TEST(CorpusTable, ValuesMatch) {
@@ -101,9 +101,9 @@ TEST(CorpusTable, ValuesMatch) {
   Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
-    const auto analysed = test::AnalysedSample(shared, row.file, &IsImageReader);
-    if (!analysed) continue;
+    const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsImageReader);
     const TRenInfo& item = *analysed;
+    ASSERT_NE(item.MetaData(), nullptr);
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(meta.GetValue("Make"), row.make);
     EXPECT_EQ(meta.GetValue("Model"), row.model);

@@ -1,7 +1,8 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, JPEG segments, QuickTime boxes,
-// RIFF chunks, ASF objects and EBML elements; and a block of any reader class loaded from such bytes.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, JPEG segments, ID3v2 tags and
+// frames, Ogg pages, Vorbis comments, FLAC blocks, AIFF chunks, QuickTime boxes, RIFF chunks, ASF objects and EBML
+// elements; and a block of any reader class loaded from such bytes.
 
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,65 @@ inline std::string IptcDataSet(int record, int number, const std::string& data) 
 inline std::string JpegSegment(std::uint8_t marker, const std::string& payload) {
   return std::string{'\xFF', static_cast<char>(marker)} + U16(static_cast<std::uint32_t>(payload.size() + 2), true) +
          payload;
+}
+
+// A 28-bit number as ID3v2 writes sizes: 7 bits per byte, big-endian.
+inline std::string Synchsafe(std::uint32_t v) {
+  return std::string{static_cast<char>((v >> 21) & 0x7F), static_cast<char>((v >> 14) & 0x7F),
+                     static_cast<char>((v >> 7) & 0x7F), static_cast<char>(v & 0x7F)};
+}
+
+// An ID3v2 tag of the major version (2, 3 or 4) around the frames.
+inline std::string Id3Tag(int version, const std::string& frames, std::uint8_t flags = 0) {
+  return std::string{'I', 'D', '3', static_cast<char>(version), '\0', static_cast<char>(flags)} +
+         Synchsafe(static_cast<std::uint32_t>(frames.size())) + frames;
+}
+
+// One frame: a 3-byte size in version 2, a plain 32-bit one in 2.3 and a synchsafe one in 2.4, then (2.3, 2.4) the
+// two flag bytes. Size overrides the data's length.
+inline std::string Id3Frame(int version, const std::string& id, const std::string& data, std::uint16_t flags = 0,
+                            std::int64_t size = -1) {
+  const auto n = static_cast<std::uint32_t>(size < 0 ? data.size() : size);
+  if (version <= 2) return id + U32(n, true).substr(1) + data;
+  return id + (version == 4 ? Synchsafe(n) : U32(n, true)) + U16(flags, true) + data;
+}
+
+// One Ogg page; the lacing values cut Body into segments of 255 bytes and a last shorter one (none when the body
+// ends on a full segment, as for a packet that goes on in the next page).
+inline std::string OggPage(std::uint32_t serial, std::uint8_t type, const std::string& body) {
+  std::string lacing(body.size() / 255, '\xFF');
+  if (body.size() % 255 != 0) lacing += static_cast<char>(body.size() % 255);
+  return "OggS" + std::string{'\0', static_cast<char>(type)} + std::string(8, '\0') + U32(serial, false) +
+         std::string(8, '\0') + static_cast<char>(lacing.size()) + lacing + body;
+}
+
+// A packet over as many pages as it needs, each body at most PageBody bytes (a multiple of 255); the pages after
+// the first are continuations.
+inline std::vector<std::string> OggPacketPages(std::uint32_t serial, const std::string& packet,
+                                               std::size_t pageBody = 255 * 255) {
+  std::vector<std::string> pages;
+  for (std::size_t at = 0; at == 0 || at < packet.size(); at += pageBody)
+    pages.push_back(OggPage(serial, at == 0 ? 0 : 1, packet.substr(at, pageBody)));
+  return pages;
+}
+
+// Vorbis comments: the vendor, the count and each "NAME=value" item, lengths little-endian.
+inline std::string VorbisComments(const std::vector<std::string>& comments, const std::string& vendor = "test") {
+  std::string out = U32(static_cast<std::uint32_t>(vendor.size()), false) + vendor +
+                    U32(static_cast<std::uint32_t>(comments.size()), false);
+  for (const auto& c : comments) out += U32(static_cast<std::uint32_t>(c.size()), false) + c;
+  return out;
+}
+
+// A FLAC metadata block: last-block flag, type and 24-bit length.
+inline std::string FlacBlock(std::uint8_t type, bool last, const std::string& data) {
+  return U32((last ? 0x80000000u : 0) | std::uint32_t{type} << 24 | static_cast<std::uint32_t>(data.size()), true) +
+         data;
+}
+
+// An AIFF chunk with its pad byte when the size is odd.
+inline std::string AiffChunk(const std::string& id, const std::string& data) {
+  return id + U32(static_cast<std::uint32_t>(data.size()), true) + data + (data.size() % 2 ? std::string(1, '\0') : "");
 }
 
 // A QuickTime/ISO box: 32-bit big-endian size (header included), type, payload.

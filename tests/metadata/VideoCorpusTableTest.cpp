@@ -3,12 +3,10 @@
 // the readers differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "CorpusSupport.h"
 #include "core/Config.h"
 #include "core/RenInfo.h"
 #include "metadata/AsfMeta.h"
+#include "metadata/CorpusSamples.h"
 #include "metadata/MatroskaMeta.h"
 #include "metadata/MetaFileFactory.h"
 #include "metadata/MpegMeta.h"
@@ -41,8 +39,7 @@ const TVideoRow kRows[] = {
     // no frame rate is read from Matroska tracks
     {"Matroska.mkv", 704, 576, "", "149", "", "2010:02:03 21:17:48Z", false, 0, 0, "", 0, 0, 0, 0, "", ""},
     {"QuickTime.heic", 1596, 1064, "", "", "", "", false, 0, 0, "", 0, 0, 0, 0, "", ""},
-    // the audio key lists do not yet look up the item list's "Date" and "Disk"
-    {"QuickTime.m4a", 0, 0, "", "29", "", "", false, 0, 0, "", 1, 2, 0, 0, "Phil Harvey", "album"},
+    {"QuickTime.m4a", 0, 0, "", "29", "", "", false, 0, 0, "2006", 1, 2, 1, 3, "Phil Harvey", "album"},
     // no frame rate is read from QuickTime tracks
     {"QuickTime.mov", 320, 240, "", "5", "", "2005:08:11 14:03:54", false, 0, 0, "", 0, 0, 0, 0, "", ""},
     // the "IDIT" date chunk is not read
@@ -60,9 +57,7 @@ bool IsContainerReader(const TMetaData* reader) {
 
 TEST(VideoCorpusTable, EverySampleOfTheContainerReadersIsInTheTable) {
   QORV_REQUIRE_SHARED(shared);
-  std::set<std::string> listed;
-  for (const auto& row : kRows) listed.insert(row.file);
-  test::ExpectEverySampleListed(shared, listed, &IsContainerReader);
+  test::ExpectEverySampleListed(shared / "corpus" / "media", kRows, IsContainerReader);
 }
 
 TEST(VideoCorpusTable, ValuesMatch) {
@@ -70,9 +65,9 @@ TEST(VideoCorpusTable, ValuesMatch) {
   Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
-    const auto analysed = test::AnalysedSample(shared, row.file, &IsContainerReader);
-    if (!analysed) continue;
+    const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsContainerReader);
     const TRenInfo& item = *analysed;
+    ASSERT_NE(item.MetaData(), nullptr);
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(item.Width, row.width);
     EXPECT_EQ(item.Height, row.height);
