@@ -25,7 +25,7 @@ constexpr std::string_view kVideoStream("\xC0\xEF\x19\xBC\x4D\x5B\xCF\x11\xA8\xF
 void ReadFileProperties(TMetaData& meta, TMetaStream& object) {
   object.Skip(24);  // file ID and file size
   const std::uint64_t created = object.ReadU64LE();
-  object.Skip(8);  // data packet count
+  object.Skip(8);                                         // data packet count
   const std::uint64_t playDuration = object.ReadU64LE();  // 100 ns
   object.Skip(8);                                         // send duration
   const std::uint64_t preroll = object.ReadU64LE();       // ms
@@ -88,7 +88,8 @@ void TAsfMeta::LoadFromStream(TMetaStream& stream) {
   const std::uint64_t size = stream.ReadU64LE();
   stream.Skip(6);  // object count and two reserved bytes
   // The header's size is cut to the file by the view.
-  const std::int64_t headerEnd = size < 30 ? 0 : static_cast<std::int64_t>(std::min<std::uint64_t>(size - 30, INT64_MAX));
+  const std::int64_t headerEnd =
+      size < 30 ? 0 : static_cast<std::int64_t>(std::min<std::uint64_t>(size - 30, INT64_MAX));
   TMetaStream header = stream.View(stream.Position(), headerEnd);
   while (auto object = NextChunk(header, TChunkLayout::Asf)) {
     if (object->Type == kFileProperties) {

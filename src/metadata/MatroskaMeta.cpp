@@ -212,8 +212,8 @@ void TMatroskaMeta::LoadFromStream(TMetaStream& stream) {
       case kDisplayWidth:
       case kDisplayHeight:
         if (const auto value = ReadUnsigned(stream, size); value && *value <= static_cast<std::uint64_t>(INT64_MAX)) {
-          const char* key = element->Id == kPixelWidth    ? "ImageWidth"
-                            : element->Id == kPixelHeight ? "ImageHeight"
+          const char* key = element->Id == kPixelWidth     ? "ImageWidth"
+                            : element->Id == kPixelHeight  ? "ImageHeight"
                             : element->Id == kDisplayWidth ? "DisplayWidth"
                                                            : "DisplayHeight";
           AddIntValue(key, static_cast<std::int64_t>(*value));

@@ -18,9 +18,9 @@ namespace {
 
 std::string_view InfoKey(std::string_view id) {
   static const std::unordered_map<std::string_view, std::string_view> keys{
-      {"IGNR", "Genre"},     {"INAM", "Title"},       {"ISRC", "Source"}, {"IART", "Artist"}, {"IPRD", "Product"},
-      {"TITL", "Title"},     {"ICOP", "Copyright"},   {"ISBJ", "Subject"}, {"emdl", "Model"}, {"etim", "TimeCreated"},
-      {"ecor", "Make"},      {"ICRD", "DateCreated"}, {"ISFT", "Software"},
+      {"IGNR", "Genre"}, {"INAM", "Title"},       {"ISRC", "Source"},   {"IART", "Artist"}, {"IPRD", "Product"},
+      {"TITL", "Title"}, {"ICOP", "Copyright"},   {"ISBJ", "Subject"},  {"emdl", "Model"},  {"etim", "TimeCreated"},
+      {"ecor", "Make"},  {"ICRD", "DateCreated"}, {"ISFT", "Software"},
   };
   const auto it = keys.find(id);
   return it == keys.end() ? std::string_view() : it->second;

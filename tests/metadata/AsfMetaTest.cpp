@@ -46,8 +46,8 @@ std::string Attribute(const std::string& name, std::uint16_t type, const std::st
 
 std::string StreamProperties(const char* type, const std::string& typeSpecific) {
   return AsfObject(kStreamProperties, Guid(type) + std::string(24, '\0') +
-                                          U32(static_cast<std::uint32_t>(typeSpecific.size()), false) +
-                                          U32(0, false) + std::string(6, '\0') + typeSpecific);
+                                          U32(static_cast<std::uint32_t>(typeSpecific.size()), false) + U32(0, false) +
+                                          std::string(6, '\0') + typeSpecific);
 }
 
 TEST(AsfMeta, HeaderObjects) {
@@ -57,8 +57,8 @@ TEST(AsfMeta, HeaderObjects) {
                                  Attribute("Big", 4, U64(5'000'000'000ull, false)) +
                                  Attribute("Small", 5, U16(9, false)) + Attribute("WM/Picture", 1, "\x01\x02");
   const std::string file =
-      Header(FileProperties(127'434'578'140'000'000ull, 1'234'500'000, 0) +
-             AsfObject(kExtendedContent, attributes) + StreamProperties(kAudio, std::string(18, '\0')) +
+      Header(FileProperties(127'434'578'140'000'000ull, 1'234'500'000, 0) + AsfObject(kExtendedContent, attributes) +
+             StreamProperties(kAudio, std::string(18, '\0')) +
              StreamProperties(kVideo, U32(1280, false) + U32(720, false) + std::string(3, '\0')) +
              AsfObject("00000000-0000-0000-0000-000000000000", "skipped"));
   const auto meta = LoadBlock<TAsfMeta>(file);

@@ -14,16 +14,19 @@ using test::LoadBlock;
 using test::U32;
 using test::U64;
 
-std::string Uint(const std::string& id, std::uint8_t value) { return Ebml(id, std::string(1, static_cast<char>(value))); }
+std::string Uint(const std::string& id, std::uint8_t value) {
+  return Ebml(id, std::string(1, static_cast<char>(value)));
+}
 std::string Uint16(const std::string& id, std::uint16_t value) { return Ebml(id, test::U16(value, true)); }
-std::string Float8(const std::string& id, double value) { return Ebml(id, U64(std::bit_cast<std::uint64_t>(value), true)); }
+std::string Float8(const std::string& id, double value) {
+  return Ebml(id, U64(std::bit_cast<std::uint64_t>(value), true));
+}
 
 const std::string kEbmlHeader = "\x1A\x45\xDF\xA3", kDocType = "\x42\x82", kSegment = "\x18\x53\x80\x67",
                   kInfo = "\x15\x49\xA9\x66", kTracks = "\x16\x54\xAE\x6B", kTrackEntry = "\xAE", kTrackType = "\x83",
                   kVideo = "\xE0", kPixelWidth = "\xB0", kPixelHeight = "\xBA", kTags = "\x12\x54\xC3\x67",
                   kTag = "\x73\x73", kSimpleTag = "\x67\xC8", kTagName = "\x45\xA3", kTagString = "\x44\x87",
-                  kCluster = "\x1F\x43\xB6\x75", kDuration = "\x44\x89", kScale = "\x2A\xD7\xB1",
-                  kTitle = "\x7B\xA9";
+                  kCluster = "\x1F\x43\xB6\x75", kDuration = "\x44\x89", kScale = "\x2A\xD7\xB1", kTitle = "\x7B\xA9";
 const std::string kDateUTC = "\x44\x61";
 
 std::string SimpleTag(const std::string& name, const std::string& value) {
@@ -36,7 +39,7 @@ TEST(MatroskaMeta, WebmHead) {
       Ebml(kSegment,
            Ebml(kInfo, Float8(kDuration, 5000.0) + Ebml(kDateUTC, U64(0, true)) + Ebml(kTitle, "Info title")) +
                Ebml(kTracks, Ebml(kTrackEntry, Uint(kTrackType, 1) + Ebml(kVideo, Uint16(kPixelWidth, 1920) +
-                                                                                       Uint16(kPixelHeight, 1080))) +
+                                                                                      Uint16(kPixelHeight, 1080))) +
                                  Ebml(kTrackEntry, Uint(kTrackType, 2))) +
                Ebml(kTags, Ebml(kTag, SimpleTag("TITLE", "Tag title") + SimpleTag("DATE_RELEASED", "2020"))) +
                Ebml(kCluster, std::string(8, '\0')) +

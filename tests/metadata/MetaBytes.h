@@ -195,7 +195,8 @@ inline std::string Guid(const std::string& text) {
   for (const char c : text)
     if (c != '-') hex += c;
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   std::swap(bytes[0], bytes[3]);
   std::swap(bytes[1], bytes[2]);
   std::swap(bytes[4], bytes[5]);

@@ -28,13 +28,13 @@ std::string StreamHeader(const std::string& type, std::uint32_t scale, std::uint
 
 TEST(RiffMeta, AviHeadersAndInfoAfterTheMedia) {
   const std::string file = Riff(
-      "AVI ", List("hdrl", MainHeader(640, 480) + List("strl", StreamHeader("auds", 1, 11025, 99)) +
-                               List("strl", StreamHeader("vids", 1001, 30000, 900)) +
-                               List("strl", StreamHeader("vids", 1, 25, 50))) +
-                  List("movi", RiffChunk("00dc", "INAMframe")) +
-                  List("INFO", RiffChunk("INAM", "Title\0") + RiffChunk("TITL", "Other") +
-                                   RiffChunk("ICRD", " 2005-08-08 ")) +
-                  RiffChunk("idx1", std::string(16, '\0')));
+      "AVI ",
+      List("hdrl", MainHeader(640, 480) + List("strl", StreamHeader("auds", 1, 11025, 99)) +
+                       List("strl", StreamHeader("vids", 1001, 30000, 900)) +
+                       List("strl", StreamHeader("vids", 1, 25, 50))) +
+          List("movi", RiffChunk("00dc", "INAMframe")) +
+          List("INFO", RiffChunk("INAM", "Title\0") + RiffChunk("TITL", "Other") + RiffChunk("ICRD", " 2005-08-08 ")) +
+          RiffChunk("idx1", std::string(16, '\0')));
   const auto meta = LoadBlock<TRiffMeta>(file);
   EXPECT_EQ(meta->GetValue("ImageWidth"), "640");
   EXPECT_EQ(meta->GetValue("ImageHeight"), "480");
@@ -60,9 +60,10 @@ TEST(RiffMeta, WebP) {
     const char* height;
   };
   const TCase cases[] = {
-      {"extended header", RiffChunk("VP8X", std::string(4, '\0') + std::string("\xFF\x0E\x00\x6F\x08\x00", 6)), "3840", "2160"},
-      {"lossy frame", RiffChunk("VP8 ", std::string(3, '\0') + "\x9D\x01\x2A" + U16(0xC000 | 400, false) +
-                                            U16(300, false) + "odd"),
+      {"extended header", RiffChunk("VP8X", std::string(4, '\0') + std::string("\xFF\x0E\x00\x6F\x08\x00", 6)), "3840",
+       "2160"},
+      {"lossy frame",
+       RiffChunk("VP8 ", std::string(3, '\0') + "\x9D\x01\x2A" + U16(0xC000 | 400, false) + U16(300, false) + "odd"),
        "400", "300"},
       {"lossy frame without start code, then an odd chunk and its pad byte",
        RiffChunk("VP8 ", std::string(3, '\0') + "abc" + U16(400, false) + U16(300, false)) + RiffChunk("JUNK", "x") +
