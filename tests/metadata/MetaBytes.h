@@ -1,9 +1,8 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets, JPEG segments,
-// ID3v2 tags and frames, Ogg pages, Vorbis comments, FLAC blocks, AIFF chunks, QuickTime boxes, RIFF chunks, ASF
-// objects and EBML elements; and a block of any reader class loaded from such
-// bytes.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets, JPEG segments, ID3v2 tags and
+// frames, Ogg pages, Vorbis comments, FLAC blocks, AIFF chunks, QuickTime boxes, RIFF chunks, ASF objects and EBML
+// elements; and a block of any reader class loaded from such bytes.
 
 #include <cstdint>
 #include <memory>
@@ -202,7 +201,8 @@ inline std::string Guid(const std::string& text) {
   for (const char c : text)
     if (c != '-') hex += c;
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   std::swap(bytes[0], bytes[3]);
   std::swap(bytes[1], bytes[2]);
   std::swap(bytes[4], bytes[5]);
