@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "metadata/MetaData.h"
@@ -15,8 +16,8 @@
 
 namespace qorv {
 
-TMediaCopies::TMediaCopies(std::set<std::string> extensions, int count)
-    : extensions_(std::move(extensions)), count_(count) {}
+TMediaCopies::TMediaCopies(std::set<std::string> extensions, int count, std::map<std::string, std::string> builtSamples)
+    : extensions_(std::move(extensions)), count_(count), builtSamples_(std::move(builtSamples)) {}
 
 TMediaCopies::~TMediaCopies() {
   std::error_code error;
@@ -36,12 +37,15 @@ const std::vector<std::string>& TMediaCopies::Files() {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (extensions_.contains(ext)) samples.push_back(entry.path());
   }
-  if (samples.empty()) return files_;
-  std::sort(samples.begin(), samples.end());
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qorv-media-bench-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return files_;
+  if (samples.empty() || !::mkdtemp(pattern.data())) return files_;
   root_ = pattern;
+  for (const auto& [name, bytes] : builtSamples_) {
+    samples.push_back(root_ + "/built_" + name);
+    std::ofstream(samples.back(), std::ios::binary) << bytes;
+  }
+  std::sort(samples.begin(), samples.end());
   for (int i = 0; i < count_; ++i) {
     const auto& sample = samples[static_cast<std::size_t>(i) % samples.size()];
     files_.push_back(root_ + "/" + std::to_string(i) + "_" + sample.filename().string());

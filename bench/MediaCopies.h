@@ -3,6 +3,7 @@
 // private temporary folder, one pass of our readers and one run of an outside tool over all of them.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace qorv {
 class TMediaCopies {
  public:
   // Extensions in lower case with their dot (".jpg"); samples are taken in name order and repeated up to Count.
-  TMediaCopies(std::set<std::string> extensions, int count);
+  // Built samples (file name and bytes) join those of the shared folder, for formats that it has no sample of.
+  TMediaCopies(std::set<std::string> extensions, int count, std::map<std::string, std::string> builtSamples = {});
   ~TMediaCopies();
   TMediaCopies(const TMediaCopies&) = delete;
   TMediaCopies& operator=(const TMediaCopies&) = delete;
@@ -23,6 +25,7 @@ class TMediaCopies {
  private:
   std::set<std::string> extensions_;
   int count_;
+  std::map<std::string, std::string> builtSamples_;
   std::string root_;
   std::vector<std::string> files_;
   bool tried_ = false;

@@ -374,8 +374,8 @@ void TRenInfo::FillVideoInfo() {
   meta.AddIntValue("Height", Height);
   VideoFrameRate = meta.GetFirstValue({"videoframerate", "framerate"});
   meta.AddValue("FrameRate", VideoFrameRate);
-  meta.AddValue("DateTaken",
-                meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationtime", "modifytime"}));
+  meta.AddValue("DateTaken", meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationdate",
+                                                 "creationtime", "modifytime", "dateutc", "datecreated"}));
   MediaDate = meta.GetValueAsDateTime("DateTaken");
   FillGPSInfo();
 }

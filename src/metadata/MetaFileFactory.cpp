@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Utf8.h"
 #include "metadata/AiffMeta.h"
+#include "metadata/AsfMeta.h"
 #include "metadata/BmpMeta.h"
 #include "metadata/ExeMeta.h"
 #include "metadata/Exif.h"
@@ -12,6 +13,8 @@
 #include "metadata/Id3.h"
 #include "metadata/Jpeg2000Meta.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/MatroskaMeta.h"
+#include "metadata/MpegMeta.h"
 #include "metadata/OOXmlMeta.h"
 #include "metadata/OdfMeta.h"
 #include "metadata/OggMeta.h"
@@ -19,6 +22,7 @@
 #include "metadata/PngMeta.h"
 #include "metadata/PsdMeta.h"
 #include "metadata/QtffMeta.h"
+#include "metadata/RiffMeta.h"
 #include "metadata/SvgMeta.h"
 #include "metadata/XcfMeta.h"
 #include "platform/MimeTypes.h"
@@ -45,8 +49,8 @@ TRegistry RegisterReaders() {
   const TMetaDataClass tiffMeta = MetaClass<TTiffMeta>();
   const TMetaDataClass orfMeta = MetaClass<TOrfMeta>();
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
-  const TMetaDataClass asfMeta = nullptr;
-  const TMetaDataClass riffMeta = nullptr;
+  const TMetaDataClass asfMeta = MetaClass<TAsfMeta>();
+  const TMetaDataClass riffMeta = MetaClass<TRiffMeta>();
   const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
   const TMetaDataClass icoMeta = MetaClass<TIcoMeta>();
   const TMetaDataClass psdMeta = MetaClass<TPsdMeta>();
@@ -61,8 +65,8 @@ TRegistry RegisterReaders() {
   const TMetaDataClass otfMeta = MetaClass<TOtfMeta>();
   const TMetaDataClass jpeg2000Meta = MetaClass<TJpeg2000Meta>();
   const TMetaDataClass oggMeta = MetaClass<TOggMeta>();
-  const TMetaDataClass matroskaMeta = nullptr;
-  const TMetaDataClass mpegMeta = nullptr;
+  const TMetaDataClass matroskaMeta = MetaClass<TMatroskaMeta>();
+  const TMetaDataClass mpegMeta = MetaClass<TMpegMeta>();
   const TMetaDataClass exifToolMeta = MetaClass<TExifToolMeta>();
 
   TRegistry registry;

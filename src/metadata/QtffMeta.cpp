@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,27 +25,27 @@ namespace qorv {
 
 namespace {
 
-// The text atoms of user data and item lists, by type ("\xA9" is the "©" that files store).
-const std::unordered_map<std::string_view, std::string_view>& AtomKeys() {
-  static const std::unordered_map<std::string_view, std::string_view> keys{
-      {"\xA9inf", "Information"}, {"\xA9""cpy", "Copyright"},      {"\xA9""ART", "Artist"},
-      {"\xA9""fmt", "Format"},    {"\xA9""alb", "Album"},          {"\xA9gen", "Genre"},
-      {"\xA9mak", "Make"},        {"\xA9mod", "Model"},            {"\xA9too", "Encoder"},
-      {"\xA9nam", "Title"},       {"\xA9""arg", "Arranger"},       {"\xA9""ark", "ArrangerKeywords"},
-      {"\xA9""cmt", "Comment"},   {"\xA9swk", "SongWriterKeywords"}, {"\xA9swr", "SoftwareVersion"},
-      {"\xA9""cok", "ComposerKeywords"}, {"\xA9""com", "Composer"}, {"\xA9wrt", "Composer"},
-      {"\xA9""dir", "Director"},  {"\xA9prf", "Performers"},       {"\xA9prk", "PerformerKeywords"},
-      {"\xA9snk", "SubtitleKeywords"}, {"\xA9snm", "Subtitle"},    {"\xA9src", "SourceCredits"},
-      {"\xA9swf", "SongWriter"},  {"\xA9trk", "Track"},            {"\xA9xyz", "GPSCoordinates"},
-      {"aART", "AlbumArtist"},    {"trkn", "Track"},               {"disk", "Disk"},
-      {"\xA9""day", "Date"},
-  };
-  return keys;
-}
+// The text atoms of user data and item lists, by type. Most types start with the byte 0xA9 ("©" as files store it):
+// they are listed by the three letters after it.
+using TAtomKeys = std::unordered_map<std::string_view, std::string_view>;
 
 std::string_view AtomKey(std::string_view type) {
-  const auto& keys = AtomKeys();
-  const auto it = keys.find(type);
+  static const TAtomKeys kCopyrightSignKeys{
+      {"inf", "Information"},      {"cpy", "Copyright"},          {"ART", "Artist"},
+      {"fmt", "Format"},           {"alb", "Album"},              {"gen", "Genre"},
+      {"mak", "Make"},             {"mod", "Model"},              {"too", "Encoder"},
+      {"nam", "Title"},            {"arg", "Arranger"},           {"ark", "ArrangerKeywords"},
+      {"cmt", "Comment"},          {"swk", "SongWriterKeywords"}, {"swr", "SoftwareVersion"},
+      {"cok", "ComposerKeywords"}, {"com", "Composer"},           {"wrt", "Composer"},
+      {"dir", "Director"},         {"prf", "Performers"},         {"prk", "PerformerKeywords"},
+      {"snk", "SubtitleKeywords"}, {"snm", "Subtitle"},           {"src", "SourceCredits"},
+      {"swf", "SongWriter"},       {"trk", "Track"},              {"xyz", "GPSCoordinates"},
+      {"day", "Date"},
+  };
+  static const TAtomKeys kPlainKeys{{"aART", "AlbumArtist"}, {"trkn", "Track"}, {"disk", "Disk"}};
+  const bool sign = !type.empty() && type[0] == '\xA9';
+  const auto& keys = sign ? kCopyrightSignKeys : kPlainKeys;
+  const auto it = keys.find(sign ? type.substr(1) : type);
   return it == keys.end() ? std::string_view() : it->second;
 }
 
@@ -101,8 +101,8 @@ std::optional<std::string> FormatCoordinate(char sign, std::string_view digits, 
   }
   if (!degrees || !minutes || !seconds) return std::nullopt;
   const char* direction = latitude ? (sign == '+' ? "N" : "S") : (sign == '+' ? "E" : "W");
-  return fmt::format("{} deg {}' {:.2f}\" {}", static_cast<std::int64_t>(*degrees),
-                     static_cast<std::int64_t>(*minutes), *seconds, direction);
+  return fmt::format("{} deg {}' {:.2f}\" {}", static_cast<std::int64_t>(*degrees), static_cast<std::int64_t>(*minutes),
+                     *seconds, direction);
 }
 
 struct TIso6709 {
@@ -321,7 +321,8 @@ void TBoxWalk::ReadMetaBox(TMetaStream& box, int depth) {
   for (const auto& [name, value] : items) {
     if (name.size() == 4) {
       meta_.AddValue(AtomKey(name), value);
-    } else if (const int index = StrToIntDef(name, 0); index >= 1 && static_cast<std::size_t>(index) <= keyNames.size()) {
+    } else if (const int index = StrToIntDef(name, 0);
+               index >= 1 && static_cast<std::size_t>(index) <= keyNames.size()) {
       meta_.AddValue(keyNames[static_cast<std::size_t>(index) - 1], value);
     }
   }
@@ -335,8 +336,8 @@ void TBoxWalk::ReadMetaBox(TMetaStream& box, int depth) {
 std::vector<std::string> TBoxWalk::ReadKeys(TMetaStream& box) {
   std::vector<std::string> names;
   if (box.BytesLeft() < 8 || box.ReadU32BE() != 0) return names;  // version and flags
-  box.Skip(4);                                                     // entry count
-  while (auto entry = NextChunk(box, TChunkLayout::Box))  // the entry's "type" is its namespace
+  box.Skip(4);                                                    // entry count
+  while (auto entry = NextChunk(box, TChunkLayout::Box))          // the entry's "type" is its namespace
     names.push_back(NormalizeKeyName(ReadAnsiString(entry->Payload, entry->Payload.Size())));
   return names;
 }

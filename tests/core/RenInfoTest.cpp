@@ -338,6 +338,26 @@ TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
   EXPECT_EQ(Analysed("report.tqdoc")->GetMetaValue("pages"), "12");
 }
 
+TEST_F(RenInfoAnalysis, VideoDateFromEachContainer) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> values;
+    const char* date;
+  } cases[] = {
+      {{{"CreationDate", "2004-10-28 17:23:34"}, {"CreationTime", "2001-01-01 00:00:00"}}, "2004-10-28 17:23:34"},
+      {{{"DateTimeOriginal", "2003:03:10 15:04:43"}, {"CreationDate", "2004-10-28 17:23:34"}}, "2003:03:10 15:04:43"},
+      {{{"DateUTC", "2010-02-03 21:17:48"}, {"DateCreated", "2005-08-08"}}, "2010-02-03 21:17:48"},
+      {{{"DateCreated", "2005-08-08"}}, "2005-08-08"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    gScript.values = c.values;
+    const auto video = Analysed("clip.tqvid");
+    EXPECT_EQ(video->GetMetaValue("DateTaken"), c.date);
+    EXPECT_EQ(video->MediaDate, TMetaData::ParseDateTime(c.date));
+    EXPECT_NE(video->MediaDate, 0);
+  }
+}
+
 TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
   gScript.values = {{"Width", "640"}};
   Config().ImageDontAnalyze = true;

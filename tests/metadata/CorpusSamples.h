@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the corpus tables: the sample files that a family of readers serves, and one sample loaded through its
-// reader and analysed as an item.
+// Shared by the corpus tables: the sample files that a family of readers serves, one sample loaded through its
+// reader and analysed as an item, and the item's position.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/RenInfo.h"
+#include "core/Stuff_Gps.h"
 #include "metadata/MetaFileFactory.h"
 
 namespace qorv::test {
@@ -42,6 +43,16 @@ inline std::unique_ptr<TRenInfo> AnalysedSample(const std::filesystem::path& pat
   auto item = std::make_unique<TRenInfo>(path.string(), true);
   item->ReadFileInfo();
   return item;
+}
+
+// The item's position in decimal degrees, to a millionth.
+inline void ExpectGpsPosition(const TRenInfo& item, double latitude, double longitude) {
+  EXPECT_NEAR(DMSToDecimal(item.GpsLatitudeDegrees, item.GpsLatitudeMinutes, item.GpsLatitudeSeconds,
+                           item.GpsLatitudeDirection),
+              latitude, 1e-6);
+  EXPECT_NEAR(DMSToDecimal(item.GpsLongitudeDegrees, item.GpsLongitudeMinutes, item.GpsLongitudeSeconds,
+                           item.GpsLongitudeDirection),
+              longitude, 1e-6);
 }
 
 }  // namespace qorv::test

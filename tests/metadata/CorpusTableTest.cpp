@@ -9,7 +9,6 @@
 
 #include "core/Config.h"
 #include "core/RenInfo.h"
-#include "core/Stuff_Gps.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
@@ -114,14 +113,7 @@ TEST(CorpusTable, ValuesMatch) {
     EXPECT_EQ(item.DPI, row.dpi);
     EXPECT_EQ(item.MediaDate, TMetaData::ParseDateTime(row.dateTaken)) << meta.GetValue("DateTaken");
     EXPECT_EQ(item.GpsExists, row.gps);
-    if (row.gps) {
-      EXPECT_NEAR(DMSToDecimal(item.GpsLatitudeDegrees, item.GpsLatitudeMinutes, item.GpsLatitudeSeconds,
-                               item.GpsLatitudeDirection),
-                  row.latitude, 1e-6);
-      EXPECT_NEAR(DMSToDecimal(item.GpsLongitudeDegrees, item.GpsLongitudeMinutes, item.GpsLongitudeSeconds,
-                               item.GpsLongitudeDirection),
-                  row.longitude, 1e-6);
-    }
+    if (row.gps) test::ExpectGpsPosition(item, row.latitude, row.longitude);
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Builders of small metadata blocks from plain bytes, for the reader tests: big- and little-endian integers,
-// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets, JPEG segments,
-// ID3v2 tags and frames, Ogg pages, Vorbis comments, FLAC blocks, AIFF chunks, QuickTime boxes, RIFF chunks, ASF
-// objects and EBML elements; and a block of any reader class loaded from such
-// bytes.
+// TIFF structures with their IFDs, pointers and out-of-line data, IPTC data sets, XMP packets, JPEG segments, ID3v2 tags and
+// frames, Ogg pages, Vorbis comments, FLAC blocks, AIFF chunks, QuickTime boxes, RIFF chunks, ASF objects and EBML
+// elements; and a block of any reader class loaded from such bytes.
 
 #include <cstdint>
 #include <memory>
@@ -182,6 +181,8 @@ inline std::string FlacBlock(std::uint8_t type, bool last, const std::string& da
 // An AIFF chunk with its pad byte when the size is odd.
 inline std::string AiffChunk(const std::string& id, const std::string& data) {
   return id + U32(static_cast<std::uint32_t>(data.size()), true) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+
 // A QuickTime/ISO box: 32-bit big-endian size (header included), type, payload.
 inline std::string Box(const std::string& type, const std::string& payload) {
   return U32(static_cast<std::uint32_t>(payload.size() + 8), true) + type + payload;
@@ -200,7 +201,8 @@ inline std::string Guid(const std::string& text) {
   for (const char c : text)
     if (c != '-') hex += c;
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   std::swap(bytes[0], bytes[3]);
   std::swap(bytes[1], bytes[2]);
   std::swap(bytes[4], bytes[5]);

@@ -16,6 +16,9 @@ using test::U16;
 using test::U32;
 using test::U64;
 
+// An atom type of the byte 0xA9 ("©") and three letters.
+std::string Signed(const char* letters) { return "\xA9" + std::string(letters); }
+
 std::string Ftyp(const std::string& brand) { return Box("ftyp", brand + U32(0, true) + brand); }
 
 std::string MovieHeader(std::uint32_t timeScale, std::uint32_t duration, std::uint32_t created = 0) {
@@ -25,8 +28,8 @@ std::string MovieHeader(std::uint32_t timeScale, std::uint32_t duration, std::ui
 
 // A version 0 track header of this frame size.
 std::string Track(std::uint16_t width, std::uint16_t height) {
-  return Box("trak", Box("tkhd", std::string(76, '\0') + U16(width, true) + U16(0, true) + U16(height, true) +
-                                     U16(0, true)));
+  return Box("trak",
+             Box("tkhd", std::string(76, '\0') + U16(width, true) + U16(0, true) + U16(height, true) + U16(0, true)));
 }
 
 // A QuickTime user-data text atom with its first entry.
@@ -48,23 +51,24 @@ std::string KeysBox(const std::vector<std::string>& names) {
 }
 
 TEST(QtffMeta, AudioFileWithUserDataAndItemList) {
-  const std::string items =
-      Box("\xA9nam", DataAtom(1, " Ilst title ")) +
-      Box("trkn", DataAtom(0, U16(0, true) + U16(3, true) + U16(12, true) + U16(0, true))) +
-      Box("disk", DataAtom(0, U16(0, true) + U16(1, true))) + Box("\xA9""alb", DataAtom(1, "Album", 5)) +
-      Box("\xA9""day", DataAtom(1, "2006")) + Box("----", DataAtom(1, "dropped"));
+  const std::string items = Box(Signed("nam"), DataAtom(1, " Ilst title ")) +
+                            Box("trkn", DataAtom(0, U16(0, true) + U16(3, true) + U16(12, true) + U16(0, true))) +
+                            Box("disk", DataAtom(0, U16(0, true) + U16(1, true))) +
+                            Box(Signed("alb"), DataAtom(1, "Album", 5)) + Box(Signed("day"), DataAtom(1, "2006")) +
+                            Box("----", DataAtom(1, "dropped"));
   const std::string file =
-      Ftyp("M4A ") + Box("moov", MovieHeader(600, 3000) +
-                                     Box("udta", TextAtom("\xA9nam", "Udta title") + TextAtom("\xA9""ART", "Artist") +
-                                                     MetaBox(Box("hdlr", std::string(24, '\0')) + Box("ilst", items))));
+      Ftyp("M4A ") +
+      Box("moov", MovieHeader(600, 3000) +
+                      Box("udta", TextAtom(Signed("nam"), "Udta title") + TextAtom(Signed("ART"), "Artist") +
+                                      MetaBox(Box("hdlr", std::string(24, '\0')) + Box("ilst", items))));
   const auto meta = LoadBlock<TQtffMeta>(file);
   EXPECT_EQ(meta->GetValue("HeaderFileType"), "M4A");
   EXPECT_EQ(meta->GetValue("Duration"), "5");
   EXPECT_EQ(meta->GetValue("Title"), "Udta title");  // the first one read
   EXPECT_EQ(meta->GetValue("Artist"), "Artist");
   EXPECT_EQ(meta->GetValue("Track"), "3 of 12");
-  EXPECT_EQ(meta->GetValue("Disk"), "1");       // no room for a total
-  EXPECT_EQ(meta->GetValue("Album"), "");       // a locale other than the default
+  EXPECT_EQ(meta->GetValue("Disk"), "1");  // no room for a total
+  EXPECT_EQ(meta->GetValue("Album"), "");  // a locale other than the default
   EXPECT_EQ(meta->GetValue("Date"), "2006");
   EXPECT_EQ(meta->Values.Count(), 7u);
 }
@@ -98,9 +102,9 @@ TEST(QtffMeta, MovieHeader) {
 TEST(QtffMeta, UserDataAtomsEndAtTheirSizeAndTheTerminator) {
   // A second text entry in the first atom, then a 32-bit zero that ends the user data, then a track after it.
   const std::string udta =
-      Box("udta", Box("\xA9nam", U16(5, true) + U16(0x55C4, true) + "First" + U16(6, true) + U16(0x55C4, true) +
-                                     "Second") +
-                      TextAtom("\xA9""cmt", "\xC3\xA5", 0x55C4) + TextAtom("\xA9""ART", "\x8C", 0) + U32(0, true));
+      Box("udta",
+          Box(Signed("nam"), U16(5, true) + U16(0x55C4, true) + "First" + U16(6, true) + U16(0x55C4, true) + "Second") +
+              TextAtom(Signed("cmt"), "\xC3\xA5", 0x55C4) + TextAtom(Signed("ART"), "\x8C", 0) + U32(0, true));
   const auto meta = LoadBlock<TQtffMeta>(Box("moov", udta + Track(640, 480)));
   EXPECT_EQ(meta->GetValue("Title"), "First");
   EXPECT_EQ(meta->GetValue("Comment"), "\xC3\xA5");  // UTF-8 under an ISO 639 language code
@@ -145,12 +149,12 @@ TEST(QtffMeta, Iso6709) {
 
 TEST(QtffMeta, MetadataKeysNameTheItems) {
   const std::string index2 = std::string("\0\0\0\x02", 4), index3 = std::string("\0\0\0\x03", 4);
-  const std::string file = Box(
-      "moov", Box("meta", Box("hdlr", std::string(24, '\0')) +
-                              KeysBox({"com.apple.quicktime.make", "com.apple.quicktime.location.ISO6709"}) +
-                              Box("ilst", Box(index2, DataAtom(1, "+35.6895+139.6917+040.000/")) +
-                                              Box(std::string("\0\0\0\x01", 4), DataAtom(1, "Apple")) +
-                                              Box(index3, DataAtom(1, "out of range")))));
+  const std::string file =
+      Box("moov", Box("meta", Box("hdlr", std::string(24, '\0')) +
+                                  KeysBox({"com.apple.quicktime.make", "com.apple.quicktime.location.ISO6709"}) +
+                                  Box("ilst", Box(index2, DataAtom(1, "+35.6895+139.6917+040.000/")) +
+                                                  Box(std::string("\0\0\0\x01", 4), DataAtom(1, "Apple")) +
+                                                  Box(index3, DataAtom(1, "out of range")))));
   const auto meta = LoadBlock<TQtffMeta>(file);
   EXPECT_EQ(meta->GetValue("Make"), "Apple");
   EXPECT_EQ(meta->GetValue("GPSLatitude"), "35 deg 41' 22.20\" N");
@@ -190,9 +194,9 @@ std::string Ispe(std::uint32_t width, std::uint32_t height) {
 std::string Heic(const std::string& infos, const std::function<std::string(std::uint32_t)>& locations,
                  const std::string& data) {
   const auto build = [&](std::uint32_t dataAt) {
-    return Ftyp("heic") + MetaBox(Box("hdlr", std::string(24, '\0')) +
-                                  Box("iinf", U32(0, true) + U16(3, true) + infos) + locations(dataAt) +
-                                  Box("iprp", Box("ipco", Ispe(512, 512) + Ispe(4032, 3024) + Ispe(640, 480))));
+    return Ftyp("heic") +
+           MetaBox(Box("hdlr", std::string(24, '\0')) + Box("iinf", U32(0, true) + U16(3, true) + infos) +
+                   locations(dataAt) + Box("iprp", Box("ipco", Ispe(512, 512) + Ispe(4032, 3024) + Ispe(640, 480))));
   };
   const std::uint32_t dataAt = static_cast<std::uint32_t>(build(0).size() + 8);
   return build(dataAt) + Box("mdat", data);
@@ -217,21 +221,25 @@ TEST(QtffMeta, HeifItems) {
   };
   const TCase cases[] = {
       {"unnamed items", Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "application/rdf+xml"),
-       [&](std::uint32_t at) { return Iloc({{1, 0, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}}); },
+       [&](std::uint32_t at) {
+         return Iloc({{1, 0, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}});
+       },
        "Maker", "image/heic"},
       {"named items, version 3", Infe(3, 1, "Exif", "Exif data") + Infe(3, 2, "mime", "XMP", "application/rdf+xml"),
-       [&](std::uint32_t at) { return Iloc({{1, 0, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}}); },
+       [&](std::uint32_t at) {
+         return Iloc({{1, 0, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}});
+       },
        "Maker", "image/heic"},
-      {"items in two extents each",
-       Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "application/rdf+xml"),
+      {"items in two extents each", Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "application/rdf+xml"),
        [&](std::uint32_t at) {
          return Iloc({{1, 0, {{at, 10}, {at + 10, exifLength - 10}}},
                       {2, 0, {{at + exifLength, 7}, {at + exifLength + 7, xmpLength - 7}}}});
        },
        "Maker", "image/heic"},
-      {"other content types and construction methods",
-       Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "text/plain"),
-       [&](std::uint32_t at) { return Iloc({{1, 1, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}}); },
+      {"other content types and construction methods", Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "text/plain"),
+       [&](std::uint32_t at) {
+         return Iloc({{1, 1, {{at, exifLength}}}, {2, 0, {{at + exifLength, xmpLength}}}});
+       },
        "", ""},
       {"extents past the end of the file", Infe(2, 1, "Exif", "") + Infe(2, 2, "mime", "", "application/rdf+xml"),
        [&](std::uint32_t at) {
@@ -263,10 +271,10 @@ TEST(QtffMeta, DamagedSizesEndTheirContainer) {
        "640"},
       {"a child of size 0 in a track", Box("moov", Box("trak", zero + "tkhd") + Track(640, 480)), "640"},
       {"a child of size 0 in an item list",
-       Box("moov", Box("udta", MetaBox(Box("ilst", zero + "\xA9nam"))) + Track(640, 480)), "640"},
+       Box("moov", Box("udta", MetaBox(Box("ilst", zero + Signed("nam")))) + Track(640, 480)), "640"},
       {"a child of size 0 in item information",
-       Ftyp("heic") + MetaBox(Box("iinf", U32(0, true) + U16(1, true) + zero + "infe") +
-                              Box("iprp", Box("ipco", zero + "ispe"))) +
+       Ftyp("heic") +
+           MetaBox(Box("iinf", U32(0, true) + U16(1, true) + zero + "infe") + Box("iprp", Box("ipco", zero + "ispe"))) +
            Box("moov", Track(640, 480)),
        "640"},
       {"a 64-bit size below 16", Box("moov", U32(1, true) + "trak" + U64(15, true) + Track(640, 480)), ""},
