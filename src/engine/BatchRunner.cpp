@@ -90,6 +90,8 @@ class TRunCleanup {
 
 }  // namespace
 
+TBatchRunner::TBatchRunner() : PairRename(Config().PairRename) {}
+
 void TBatchRunner::Run(bool testMode) {
   if (!Items) throw Exception("No items to process");
   if (!NameCollisionRule) throw Exception("No name-collision rule");
@@ -167,7 +169,7 @@ void TBatchRunner::Run(bool testMode) {
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
-  const bool pairRename = Config().PairRename && IsFiles;
+  const bool pairRename = PairRename && IsFiles;
   for (const TPairGroup& group : Items->Groups()) {
     for (std::size_t j = 0; j < group.Members.size(); ++j) {
       TRenInfo* member = group.Members[j];

@@ -428,7 +428,7 @@ TEST_F(BatchRunner, PairsFollowTheirLeader) {
   EXPECT_EQ(member2.ErrorCode(), kStatusFileExists);
 
   // Without pair renaming both are methods' items.
-  Config().PairRename = false;
+  runner_.PairRename = false;
   int applied = 0;
   method_.OnApply = [&](TRenInfo&, int) { ++applied; };
   runner_.Run(true);
