@@ -1,8 +1,11 @@
 #include "engine/BatchRunner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory_resource>
+#include <optional>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -148,22 +151,37 @@ void TBatchRunner::Run(bool testMode) {
     return;
   }
   if (TestMode) {
-    FinalPass(undoList);
-  } else {
-    // Whatever was done is recorded, also when the pass ends early.
+    FinalPass(nullptr);
+    DoBatchEnd();
+    return;
+  }
+  undoList.BatchMode = BatchMode;
+  std::optional<TUndoJournal> journal;
+  try {
+    journal.emplace(undoList);
+  } catch (const Exception& e) {
+    throw Exception(fmt::format("{}. No file was changed.", e.what()));
+  }
+  // Whatever was done is recorded, also when the pass ends early.
+  try {
+    FinalPass(&*journal);
+  } catch (...) {
     try {
-      FinalPass(undoList);
-    } catch (...) {
-      try {
-        SaveUndoList(undoList);
-      } catch (const std::exception&) {
-        // The first error is the one to report.
-      }
-      throw;
+      journal->Complete();
+    } catch (const std::exception&) {
+      // The first error is the one to report; the file lists what reached it.
     }
-    SaveUndoList(undoList);
+    throw;
+  }
+  std::string incomplete;
+  try {
+    journal->Complete();
+  } catch (const std::exception& e) {
+    incomplete = fmt::format("The undo list could not be completed: {}. \"{}\" lists {} of the {} operations done.",
+                             e.what(), journal->FileName(), journal->Written(), undoList.GetCount());
   }
   DoBatchEnd();
+  if (!incomplete.empty()) throw Exception(incomplete);
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
@@ -321,28 +339,35 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   return WillBeRenamed(source) && source.GetNewFullPath() != source.Filename();
 }
 
-void TBatchRunner::FinalPass(TUndoList& undoList) {
+void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
+  undoBroken_.clear();
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
-    if (!TestMode && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
-      PerformCheckedItem(undoList, *item);
+    if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
+      if (undoBroken_.empty()) {
+        PerformCheckedItem(*journal, *item);
+      } else {
+        // What could not be recorded could not be undone.
+        item->SetErrorCode(kStatusError);
+        item->ErrorMessage = "Not done: " + undoBroken_;
+      }
     }
     ++(IsStatusOK(item->ErrorCode()) ? SuccessCount : ErrorCount);
     DoItemDone(*item);
   }
 }
 
-void TBatchRunner::PerformCheckedItem(TUndoList& undoList, TRenInfo& item) {
+void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
   const std::string target = item.GetNewFullPath();
   try {
     if (BatchMode == TBatchMode::Copy) {
       // The source keeps its times; the copy gets the new ones.
-      PerformItem(undoList, target, item);
+      PerformItem(journal, target, item);
       if (IsStatusOK(item.ErrorCode())) WriteFileTimes(item, target);
     } else {
       WriteFileTimes(item, item.Filename());
-      PerformItem(undoList, target, item);
+      PerformItem(journal, target, item);
     }
   } catch (const std::exception& e) {
     item.SetErrorCode(kStatusError);
@@ -361,20 +386,20 @@ void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path)
   }
 }
 
-void TBatchRunner::PerformItem(TUndoList& undoList, const std::string& target, TRenInfo& item) {
+void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
   if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
   const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target);
-  if (result) {
-    undoList.Add(item.Filename(), target);
-  } else {
+  if (!result) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    return;
   }
-}
-
-void TBatchRunner::SaveUndoList(TUndoList& undoList) const {
-  undoList.BatchMode = BatchMode;
-  undoList.SaveToFile(MakeUndoFileName(Now()));
+  try {
+    journal.Add(item.Filename(), target);
+  } catch (const std::exception& e) {
+    // The item was done and the run's list holds it; the file operations stop here.
+    undoBroken_ = e.what();
+  }
 }
 
 std::string TBatchRunner::GetAllTagText() const {

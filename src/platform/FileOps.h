@@ -51,6 +51,9 @@ struct TFaults {
   int Link = 0;       // link() of the no-replace fallback
   int CopyWrite = 0;  // the data copy, after its first chunk was written
   int Utimens = 0;    // utimensat when setting file times
+  int Create = 0;     // the exclusive create of TAppendFile
+  int Append = 0;     // a TAppendFile append
+  int Replace = 0;    // WriteFileAtomic, before anything is written
 };
 
 // Null outside tests.

@@ -1,7 +1,11 @@
 #include "engine/BatchRunner.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +21,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_AppFiles.h"
+#include "core/Stuff_Files.h"
 #include "core/Undo.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchRunState.h"
@@ -65,7 +70,10 @@ class TRecordingRunner : public TBatchRunner {
  public:
   void DoBatchStart() override { events += "start;"; }
   void DoBatchEnd() override { events += "end;"; }
-  void DoItemDone(TRenInfo& item) override { done.push_back(std::string(item.Name()) + std::string(item.Extension())); }
+  void DoItemDone(TRenInfo& item) override {
+    done.push_back(std::string(item.Name()) + std::string(item.Extension()));
+    if (onItemDone) onItemDone(item);
+  }
   bool ConfirmExtensionChange() override {
     events += "ext?;";
     if (onConfirmExtension) onConfirmExtension();
@@ -82,6 +90,7 @@ class TRecordingRunner : public TBatchRunner {
   bool answerExtension = true;
   bool answerErrors = true;
   std::function<void()> onConfirmExtension;
+  std::function<void(TRenInfo&)> onItemDone;
 };
 
 class BatchRunner : public testing::Test {
@@ -401,6 +410,111 @@ TEST_F(BatchRunner, EveryItemFailedStillWritesAnUndoFile) {
   ASSERT_TRUE(json.contains("files"));
   EXPECT_TRUE(json["files"].is_array());
   EXPECT_TRUE(json["files"].empty());
+}
+
+TEST_F(BatchRunner, NoUndoFileNoChange) {
+  AddFile("a.txt");
+  method_.Names = {{"a.txt", "b.txt"}};
+  platform::testing::TInjectFaults faults;
+  faults.Create = EROFS;
+  try {
+    runner_.Run(false);
+    ADD_FAILURE() << "the run went on";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create the undo list"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No file was changed"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "(none)");
+  EXPECT_EQ(runner_.events, "start;method;") << "stopped like a declined confirmation";
+  EXPECT_TRUE(UndoFiles().empty());
+}
+
+// The undo file stops taking operations after the 3rd of 10: no further file is touched, and the end of the run
+// completes the file with all that was done, or, when it cannot, says where the record is.
+TEST_F(BatchRunner, UndoFileFailingMidway) {
+  for (const bool completes : {true, false}) {
+    SCOPED_TRACE(completes);
+    list_.Clear();
+    fs::remove_all(undoFolder_);
+    fs::remove_all(dir_);
+    method_.Names.clear();
+    for (int i = 0; i < 10; ++i) {
+      AddFile(fmt::format("f{}.txt", i));
+      method_.Names[fmt::format("f{}.txt", i)] = fmt::format("g{}.txt", i);
+    }
+    runner_.events.clear();
+    platform::testing::TInjectFaults faults;
+    int done = 0;
+    runner_.onItemDone = [&](TRenInfo&) {
+      if (++done == 3) faults.Append = ENOSPC;
+    };
+    faults.Replace = completes ? 0 : EIO;
+    std::string error;
+    try {
+      runner_.Run(false);
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    runner_.onItemDone = nullptr;
+    EXPECT_EQ(runner_.events, "start;method;end;") << "the end lines and counts are still given";
+    EXPECT_EQ(runner_.SuccessCount, 4);
+    EXPECT_EQ(runner_.ErrorCount, 6);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(Content(fmt::format("{}{}.txt", i < 4 ? "g" : "f", i)), fmt::format("f{}.txt", i));
+      if (i >= 4) EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
+    }
+    ASSERT_EQ(UndoFiles().size(), 1u);
+    const std::string undoFile = UndoFiles()[0].string();
+    TUndoList undo;
+    undo.LoadFromFile(undoFile);
+    EXPECT_EQ(undo.GetCount(), completes ? 4u : 3u);
+    if (completes) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(undoFile), std::string::npos) << error;
+      EXPECT_NE(error.find("lists 3 of the 4 operations"), std::string::npos) << error;
+    }
+  }
+}
+
+// A batch killed halfway leaves an undo file that lists exactly the renames on the disk, and reverting it
+// restores the tree.
+TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
+  constexpr int kCount = 1000;
+  constexpr int kKillAfter = 500;
+  for (int i = 0; i < kCount; ++i) {
+    AddFile(fmt::format("f{:04}.txt", i));
+    method_.Names[fmt::format("f{:04}.txt", i)] = fmt::format("g{:04}.txt", i);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int done = 0;
+    runner_.onItemDone = [&](TRenInfo&) {
+      if (++done == kKillAfter) raise(SIGKILL);
+    };
+    runner_.Run(false);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  ASSERT_EQ(undo.GetCount(), static_cast<std::size_t>(kKillAfter));
+  for (int i = 0; i < kCount; ++i) {
+    const bool renamed = i < kKillAfter;
+    EXPECT_EQ(Content(fmt::format("{}{:04}.txt", renamed ? "g" : "f", i)), fmt::format("f{:04}.txt", i)) << i;
+    if (renamed) EXPECT_EQ(undo.GetItem(static_cast<std::size_t>(i)).NewFileName, (dir_ / fmt::format("g{:04}.txt", i)).string());
+  }
+  for (std::size_t i = undo.GetCount(); i-- > 0;) {
+    ASSERT_TRUE(UndoFileOperation(undo.BatchMode, undo.GetItem(i).NewFileName, undo.GetItem(i).OldFileName));
+  }
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(Content(fmt::format("f{:04}.txt", i)), fmt::format("f{:04}.txt", i));
+  EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())), kCount);
 }
 
 TEST_F(BatchRunner, PairsFollowTheirLeader) {
