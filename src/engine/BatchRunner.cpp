@@ -291,7 +291,13 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
   // copied at all.
   const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
-  if ((target != item.Filename() || copying) && isTaken()) {
+  const bool operates = target != item.Filename() || copying;
+  // A file that went away after it was listed fails here, in the preview, not in the run.
+  if (operates && !PathExists(item.Filename())) {
+    item.SetErrorCode(kStatusSourceMissing);
+    return;
+  }
+  if (operates && isTaken()) {
     resolve();
     lists.MarkCollision(item);
     lists.AddName(target, item);

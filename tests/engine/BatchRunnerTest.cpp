@@ -412,6 +412,24 @@ TEST_F(BatchRunner, EveryItemFailedStillWritesAnUndoFile) {
   EXPECT_TRUE(json["files"].empty());
 }
 
+TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  fs::remove(dir_ / "a.txt");
+  fs::remove(dir_ / "c.txt");  // not renamed: nothing to find
+  for (const bool testMode : {true, false}) {
+    SCOPED_TRACE(testMode);
+    runner_.Run(testMode);
+    EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusSourceMissing);
+    EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
+    EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusOK);
+    EXPECT_EQ(runner_.ErrorCount, 1);
+  }
+  EXPECT_EQ(Content("y.txt"), "b.txt");
+}
+
 TEST_F(BatchRunner, NoUndoFileNoChange) {
   AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}};
