@@ -72,7 +72,9 @@ bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || r
 // arrays, which are then refused as not an object.
 bool LooksLikeIni(std::string_view head) {
   const std::string text = IniBytesToText(head);
-  return text.size() >= 2 && text[0] == '[' && ((text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= 'a' && text[1] <= 'z'));
+  if (text.size() < 2 || text[0] != '[') return false;
+  const char c = AsciiLowerChar(text[1]);
+  return c >= 'a' && c <= 'z';
 }
 
 // What one file gives; copied to the caller's variables only when the whole file was read.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory_resource>
 #include <optional>
+#include <set>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -65,6 +66,17 @@ bool HasOwnExtension(const TRenInfo& item) {
 
 // Whether the item keeps its place in the list of targets: it is checked and still OK.
 bool WillBeRenamed(const TRenInfo& item) { return item.FMarked && IsStatusOK(item.ErrorCode()); }
+
+// Whether an item of All before Item that is still to be renamed, moved or copied has Path as its new full path.
+bool EarlierTakes(TNewPathIndex& paths, TRenInfoSpan all, const TRenInfo& item, const std::string& path) {
+  const std::set<int>* positions = paths.PositionsOf(path);
+  if (!positions) return false;
+  for (auto it = positions->begin(); it != positions->end() && *it < item.FIndex; ++it) {
+    const TRenInfo& other = *all[static_cast<std::size_t>(*it)];
+    if (WillBeRenamed(other) && other.ErrorCode() != kStatusIgnoredDuplicate) return true;
+  }
+  return false;
+}
 
 // What a run leaves behind in every case: no loaders on the items, no run state, no cached folder counts, and
 // the time it took.
@@ -279,8 +291,9 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     }
     return taken == TTaken::Yes;
   };
+  bool resolved = false;
   const auto resolve = [&] {
-    collided = true;
+    collided = resolved = true;
     NameCollisionRule->Resolve(item, index);
     lists.Paths.Update(index);
     std::string resolved = item.GetNewFullPath();
@@ -305,6 +318,15 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   if (item.FHasCollision && lists.OtherWants(item)) resolve();
   if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item)) {
     item.SetErrorCode(kStatusPossibleDuplicate);
+  }
+  // A name the rule made, for this item or while it resolved another, may be the new path of an item that no
+  // clash marked: an earlier one keeps it, and a later one finds this item wanting it.
+  if (IsStatusOK(item.ErrorCode()) && (resolved || item.ErrorCode() == kStatusOKCollisionRule)) {
+    if (EarlierTakes(lists.Paths, all, item, target)) {
+      item.SetErrorCode(kStatusPossibleDuplicate);
+    } else {
+      lists.MarkCollision(item);
+    }
   }
   if (target == item.Filename() && !copying) return;
   if (item.NewName.find_first_of(InvalidFileNameChars) != std::string::npos) item.SetErrorCode(kStatusInvalidChar);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,71 @@ TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
   EXPECT_EQ(Content("y.txt"), "b.txt");
 }
 
+// Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
+// statuses its test run promised, and so never fails a file operation that the test run passed. The names are
+// few, and include those the rule makes, so that most batches clash.
+TEST_F(BatchRunner, PreviewEqualsTheRun) {
+  TNameCollisionRuleAppendNumber appendNumber;
+  TNameCollisionRuleAppendImgSubsec appendSubsec;
+  TNameCollisionRuleAppendPattern appendPattern;
+  TNameCollisionRuleNewName newName;
+  appendPattern.Pattern = "p";
+  newName.Pattern = "x";  // a constant: every resolved name is the same
+  const struct {
+    TNameCollisionRule* rule;
+    std::vector<std::string> made;  // names the rule makes from "c.txt" and "x.txt"
+  } rules[] = {
+      {&fail_, {}},
+      {&ignore_, {}},
+      {&appendNumber, {"c_001.txt", "c_002.txt", "x_001.txt"}},
+      {&appendSubsec, {"c_.txt", "x_.txt"}},
+      {&appendPattern, {"c_p.txt", "x_p.txt"}},
+      {&newName, {}},
+  };
+  std::mt19937 random(5);  // a seed whose batches catch the rules that make names clashing with others
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const fs::path out = dir_ / "out";
+  outputFolder_.OutputFolder = out.string();
+  for (const auto& [rule, made] : rules) {
+    std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "x.txt"};
+    names.insert(names.end(), made.begin(), made.end());
+    for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move, TBatchMode::Copy}) {
+      for (int batch = 0; batch < 10; ++batch) {
+        list_.Clear();
+        fs::remove_all(dir_);
+        fs::create_directories(out);
+        method_.Names.clear();
+        for (std::size_t i = 4 + pick(4); i > 0; --i) {
+          const std::string name = names[pick(names.size())];
+          if (fs::exists(dir_ / name)) continue;
+          AddFile(name);
+          if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
+        }
+        for (std::size_t i = pick(3); i > 0; --i) WriteFileBytes(out / names[pick(names.size())], "there");
+        runner_.NameCollisionRule = rule;
+        runner_.BatchMode = mode;
+        const auto results = [&] {
+          std::vector<std::string> all;
+          for (const TRenInfo* item : list_.Items())
+            all.push_back(std::string(item->Name()) + std::string(item->Extension()) + " > " + Result(*item));
+          return all;
+        };
+        runner_.Run(true);
+        const std::vector<std::string> promised = results();
+        // Without a clash the run is plain; the real runs (with their undo files) are kept for the others.
+        const auto clashed = [](const TRenInfo* item) { return item->FHasCollision; };
+        if (std::none_of(list_.Items().begin(), list_.Items().end(), clashed)) continue;
+        runner_.Run(false);
+        ASSERT_EQ(results(), promised) << typeid(*rule).name() << ", mode " << static_cast<int>(mode) << ", batch "
+                                       << batch;
+      }
+    }
+  }
+  runner_.BatchMode = TBatchMode::Rename;
+}
+
 TEST_F(BatchRunner, NoUndoFileNoChange) {
   AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}};
@@ -526,7 +592,9 @@ TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
   for (int i = 0; i < kCount; ++i) {
     const bool renamed = i < kKillAfter;
     EXPECT_EQ(Content(fmt::format("{}{:04}.txt", renamed ? "g" : "f", i)), fmt::format("f{:04}.txt", i)) << i;
-    if (renamed) EXPECT_EQ(undo.GetItem(static_cast<std::size_t>(i)).NewFileName, (dir_ / fmt::format("g{:04}.txt", i)).string());
+    if (renamed) {
+      EXPECT_EQ(undo.GetItem(static_cast<std::size_t>(i)).NewFileName, (dir_ / fmt::format("g{:04}.txt", i)).string());
+    }
   }
   for (std::size_t i = undo.GetCount(); i-- > 0;) {
     ASSERT_TRUE(UndoFileOperation(undo.BatchMode, undo.GetItem(i).NewFileName, undo.GetItem(i).OldFileName));
