@@ -496,6 +496,28 @@ TEST_F(BatchRunner, PreviewEqualsTheRun) {
   runner_.BatchMode = TBatchMode::Rename;
 }
 
+// On a file system that ignores letter case, a case-only rename is free to go, while a name that differs from
+// another file's only in case is taken, in the test run as in the real one.
+TEST_F(BatchRunner, FileSystemThatIgnoresCase) {
+  AddFile("a.txt");
+  AddFile("c.txt");
+  WriteFileBytes(dir_ / "b.txt", "b.txt");
+  method_.Names = {{"a.txt", "A.TXT"}, {"c.txt", "B.txt"}};
+  runner_.NameCollisionRule = &ignore_;
+  platform::testing::TInjectFaults faults;
+  faults.IgnoreCase = true;
+  for (const bool testMode : {true, false}) {
+    SCOPED_TRACE(testMode);
+    runner_.Run(testMode);
+    EXPECT_EQ(Result(list_.GetItem(0)), "A.TXT:100");
+    EXPECT_EQ(Result(list_.GetItem(1)), "B.txt:105");
+  }
+  faults.IgnoreCase = false;
+  EXPECT_EQ(Content("A.TXT"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "b.txt");
+  EXPECT_EQ(Content("c.txt"), "c.txt");
+}
+
 TEST_F(BatchRunner, NoUndoFileNoChange) {
   AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}};
