@@ -12,6 +12,7 @@
 #include "core/Stuff_Dates.h"
 #include "core/Stuff_Files.h"
 #include "platform/FileOps.h"
+#include "platform/PlatformUtils.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -19,6 +20,8 @@ namespace qorv {
 namespace {
 
 constexpr int kUndoKeepDays = 30;
+// How long written operations of a running batch may wait for the disk.
+constexpr std::uint64_t kJournalSyncMs = 20;
 // What LoadJsonFile reads at most.
 constexpr std::size_t kMaxUndoFileBytes = 64u << 20;
 
@@ -194,6 +197,8 @@ TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
   }
   try {
     file_.Append(text);
+    file_.Sync();
+    syncedAt_ = TPlatformUtils::GetTickCount64();
   } catch (const Exception&) {
     file_.Close();
     DeletePath(list_.FileName);  // a file without its header would be no undo list
@@ -206,6 +211,15 @@ void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFil
   list_.Add(oldFileName, newFileName);
   file_.Append(JournalEntry(oldFileName, newFileName, written_ == 0));
   ++written_;
+  // A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes
+  // to the disk before the metadata that follows it (ext4's default), a rename on the disk has its entry there
+  // too, but for the one in flight; the flush every few milliseconds bounds what other file systems can lose to
+  // a power cut.
+  const std::uint64_t now = TPlatformUtils::GetTickCount64();
+  if (now - syncedAt_ >= kJournalSyncMs) {
+    file_.Sync();
+    syncedAt_ = now;
+  }
 }
 
 void TUndoJournal::Complete() {

@@ -76,8 +76,9 @@ TDateTime ReadUndoFileDateTime(const std::string& fileName);
 std::string MakeUndoFileName(TDateTime localNow = Now());
 
 // The undo file of a real batch, written while the batch runs, so that the record of what was done is never lost:
-// created before the first file operation, each operation appended and flushed before the next one, and at the
-// end replaced at once by the file that SaveToFile writes.
+// created before the first file operation, each operation appended and handed to the system before the next one
+// (a kill of the program loses none), put on the disk at least every few milliseconds, and at the end replaced at
+// once by the file that SaveToFile writes.
 class TUndoJournal {
  public:
   // Creates a new undo file for List (whose UndoType and BatchMode it records) under MakeUndoFileName's rules and
@@ -99,6 +100,7 @@ class TUndoJournal {
   TUndoList& list_;
   TAppendFile file_;
   std::size_t written_ = 0;
+  std::uint64_t syncedAt_ = 0;  // tick count of the last Sync
 };
 
 // One saved batch.

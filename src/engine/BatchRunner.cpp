@@ -296,9 +296,9 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     collided = resolved = true;
     NameCollisionRule->Resolve(item, index);
     lists.Paths.Update(index);
-    std::string resolved = item.GetNewFullPath();
-    if (resolved != target) taken = TTaken::Unknown;
-    target = resolved;
+    std::string path = item.GetNewFullPath();
+    if (path != target) taken = TTaken::Unknown;
+    target = std::move(path);
   };
 
   // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not

@@ -129,12 +129,17 @@ int TAppendFile::Create(const std::string& path) {
 void TAppendFile::Append(std::string_view bytes) {
   if (fd_ < 0) RaiseWrite(path_, EBADF);
   int error = platform::testing::TakeFault(&platform::testing::TFaults::Append);
-  if (error == 0 && !(WriteAll(fd_, bytes) && fdatasync(fd_) == 0)) error = errno;
+  if (error == 0 && !WriteAll(fd_, bytes)) error = errno;
   if (error != 0) {
     if (ftruncate(fd_, size_) == 0) fdatasync(fd_);  // no half piece, where the file system lets us
     RaiseWrite(path_, error);
   }
   size_ += static_cast<long long>(bytes.size());
+}
+
+void TAppendFile::Sync() {
+  if (fd_ < 0) RaiseWrite(path_, EBADF);
+  if (fdatasync(fd_) != 0) RaiseWrite(path_, errno);
 }
 
 void TAppendFile::Close() {

@@ -13,8 +13,8 @@ namespace qorv {
 // file is removed and Path is left as it was.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-// A new file that only grows: every append is on the disk before Append returns, so that a crash or a kill
-// leaves each appended piece whole or (at worst, on power loss in the middle of one) the last one cut.
+// A new file that only grows. An append is with the system when Append returns, so that a kill or crash of the
+// program leaves every appended piece whole; Sync puts them on the disk.
 class TAppendFile {
  public:
   TAppendFile() = default;
@@ -23,11 +23,13 @@ class TAppendFile {
   ~TAppendFile() { Close(); }
 
   // Creates Path, which must not exist yet (never an existing file), with the mode that WriteFileAtomic gives a
-  // new file. Returns 0, or the errno of the failure (EEXIST when something is at Path).
+  // new file, and flushes its folder. Returns 0, or the errno of the failure (EEXIST when something is at Path).
   int Create(const std::string& path);
-  // Appends Bytes and flushes them to disk. On failure, what was appended of them is cut off again where
-  // possible, and Exception is raised.
+  // Appends Bytes. On failure, what was appended of them is cut off again where possible, and Exception is
+  // raised.
   void Append(std::string_view bytes);
+  // Flushes what was appended to the disk; raises Exception when it cannot.
+  void Sync();
   void Close();
 
  private:
