@@ -52,8 +52,7 @@ bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 // The entry that Path names where the injected faults make the file system ignore letter case: Path itself when
 // it exists, else an entry of its folder whose name differs only in case. Path in every other case.
-std::string CaseFolded(const std::string& path) {
-  if (!platform::testing::Faults || !platform::testing::Faults->IgnoreCase) return path;
+std::string FoldCase(const std::string& path) {
   struct stat st{};
   if (lstat(path.c_str(), &st) == 0) return path;
   const std::string folder = ParentFolder(path);
@@ -69,6 +68,13 @@ std::string CaseFolded(const std::string& path) {
   }
   closedir(dir);
   return found;
+}
+
+// Outside tests the path itself, without a copy.
+const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
+  if (!platform::testing::Faults || !platform::testing::Faults->IgnoreCase) return path.c_str();
+  folded = FoldCase(path);
+  return folded.c_str();
 }
 
 int Renameat2NoReplace(const std::string& from, const std::string& to) {
@@ -102,7 +108,7 @@ bool HasExactEntry(const std::string& folder, const std::string& name) {
 bool IsCaseOnlyRename(const std::string& from, const std::string& to, const struct stat& source) {
   if (from == to || Utf8Lower(from) != Utf8Lower(to)) return false;
   struct stat target{};
-  if (lstat(CaseFolded(to).c_str(), &target) != 0 || !SameInode(source, target)) return false;
+  if (lstat(CaseFolded(to), &target) != 0 || !SameInode(source, target)) return false;
   return !HasExactEntry(ParentFolder(to), ExtractFileName(ExcludeTrailingPathDelimiter(to)));
 }
 
@@ -301,23 +307,23 @@ bool IsOnOtherFileSystem(const std::string& source, const std::string& target) {
 
 bool PathExists(const std::string& path) {
   struct stat st{};
-  return lstat(CaseFolded(path).c_str(), &st) == 0;
+  return lstat(CaseFolded(path), &st) == 0;
 }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st{};
-  return stat(CaseFolded(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
   struct stat st{};
-  return stat(CaseFolded(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(CaseFolded(path), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa{};
   struct stat sb{};
-  return lstat(CaseFolded(a).c_str(), &sa) == 0 && lstat(CaseFolded(b).c_str(), &sb) == 0 && SameInode(sa, sb);
+  return lstat(CaseFolded(a), &sa) == 0 && lstat(CaseFolded(b), &sb) == 0 && SameInode(sa, sb);
 }
 
 }  // namespace qorv
