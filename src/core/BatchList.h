@@ -26,7 +26,8 @@ class EAlreadyInListException : public Exception {
   EAlreadyInListException();
 };
 
-// A file name that is not valid UTF-8; the message shows the invalid bytes as \xNN.
+// A path that cannot become an item: a name that is not valid UTF-8, or nothing at the path. The message shows
+// invalid bytes as \xNN.
 class EInvalidFileNameException : public Exception {
  public:
   using Exception::Exception;
@@ -49,13 +50,14 @@ class TBatchList {
   // valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
   // freed.
   TRenInfo& Add(std::unique_ptr<TRenInfo> item);
-  // A new item for Path, analysed at once (ReadFileInfo), then Add. Without an owner list, an item whose
+  // A new item for Path, analysed at once (ReadFileInfo), then Add; raises EInvalidFileNameException when
+  // nothing is at Path. Without an owner list, an item whose
   // metadata comes from ExifTool is read by a run of its own.
   TRenInfo& AddItem(const std::string& path, bool isFolder);
   TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
   TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
-  // AddFile / AddFolder for every path in order. A name that is not valid UTF-8 is skipped and reported through
-  // OnSkipped, so that the others are still added.
+  // AddFile / AddFolder for every path in order. A name that is not valid UTF-8, or a path where nothing is, is
+  // skipped and reported through OnSkipped, so that the others are still added.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
   void AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
   void AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped);

@@ -68,10 +68,13 @@ constexpr std::size_t kMaxFileBytes = 64u << 20;
 bool WritesSeparator(std::string_view rule) { return rule != "fail" && rule != "ignore"; }
 bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || rule == "newname"; }
 
-// The INI form starts with a section such as "[methods]"; "[{" or "[1" start JSON arrays.
+// The INI form starts with a section such as "[methods]": "[" and a letter. "[{", "[1", "[]" or "[[" start JSON
+// arrays, which are then refused as not an object.
 bool LooksLikeIni(std::string_view head) {
   const std::string text = IniBytesToText(head);
-  return text.size() >= 2 && text[0] == '[' && text[1] >= 'A' && text[1] <= 'z';
+  if (text.size() < 2 || text[0] != '[') return false;
+  const char c = AsciiLowerChar(text[1]);
+  return c >= 'a' && c <= 'z';
 }
 
 // What one file gives; copied to the caller's variables only when the whole file was read.
@@ -157,7 +160,8 @@ void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchMethod
                                        std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode,
                                        std::string& outputFolder, bool& pairRename) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
-  if (bytes.size() < 2) return;
+  // Loading nothing would run a batch without methods.
+  if (bytes.empty()) throw Exception(fmt::format("The method list file {} is empty", fileName));
   TLoaded loaded{{}, {}, batchMode, outputFolder, pairRename};
   if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))
     LoadIni(bytes, loaded);

@@ -24,8 +24,8 @@ class TBatchMethodPersist {
   static void SaveToFile(const std::string& fileName, const TBatchMethods& methods, const TNameCollisionRule& rule,
                          TBatchMode batchMode, const std::string& outputFolder, bool pairRename);
   // Reads either form and appends the methods to Methods. Rule gets a new rule (an unknown id gives "fail");
-  // BatchMode, OutputFolder and PairRename keep their values where the file gives none. A file of 0 or 1 bytes
-  // changes nothing. All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or apply-to
+  // BatchMode, OutputFolder and PairRename keep their values where the file gives none. An empty file is
+  // an error. All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or apply-to
   // text) raises Exception and leaves every argument as it was.
   static void LoadFromFile(const std::string& fileName, TBatchMethods& methods,
                            std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode, std::string& outputFolder,
