@@ -568,7 +568,9 @@ TEST_F(BatchRunner, UndoFileFailingMidway) {
     EXPECT_EQ(runner_.ErrorCount, 6);
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(Content(fmt::format("{}{}.txt", i < 4 ? "g" : "f", i)), fmt::format("f{}.txt", i));
-      if (i >= 4) EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
+      if (i >= 4) {
+        EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
+      }
     }
     ASSERT_EQ(UndoFiles().size(), 1u);
     const std::string undoFile = UndoFiles()[0].string();
