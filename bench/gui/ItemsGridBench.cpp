@@ -44,11 +44,10 @@ TQorvMainOptions Offline() {
 }
 
 // Items as a preview leaves them: new names and times, one in seven with an error, some notes, some unchecked.
+// They name no file on disk, so they go in one by one, while no view watches.
 void Fill(TBatchList& list, int count) {
-  std::vector<std::string> paths;
-  paths.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) paths.push_back(fmt::format("/home/ana/Pictures/{:03}/IMG_{:06}.jpg", i / 1000, i));
-  list.AddPaths(paths, false, nullptr);
+  for (int i = 0; i < count; ++i)
+    list.Add(std::make_unique<TRenInfo>(fmt::format("/home/ana/Pictures/{:03}/IMG_{:06}.jpg", i / 1000, i), true));
   const TDateTime when = EncodeDateTime(2023, 5, 14, 9, 0, 0, 0);
   for (int i = 0; i < count; ++i) {
     TRenInfo& item = list.GetItem(i);
@@ -73,8 +72,9 @@ struct TWindow {
     Window->resize(1237, 772);
     Window->show();
     QApplication::processEvents();
+    Window->ItemsHelper->SetItems(nullptr);
     Fill(Window->FilesList, kItems);
-    Window->ItemsHelper->RefreshGrid();
+    Window->ItemsHelper->SetItems(&Window->FilesList);
     Paint();
   }
   void Paint() const { Window->lstItems->viewport()->repaint(); }
@@ -127,9 +127,10 @@ void BM_RemoveMarkedHalf(benchmark::State& state) {
     state.PauseTiming();
     TBatchList& list = w.Window->FilesList;
     if (list.GetCount() != kItems) {
+      w.Window->ItemsHelper->SetItems(nullptr);
       list.Clear();
       Fill(list, kItems);
-      w.Window->ItemsHelper->RefreshGrid();
+      w.Window->ItemsHelper->SetItems(&list);
     }
     for (int i = 0; i < kItems; ++i) list.GetItem(i).FMarked = i % 2 == 0;
     state.ResumeTiming();
@@ -149,9 +150,10 @@ void BM_HeapOfTheGrid(benchmark::State& state) {
     window.resize(1237, 772);
     window.show();
     QApplication::processEvents();
+    window.ItemsHelper->SetItems(nullptr);
     Fill(window.FilesList, rows);
     const std::size_t before = HeapInUse();
-    window.ItemsHelper->RefreshGrid();
+    window.ItemsHelper->SetItems(&window.FilesList);
     window.lstItems->viewport()->repaint();
     QApplication::processEvents();
     state.counters["grid_heap_bytes"] = static_cast<double>(HeapInUse()) - static_cast<double>(before);
