@@ -1,8 +1,8 @@
 // The main window's file list with 100 000 items (no disk, mixed statuses, every default column) in a shown
 // 1237 x 772 window, offscreen: a full refresh (reset and first paint), a scroll through every page with each page
 // painted, one repaint of all rows, removing the marked half, and the window's construction to its first paint.
-// The heap counters say what stays allocated: the grid keeps nothing per row, and scrolling allocates nothing
-// that it keeps.
+// The heap counters say what stays allocated: the model keeps no copy of the items and no widget stands for a row
+// (only the view's hidden row header keeps a few bytes per row), and scrolling allocates nothing that it keeps.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -140,7 +140,7 @@ void BM_RemoveMarkedHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveMarkedHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// What the grid and its model keep besides the items: the same with 1 000 and with 100 000 rows.
+// What the grid and its model keep besides the items, with 1 000 and with 100 000 rows.
 void BM_HeapOfTheGrid(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
