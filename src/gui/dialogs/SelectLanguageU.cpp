@@ -49,8 +49,9 @@ TSelectLanguage::TSelectLanguage(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 12);
   layout->addLayout(row);
-  layout->addStretch(1);
+  layout->addSpacing(16);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -144,6 +144,8 @@ TSettings::TSettings(QWidget* parent) : QDialog(parent) {
 
   pages = new QTabWidget;
   pages->setObjectName("pages");
+  // Every tab in sight: the dialog grows to fit them.
+  pages->setUsesScrollButtons(false);
   const std::pair<QWidget*, const char*> built[] = {
       {BuildEnvironmentPage(), "settings_environment"},
       {BuildProgramPage(), "settings_program"},
@@ -378,10 +380,12 @@ QWidget* TSettings::BuildScriptPage() {
   edtTabIndentSize = new QSpinBox;
   edtTabIndentSize->setObjectName("edtTabIndentSize");
   edtTabIndentSize->setRange(1, 9);
+  edtTabIndentSize->setMaximumWidth(80);
   AddRow(*form, captions_, rsTabIndentSize, edtTabIndentSize);
   edtEditorFontSize = new QSpinBox;
   edtEditorFontSize->setObjectName("edtEditorFontSize");
   edtEditorFontSize->setRange(6, 24);
+  edtEditorFontSize->setMaximumWidth(80);
   AddRow(*form, captions_, rsEditorFontSize, edtEditorFontSize);
   chkScrollPastEndOfLine = NewCheck("chkScrollPastEndOfLine", rsScrollPastEol);
   form->addRow(chkScrollPastEndOfLine);
@@ -415,6 +419,9 @@ void TSettings::LoadControls(TConfig& source) {
   edtWordSeparator->setText(Q(source.WordSeparator()));
   edtReplaceWith->setText(Q(source.ReplaceChar));
   edtTitleCaseExceptions->setText(Q(source.TitleCaseExceptionsText()));
+  // Long texts show their beginning.
+  edtWordSeparator->setCursorPosition(0);
+  edtTitleCaseExceptions->setCursorPosition(0);
   // A stored value the list does not know shows None; OK then stores 0, never an index of -1.
   SelectData(*cbAddFilesAtEnd, source.AddFilesAfterBatch);
   chkUseZeroPadding->setChecked(source.IncNrZeroPadding);
