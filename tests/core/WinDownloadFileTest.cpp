@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <future>
 #include <map>
-#include <thread>
 #include <utility>
 
 #include "core/WinDownloadFile.h"
@@ -53,14 +52,8 @@ TEST_F(WinDownloadFile, NoServerOrNoWebUrlGivesEmptyText) {
 }
 
 TEST_F(WinDownloadFile, SlowAnswerPastTheTimeOutGivesEmptyText) {
-  std::promise<void> clientDone;
-  std::shared_future<void> released = clientDone.get_future().share();
-  LoopbackServer server([released](const std::string&) {
-    released.wait();
-    return HttpOk("late");
-  });
+  test::HeldLoopbackServer server(HttpOk("late"));
   EXPECT_EQ(DownloadToString(server.Url("/slow"), 100), "");
-  clientDone.set_value();
 }
 
 // An empty reply is an answer; an error page or no server is not.
@@ -81,20 +74,14 @@ TEST_F(WinDownloadFile, FetchTellsAFailureFromAReply) {
 
 // The flag ends a download whose server keeps quiet, long before the time-out.
 TEST_F(WinDownloadFile, CancelFlagEndsAHeldBackDownload) {
-  std::promise<void> clientDone;
-  std::shared_future<void> released = clientDone.get_future().share();
-  LoopbackServer server([released](const std::string&) {
-    released.wait();
-    return HttpOk("late");
-  });
+  test::HeldLoopbackServer server(HttpOk("late"));
   std::atomic<bool> cancel = false;
   auto download = std::async(std::launch::async, [&] { return TWinDownloadFile::Fetch(server.Url("/hold"), 600'000, &cancel); });
-  while (server.Requests().empty()) std::this_thread::yield();
+  server.WaitForRequest();
   cancel = true;
   const TDownloadResult result = download.get();
   EXPECT_EQ(result.Outcome, TDownloadOutcome::Cancelled);
   EXPECT_EQ(result.Body, "");
-  clientDone.set_value();
 }
 
 }  // namespace

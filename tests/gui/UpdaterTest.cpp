@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <future>
 #include <thread>
 
 #include "GuiTestSupport.h"
@@ -144,13 +143,8 @@ TEST_F(UpdaterTest, OffOrWithoutHostTouchesNothing) {
 // The owner ends while the server holds back its reply: it goes at once, and the state stays as it was, so that the
 // next start checks again.
 TEST_F(UpdaterTest, OwnerEndingDuringTheRequestWritesNothing) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  LoopbackServer server([released](const std::string&) {
-    released.wait();
-    return HttpOk("[UPDATE]");
-  });
-  UseServer(server);
+  test::HeldLoopbackServer server(HttpOk("[UPDATE]"));
+  Config().VendorHost = server.Url("");
   WriteState(false, ProgramVersion, kNow - 3);
   const std::string before = test::ReadFileBytes(StateFile());
   int notices = 0;
@@ -159,10 +153,10 @@ TEST_F(UpdaterTest, OwnerEndingDuringTheRequestWritesNothing) {
     auto* check = new TUpdateCheck([&] { ++notices; }, owner.get());
     check->Start();
     ASSERT_TRUE(check->Running());
-    while (server.Requests().empty()) std::this_thread::yield();
+    server.WaitForRequest();
   }
   QApplication::processEvents();
-  release.set_value();
+  server.Release();
   EXPECT_EQ(notices, 0);
   EXPECT_EQ(test::ReadFileBytes(StateFile()), before);
 }

@@ -169,9 +169,11 @@ TUpdateNotice::TUpdateNotice(QWidget* parent) : QWidget(parent) {
   lblUpgradeNow->setFont(bold);
   lblUpdateCloseBtn = new TLinkLabel;
   lblUpdateCloseBtn->setObjectName("lblUpdateCloseBtn");
-  layout->addWidget(lblUpgradeText);
+  // The text wraps in a narrow panel; the links keep their width.
+  lblUpgradeText->setWordWrap(true);
+  layout->addWidget(lblUpgradeText, 1);
   layout->addWidget(lblUpgradeNow);
-  layout->addStretch(1);
+  layout->addSpacing(8);
   layout->addWidget(lblUpdateCloseBtn);
   connect(lblUpgradeNow, &TLinkLabel::clicked, this, Guarded([] { TAppGuiHelper::OpenWebPage(kDownloadPage); }));
   connect(lblUpdateCloseBtn, &TLinkLabel::clicked, this, Guarded([this] { hide(); }));

@@ -1,14 +1,15 @@
-// The settings dialog's five pages, the language dialog, the about box and the update notice.
+// The settings dialog's five pages, the language dialog, the about box and the update notice, alone and in the main
+// window.
 #include <QTabWidget>
 #include <filesystem>
 
-#include "core/Config.h"
 #include "core/Lang.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
+#include "gui/main/TQorvMain.h"
 #include "Screens.h"
 #include "support/TestSupport.h"
 
@@ -22,7 +23,6 @@ void SampleLanguages() {
   std::filesystem::create_directories(folder);
   for (const char* code : {"de", "en", "fr", "nl", "pt_BR"}) test::WriteFileBytes(folder / (std::string(code) + ".mo"), "");
   lang::testing::ForgetLanguages();
-  Config().Language = "en";
 }
 
 std::unique_ptr<QWidget> SettingsPage(int page) {
@@ -51,6 +51,12 @@ QORV_SCREEN("update-notice") {
   auto notice = std::make_unique<TUpdateNotice>();
   notice->resize(640, notice->sizeHint().height());
   return notice;
+}
+
+QORV_SCREEN("main-update-notice") {
+  auto window = std::make_unique<TQorvMain>(TQorvMainOptions{{}, false});
+  window->ShowUpdateNotice();
+  return window;
 }
 
 }  // namespace qorv::screens
