@@ -117,6 +117,17 @@ TEST_F(TQorvMainToolsTest, FirstShowingShowsAStoredNoticeWithoutRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(TQorvMainToolsTest, UnreadableStateIsReportedAndTheWindowShows) {
+  LoopbackServer server(std::map<std::string, std::string>{});
+  Config().VendorHost = server.Url("");
+  fs::create_directories(GetAppFilePath(TAppFileKind::UpdateStateFile));
+  TQorvMain window(Options());
+  window.show();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 // The window goes while the server holds back its reply: freed at once, the state as it was.
 TEST_F(TQorvMainToolsTest, WindowClosedDuringTheCheckLeavesTheStateAlone) {
   test::HeldLoopbackServer server(HttpOk("[UPDATE]"));

@@ -55,7 +55,7 @@ void TQorvMain::BuildToolCommands() {
   connect(mniCheckNewVersion, &QAction::triggered, this, Guarded([this] { CheckForUpdateOnDemand(this); }));
 
   // Below the methods page's title, where the method bar will be.
-  pnlUpgrade = new TUpdateNotice;
+  pnlUpgrade = new TUpdateNotice(this);
   if (auto* methods = findChild<QWidget*>("pnlMethodsOuter"))
     if (auto* layout = qobject_cast<QVBoxLayout*>(methods->layout())) layout->insertWidget(1, pnlUpgrade);
   updateCheck_ = new TUpdateCheck([this] { ShowUpdateNotice(); }, this);
@@ -81,7 +81,14 @@ void TQorvMain::ReadItemsAgain() {
   RefreshRows(true, false, 0, -1);
 }
 
-void TQorvMain::StartUpdateCheck() { updateCheck_->Start(); }
+void TQorvMain::StartUpdateCheck() {
+  // An unreadable state file is reported, and the first showing goes on.
+  try {
+    updateCheck_->Start();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
 
 void TQorvMain::ShowUpdateNotice() { pnlUpgrade->show(); }
 
