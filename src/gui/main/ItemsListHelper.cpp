@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "core/BatchList.h"
-#include "core/ItemSort.h"
+#include "engine/ItemSort.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Files.h"
@@ -46,6 +46,7 @@ TItemsGrid::TItemsGrid(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumSectionSize(TItemsListHelper::kCheckColumnWidth);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  horizontalHeader()->setStretchLastSection(true);
 }
 
 void TItemsGrid::keyPressEvent(QKeyEvent* event) {
@@ -143,7 +144,14 @@ void TItemsListHelper::Changed() {
 
 void TItemsListHelper::RebuildGridColumns() {
   rebuilding_ = true;
+  // New columns reset the model; the selected rows and the current one stay.
+  const auto selected = SelectedRanges();
+  const int current = grid_.currentIndex().row();
   model_->SetColumns(columns_);
+  for (const auto& [first, last] : selected) SelectRows(first, last, false);
+  if (current >= 0)
+    grid_.selectionModel()->setCurrentIndex(model_->index(current, std::min(1, model_->columnCount() - 1)),
+                                            QItemSelectionModel::NoUpdate);
   QHeaderView* header = grid_.horizontalHeader();
   header->setSectionResizeMode(0, QHeaderView::Fixed);
   header->resizeSection(0, kCheckColumnWidth);
@@ -157,7 +165,8 @@ void TItemsListHelper::RebuildGridColumns() {
 }
 
 void TItemsListHelper::SectionResized(int section, int newSize) {
-  if (rebuilding_ || section < 1) return;
+  // The last column fills what is left of the grid; that is no width the user chose.
+  if (rebuilding_ || section < 1 || section == model_->columnCount() - 1) return;
   TColumn* column = ColumnAt(section);
   if (!column) return;
   if (newSize < kMinColumnWidth) {

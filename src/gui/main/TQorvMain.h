@@ -202,6 +202,7 @@ class TQorvMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   // F9 starts the batch and F2 in the grid overrides the new name, only without Shift, Ctrl or Alt.
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // TQorvMain_Layout.cpp
@@ -212,6 +213,7 @@ class TQorvMain : public QMainWindow {
   void BuildListPanel();
   void BuildPopups();
   void BuildSmallMenus();
+  void UpdateMenuBandHeight();
   void UpdateAutoTestState();
   void UpdatePairRenamingState();
   // The text of Target (an action, button, label, menu or check box), set again on every language switch.

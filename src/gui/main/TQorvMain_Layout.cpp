@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -152,6 +153,7 @@ QIcon ArrowIcon(bool up, bool toEnd) {
 
 QToolButton* ToolButton(QAction* action, Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon) {
   auto* button = new QToolButton;
+  button->setObjectName("tb" + action->objectName());
   button->setDefaultAction(action);
   button->setToolButtonStyle(style);
   button->setAutoRaise(true);
@@ -361,6 +363,8 @@ void TQorvMain::BuildMenuBand() {
   group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, imgSmallMenuCollapse}});
   groupsLayout->addStretch(1);
   pnlListMenuScrollBox->setWidget(groups);
+  // Its height follows its width: a scroll bar below the groups only while they do not fit.
+  pnlListMenuScrollBox->installEventFilter(this);
   bandLayout->addWidget(pnlListMenuScrollBox);
 
   // The compact row: one drop-down per group, built from the same actions.
@@ -746,12 +750,28 @@ void TQorvMain::ApplyLayoutMode() {
       menuScale_ = factor;
     }
     for (QLabel* label : groupLabels_) label->setVisible(config.MenuGroupNames);
-    pnlListMenuScrollBox->setFixedHeight(pnlListMenuScrollBox->widget()->sizeHint().height());
   }
   AutoPlaceListMenu();
 }
 
+bool TQorvMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlListMenuScrollBox && event->type() == QEvent::Resize) UpdateMenuBandHeight();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TQorvMain::UpdateMenuBandHeight() {
+  QWidget* groups = pnlListMenuScrollBox->widget();
+  // The band measures its groups anew, so that new button heights count before the window lays itself out.
+  for (QWidget* w : menuSizedWidgets_) w->parentWidget()->updateGeometry();
+  const QSize content = groups->sizeHint();
+  const int scrollBar = content.width() > pnlListMenuScrollBox->width()
+                            ? pnlListMenuScrollBox->horizontalScrollBar()->sizeHint().height()
+                            : 0;
+  pnlListMenuScrollBox->setFixedHeight(content.height() + scrollBar);
+}
+
 void TQorvMain::AutoPlaceListMenu() {
+  UpdateMenuBandHeight();
   if (Config().MenuPosition != "auto" || !Panel3) return;
   const int needed = pnlSmallMenu->isVisible()
                          ? static_cast<int>(std::lround(1.3 * pnlSmallMenu->sizeHint().width()))
