@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
+#include "core/Config.h"
 #include "core/Lang.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Updater.h"
@@ -54,8 +55,10 @@ QORV_SCREEN("update-notice") {
 }
 
 QORV_SCREEN("main-update-notice") {
+  Config().Language = "en";
   auto window = std::make_unique<TQorvMain>(TQorvMainOptions{{}, false});
   window->ShowUpdateNotice();
+  window->resize(1237, 772);
   return window;
 }
 
