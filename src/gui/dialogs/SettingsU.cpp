@@ -394,8 +394,8 @@ QWidget* TSettings::BuildScriptPage() {
 
 void TSettings::retranslate() { captions_.Apply(); }
 
-void TSettings::LoadControls(TConfig& source) {
-  canChangeLocation_ = source.CanChangeSettingsLocation();
+void TSettings::LoadControls(const TConfig& source) {
+  canChangeLocation_ = Config().CanChangeSettingsLocation();
 
   cbLanguage->clear();
   for (const TLanguage& language : TLang::GetLanguages()) cbLanguage->addItem(Q(language.Name), Q(language.Code));
@@ -440,7 +440,7 @@ void TSettings::LoadControls(TConfig& source) {
   edtEditorFontSize->setValue(source.ScriptEditorFontSize);
   chkScrollPastEndOfLine->setChecked(source.ScriptEditorScrollPastEol);
 
-  if (canChangeLocation_ && source.GetSettingsLocation() == 1)
+  if (canChangeLocation_ && Config().GetSettingsLocation() == 1)
     rbProgramFolder->setChecked(true);
   else
     rbPersonalFolder->setChecked(true);
@@ -528,8 +528,7 @@ void TSettings::btnOKClick() {
 
 void TSettings::btnSetDefaultClick() {
   if (!GuiServices().AskYesNo(this, Tr(rsMsgRevertChanges))) return;
-  TConfig defaults;
-  LoadControls(defaults);
+  LoadControls(TConfig());
 }
 
 void TSettings::btnOpenSettingsFolderClick() {

@@ -25,8 +25,9 @@ class TSettings : public QDialog {
   explicit TSettings(QWidget* parent = nullptr);
 
   void retranslate();
-  // Shows Source's values; also what "Default" shows of a fresh TConfig.
-  void LoadControls(TConfig& source);
+  // Shows Source's values; also what "Default" shows of a fresh TConfig. The data-folder location is the
+  // installation's, read from "globalsettings" whatever the source.
+  void LoadControls(const TConfig& source);
 
   void btnOKClick();
   void btnSetDefaultClick();
