@@ -19,7 +19,6 @@
 
 #include "core/Config.h"
 #include "core/ExifToolUtil.h"
-#include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Text.h"
@@ -86,7 +85,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   };
   BuildPopups();
 
-  TLang::SetLanguage(Config().Language.empty() ? "en" : Config().Language);
+  SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
   ApplySettings();
@@ -117,6 +116,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
+  BuildToolCommands();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
@@ -210,6 +210,7 @@ void TQorvMain::FormShow() {
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
   if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
   TakeArguments();
+  StartUpdateCheck();
   UpdateModeCaptions();
   AutoPlaceListMenu();
 }
