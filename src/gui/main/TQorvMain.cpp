@@ -7,6 +7,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/main/ToolDialogs.h"
 
 namespace qorv {
 
@@ -19,6 +20,7 @@ TQorvMain::TQorvMain(QStringList args, QWidget* parent) : QMainWindow(parent), a
   const int maxWidth = static_cast<int>(0.8 * CurrentScreenLayout().VirtualDesktop.width() + 0.5);
   resize(maxWidth > 0 ? std::min(1237, maxWidth) : 1237, 772);
   OnLanguageChanged(this, [this] { retranslate(); });
+  OfferImportOldSettings(this);
   TAppGuiHelper::RestoreFormPlacement(*this);
 }
 
