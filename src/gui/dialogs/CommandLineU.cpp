@@ -171,6 +171,7 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    if (text == "...") b->setFixedWidth(32);
     return b;
   };
   auto check = [this](const char* name) {

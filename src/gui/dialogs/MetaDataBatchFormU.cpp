@@ -148,7 +148,9 @@ void TMetaDataBatchForm::showEvent(QShowEvent* event) {
 void TMetaDataBatchForm::Fill() {
   filled_ = true;
   exifTool_ = std::make_unique<TExifToolUtil>();
-  exifTool_->ReadItems(items_);
+  // Values that an item already has are not read again; with all of them there, ExifTool is not needed yet.
+  if (std::any_of(items_.begin(), items_.end(), [](const TRenInfo* item) { return !item->FExifToolLoaded; }))
+    exifTool_->ReadItems(items_);
   std::vector<std::string> writable = TExifToolUtil::GetWritableFields();
   std::sort(writable.begin(), writable.end(), LessNoCase);
   std::vector<std::string> candidates;

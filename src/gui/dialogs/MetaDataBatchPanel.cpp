@@ -95,8 +95,10 @@ void TMetaDataBatchPanel::DisableControls() {
 }
 
 void TMetaDataBatchPanel::SetStatus(const QString& text, const QColor& color) {
+  // The rows lie on the list's base colour, where labels draw with the Text role.
   QPalette palette = lblStatus->palette();
-  palette.setColor(QPalette::WindowText, color.isValid() ? color : this->palette().color(QPalette::WindowText));
+  for (const auto role : {QPalette::WindowText, QPalette::Text})
+    palette.setColor(role, color.isValid() ? color : this->palette().color(role));
   lblStatus->setPalette(palette);
   lblStatus->setText(text);
 }
