@@ -8,13 +8,13 @@
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Config.h"
-#include "core/ItemSort.h"
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Files.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchMethodFilePersist.h"
+#include "engine/ItemSort.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
@@ -42,7 +42,7 @@ std::vector<std::string> SplitAtSemicolons(std::string_view text) {
 // the current folder.
 std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
   for (const std::string_view line : SplitLinesAtLF(text))
     if (!line.empty()) paths.push_back(ExpandFileName(line));

@@ -26,12 +26,12 @@ std::string MemberText(const TJson& obj, const char* key, const char* fallback) 
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-TUndoType StrToUndoType(const std::string& s) {
-  if (s == "files") return TUndoType::Files;
-  if (s == "folders") return TUndoType::Folders;
-  // The misspelling is the message users and translations already know; keep it.
-  throw Exception("Unkown undotype: " + s);
-}
+constexpr const char* kUndoTypeTexts[] = {"files", "folders"};
+// The misspelling is the message users and translations already know; keep it.
+const TEnumTableOf<TUndoType> kUndoTypeTable{{.Texts = kUndoTypeTexts,
+                                              .UnknownValue = "Unknown undotype",
+                                              .UnknownText = "Unkown undotype: {}",
+                                              .IgnoreCase = false}};
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void TUndoList::SaveToFile(const std::string& fileName) {
 void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
   const TJson json = LoadJSONFile(fileName);
-  const TUndoType undoType = StrToUndoType(MemberText(json, "undotype", ""));
+  const TUndoType undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
   const TBatchMode batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
   std::vector<TUndoItem> items;
   if (const auto files = json.find("files"); files != json.end()) {
@@ -96,15 +96,7 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
   items_ = std::move(items);
 }
 
-std::string UndoTypeToStr(TUndoType value) {
-  switch (value) {
-    case TUndoType::Files:
-      return "files";
-    case TUndoType::Folders:
-      return "folders";
-  }
-  throw Exception("Unknown undotype");
-}
+std::string UndoTypeToStr(TUndoType value) { return kUndoTypeTable.Text(value); }
 
 TDateTime ReadUndoFileDateTime(const std::string& fileName) {
   const TJson json = LoadJSONFile(fileName);

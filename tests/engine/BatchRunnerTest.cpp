@@ -52,6 +52,7 @@ class TMapMethod : public TBatchMethod {
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "map"; }
   std::string GetTagText() const override { return TagText; }
+  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 
   std::map<std::string, std::string> Names;
   std::map<std::string, int> Statuses;

@@ -139,7 +139,11 @@ TEST_F(VersionConvertTest, MainWindowOffersTheImport) {
   EXPECT_EQ(services.Last("yesno"), "Settings from version 3.88 has been found.\n\nDo you want to import these settings?");
   EXPECT_FALSE(fs::exists(NewFile(TAppFileKind::SettingsFile)));
   services.Answers.push_back(true);
-  { TQorvMain main; }
+  {
+    TQorvMainOptions offline;
+    offline.QueryExifTool = false;
+    TQorvMain main(offline);
+  }
   EXPECT_EQ(services.Count("yesno"), 2);
   EXPECT_EQ(Config().ListLimit, 60000);
   EXPECT_TRUE(fs::exists(NewFile(TAppFileKind::SettingsFile)));

@@ -164,7 +164,7 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
   auto edit = [this](const char* name) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
-    connect(e, &QLineEdit::textChanged, this, Guarded([this](auto&&...) { BuildCommandText(); }));
+    connect(e, &QLineEdit::textChanged, this, Guarded([this] { BuildCommandText(); }));
     return e;
   };
   auto button = [this](const char* name, const QString& text = {}) {
@@ -177,19 +177,19 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
   auto check = [this](const char* name) {
     auto* c = new QCheckBox(this);
     c->setObjectName(name);
-    connect(c, &QCheckBox::toggled, this, Guarded([this](auto&&...) { BuildCommandText(); }));
+    connect(c, &QCheckBox::toggled, this, Guarded([this] { BuildCommandText(); }));
     return c;
   };
   auto radio = [this](const char* name) {
     auto* r = new QRadioButton(this);
     r->setObjectName(name);
-    connect(r, &QRadioButton::toggled, this, Guarded([this](auto&&...) { BuildCommandText(); }));
+    connect(r, &QRadioButton::toggled, this, Guarded([this] { BuildCommandText(); }));
     return r;
   };
   auto combo = [this](const char* name) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
-    connect(c, &QComboBox::currentIndexChanged, this, Guarded([this](auto&&...) { BuildCommandText(); }));
+    connect(c, &QComboBox::currentIndexChanged, this, Guarded([this] { BuildCommandText(); }));
     return c;
   };
 
@@ -213,7 +213,7 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
   edtItems = new QPlainTextEdit(this);
   edtItems->setObjectName("edtItems");
   edtItems->setFixedHeight(70);
-  connect(edtItems, &QPlainTextEdit::textChanged, this, Guarded([this](auto&&...) { BuildCommandText(); }));
+  connect(edtItems, &QPlainTextEdit::textChanged, this, Guarded([this] { BuildCommandText(); }));
   lblFileContainingItems = label("lblFileContainingItems");
   edtFileContainingItems = edit("edtFileContainingItems");
   btnFileContainingItems = button("btnFileContainingItems", "...");
@@ -288,22 +288,22 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
     const QString folder = GuiServices().ChooseFolder(this, QString(), target->text());
     if (!folder.isEmpty()) target->setText(folder);
   };
-  connect(btnMethodListFile, &QPushButton::clicked, this, Guarded([this, chooseFile](auto&&...) {
+  connect(btnMethodListFile, &QPushButton::clicked, this, Guarded([this, chooseFile] {
             chooseFile(edtMethodListFile, rsOpenMethodList, "Qorvane files (*.qorv)|*.qorv|All files (*.*)|*.*");
           }));
-  connect(btnFileContainingItems, &QPushButton::clicked, this, Guarded([this, chooseFile](auto&&...) {
+  connect(btnFileContainingItems, &QPushButton::clicked, this, Guarded([this, chooseFile] {
             chooseFile(edtFileContainingItems, rsOpenFile, "All files (*.*)|*.*");
           }));
-  connect(btnPath, &QPushButton::clicked, this, Guarded([this, chooseFolder](auto&&...) { chooseFolder(edtPath); }));
+  connect(btnPath, &QPushButton::clicked, this, Guarded([this, chooseFolder] { chooseFolder(edtPath); }));
   connect(btnDestinationFolder, &QPushButton::clicked, this,
-          Guarded([this, chooseFolder](auto&&...) { chooseFolder(edtDestinationFolder); }));
-  connect(btnOutputToLog, &QPushButton::clicked, this, Guarded([this](auto&&...) {
+          Guarded([this, chooseFolder] { chooseFolder(edtDestinationFolder); }));
+  connect(btnOutputToLog, &QPushButton::clicked, this, Guarded([this] {
             const QString file = GuiServices().ChooseSaveFile(this, Tr(rsSaveLog), edtOutputToLog->text(),
                                                               "Log files (*.log)|*.log|All files (*.*)|*.*", "log");
             if (!file.isEmpty()) edtOutputToLog->setText(file);
           }));
-  connect(btnCopyCommand, &QPushButton::clicked, this, Guarded([this](auto&&...) { CopyCommand(); }));
-  connect(btnSaveToBatFile, &QPushButton::clicked, this, Guarded([this](auto&&...) { SaveToShFile(); }));
+  connect(btnCopyCommand, &QPushButton::clicked, this, Guarded([this] { CopyCommand(); }));
+  connect(btnSaveToBatFile, &QPushButton::clicked, this, Guarded([this] { SaveToShFile(); }));
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
   rbItemsFromPath->setChecked(true);

@@ -64,7 +64,7 @@ TGPSValuesForm::TGPSValuesForm(TBatchList& items, QWidget* parent) : QDialog(par
   buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
 
-  connect(btnOK, &QPushButton::clicked, this, Guarded([this](auto&&...) {
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] {
             StoreValues();
             accept();
           }));

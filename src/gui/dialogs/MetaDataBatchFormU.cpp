@@ -116,7 +116,7 @@ TMetaDataBatchForm::TMetaDataBatchForm(std::vector<TRenInfo*> items, QWidget* pa
 
   connect(cbMetaDataField, &QComboBox::activated, this,
           Guarded([this](int index) { SelectField(cbMetaDataField->itemText(index)); }));
-  connect(btnStart, &QPushButton::clicked, this, Guarded([this](auto&&...) { StartBatch(); }));
+  connect(btnStart, &QPushButton::clicked, this, Guarded([this] { StartBatch(); }));
   connect(btnCancelBatch, &QPushButton::clicked, this, [this] { Cancelled = true; });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -142,7 +142,7 @@ void TMetaDataBatchForm::retranslate() {
 
 void TMetaDataBatchForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!filled_) Guarded([this](auto&&...) { Fill(); })();
+  if (!filled_) Guarded([this] { Fill(); })();
 }
 
 void TMetaDataBatchForm::Fill() {

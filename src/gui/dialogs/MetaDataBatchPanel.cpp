@@ -52,17 +52,17 @@ TMetaDataBatchPanel::TMetaDataBatchPanel(TRenInfo& item, std::vector<TMetaDataBa
   mnuAction = new QMenu(this);
   mnuAction->setObjectName("mnuAction");
   auto last = [this] { return static_cast<int>(panels_.size()) - 1; };
-  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this, last](auto&&...) {
+  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this, last] {
             CopyValueTo(0, last());
           }));
-  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this](auto&&...) {
+  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this] {
             if (const int index = GetIndex(); index > 0) CopyValueTo(0, index);
           }));
-  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this, last](auto&&...) {
+  connect(mnuAction->addAction(QString()), &QAction::triggered, this, Guarded([this, last] {
             if (const int index = GetIndex(); index < last()) CopyValueTo(index, last());
           }));
   connect(btnAction, &QPushButton::clicked, this,
-          Guarded([this](auto&&...) { mnuAction->popup(btnAction->mapToGlobal(QPoint(0, btnAction->height()))); }));
+          Guarded([this] { mnuAction->popup(btnAction->mapToGlobal(QPoint(0, btnAction->height()))); }));
   OnLanguageChanged(this, [this] { retranslate(); });
 }
 
