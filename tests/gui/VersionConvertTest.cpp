@@ -147,6 +147,14 @@ TEST_F(VersionConvertTest, MainWindowOffersTheImport) {
   EXPECT_EQ(services.Count("yesno"), 2);
   EXPECT_EQ(Config().ListLimit, 60000);
   EXPECT_TRUE(fs::exists(NewFile(TAppFileKind::SettingsFile)));
+
+  // An old file that cannot be read is reported, and the window is made.
+  fs::remove(NewFile(TAppFileKind::SettingsFile));
+  fs::remove(old_ / "settings.ini");
+  fs::create_directories(old_ / "settings.ini");
+  OfferImportOldSettings(nullptr);
+  EXPECT_EQ(services.Count("yesno"), 2);
+  EXPECT_TRUE(services.Last("error").startsWith("Error\n\n")) << services.Last("error").toStdString();
 }
 
 }  // namespace

@@ -59,10 +59,15 @@ void OpenMetadataBatch(QWidget* parent, TBatchList& list) {
 }
 
 void OfferImportOldSettings(QWidget* parent) {
-  std::string version;
-  if (!TVersionConvert::HasOldVersion(version)) return;
-  const std::string text = fmt::sprintf(ResStr(rsImportOldSettings), version.empty() ? "3.xx" : version);
-  if (GuiServices().AskYesNo(parent, QString::fromStdString(text))) TVersionConvert::ConvertAll();
+  // Old files that cannot be read are reported; the window is made all the same.
+  try {
+    std::string version;
+    if (!TVersionConvert::HasOldVersion(version)) return;
+    const std::string text = fmt::sprintf(ResStr(rsImportOldSettings), version.empty() ? "3.xx" : version);
+    if (GuiServices().AskYesNo(parent, QString::fromStdString(text))) TVersionConvert::ConvertAll();
+  } catch (...) {
+    ShowCurrentException();
+  }
 }
 
 }  // namespace qorv

@@ -16,7 +16,8 @@ void OpenCommandLine(QWidget* parent);
 // Refuses, with an error box, an empty list, a list of several extensions and an extension that ExifTool cannot
 // write; otherwise writes metadata into List's files.
 void OpenMetadataBatch(QWidget* parent, TBatchList& list);
-// Asks whether to import the data of a version-3 installation when one is found, and imports it on Yes.
+// Asks whether to import the data of a version-3 installation when one is found, and imports it on Yes; an old
+// file that cannot be read goes to the error box.
 void OfferImportOldSettings(QWidget* parent);
 
 }  // namespace qorv
