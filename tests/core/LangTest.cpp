@@ -10,13 +10,13 @@
 #include "core/MoFile.h"
 #include "core/ResourceStrings.h"
 #include "core/Stuff_AppFiles.h"
+#include "support/MoFileWriter.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
 namespace {
 
-using TPairs = std::vector<std::pair<std::string, std::string>>;  // msgid (with "context\x04"), msgstr
-
+using TPairs = test::TMoPairs;  // msgid (with "context\x04"), msgstr
 using test::MoFile;
 using test::PutU32;
 

@@ -17,6 +17,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CommandLineU.h"
 #include "support/FakeExifTool.h"
+#include "support/MoFileWriter.h"
 
 namespace qorv {
 namespace {

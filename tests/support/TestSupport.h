@@ -1,13 +1,9 @@
 #pragma once
 // Helpers shared by all test programs: the per-process sandbox folder, small file I/O, the shared sample folder.
 
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace qorv::test {
 
@@ -37,12 +33,6 @@ class TScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-// Value as 4 bytes at At, little-endian unless BigEndian.
-void PutU32(std::string& bytes, std::size_t at, std::uint32_t value, bool bigEndian = false);
-// A .mo file as msgfmt lays it out: header, table of originals, table of translations, then the strings, each
-// followed by a zero byte. Pairs: msgid (with "context\x04" before it) and msgstr.
-std::string MoFile(const std::vector<std::pair<std::string, std::string>>& pairs, bool bigEndian = false);
 
 // ../shared (or QORV_SHARED_DIR) when present; tests skip when it is absent.
 std::optional<std::filesystem::path> SharedDir();
