@@ -140,6 +140,7 @@ TEST_F(CommandLineTest, ItemOrderShowsTranslatedCaptionsAndSendsEnglishKeys) {
 // The saved script, run by the shell, hands every value to qorvc unchanged as one argument.
 TEST_F(CommandLineTest, SavedScriptPassesEveryValueAsOneArgument) {
   const fs::path program = GetAppFilePath(TAppFileKind::ProgramFolder);
+  // A stub qorvc that records its arguments as the fake ExifTool does.
   test::WriteFileBytes(program / "qorvc",
                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$(dirname \"$0\")/argv\"\n");
   fs::permissions(program / "qorvc", fs::perms::owner_all);
