@@ -31,6 +31,7 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
+#include "gui/main/ToolDialogs.h"
 #include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
@@ -88,6 +89,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
+  OfferImportOldSettings(this);
   ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
 
@@ -180,6 +182,7 @@ void TQorvMain::ConnectCommands() {
   connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
+  ConnectToolDialogs();
 }
 
 void TQorvMain::ApplySettings() {

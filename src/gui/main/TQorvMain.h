@@ -2,7 +2,7 @@
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band with
 // its groups and compact row, the left pages, the batch panel and the status bar. Its members are split by theme:
 // TQorvMain.cpp (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp
-// (modes and list commands).
+// (modes and list commands), TQorvMain_ToolDialogs.cpp (the tool dialogs' commands).
 
 #include <QMainWindow>
 #include <QStringList>
@@ -225,6 +225,8 @@ class TQorvMain : public QMainWindow {
   void BuildToolCommands();
   void TakeArguments();
   void ConnectCommands();
+  // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
+  void ConnectToolDialogs();
   void ApplyStartButtonPlace();
 
   TQorvMainOptions options_;
