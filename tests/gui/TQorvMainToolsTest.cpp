@@ -87,7 +87,9 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
     EXPECT_EQ(Config().ListGrid, ok);
     EXPECT_EQ(window.lstItems->showGrid(), ok);
     ASSERT_EQ(tests.count(), ok ? 1 : 0);
-    if (ok) EXPECT_TRUE(tests.front().front().toBool());
+    if (ok) {
+      EXPECT_TRUE(tests.front().front().toBool());
+    }
   }
 }
 

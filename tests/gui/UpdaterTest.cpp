@@ -184,7 +184,9 @@ TEST_F(UpdaterTest, OnDemandTellsFoundNothingAndFailure) {
     ASSERT_EQ(services.Calls.size(), c.kind == std::string("yesno") ? 2u : 1u) << c.host;
     EXPECT_EQ(services.Calls[0].Kind, c.kind);
     EXPECT_EQ(services.Calls[0].Text, c.text);
-    if (services.Calls.size() == 2) EXPECT_EQ(services.Calls[1].Text, QString::fromUtf8(ProgramWebAddress) + "/download");
+    if (services.Calls.size() == 2) {
+      EXPECT_EQ(services.Calls[1].Text, QString::fromUtf8(ProgramWebAddress) + "/download");
+    }
     services.Answers.clear();
   }
   EXPECT_EQ(server.Requests().size(), 3u);
