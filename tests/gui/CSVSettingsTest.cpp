@@ -73,7 +73,7 @@ TEST_F(CSVSettingsTest, CancelStillCopiesBack) {
 class CSVExportTest : public GuiTest {
  protected:
   CSVExportTest() {
-    for (const char* name : {"a b.jpg", "c,d.jpg", "e.jpg"}) list_.AddFile("/photos/" + std::string(name));
+    for (const char* name : {"a b.jpg", "c,d.jpg", "e.jpg"}) list_.Add(std::make_unique<TRenInfo>("/photos/" + std::string(name), true));
   }
   // Exports with the settings dialog confirmed after Change.
   std::string Export(const std::function<void(TfrmCSVSettings&)>& change) {

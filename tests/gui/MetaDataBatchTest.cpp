@@ -196,11 +196,14 @@ TEST_F(MetaDataBatchTest, CommandChecksTheListFirst) {
   OpenMetadataBatch(nullptr, list_);
   EXPECT_EQ(services.Last("error"), "All items in the list must have the same file extension");
   list_.Clear();
+  test::WriteFileBytes(files_ / "a.jpg", "");
   list_.AddFile((files_ / "a.jpg").string());
+  test::WriteFileBytes(files_ / "b.png", "");
   list_.AddFile((files_ / "b.png").string());
   OpenMetadataBatch(nullptr, list_);
   EXPECT_EQ(services.Last("error"), "All items in the list must have the same file extension");
   list_.Clear();
+  test::WriteFileBytes(files_ / "a.txt", "");
   list_.AddFile((files_ / "a.txt").string());
   OpenMetadataBatch(nullptr, list_);
   EXPECT_EQ(services.Last("error"), "File format \".txt\" is not supported");

@@ -38,7 +38,7 @@ QORV_SCREEN("metadata-batch") {
   items.Clear();
   const char* titles[] = {"Quarterly report", "Minutes", "", "Budget 2024", "Travel"};
   for (int i = 0; i < 5; ++i) {
-    TRenInfo& item = items.AddFile("/home/user/Documents/report-0" + std::to_string(i + 1) + ".pdf");
+    TRenInfo& item = items.Add(std::make_unique<TRenInfo>("/home/user/Documents/report-0" + std::to_string(i + 1) + ".pdf", true));
     item.FExifToolLoaded = true;
     if (*titles[i]) item.StoredExifToolValues().AddValue("Title", titles[i]);
     item.StoredExifToolValues().AddValue("Author", "Ann Smith");
@@ -64,7 +64,7 @@ QORV_SCREEN("gps-values") {
                              {"Lyon", "Auvergne-Rhone-Alpes", "France"},
                              {"Geneva", "Geneva", "Switzerland"}};
   for (int i = 0; i < 3; ++i) {
-    TRenInfo& item = items.AddFile("/home/user/Pictures/IMG_00" + std::to_string(i + 1) + ".jpg");
+    TRenInfo& item = items.Add(std::make_unique<TRenInfo>("/home/user/Pictures/IMG_00" + std::to_string(i + 1) + ".jpg", true));
     item.Extra().GpsCity = places[i][0];
     item.Extra().GpsState = places[i][1];
     item.Extra().GpsCountry = places[i][2];
