@@ -29,6 +29,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
@@ -45,7 +46,6 @@ constexpr int kDesignedWidth = 1237;
 constexpr int kDesignedHeight = 772;
 constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
-constexpr std::size_t kMaxRecentFiles = 20;
 
 // The preview's debounce, shared by every change that schedules it.
 TDebounceTimer* StartBatchTimer(QObject* window) {
@@ -86,6 +86,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
     UpdateStatusBar();
   };
   BuildPopups();
+  BuildMethodPanel();
 
   TLang::SetLanguage(Config().Language.empty() ? "en" : Config().Language);
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -147,15 +148,15 @@ void TQorvMain::ConnectCommands() {
   connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { btnStartBatchClick(); }));
   connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
   connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
-  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             CollisionRuleManager->Separator = text.toStdString();
             SchedulePreview();
           }));
-  connect(mnuNameCollisionRulePattern, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             CollisionRuleManager->Pattern = text.toStdString();
             SchedulePreview();
           }));
-  connect(edtOutputFolder, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             OutputFolderMethod->OutputFolder = text.toStdString();
             SchedulePreview();
           }));
@@ -249,7 +250,8 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
       Config().FolderMode = !FileMode;
     });
     step([this] {
-      for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
+      for (const TBatchMethod* method : MethodList.Methods())
+        Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
       Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
     });
     step([] { Config().Save(); });
@@ -294,50 +296,6 @@ void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) 
 
 void TQorvMain::btnStartBatchClick() { emit batchRequested(); }
 
-void TQorvMain::AddRecentFile(const std::string& path) {
-  auto& recent = Config().RecentMethods;
-  std::erase_if(recent, [&](const std::string& p) { return SameTextAscii(p, path); });
-  recent.insert(recent.begin(), path);
-  if (recent.size() > kMaxRecentFiles) recent.resize(kMaxRecentFiles);
-}
-
-void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
-  TBatchMethods methods;
-  std::unique_ptr<TNameCollisionRule> rule;
-  TBatchMode mode = BatchMode;
-  std::string outputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, methods, rule, mode, outputFolder, pairRename);
-  // The methods that leave keep their settings as their kinds' defaults.
-  for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-  Methods = std::move(methods);
-  if (rule) CollisionRule = std::move(rule);
-  CollisionRuleManager->Separator = CollisionRule->Separator;
-  CollisionRuleManager->Pattern = CollisionRule->Pattern;
-  mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
-  mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
-  mnNameCollisionRuleChange();
-  OutputFolderMethod->OutputFolder = outputFolder;
-  edtOutputFolder->setText(QString::fromStdString(outputFolder));
-  Config().PairRename = pairRename;
-  UpdatePairRenamingState();
-  BatchMode = mode;
-  cbBatchMode->setCurrentIndex(static_cast<int>(mode));
-  UpdateModeCaptions();
-  lblNoMethodsFound->setVisible(Methods.empty());
-  if (isUserFile) AddRecentFile(path);
-  SchedulePreview();
-}
-
-void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
-  CollisionRule->Separator = CollisionRuleManager->Separator;
-  CollisionRule->Pattern = CollisionRuleManager->Pattern;
-  TBatchMethodPersist::SaveToFile(path, Methods, *CollisionRule, BatchMode, OutputFolderMethod->OutputFolder,
-                                  Config().PairRename);
-  if (isUserFile) AddRecentFile(path);
-}
-
 void TQorvMain::cbBatchModeSelect() {
   const int index = cbBatchMode->currentIndex();
   if (index < 0) return;
@@ -356,16 +314,12 @@ void TQorvMain::cbBatchModeSelect() {
 void TQorvMain::mnNameCollisionRuleChange() {
   const int index = mnNameCollisionRule->currentIndex();
   if (index < 0) return;
-  const TNameCollisionRuleInfo info = CollisionRuleManager->GetInfo(index);
-  CollisionRule = CollisionRuleManager->CreateRule(info);
-  const auto& type = *info.RuleClass->Type;
-  const bool separator = type != typeid(TNameCollisionRuleFail) && type != typeid(TNameCollisionRuleIgnore) &&
-                         type != typeid(TNameCollisionRuleNewName);
-  const bool pattern = type == typeid(TNameCollisionRuleAppendPattern) || type == typeid(TNameCollisionRuleNewName);
-  lblNameCollisionRuleSeparator->setVisible(separator);
-  mnuNameCollisionRuleSeparator->setVisible(separator);
-  lblNameCollisionRulePattern->setVisible(pattern);
-  mnuNameCollisionRulePattern->setVisible(pattern);
+  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
+  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
+  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
+  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
   SchedulePreview();
 }
 
