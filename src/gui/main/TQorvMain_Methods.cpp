@@ -470,24 +470,23 @@ void TQorvMain::SaveMethodListClick() {
 
 void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
   // Read first: a file that cannot be read changes nothing.
-  TBatchMethods methods;
-  std::unique_ptr<TNameCollisionRule> rule;
-  TBatchMode mode = BatchMode;
-  std::string outputFolder = OutputFolderMethod->OutputFolder;
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, methods, rule, mode, outputFolder, pairRename);
+  TMethodListFile file;
+  file.BatchMode = BatchMode;
+  file.OutputFolder = OutputFolderMethod->OutputFolder;
+  file.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, file);
 
   TUpdatesSuspended suspended(*pnlMethods);
   TMethodsUpdate update(*this);
   MethodList.ClearAndStoreDefaults();
   PresetsCombo->setCurrentIndex(-1);
-  if (rule) CollisionRule = std::move(rule);
-  OutputFolderMethod->OutputFolder = outputFolder;
-  edtOutputFolder->setText(QString::fromStdString(outputFolder));
-  BatchMode = mode;
-  cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(mode)));
+  if (file.Rule) CollisionRule = std::move(file.Rule);
+  OutputFolderMethod->OutputFolder = file.OutputFolder;
+  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
+  BatchMode = file.BatchMode;
+  cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
   UpdateModeCaptions();
-  Config().PairRename = pairRename;
+  Config().PairRename = file.PairRename;
   UpdatePairRenamingState();
   CollisionRuleManager->Separator = CollisionRule->Separator;
   CollisionRuleManager->Pattern = CollisionRule->Pattern;
@@ -495,6 +494,7 @@ void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
   mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
   mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
   mnNameCollisionRuleChange();
+  TBatchMethods& methods = file.Methods;
   for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(std::move(methods[i]), i + 1 == methods.size());
   if (isUserFile) AddRecentFile(path);
 }
