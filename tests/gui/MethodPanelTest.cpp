@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "gui/main/MethodList.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/EditPopup.h"
 
 namespace qorv {
 namespace {
@@ -195,6 +197,28 @@ TEST_F(MethodFrameTest, TagButtonsNeedATagWindow) {
   EXPECT_EQ(target.text(), "<Name>");
   TMethodFrame::SetTagWindow({});
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MethodFrameTest, EditMenuFollowsTheFieldsState) {
+  QLineEdit edit("abc");
+  QApplication::clipboard()->clear();
+  auto enabled = [&] {
+    std::string flags;
+    const std::unique_ptr<QMenu> menu = TEditPopup::Make(edit);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) flags += a->isEnabled() ? '1' : '0';
+    return flags;
+  };
+  // Insert tag, undo, cut, copy, paste, select all.
+  EXPECT_EQ(enabled(), "000001");
+  edit.selectAll();
+  EXPECT_EQ(enabled(), "001100");
+  edit.insert("x");
+  QApplication::clipboard()->setText("clip");
+  EXPECT_EQ(enabled(), "010011");
+  TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return true; });
+  EXPECT_EQ(enabled()[0], '1');
+  TMethodFrame::SetTagWindow({});
 }
 
 // ---- the condition dialog
@@ -707,6 +731,13 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 4);
   EXPECT_EQ(window.CollisionRuleManager->Pattern, "<Counter>");
   EXPECT_EQ(typeid(*window.CollisionRule), typeid(TNameCollisionRuleAppendPattern));
+}
+
+TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
+  Add({"add", "trim"});
+  window.ToggleMethodExpanded(window.MethodList[1]);
+  window.findChild<QAction*>("mniMethodHelp")->trigger();
+  EXPECT_TRUE(services.Last("url").endsWith("method_trim")) << services.Last("url").toStdString();
 }
 
 TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {

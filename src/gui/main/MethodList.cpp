@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodHeaderFrameU.h"
@@ -50,6 +51,7 @@ std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
   const auto found = makers.find(method.GetMethodName());
   std::unique_ptr<TMethodFrame> frame = found != makers.end() ? found->second() : MakeFrame<TGenericMethodFrame>();
   frame->setObjectName("MethodFrame_" + QString::fromStdString(method.GetMethodName()));
+  TAppGuiHelper::SetHelpKeyword(*frame, "method_" + QString::fromStdString(method.GetMethodName()));
   frame->LoadMethod(method);
   return frame;
 }

@@ -248,7 +248,7 @@ void TQorvMain::BuildMethodPanel() {
   connect(uncheckAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(false); }));
   connect(help, &QAction::triggered, this, Guarded([this] {
             const int e = MethodList.FirstExpandedIndex();
-            if (e >= 0) TAppGuiHelper::OpenHelp("method_" + QString::fromStdString(MethodList[e].Method->GetMethodName()));
+            if (e >= 0) TAppGuiHelper::HandleHelpKey(*this, MethodList[e].Frame);
           }));
   connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
 
