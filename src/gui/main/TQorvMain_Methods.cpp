@@ -268,7 +268,7 @@ void TQorvMain::BuildMethodPanel() {
   // Every test run shows the summaries of the kinds that the list holds more than once.
   connect(this, &TQorvMain::testRequested, this, Guarded([this] { MethodList.RenumberHeaders(); }));
 
-  FillPresetsCombo({});
+  OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
   UpdateMethodControls();
 }
 
