@@ -733,6 +733,16 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   EXPECT_EQ(typeid(*window.CollisionRule), typeid(TNameCollisionRuleAppendPattern));
 }
 
+TEST_F(MethodPanelTest, QuickAddBarFollowsTheSettingsFile) {
+  EXPECT_TRUE(window.pnlMethodsAdd->isVisible());
+  Config().MethodQuickAdd = false;
+  Config().Save();
+  window.ApplySettings();
+  EXPECT_FALSE(window.pnlMethodsAdd->isVisible());
+  window.findChild<QToolButton*>("mnuAddBatchMethod_trim")->click();
+  EXPECT_EQ(Kinds(), "trim ");
+}
+
 TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
   Add({"add", "trim"});
   window.ToggleMethodExpanded(window.MethodList[1]);

@@ -170,7 +170,6 @@ void TQorvMain::BuildMethodPanel() {
         connect(item, &QAction::triggered, this, Guarded([this, id] { AddMethodClick(id); }));
     }
   }
-  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
 
   PresetsCombo = new QComboBox;
   PresetsCombo->setObjectName("PresetsCombo");
