@@ -512,6 +512,19 @@ TEST_F(MethodPanelTest, AddingInsertsAfterTheExpandedMethodAndExpandsItAlone) {
   EXPECT_TRUE(PreviewPending());
 }
 
+TEST_F(MethodPanelTest, ClickingATitleExpandsItAloneAndAgainCollapsesIt) {
+  Add({"add", "trim"});
+  window.ToggleMethodExpanded(window.MethodList[0]);
+  QWidget* title = window.MethodList[1].Header->pnlTitle;
+  QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
+  EXPECT_FALSE(window.MethodList[0].Frame->isVisibleTo(&window));
+  EXPECT_TRUE(window.MethodList[1].Frame->isVisibleTo(&window));
+  QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), -1);
+  EXPECT_FALSE(window.mniDeleteBatchMethod->isEnabled());
+}
+
 TEST_F(MethodPanelTest, DeletingTheLastExpandsTheNewLast) {
   Add({"add", "trim", "swap"});
   window.ToggleMethodExpanded(window.MethodList[2]);

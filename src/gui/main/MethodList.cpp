@@ -109,6 +109,7 @@ TMethodUI& TMethodList::AddMethod(std::unique_ptr<TBatchMethod> method, int posi
   auto ui = std::make_unique<TMethodUI>(*Container, std::move(method));
   TMethodUI* raw = ui.get();
   Layout()->insertWidget(position, raw->Panel);
+  raw->Panel->show();  // now, not once the layout's queued show comes round
   items_.insert(items_.begin() + position, std::move(ui));
   raw->Frame->OnChange = [this, raw](TMethodFrame&) {
     raw->Header->UpdateTitle();
