@@ -124,7 +124,7 @@ TEST_F(TQorvMainTest, FirstArgumentInCapitalsIsAPresetAndTheRestAreItems) {
   TQorvMain window(Offline({QString::fromStdString(files.Preset), "b.txt", "missing.txt"}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.Methods.size(), 1u);
+  EXPECT_EQ(window.MethodList.Count(), 1);
   EXPECT_EQ(window.BatchMode, TBatchMode::Move);
   EXPECT_EQ(window.edtOutputFolder->text(), "/out");
   ASSERT_EQ(window.FilesList.GetCount(), 1);
@@ -139,7 +139,7 @@ TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
   TQorvMain window(Offline({QString::fromStdString(files.FileA), QString::fromStdString(files.Preset)}));
   window.show();
   QApplication::processEvents();
-  EXPECT_TRUE(window.Methods.empty());
+  EXPECT_EQ(window.MethodList.Count(), 0);
   EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
   EXPECT_EQ(window.FilesList.GetCount(), 2);
 }

@@ -20,6 +20,10 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "core/Stuff_Text.h"
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
@@ -29,10 +33,13 @@
 
 namespace qorv {
 
-namespace {
-
 const TResourceString rsApplyToName("lang.txtname", "Name");
 const TResourceString rsApplyToExtension("lang.txtextension", "Extension");
+
+namespace {
+
+const TResourceString rsButtonOk("lang.btnok", "OK");
+const TResourceString rsButtonCancel("lang.btncancel", "Cancel");
 const TResourceString rsApplyToNameAndExtension("lang.txtnameandextension", "Name and extension");
 
 constexpr char kHelpKeywordProperty[] = "helpKeyword";
@@ -267,6 +274,21 @@ void TAppGuiHelper::SaveListToCSV(QWidget* owner, const TColumnList& columns, co
     text += CsvFormatRow(cells, format) + '\n';
   }
   WriteFileAtomic(file.toStdString(), EncodeText(text, settings.GetEncoding()));
+}
+
+QDialogButtonBox* TAppGuiHelper::MakeOkCancel(QDialog& dialog) {
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QPushButton* ok = box->button(QDialogButtonBox::Ok);
+  QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+  ok->setObjectName("btnOK");
+  cancel->setObjectName("btnCancel");
+  QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  OnLanguageChanged(box, [ok, cancel] {
+    ok->setText(Tr(rsButtonOk));
+    cancel->setText(Tr(rsButtonCancel));
+  });
+  return box;
 }
 
 }  // namespace qorv

@@ -2,18 +2,28 @@
 // The services every form uses: help keywords and the web pages, the script editors' set-up and colours, the
 // batch-mode and apply-to combos, removing failed items, and each form's stored size and position.
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <functional>
 
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QWidget;
 class QsciScintilla;
+
+#include "core/ResourceStrings.h"
 
 namespace qorv {
 
 class TBatchList;
 class TColumnList;
+
+// "Name" and "Extension", which other lists show too.
+extern const TResourceString rsApplyToName;
+extern const TResourceString rsApplyToExtension;
 
 // What placement needs of the screens: the virtual desktop (all monitors together) and the monitor count.
 struct TScreenLayout {
@@ -52,6 +62,9 @@ class TAppGuiHelper {
   // Deletes every item whose status is set and does not count as OK, then forgets the folder counts.
   static void RemoveItemsByStatus(TBatchList& items);
 
+  // OK ("btnOK", default) and Cancel ("btnCancel") for Dialog, accepting and rejecting it, captions translated.
+  static QDialogButtonBox* MakeOkCancel(QDialog& dialog);
+
   // Stores Form's size, position, monitor count and maximised state under its objectName in the settings.
   static void SaveFormPlacement(QWidget& form);
   // Puts Form where its stored record says when that lies on the present desktop with the same monitor count,
@@ -63,5 +76,16 @@ class TAppGuiHelper {
   // written atomically in the chosen encoding.
   static void SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items);
 };
+
+// A row of a form: the label and its control, both made and named, the label the control's buddy.
+template <class Control>
+void AddFormRow(QFormLayout& form, QLabel*& label, const char* labelName, Control*& control, const char* name) {
+  label = new QLabel;
+  label->setObjectName(labelName);
+  control = new Control;
+  control->setObjectName(name);
+  label->setBuddy(control);
+  form.addRow(label, control);
+}
 
 }  // namespace qorv

@@ -28,6 +28,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
@@ -45,7 +46,6 @@ constexpr int kDesignedWidth = 1237;
 constexpr int kDesignedHeight = 772;
 constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
-constexpr std::size_t kMaxRecentFiles = 20;
 
 // The preview's debounce, shared by every change that schedules it.
 TDebounceTimer* StartBatchTimer(QObject* window) {
@@ -85,6 +85,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
     UpdateStatusBar();
   };
   BuildPopups();
+  BuildMethodPanel();
 
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -148,15 +149,15 @@ void TQorvMain::ConnectCommands() {
   connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { btnStartBatchClick(); }));
   connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
   connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
-  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             CollisionRuleManager->Separator = text.toStdString();
             SchedulePreview();
           }));
-  connect(mnuNameCollisionRulePattern, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             CollisionRuleManager->Pattern = text.toStdString();
             SchedulePreview();
           }));
-  connect(edtOutputFolder, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             OutputFolderMethod->OutputFolder = text.toStdString();
             SchedulePreview();
           }));
@@ -189,6 +190,7 @@ void TQorvMain::ApplySettings() {
   LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
+  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
   pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
@@ -254,7 +256,8 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
       Config().FolderMode = !FileMode;
     });
     step([this] {
-      for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
+      for (const TBatchMethod* method : MethodList.Methods())
+        Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
       Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
     });
     step([] { Config().Save(); });
@@ -299,49 +302,6 @@ void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) 
 
 void TQorvMain::btnStartBatchClick() { emit batchRequested(); }
 
-void TQorvMain::AddRecentFile(const std::string& path) {
-  auto& recent = Config().RecentMethods;
-  std::erase_if(recent, [&](const std::string& p) { return SameTextAscii(p, path); });
-  recent.insert(recent.begin(), path);
-  if (recent.size() > kMaxRecentFiles) recent.resize(kMaxRecentFiles);
-}
-
-void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
-  TMethodListFile file;
-  file.BatchMode = BatchMode;
-  file.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
-  file.PairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, file);
-  // The methods that leave keep their settings as their kinds' defaults.
-  for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-  Methods = std::move(file.Methods);
-  if (file.Rule) CollisionRule = std::move(file.Rule);
-  CollisionRuleManager->Separator = CollisionRule->Separator;
-  CollisionRuleManager->Pattern = CollisionRule->Pattern;
-  mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
-  mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
-  mnNameCollisionRuleChange();
-  OutputFolderMethod->OutputFolder = file.OutputFolder;
-  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
-  Config().PairRename = file.PairRename;
-  UpdatePairRenamingState();
-  BatchMode = file.BatchMode;
-  cbBatchMode->setCurrentIndex(static_cast<int>(BatchMode));
-  UpdateModeCaptions();
-  lblNoMethodsFound->setVisible(Methods.empty());
-  if (isUserFile) AddRecentFile(path);
-  SchedulePreview();
-}
-
-void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
-  CollisionRule->Separator = CollisionRuleManager->Separator;
-  CollisionRule->Pattern = CollisionRuleManager->Pattern;
-  TBatchMethodPersist::SaveToFile(path, Methods, *CollisionRule, BatchMode, OutputFolderMethod->OutputFolder,
-                                  Config().PairRename);
-  if (isUserFile) AddRecentFile(path);
-}
-
 void TQorvMain::cbBatchModeSelect() {
   const int index = cbBatchMode->currentIndex();
   if (index < 0) return;
@@ -360,16 +320,12 @@ void TQorvMain::cbBatchModeSelect() {
 void TQorvMain::mnNameCollisionRuleChange() {
   const int index = mnNameCollisionRule->currentIndex();
   if (index < 0) return;
-  const TNameCollisionRuleInfo info = CollisionRuleManager->GetInfo(index);
-  CollisionRule = CollisionRuleManager->CreateRule(info);
-  const auto& type = *info.RuleClass->Type;
-  const bool separator = type != typeid(TNameCollisionRuleFail) && type != typeid(TNameCollisionRuleIgnore) &&
-                         type != typeid(TNameCollisionRuleNewName);
-  const bool pattern = type == typeid(TNameCollisionRuleAppendPattern) || type == typeid(TNameCollisionRuleNewName);
-  lblNameCollisionRuleSeparator->setVisible(separator);
-  mnuNameCollisionRuleSeparator->setVisible(separator);
-  lblNameCollisionRulePattern->setVisible(pattern);
-  mnuNameCollisionRulePattern->setVisible(pattern);
+  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
+  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
+  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
+  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
   SchedulePreview();
 }
 

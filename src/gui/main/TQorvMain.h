@@ -2,7 +2,9 @@
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band with
 // its groups and compact row, the left pages, the batch panel and the status bar. Its members are split by theme:
 // TQorvMain.cpp (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp
-// (modes and list commands), TQorvMain_ToolDialogs.cpp (the tool dialogs' commands).
+// (modes and list commands), TQorvMain_Methods.cpp (methods, presets and the batch options they carry),
+// TQorvMain_Tools.cpp (settings, language, about, update check) and TQorvMain_ToolDialogs.cpp (the tool
+// dialogs' commands).
 
 #include <QMainWindow>
 #include <QStringList>
@@ -14,7 +16,9 @@
 
 #include "core/BatchList.h"
 #include "core/Stuff_Text.h"
+#include "core/Json.h"
 #include "engine/BatchMethodFilePersist.h"
+#include "gui/main/MethodList.h"
 
 class QAction;
 class QComboBox;
@@ -37,6 +41,8 @@ class TColumnList;
 class TItemsGrid;
 class TItemsListHelper;
 class TLinkLabel;
+struct TMethodClass;
+class TMethodUI;
 class TNameCollisionRule;
 class TNameCollisionRuleManager;
 class TResourceString;
@@ -64,19 +70,77 @@ class TQorvMain : public QMainWindow {
   // Returns once ExifTool's capabilities are known; whatever reads items calls it first.
   void WaitForExifTool();
 
-  // ---- method state, until the method list has its own panel
-  TBatchMethods Methods;
+  // ---- methods and presets (TQorvMain_Methods.cpp)
+  TMethodList MethodList;
   std::unique_ptr<TBatchMethodOutputFolder> OutputFolderMethod;
   std::unique_ptr<TNameCollisionRule> CollisionRule;
   std::unique_ptr<TNameCollisionRuleManager> CollisionRuleManager;
   TBatchMode BatchMode = TBatchMode::Rename;
+  // Holds the method controls still while it lives; the outermost one updates them at its end.
+  class TMethodsUpdate {
+   public:
+    explicit TMethodsUpdate(TQorvMain& window) : window_(window) { window_.BeginMethodsUpdate(); }
+    ~TMethodsUpdate() { window_.EndMethodsUpdate(); }
+    TMethodsUpdate(const TMethodsUpdate&) = delete;
+    TMethodsUpdate& operator=(const TMethodsUpdate&) = delete;
+
+   private:
+    TQorvMain& window_;
+  };
+  void BeginMethodsUpdate();
+  // Raises "Update count cannot be decremented." at 0.
+  void EndMethodsUpdate();
+  void UpdateMethodControls();
+  // A method of the kind with Settings, else its kind's stored default; returns its index.
+  int AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings = nullptr);
+  // After the expanded method, else at the end.
+  int AddMethod(std::unique_ptr<TBatchMethod> method, bool expand);
+  // Stores the method's settings as its kind's default first.
+  void DeleteMethod(int index);
+  void ToggleMethodExpanded(TMethodUI& ui);
+  // The method bar's and header menu's commands on the expanded method; each schedules the preview.
+  enum class TMethodCommand { Remove, Clear, Top, Up, Down, Bottom, Load };
+  void MethodBarItemClick(TMethodCommand command);
+  void AddMethodClick(const std::string& methodId);
+  void ChangeMethodTo(const std::string& methodId);
+  void DuplicateMethod();
+  void ChangeDescription();
+  void CheckAllMethods(bool active);
+  void SaveMethodListClick();
+  // All or nothing: a file that cannot be read leaves methods, rule and options as they were.
   void LoadMethodsFile(const std::string& path, bool isUserFile);
   void SaveMethodsFile(const std::string& path, bool isUserFile);
-  // Path first on the list of recent method lists (at most 20, no letter-case twins).
+  // Path first on the list of recent method lists (at most 20), then the combo refilled.
   void AddRecentFile(const std::string& path);
+  void FillPresetsCombo(QString selectName);
+  void PresetsComboSelect();
   // The combo's selection as the batch mode; Copy is refused for folders.
   void cbBatchModeSelect();
   void mnNameCollisionRuleChange();
+  void tbSmallMenuNameCollisionClick();
+  void btnOutputFolderSelectClick();
+
+  QWidget* MethodBar = nullptr;
+  QWidget* pnlMethodsAdd = nullptr;
+  QScrollArea* pnlMethods = nullptr;
+  QComboBox* PresetsCombo = nullptr;
+  QMenu* AddMethodPopup = nullptr;
+  QMenu* PopupMethod = nullptr;
+  QMenu* Changeto1 = nullptr;
+  QMenu* AddMethod1 = nullptr;
+  QAction* mniAddBatchMethod = nullptr;
+  QAction* mniDeleteBatchMethod = nullptr;
+  QAction* mniClearBatchMethods = nullptr;
+  QAction* mniBatchMethodsTop = nullptr;
+  QAction* mniBatchMethodsUp = nullptr;
+  QAction* mniBatchMethodsDown = nullptr;
+  QAction* mniBatchMethodsBottom = nullptr;
+  QAction* mniBatchMethodsLoad = nullptr;
+  QAction* mniBatchMethodsSave = nullptr;
+  QAction* Top1 = nullptr;
+  QAction* Up1 = nullptr;
+  QAction* Down1 = nullptr;
+  QAction* Bottom1 = nullptr;
 
   // ---- lists (TQorvMain_Lists.cpp)
   TBatchList FilesList;
@@ -223,6 +287,10 @@ class TQorvMain : public QMainWindow {
   // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries of this issue.
   void SetLanguageAtCreation();
   void BuildToolCommands();
+  // TQorvMain_Methods.cpp
+  void BuildMethodPanel();
+  void PopupMethodPopup();
+  int methodsUpdateCount_ = 0;
   void TakeArguments();
   void ConnectCommands();
   // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.

@@ -804,6 +804,7 @@ void TQorvMain::ApplyColorMode() {
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Base));
   lstItems->setPalette(grid);
   lstItems->setAlternatingRowColors(Config().ListStripes);
+  MethodList.RefreshAll();
   UpdateStatusBar();
 }
 

@@ -1,0 +1,77 @@
+#include "gui/dialogs/NameCollisionRuleU.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/NameCollisionRule.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsCaption("tfrmnamecollisionrule.caption", "Name Collision Rule");
+const TResourceString rsRule("tfrmnamecollisionrule.lblnamecollisionrule.caption", "Name Collision Rule:");
+const TResourceString rsSeparator("tfrmnamecollisionrule.lblnamecollisionruleseparator.caption", "Separator:");
+const TResourceString rsPattern("tfrmnamecollisionrule.lblnamecollisionrulepattern.caption", "Pattern:");
+
+}  // namespace
+
+TRuleInputs RuleInputsOf(const TNameCollisionRuleManager& manager, int index) {
+  if (index < 0) return {false, false};
+  const std::type_info& type = *manager.GetInfo(index).RuleClass->Type;
+  return {type != typeid(TNameCollisionRuleFail) && type != typeid(TNameCollisionRuleIgnore) &&
+              type != typeid(TNameCollisionRuleNewName),
+          type == typeid(TNameCollisionRuleAppendPattern) || type == typeid(TNameCollisionRuleNewName)};
+}
+
+TfrmNameCollisionRule::TfrmNameCollisionRule(QWidget* parent)
+    : QDialog(parent), manager_(std::make_unique<TNameCollisionRuleManager>()) {
+  setObjectName("frmNameCollisionRule");
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto row = [&](QLabel*& label, const char* labelName, auto*& control, const char* name) {
+    AddFormRow(*form, label, labelName, control, name);
+  };
+  row(lblNameCollisionRule, "lblNameCollisionRule", mnNameCollisionRule, "mnNameCollisionRule");
+  row(lblNameCollisionRuleSeparator, "lblNameCollisionRuleSeparator", mnuNameCollisionRuleSeparator,
+      "mnuNameCollisionRuleSeparator");
+  row(lblNameCollisionRulePattern, "lblNameCollisionRulePattern", mnuNameCollisionRulePattern,
+      "mnuNameCollisionRulePattern");
+  layout->addLayout(form);
+  layout->addStretch(1);
+  layout->addWidget(TAppGuiHelper::MakeOkCancel(*this));
+  connect(mnNameCollisionRule, &QComboBox::currentIndexChanged, this, Guarded([this] { mnNameCollisionRuleChange(); }));
+  OnLanguageChanged(this, [this] { retranslate(); });
+  setMinimumWidth(340);
+}
+
+TfrmNameCollisionRule::~TfrmNameCollisionRule() = default;
+
+void TfrmNameCollisionRule::retranslate() {
+  setWindowTitle(Tr(rsCaption));
+  lblNameCollisionRule->setText(Tr(rsRule));
+  lblNameCollisionRuleSeparator->setText(Tr(rsSeparator));
+  lblNameCollisionRulePattern->setText(Tr(rsPattern));
+}
+
+void TfrmNameCollisionRule::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  mnNameCollisionRuleChange();
+}
+
+void TfrmNameCollisionRule::mnNameCollisionRuleChange() {
+  const TRuleInputs inputs = RuleInputsOf(*manager_, mnNameCollisionRule->currentIndex());
+  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
+  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
+}
+
+}  // namespace qorv

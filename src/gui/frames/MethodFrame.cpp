@@ -1,0 +1,66 @@
+#include "gui/frames/MethodFrame.h"
+
+#include <QToolButton>
+
+#include "engine/BatchMethod.h"
+#include "gui/dialogs/BatchMethodConditionU.h"
+#include "gui/widgets/EditPopup.h"
+
+namespace qorv {
+
+namespace {
+
+TMethodFrame::TTagWindow& TagWindow() {
+  static TMethodFrame::TTagWindow window;
+  return window;
+}
+
+}  // namespace
+
+TMethodFrame::TMethodFrame(QWidget* parent) : QWidget(parent) {}
+
+void TMethodFrame::Detach() { OnChange = nullptr; }
+
+void TMethodFrame::SetTagWindow(TTagWindow window) { TagWindow() = std::move(window); }
+
+bool TMethodFrame::HasTagWindow() { return static_cast<bool>(TagWindow()); }
+
+bool TMethodFrame::OpenTagWindow(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {
+  return TagWindow() && TagWindow()(owner, target, allowNumericValue, regexCheckBox);
+}
+
+QToolButton* TMethodFrame::MakeConditionButton() {
+  conditionButton_ = new QToolButton(this);
+  conditionButton_->setObjectName("btnCondition");
+  conditionButton_->setText("{if}");
+  conditionButton_->setCheckable(true);
+  connect(conditionButton_, &QToolButton::clicked, this, Guarded([this] {
+            TBatchMethod* method = BaseMethod();
+            if (!method) return;
+            const bool changed = TfrmBatchMethodCondition::Execute(this, *method);
+            UpdateConditionButton();
+            if (changed && OnChange) OnChange(*this);
+          }));
+  return conditionButton_;
+}
+
+QToolButton* TMethodFrame::MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {
+  auto* button = new QToolButton(this);
+  button->setText("<>");
+  button->setEnabled(HasTagWindow());
+  QWidget* targetPtr = &target;
+  connect(button, &QToolButton::clicked, this, Guarded([this, targetPtr, allowNumericValue, regexCheckBox] {
+            OpenTagWindow(*this, *targetPtr, allowNumericValue, regexCheckBox);
+          }));
+  return button;
+}
+
+void TMethodFrame::InstallEditPopups() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) TEditPopup::Install(*edit);
+}
+
+void TMethodFrame::UpdateConditionButton() {
+  if (conditionButton_ && BaseMethod()) TfrmBatchMethodCondition::UpdateConditionButton(*conditionButton_, *BaseMethod());
+}
+
+}  // namespace qorv

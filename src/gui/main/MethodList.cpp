@@ -1,0 +1,198 @@
+#include "gui/main/MethodList.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "engine/BatchMethod.h"
+#include "engine/MethodRegistry.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/frames/MethodFrame.h"
+#include "gui/main/MethodHeaderFrameU.h"
+
+namespace qorv {
+
+namespace {
+
+// Stands in for the editor of a kind whose frame has not been written yet.
+class TGenericMethodFrame : public TMethodFrameOf<TBatchMethod> {};
+
+template <class Frame>
+std::unique_ptr<TMethodFrame> MakeFrame() {
+  return std::make_unique<Frame>();
+}
+
+using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
+
+// The editor frame of each method id. Ids without one get the generic frame until every frame exists.
+const std::map<std::string, TFrameMaker>& FrameMakers() {
+  static const std::map<std::string, TFrameMaker> makers;
+  return makers;
+}
+
+}  // namespace
+
+const std::vector<TMethodIndexEntry>& GetMethodIndex() {
+  static const std::vector<TMethodIndexEntry> index = [] {
+    std::vector<TMethodIndexEntry> entries;
+    for (const TMethodClass* c : MethodMenu())
+      entries.push_back({c ? Tr(*c->DisplayName) : QString(), c});
+    return entries;
+  }();
+  return index;
+}
+
+std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
+  const auto& makers = FrameMakers();
+  const auto found = makers.find(method.GetMethodName());
+  std::unique_ptr<TMethodFrame> frame = found != makers.end() ? found->second() : MakeFrame<TGenericMethodFrame>();
+  frame->setObjectName("MethodFrame_" + QString::fromStdString(method.GetMethodName()));
+  TAppGuiHelper::SetHelpKeyword(*frame, "method_" + QString::fromStdString(method.GetMethodName()));
+  frame->LoadMethod(method);
+  return frame;
+}
+
+TMethodUI::TMethodUI(QWidget& container, std::unique_ptr<TBatchMethod> method) : Method(std::move(method)) {
+  Panel = new QWidget(&container);
+  Panel->setObjectName("MethodPanel");
+  auto* layout = new QVBoxLayout(Panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Header = new TMethodHeaderFrame;
+  layout->addWidget(Header);
+  Frame = CreateMethodFrame(*Method).release();
+  layout->addWidget(Frame);
+  Frame->hide();
+  Header->MethodFrame = Frame;
+  Header->SetMethod(Method.get());
+}
+
+TMethodUI::~TMethodUI() {
+  Frame->Detach();
+  Header->MethodFrame = nullptr;
+  Header->OnTitleClick = nullptr;
+  Header->OnDelete = nullptr;
+  Header->OnChange = nullptr;
+  Header->SetMethod(nullptr);
+  Panel->hide();
+  if (QWidget* parent = Panel->parentWidget(); parent && parent->layout()) parent->layout()->removeWidget(Panel);
+  Panel->deleteLater();
+}
+
+void TMethodUI::SetExpanded(bool expanded) {
+  Expanded = expanded;
+  Header->SetExpanded(expanded);
+  Frame->setVisible(expanded);
+}
+
+void TMethodUI::SetIndex(int index) {
+  Index = index;
+  Header->SetIndex(index);
+}
+
+void TMethodUI::Refresh() {
+  Header->UpdateTitle();
+  Frame->ApplyColorMode();
+}
+
+TMethodList::~TMethodList() = default;
+
+QVBoxLayout* TMethodList::Layout() const { return qobject_cast<QVBoxLayout*>(Container->layout()); }
+
+TMethodUI& TMethodList::AddMethod(std::unique_ptr<TBatchMethod> method, int position) {
+  if (!Container || !Layout()) throw Exception("Container is not assigned");
+  position = std::clamp(position, 0, Count());
+  auto ui = std::make_unique<TMethodUI>(*Container, std::move(method));
+  TMethodUI* raw = ui.get();
+  Layout()->insertWidget(position, raw->Panel);
+  raw->Panel->show();  // now, not once the layout's queued show comes round
+  items_.insert(items_.begin() + position, std::move(ui));
+  raw->Frame->OnChange = [this, raw](TMethodFrame&) {
+    raw->Header->UpdateTitle();
+    if (OnChange) OnChange();
+  };
+  raw->Header->OnChange = [this] {
+    if (OnChange) OnChange();
+  };
+  raw->Header->OnTitleClick = [this, raw] {
+    if (OnTitleClick) OnTitleClick(*raw);
+  };
+  raw->Header->OnDelete = [this, raw] {
+    if (OnDelete) OnDelete(*raw);
+  };
+  Reindex();
+  return *raw;
+}
+
+void TMethodList::Move(int from, int to) {
+  if (from == to || from < 0 || to < 0 || from >= Count() || to >= Count()) return;
+  auto ui = std::move(items_[static_cast<std::size_t>(from)]);
+  items_.erase(items_.begin() + from);
+  Layout()->removeWidget(ui->Panel);
+  Layout()->insertWidget(to, ui->Panel);
+  items_.insert(items_.begin() + to, std::move(ui));
+  Reindex();
+}
+
+void TMethodList::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+  Reindex();
+}
+
+int TMethodList::IndexOf(const TMethodUI& ui) const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[static_cast<std::size_t>(i)].get() == &ui) return i;
+  return -1;
+}
+
+std::vector<TBatchMethod*> TMethodList::Methods() const {
+  std::vector<TBatchMethod*> methods;
+  for (const auto& ui : items_) methods.push_back(ui->Method.get());
+  return methods;
+}
+
+int TMethodList::ActiveCount() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const auto& ui) { return ui->Method->Active; }));
+}
+
+int TMethodList::FirstExpandedIndex() const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[static_cast<std::size_t>(i)]->Expanded) return i;
+  return -1;
+}
+
+void TMethodList::RefreshAll() {
+  for (const auto& ui : items_) ui->Refresh();
+}
+
+void TMethodList::RenumberHeaders() {
+  summaryLevels_.clear();
+  for (const auto& ui : items_) ++summaryLevels_[ui->Method->GetMethodName()];
+  for (const auto& ui : items_) {
+    ui->Header->SetSummaryLevel(SummaryLevel(ui->Method->GetMethodName()));
+    ui->Header->UpdateTitle();
+  }
+}
+
+int TMethodList::SummaryLevel(const std::string& methodId) const {
+  const auto found = summaryLevels_.find(methodId);
+  return found == summaryLevels_.end() ? 0 : found->second;
+}
+
+void TMethodList::ClearAndStoreDefaults() {
+  if (items_.empty()) return;
+  for (const auto& ui : items_) Config().SetMethodDefault(ui->Method->GetMethodName(), ui->Method->SaveToJSON());
+  items_.clear();
+  Config().Save();
+}
+
+void TMethodList::Reindex() {
+  for (int i = 0; i < Count(); ++i) items_[static_cast<std::size_t>(i)]->SetIndex(i);
+}
+
+}  // namespace qorv

@@ -1,0 +1,613 @@
+// The main window's method panel: the method bar, the quick-add buttons, the presets, the header menu, and the
+// method-list files with the batch options they carry.
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/MethodRegistry.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/dialogs/NameCollisionRuleU.h"
+#include "gui/dialogs/PatternU.h"
+#include "gui/frames/MethodFrame.h"
+#include "gui/main/MethodHeaderFrameU.h"
+#include "gui/main/TQorvMain.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsAddMethod("tqorvmain.mniaddbatchmethod.caption", "Add method");
+const TResourceString rsRemoveMethod("tqorvmain.mnideletebatchmethod.caption", "Remove method");
+const TResourceString rsClearMethods("tqorvmain.mniclearbatchmethods.caption", "Clear");
+const TResourceString rsMethodsTop("tqorvmain.mnibatchmethodstop.caption", "Top");
+const TResourceString rsMethodsUp("tqorvmain.mnibatchmethodsup.caption", "Up");
+const TResourceString rsMethodsDown("tqorvmain.mnibatchmethodsdown.caption", "Down");
+const TResourceString rsMethodsBottom("tqorvmain.mnibatchmethodsbottom.caption", "Bottom");
+const TResourceString rsMethodsLoad("tqorvmain.mnibatchmethodsload.caption", "Load Method List");
+const TResourceString rsMethodsSave("tqorvmain.mnibatchmethodssave.caption", "Save Method List");
+const TResourceString rsChangeDescription("tqorvmain.mnichangedescription.caption", "Change description...");
+const TResourceString rsMethodHelp("tqorvmain.mnimethodhelp.caption", "Help...");
+const TResourceString rsMove("tqorvmain.move1.caption", "Move");
+const TResourceString rsChangeTo("tqorvmain.changeto1.caption", "Change Method to");
+const TResourceString rsAddMethodMenu("tqorvmain.addmethod1.caption", "Add Method");
+const TResourceString rsDuplicate("tqorvmain.mniduplicatemethod.caption", "Duplicate");
+const TResourceString rsCheckAll("tqorvmain.mnimethodcheckall.caption", "Check all");
+const TResourceString rsUncheckAll("tqorvmain.mnimethoduncheckall.caption", "Uncheck all");
+const TResourceString rsDelete("tqorvmain.delete1.caption", "Delete");
+const TResourceString rsClear("tqorvmain.clear1.caption", "Clear");
+const TResourceString rsOpenTitle("tqorvmain.dlgopenbatchmethodlist.title", "Open batch method");
+const TResourceString rsSaveTitle("tqorvmain.dlgsavebatchmethodlist.title", "Save batch method");
+const TResourceString rsOutputFolderTitle("tqorvmain.btnoutputfolderselect.hint", "Output folder");
+const TResourceString rsConfirmClear("lang.msg_confirm_clearmethodlist", "Clear method list?");
+const TResourceString rsNoPresets("lang.txtnomethodpresets", "No recently used presets");
+const TResourceString rsFileNotFound("lang.msg_error_filenotfound", "File not found");
+const TResourceString rsDescription("lang.txtdescription", "Description");
+const TResourceString rsDescriptionPrompt("lang.inputmessagedescription", "Change method description");
+
+constexpr char kMethodFilter[] = "Qorvane files (*.qorv)|*.qorv|All files (*.*)|*.*";
+constexpr std::size_t kMaxRecentFiles = 20;
+
+// Painting of a widget stops while the panels are rebuilt, and resumes as it was.
+class TUpdatesSuspended {
+ public:
+  explicit TUpdatesSuspended(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
+    widget_.setUpdatesEnabled(false);
+  }
+  ~TUpdatesSuspended() { widget_.setUpdatesEnabled(was_); }
+  TUpdatesSuspended(const TUpdatesSuspended&) = delete;
+  TUpdatesSuspended& operator=(const TUpdatesSuspended&) = delete;
+
+ private:
+  QWidget& widget_;
+  bool was_;
+};
+
+QString PresetName(const std::string& path) {
+  return QString::fromStdString(std::filesystem::path(path).stem().string());
+}
+
+// The quick-add buttons in as many columns (at most four) as the panel's width allows, the longest captions cut
+// a little at the narrowest widths.
+class TQuickAddPanel : public QWidget {
+ public:
+  TQuickAddPanel() {
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(2);
+  }
+  void AddButton(QToolButton* button) {
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    buttons_.push_back(button);
+    columns_ = 0;
+    Arrange();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    Arrange();
+  }
+
+ private:
+  void Arrange() {
+    if (buttons_.empty()) return;
+    int widest = 1;
+    for (QToolButton* b : buttons_) widest = std::max(widest, b->sizeHint().width() * 9 / 10);
+    const int spacing = grid_->spacing();
+    const int columns = std::clamp((width() + spacing) / (widest + spacing), 1, 4);
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QToolButton* b : buttons_) grid_->removeWidget(b);
+    for (int i = 0; i < grid_->columnCount(); ++i) grid_->setColumnStretch(i, i < columns ? 1 : 0);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+      grid_->addWidget(buttons_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    // The height the rows need, so that the page makes room for them in this pass.
+    const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
+    setFixedHeight(rows * buttons_.front()->sizeHint().height() + (rows - 1) * spacing);
+  }
+
+  QGridLayout* grid_;
+  std::vector<QToolButton*> buttons_;
+  int columns_ = 0;
+};
+
+const TMethodClass& ClassOfId(const std::string& methodId) {
+  const TMethodClass* c = FindMethodClass(methodId);
+  if (!c) throw Exception("Cannot resolve batch method from UI component");
+  return *c;
+}
+
+}  // namespace
+
+void TQorvMain::BuildMethodPanel() {
+  auto* page = findChild<QWidget*>("pnlMethodsOuter");
+  auto* pageLayout = qobject_cast<QVBoxLayout*>(page->layout());
+  QStyle* st = style();
+  auto action = [this](QAction*& target, const char* name, const TResourceString& text, const QIcon& icon = {}) {
+    target = new QAction(icon, QString(), this);
+    target->setObjectName(name);
+    Caption(target, text);
+    return target;
+  };
+
+  // The method bar.
+  auto* bar = new QToolBar;
+  bar->setObjectName("MethodBar");
+  bar->setIconSize(QSize(16, 16));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  MethodBar = bar;
+  AddMethodPopup = new QMenu(this);
+  AddMethodPopup->setObjectName("AddMethodPopup");
+  action(mniAddBatchMethod, "mniAddBatchMethod", rsAddMethod, st->standardIcon(QStyle::SP_FileDialogNewFolder));
+  mniAddBatchMethod->setMenu(AddMethodPopup);
+  action(mniDeleteBatchMethod, "mniDeleteBatchMethod", rsRemoveMethod, st->standardIcon(QStyle::SP_TrashIcon));
+  action(mniClearBatchMethods, "mniClearBatchMethods", rsClearMethods, st->standardIcon(QStyle::SP_DialogResetButton));
+  action(mniBatchMethodsTop, "mniBatchMethodsTop", rsMethodsTop, st->standardIcon(QStyle::SP_MediaSkipBackward));
+  action(mniBatchMethodsUp, "mniBatchMethodsUp", rsMethodsUp, st->standardIcon(QStyle::SP_ArrowUp));
+  action(mniBatchMethodsDown, "mniBatchMethodsDown", rsMethodsDown, st->standardIcon(QStyle::SP_ArrowDown));
+  action(mniBatchMethodsBottom, "mniBatchMethodsBottom", rsMethodsBottom,
+         st->standardIcon(QStyle::SP_MediaSkipForward));
+  action(mniBatchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
+  action(mniBatchMethodsSave, "mniBatchMethodsSave", rsMethodsSave, st->standardIcon(QStyle::SP_DialogSaveButton));
+  bar->addAction(mniAddBatchMethod);
+  if (auto* addButton = qobject_cast<QToolButton*>(bar->widgetForAction(mniAddBatchMethod))) {
+    addButton->setPopupMode(QToolButton::InstantPopup);
+    addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  bar->addAction(mniDeleteBatchMethod);
+  bar->addAction(mniClearBatchMethods);
+  bar->addSeparator();
+  for (QAction* a : {mniBatchMethodsTop, mniBatchMethodsUp, mniBatchMethodsDown, mniBatchMethodsBottom})
+    bar->addAction(a);
+  bar->addSeparator();
+  bar->addAction(mniBatchMethodsLoad);
+  bar->addAction(mniBatchMethodsSave);
+
+  // The quick-add buttons, and the add and change-to menus, from the method index.
+  auto* quick = new TQuickAddPanel;
+  pnlMethodsAdd = quick;
+  pnlMethodsAdd->setObjectName("pnlMethodsAdd");
+  PopupMethod = new QMenu(this);
+  PopupMethod->setObjectName("PopupMethod");
+  Changeto1 = new QMenu(this);
+  Changeto1->setObjectName("Changeto1");
+  Caption(Changeto1, rsChangeTo);
+  AddMethod1 = new QMenu(this);
+  AddMethod1->setObjectName("AddMethod1");
+  Caption(AddMethod1, rsAddMethodMenu);
+  for (const TMethodIndexEntry& entry : GetMethodIndex()) {
+    if (!entry.MethodClass) continue;
+    const std::string id = entry.MethodClass->Id;
+    auto* button = new QToolButton;
+    button->setObjectName("mnuAddBatchMethod_" + QString::fromStdString(id));
+    button->setText(entry.DisplayName);
+    connect(button, &QToolButton::clicked, this, Guarded([this, id] { AddMethodClick(id); }));
+    quick->AddButton(button);
+    for (QMenu* menu : {AddMethodPopup, AddMethod1, Changeto1}) {
+      QAction* item = menu->addAction(entry.DisplayName);
+      item->setData(QString::fromStdString(id));
+      if (menu == Changeto1)
+        connect(item, &QAction::triggered, this, Guarded([this, id] { ChangeMethodTo(id); }));
+      else
+        connect(item, &QAction::triggered, this, Guarded([this, id] { AddMethodClick(id); }));
+    }
+  }
+
+  PresetsCombo = new QComboBox;
+  PresetsCombo->setObjectName("PresetsCombo");
+  PresetsCombo->setMaxVisibleItems(20);
+  PresetsCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  PresetsCombo->setMinimumContentsLength(12);
+
+  // The panels.
+  pnlMethods = new QScrollArea;
+  pnlMethods->setObjectName("pnlMethods");
+  pnlMethods->setWidgetResizable(true);
+  pnlMethods->setFrameShape(QFrame::NoFrame);
+  pnlMethods->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* container = new QWidget;
+  container->setObjectName("pnlMethodsContainer");
+  auto* stack = new QVBoxLayout(container);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(1);
+  stack->addStretch(1);
+  pnlMethods->setWidget(container);
+  MethodList.Container = container;
+  MethodList.OnTitleClick = [this](TMethodUI& ui) { ToggleMethodExpanded(ui); };
+  MethodList.OnDelete = [this](TMethodUI& ui) {
+    DeleteMethod(MethodList.IndexOf(ui));
+    SchedulePreview();
+  };
+  MethodList.OnChange = [this] { SchedulePreview(); };
+
+  pageLayout->insertWidget(1, MethodBar);
+  pageLayout->insertWidget(2, pnlMethodsAdd);
+  pageLayout->insertWidget(3, PresetsCombo);
+  pageLayout->addWidget(pnlMethods, 1);
+
+  // The header menu.
+  QAction* changeDescription = nullptr;
+  QAction* help = nullptr;
+  QAction* duplicate = nullptr;
+  QAction* checkAll = nullptr;
+  QAction* uncheckAll = nullptr;
+  QAction* delete1 = nullptr;
+  QAction* clear1 = nullptr;
+  PopupMethod->addAction(action(changeDescription, "mniChangeDescription", rsChangeDescription));
+  PopupMethod->addAction(action(help, "mniMethodHelp", rsMethodHelp));
+  PopupMethod->addSeparator();
+  auto* move = PopupMethod->addMenu(QString());
+  move->setObjectName("Move1");
+  Caption(move, rsMove);
+  move->addAction(action(Top1, "Top1", rsMethodsTop));
+  move->addAction(action(Up1, "Up1", rsMethodsUp));
+  move->addAction(action(Down1, "Down1", rsMethodsDown));
+  move->addAction(action(Bottom1, "Bottom1", rsMethodsBottom));
+  PopupMethod->addMenu(Changeto1);
+  PopupMethod->addMenu(AddMethod1);
+  PopupMethod->addAction(action(duplicate, "mniDuplicateMethod", rsDuplicate));
+  PopupMethod->addSeparator();
+  PopupMethod->addAction(action(checkAll, "mniMethodCheckAll", rsCheckAll));
+  PopupMethod->addAction(action(uncheckAll, "mniMethodUncheckAll", rsUncheckAll));
+  PopupMethod->addSeparator();
+  PopupMethod->addAction(action(delete1, "Delete1", rsDelete));
+  PopupMethod->addAction(action(clear1, "Clear1", rsClear));
+  connect(PopupMethod, &QMenu::aboutToShow, this, Guarded([this] { PopupMethodPopup(); }));
+
+  const std::pair<QAction*, TMethodCommand> commands[] = {
+      {mniDeleteBatchMethod, TMethodCommand::Remove}, {delete1, TMethodCommand::Remove},
+      {mniClearBatchMethods, TMethodCommand::Clear},  {clear1, TMethodCommand::Clear},
+      {mniBatchMethodsTop, TMethodCommand::Top},      {Top1, TMethodCommand::Top},
+      {mniBatchMethodsUp, TMethodCommand::Up},        {Up1, TMethodCommand::Up},
+      {mniBatchMethodsDown, TMethodCommand::Down},    {Down1, TMethodCommand::Down},
+      {mniBatchMethodsBottom, TMethodCommand::Bottom}, {Bottom1, TMethodCommand::Bottom},
+      {mniBatchMethodsLoad, TMethodCommand::Load}};
+  for (const auto& [a, c] : commands)
+    connect(a, &QAction::triggered, this, Guarded([this, c = c] { MethodBarItemClick(c); }));
+  connect(mniBatchMethodsSave, &QAction::triggered, this, Guarded([this] { SaveMethodListClick(); }));
+  connect(changeDescription, &QAction::triggered, this, Guarded([this] { ChangeDescription(); }));
+  connect(duplicate, &QAction::triggered, this, Guarded([this] { DuplicateMethod(); }));
+  connect(checkAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(true); }));
+  connect(uncheckAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(false); }));
+  connect(help, &QAction::triggered, this, Guarded([this] {
+            const int e = MethodList.FirstExpandedIndex();
+            if (e >= 0) TAppGuiHelper::HandleHelpKey(*this, MethodList[e].Frame);
+          }));
+  connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
+
+  // The batch options around the methods.
+  btnOutputFolderSelect->setEnabled(true);
+  btnOutputFolderPreset->setEnabled(true);
+  btnOutputFolderTags->setEnabled(TMethodFrame::HasTagWindow());
+  connect(btnOutputFolderSelect, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
+  connect(btnOutputFolderPreset, &QToolButton::clicked, this,
+          Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, this); }));
+  connect(btnOutputFolderTags, &QToolButton::clicked, this,
+          Guarded([this] { TMethodFrame::OpenTagWindow(*this, *edtOutputFolder, false, nullptr); }));
+  if (auto* nameCollision = findChild<QToolButton*>("tbSmallMenuNameCollision")) {
+    nameCollision->setEnabled(true);
+    connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
+  }
+  // Every test run shows the summaries of the kinds that the list holds more than once.
+  connect(this, &TQorvMain::testRequested, this, Guarded([this] { MethodList.RenumberHeaders(); }));
+
+  OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
+  UpdateMethodControls();
+}
+
+void TQorvMain::BeginMethodsUpdate() { ++methodsUpdateCount_; }
+
+void TQorvMain::EndMethodsUpdate() {
+  if (methodsUpdateCount_ == 0) throw Exception("Update count cannot be decremented.");
+  if (--methodsUpdateCount_ == 0) UpdateMethodControls();
+}
+
+void TQorvMain::UpdateMethodControls() {
+  if (methodsUpdateCount_ > 0) return;
+  const int count = MethodList.Count();
+  const int a = MethodList.FirstExpandedIndex();
+  lblNoMethodsFound->setVisible(count == 0);
+  pnlMethods->setVisible(count > 0);
+  mniDeleteBatchMethod->setEnabled(a != -1);
+  mniClearBatchMethods->setEnabled(count > 0);
+  mniBatchMethodsSave->setEnabled(count > 0);
+  mniBatchMethodsUp->setEnabled(a > 0);
+  mniBatchMethodsTop->setEnabled(a > 0);
+  mniBatchMethodsDown->setEnabled(a != -1 && a < count - 1);
+  mniBatchMethodsBottom->setEnabled(a != -1 && a < count - 1);
+}
+
+void TQorvMain::PopupMethodPopup() {
+  const int e = MethodList.FirstExpandedIndex();
+  const int count = MethodList.Count();
+  Top1->setEnabled(e > 0);
+  Up1->setEnabled(e > 0);
+  Down1->setEnabled(e < count - 1);
+  Bottom1->setEnabled(e < count - 1);
+}
+
+int TQorvMain::AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings) {
+  std::unique_ptr<TBatchMethod> method = methodClass.Create();
+  if (!settings) settings = Config().GetMethodDefault(methodClass.Id);
+  if (settings) method->LoadFromJSON(*settings);
+  return AddMethod(std::move(method), expand);
+}
+
+int TQorvMain::AddMethod(std::unique_ptr<TBatchMethod> method, bool expand) {
+  TUpdatesSuspended suspended(*pnlMethods);
+  const int expanded = MethodList.FirstExpandedIndex();
+  const int position = expanded == -1 ? MethodList.Count() : expanded + 1;
+  TMethodUI& ui = MethodList.AddMethod(std::move(method), position);
+  ui.Header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui.Header, &QWidget::customContextMenuRequested, this,
+          [this, header = ui.Header](const QPoint& pos) { PopupMethod->popup(header->mapToGlobal(pos)); });
+  if (expand) {
+    for (int i = 0; i < MethodList.Count(); ++i) MethodList[i].SetExpanded(false);
+    ui.Expand();
+  }
+  UpdateMethodControls();
+  // Once the layout has placed the new panel.
+  QTimer::singleShot(0, pnlMethods, [area = pnlMethods, panel = QPointer<QWidget>(ui.Panel)] {
+    if (panel) area->ensureWidgetVisible(panel, 0, 0);
+  });
+  return position;
+}
+
+void TQorvMain::DeleteMethod(int index) {
+  if (index < 0 || index >= MethodList.Count()) return;
+  const TBatchMethod& method = *MethodList[index].Method;
+  Config().SetMethodDefault(method.GetMethodName(), method.SaveToJSON());
+  Config().Save();
+  MethodList.Delete(index);
+  const int count = MethodList.Count();
+  if (count > 0) {
+    for (int i = 0; i < count; ++i) MethodList[i].SetExpanded(false);
+    MethodList[std::min(index, count - 1)].Expand();
+  }
+  UpdateMethodControls();
+  if (index >= 1 && index - 1 < count) pnlMethods->ensureWidgetVisible(MethodList[index - 1].Panel, 0, 0);
+  if (count == 0) PresetsCombo->setCurrentIndex(-1);
+}
+
+void TQorvMain::ToggleMethodExpanded(TMethodUI& ui) {
+  if (ui.Expanded) {
+    ui.SetExpanded(false);
+  } else {
+    for (int i = 0; i < MethodList.Count(); ++i) MethodList[i].SetExpanded(false);
+    ui.Expand();
+  }
+  UpdateMethodControls();
+}
+
+void TQorvMain::MethodBarItemClick(TMethodCommand command) {
+  const int e = MethodList.FirstExpandedIndex();
+  const int count = MethodList.Count();
+  int target = -1;
+  switch (command) {
+    case TMethodCommand::Remove:
+      if (e != -1) DeleteMethod(e);
+      break;
+    case TMethodCommand::Clear:
+      if (count > 0 && GuiServices().AskYesNo(this, Tr(rsConfirmClear))) {
+        MethodList.ClearAndStoreDefaults();
+        UpdateMethodControls();
+        PresetsCombo->setCurrentIndex(-1);
+      }
+      break;
+    case TMethodCommand::Top:
+      if (e >= 1) target = 0;
+      break;
+    case TMethodCommand::Up:
+      if (e >= 1) target = e - 1;
+      break;
+    case TMethodCommand::Down:
+      if (e != -1 && e < count - 1) target = e + 1;
+      break;
+    case TMethodCommand::Bottom:
+      if (e != -1 && e < count - 1) target = count - 1;
+      break;
+    case TMethodCommand::Load: {
+      const QStringList files =
+          GuiServices().ChooseOpenFiles(this, Tr(rsOpenTitle), QString::fromStdString(Config().MethodsFolder),
+                                        kMethodFilter);
+      if (!files.isEmpty() && std::filesystem::is_regular_file(files.front().toStdString())) {
+        const std::string path = files.front().toStdString();
+        Config().MethodsFolder = std::filesystem::path(path).parent_path().string();
+        LoadMethodsFile(path, true);
+      }
+      break;
+    }
+  }
+  if (target != -1) {
+    MethodList.Move(e, target);
+    UpdateMethodControls();
+    pnlMethods->ensureWidgetVisible(MethodList[target].Panel, 0, 0);
+  }
+  SchedulePreview();
+}
+
+void TQorvMain::AddMethodClick(const std::string& methodId) {
+  const TMethodClass& methodClass = ClassOfId(methodId);
+  // The kind being left keeps its settings for its next method.
+  if (const int e = MethodList.FirstExpandedIndex(); e != -1) {
+    const TBatchMethod& expanded = *MethodList[e].Method;
+    Config().SetMethodDefault(expanded.GetMethodName(), expanded.SaveToJSON());
+    Config().Save();
+  }
+  AddNewMethod(methodClass, true);
+  SchedulePreview();
+}
+
+void TQorvMain::ChangeMethodTo(const std::string& methodId) {
+  const int e = MethodList.FirstExpandedIndex();
+  if (e == -1) return;
+  const TMethodClass& methodClass = ClassOfId(methodId);
+  MethodList.Delete(e);
+  const int index = AddNewMethod(methodClass, true);
+  MethodList.Move(index, e);
+  UpdateMethodControls();
+  SchedulePreview();
+}
+
+void TQorvMain::DuplicateMethod() {
+  const int e = MethodList.FirstExpandedIndex();
+  if (e == -1) return;
+  const TBatchMethod& method = *MethodList[e].Method;
+  const TMethodClass* methodClass = MethodClassOf(method);
+  if (!methodClass) return;
+  const TJson settings = method.SaveToJSON();
+  AddNewMethod(*methodClass, true, &settings);
+  SchedulePreview();
+}
+
+void TQorvMain::ChangeDescription() {
+  const int e = MethodList.FirstExpandedIndex();
+  if (e == -1) return;
+  TMethodUI& ui = MethodList[e];
+  const std::optional<QString> text = GuiServices().InputBox(this, Tr(rsDescription), Tr(rsDescriptionPrompt),
+                                                             QString::fromStdString(ui.Method->Description));
+  if (!text) return;
+  ui.Method->Description = text->toStdString();
+  ui.Header->UpdateTitle();
+}
+
+void TQorvMain::CheckAllMethods(bool active) {
+  for (TBatchMethod* method : MethodList.Methods()) method->Active = active;
+  MethodList.RefreshAll();
+  SchedulePreview();
+}
+
+void TQorvMain::SaveMethodListClick() {
+  if (MethodList.Count() == 0) return;
+  const auto& recent = Config().RecentMethods;
+  const int selected = PresetsCombo->currentIndex();
+  QString start = QString::fromStdString(Config().MethodsFolder) + "/";
+  if (selected >= 0 && selected < static_cast<int>(recent.size()))
+    start = QString::fromStdString(recent[static_cast<std::size_t>(selected)]);
+  const QString file = GuiServices().ChooseSaveFile(this, Tr(rsSaveTitle), start, kMethodFilter, "qorv");
+  if (file.isEmpty()) return;
+  const std::string path = file.toStdString();
+  Config().MethodsFolder = std::filesystem::path(path).parent_path().string();
+  SaveMethodsFile(path, true);
+}
+
+void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
+  // Read first: a file that cannot be read changes nothing.
+  TMethodListFile file;
+  file.BatchMode = BatchMode;
+  file.OutputFolder = OutputFolderMethod->OutputFolder;
+  file.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, file);
+
+  TUpdatesSuspended suspended(*pnlMethods);
+  TMethodsUpdate update(*this);
+  MethodList.ClearAndStoreDefaults();
+  PresetsCombo->setCurrentIndex(-1);
+  if (file.Rule) CollisionRule = std::move(file.Rule);
+  OutputFolderMethod->OutputFolder = file.OutputFolder;
+  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
+  BatchMode = file.BatchMode;
+  cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+  UpdateModeCaptions();
+  Config().PairRename = file.PairRename;
+  UpdatePairRenamingState();
+  CollisionRuleManager->Separator = CollisionRule->Separator;
+  CollisionRuleManager->Pattern = CollisionRule->Pattern;
+  mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
+  mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
+  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
+  mnNameCollisionRuleChange();
+  TBatchMethods& methods = file.Methods;
+  for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(std::move(methods[i]), i + 1 == methods.size());
+  if (isUserFile) AddRecentFile(path);
+}
+
+void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
+  CollisionRule->Separator = CollisionRuleManager->Separator;
+  CollisionRule->Pattern = CollisionRuleManager->Pattern;
+  TBatchMethods methods;
+  for (const TBatchMethod* method : MethodList.Methods()) methods.push_back(method->Clone());
+  TBatchMethodPersist::SaveToFile(path, methods, *CollisionRule, BatchMode, OutputFolderMethod->OutputFolder,
+                                  Config().PairRename);
+  if (isUserFile) AddRecentFile(path);
+}
+
+void TQorvMain::AddRecentFile(const std::string& path) {
+  auto& recent = Config().RecentMethods;
+  std::erase(recent, path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > kMaxRecentFiles) recent.resize(kMaxRecentFiles);
+  FillPresetsCombo(PresetName(path));
+}
+
+void TQorvMain::FillPresetsCombo(QString selectName) {
+  if (selectName.isEmpty()) selectName = PresetsCombo->currentText();
+  const QSignalBlocker blocker(PresetsCombo);
+  PresetsCombo->clear();
+  const auto& recent = Config().RecentMethods;
+  if (recent.empty()) PresetsCombo->addItem(Tr(rsNoPresets));
+  for (const std::string& path : recent) PresetsCombo->addItem(PresetName(path));
+  PresetsCombo->setCurrentIndex(recent.empty() ? -1 : PresetsCombo->findText(selectName));
+}
+
+void TQorvMain::PresetsComboSelect() {
+  const int index = PresetsCombo->currentIndex();
+  if (index < 0) return;
+  auto& recent = Config().RecentMethods;
+  if (recent.empty()) {
+    PresetsCombo->setCurrentIndex(-1);
+    return;
+  }
+  if (index < static_cast<int>(recent.size())) {
+    const std::string path = recent[static_cast<std::size_t>(index)];
+    if (std::filesystem::is_regular_file(path)) {
+      LoadMethodsFile(path, true);
+    } else {
+      GuiServices().ShowError(this, Tr(rsFileNotFound) + ": " + QString::fromStdString(path));
+      recent.erase(recent.begin() + index);
+      FillPresetsCombo({});
+    }
+  }
+  SchedulePreview();
+}
+
+void TQorvMain::tbSmallMenuNameCollisionClick() {
+  TfrmNameCollisionRule dialog(this);
+  for (int i = 0; i < mnNameCollisionRule->count(); ++i) dialog.mnNameCollisionRule->addItem(mnNameCollisionRule->itemText(i));
+  dialog.mnNameCollisionRule->setCurrentIndex(mnNameCollisionRule->currentIndex());
+  dialog.mnuNameCollisionRuleSeparator->setText(mnuNameCollisionRuleSeparator->text());
+  dialog.mnuNameCollisionRulePattern->setText(mnuNameCollisionRulePattern->text());
+  if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
+  mnNameCollisionRule->setCurrentIndex(dialog.mnNameCollisionRule->currentIndex());
+  mnuNameCollisionRuleSeparator->setText(dialog.mnuNameCollisionRuleSeparator->text());
+  mnuNameCollisionRulePattern->setText(dialog.mnuNameCollisionRulePattern->text());
+  CollisionRuleManager->Separator = mnuNameCollisionRuleSeparator->text().toStdString();
+  CollisionRuleManager->Pattern = mnuNameCollisionRulePattern->text().toStdString();
+  mnNameCollisionRuleChange();
+}
+
+void TQorvMain::btnOutputFolderSelectClick() {
+  const QString folder = GuiServices().ChooseFolder(this, Tr(rsOutputFolderTitle), edtOutputFolder->text());
+  if (!folder.isEmpty()) edtOutputFolder->setText(folder);
+}
+
+}  // namespace qorv
