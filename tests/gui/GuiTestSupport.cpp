@@ -9,6 +9,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
 
@@ -107,6 +108,7 @@ GuiTest::~GuiTest() {
   SetScreenLayoutProbe({});
   SetDarkModeProbe({});
   TDebounceTimer::SetIntervalOverride(std::nullopt);
+  TTimeSlice::SetIntervalOverride(std::nullopt);
   appfiles::testing::ResetAppFolders("");
 }
 

@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "core/BatchList.h"
-#include "core/ItemSort.h"
+#include "engine/ItemSort.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Files.h"

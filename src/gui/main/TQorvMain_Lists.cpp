@@ -14,7 +14,7 @@
 #include <random>
 
 #include "core/Config.h"
-#include "core/ItemSort.h"
+#include "engine/ItemSort.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"
