@@ -118,6 +118,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
+  ConnectAddCommands();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
