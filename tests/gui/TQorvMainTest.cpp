@@ -371,6 +371,50 @@ TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
   }
 }
 
+TEST_F(TQorvMainListTest, GridLinesAndStripesFollowTheSettings) {
+  Config().ListGrid = true;
+  Config().ListStripes = true;
+  window.ApplySettings();
+  EXPECT_TRUE(window.lstItems->showGrid());
+  EXPECT_TRUE(window.lstItems->alternatingRowColors());
+  EXPECT_EQ(window.lstItems->palette().color(QPalette::AlternateBase), QColor(245, 245, 245));
+  Config().ListGrid = false;
+  Config().ListStripes = false;
+  window.ApplySettings();
+  EXPECT_FALSE(window.lstItems->showGrid());
+  EXPECT_FALSE(window.lstItems->alternatingRowColors());
+}
+
+// The grid's menu and keys act on the current row and the selection.
+TEST_F(TQorvMainListTest, GridMenuAndKeys) {
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  window.ItemsHelper->RefreshGrid();
+  auto entry = [&](const char* name) { return window.PopupList->findChild<QAction*>(name); };
+  window.PopupListPopup();
+  EXPECT_FALSE(entry("Button2")->isEnabled());
+  EXPECT_FALSE(window.mniListUp->isEnabled());
+  window.lstItems->setFocus();
+  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
+  window.PopupListPopup();
+  EXPECT_TRUE(entry("Button2")->isEnabled());
+  EXPECT_TRUE(window.mniListUp->isEnabled());
+  EXPECT_FALSE(entry("mniOverrideNewName")->isEnabled());  // waits for the pattern window
+  EXPECT_EQ(window.mniSortByColumn->actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
+  window.mniListUp->trigger();
+  EXPECT_EQ(Names(), "b.txt a.txt c.txt ");
+  QTest::keyClick(window.lstItems, Qt::Key_Return);
+  EXPECT_EQ(services.Last("document"), "/p/b.txt");
+  QTest::keyClick(window.lstItems, Qt::Key_Space);
+  EXPECT_EQ(window.lblStatusItemCount->text(), "   2 (3) Items");
+  QTest::keyClick(window.lstItems, Qt::Key_Delete);
+  EXPECT_EQ(Names(), "a.txt c.txt ");
+  entry("mniInverseMarks")->trigger();
+  EXPECT_EQ(window.FilesList.GetMarkedCount(), 0);
+  entry("Clear1")->trigger();
+  EXPECT_EQ(window.FilesList.GetCount(), 0);
+  EXPECT_FALSE(window.mniListUp->isEnabled());
+}
+
 TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {
   QSignalSpy batches(&window, &TQorvMain::batchRequested);
   QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);

@@ -56,7 +56,6 @@ TDebounceTimer* StartBatchTimer(QObject* window) {
 
 TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   setObjectName("QorvMain");
-  setAcceptDrops(true);
   TAppGuiHelper::SetHelpKeyword(*this, "gettingstarted");
   TAppGuiHelper::InstallHelpKey(*this);
   setMinimumSize(kMinWidth, kMinHeight);
@@ -192,6 +191,8 @@ void TQorvMain::ApplySettings() {
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
   ApplyLayoutMode();
+  // The reload may have replaced the column sets.
+  if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
 }
 
