@@ -304,12 +304,16 @@ void TQorvMain::AddRecentFile(const std::string& path) {
 }
 
 void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
-  TBatchMethods methods;
-  std::unique_ptr<TNameCollisionRule> rule;
-  TBatchMode mode = BatchMode;
-  std::string outputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, methods, rule, mode, outputFolder, pairRename);
+  TMethodListFile file;
+  file.BatchMode = BatchMode;
+  file.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
+  file.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, file);
+  TBatchMethods& methods = file.Methods;
+  std::unique_ptr<TNameCollisionRule>& rule = file.Rule;
+  const TBatchMode mode = file.BatchMode;
+  const std::string& outputFolder = file.OutputFolder;
+  const bool pairRename = file.PairRename;
   // The methods that leave keep their settings as their kinds' defaults.
   for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
   Methods = std::move(methods);
