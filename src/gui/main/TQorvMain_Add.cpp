@@ -336,6 +336,7 @@ void TQorvMain::dropEvent(QDropEvent* event) {
 }
 
 void TQorvMain::ConnectAddCommands() {
+  setAcceptDrops(true);
   for (QAction* action : {mniAddFiles, mniAddFolders, mniLoadList}) action->setEnabled(true);
   connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
   connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
