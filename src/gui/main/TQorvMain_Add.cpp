@@ -372,6 +372,8 @@ void TQorvMain::BuildFolderPanel() {
   buttons->addWidget(showFiles);
   buttons->addWidget(refresh);
   layout->addLayout(buttons);
+  // Built after the window's first translation: the captions are set now and again on each switch.
+  retranslate();
   connect(add, &QPushButton::clicked, this, Guarded([this] { mniFolderPanelAddSelectedClick(); }));
   connect(showFiles, &QToolButton::toggled, this, Guarded([this](bool on) {
             Config().FolderPanelShowFiles = on;
