@@ -104,6 +104,7 @@ class TQorvMain : public QMainWindow {
   void mniAddFoldersClick();
   void ListLoadClick();
   void mniImportFilesCSVFileClick();
+  void mniImportCsvDataClick();
   void mniFolderPanelAddSelectedClick();
   // Dropped or handed-over paths: existing files and folders are added, anything else is ignored.
   void AddDroppedPaths(const std::vector<std::string>& paths, bool sort);

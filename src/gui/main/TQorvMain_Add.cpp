@@ -5,7 +5,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,11 +27,14 @@
 #include "core/Stuff_Files.h"
 #include "core/Stuff_Numbers.h"
 #include "core/Utf8.h"
+#include "engine/BatchMethod_List.h"
 #include "platform/FileOps.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"
+#include "gui/dialogs/CSVImport.h"
+#include "gui/dialogs/CSVImportData.h"
 #include "gui/dialogs/ProgressAdd.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
@@ -52,6 +58,8 @@ const TResourceString rsAddFilesTitle("lang.txtaddfiles", "Add files");
 const TResourceString rsTextList("lang.txttextlist", "Text list");
 const TResourceString rsLoadListTitle("lang.txtloadlist", "Load list");
 const TResourceString rsInvalidFolder("lang.msg_error_invalidfolder", "Error\n\nNot a valid folder.");
+const TResourceString rsFilesFromCsv("tqorvmain.mniimportfilescsvfile.caption", "Files from CSV");
+const TResourceString rsDataFromCsv("tqorvmain.mniimportdatacsvfile.caption", "Data from CSV");
 const TResourceString rsFolderPanelAdd("tqorvmain.mnifolderpaneladdselected.caption", "Add selected");
 const TResourceString rsFolderPanelShowFiles("tqorvmain.mnifolderpanelshowfiles.caption", "Show files");
 const TResourceString rsFolderPanelRefresh("tqorvmain.mnifolderpanelrefresh.caption", "Refresh");
@@ -303,6 +311,38 @@ void TQorvMain::ListLoadClick() {
   AddItems(ReadItemsFile(chosen.front().toStdString()));
 }
 
+void TQorvMain::mniImportFilesCSVFileClick() {
+  TfrmCSVImport dialog(this);
+  dialog.SetFolderMode(!FileMode);
+  if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
+  std::vector<std::string> originals = dialog.GetOriginalFiles();
+  std::vector<std::string> names = dialog.GetNewNames();
+  for (std::size_t i = originals.size(); i-- > 0;) {
+    if (FileMode ? IsRegularFile(originals[i]) : IsDirectory(originals[i])) continue;
+    originals.erase(originals.begin() + static_cast<std::ptrdiff_t>(i));
+    names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (originals.empty()) return;
+  if (FileMode)
+    AddItems(originals);
+  else
+    AddFolderItems(originals, true, false);
+  auto method = std::make_unique<TBatchMethodList>();
+  method->Active = true;
+  method->NewNames = std::move(names);
+  method->ApplyTo = TApplyTo::NameAndExtension;
+  // Until the method list has its panel, the method joins the list directly.
+  Methods.push_back(std::move(method));
+  lblNoMethodsFound->setVisible(false);
+  SchedulePreview();
+}
+
+void TQorvMain::mniImportCsvDataClick() {
+  TfrmCSVImportData dialog(*CurrentList, this);
+  if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
+  RefreshRows(true, false, 0, -1);
+}
+
 void TQorvMain::mniFolderPanelAddSelectedClick() {
   std::vector<std::string> files, folders;
   for (const std::string& path : treeAddFolderTree->SelectedPaths()) {
@@ -341,6 +381,25 @@ void TQorvMain::ConnectAddCommands() {
   connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
   connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
   connect(mniLoadList, &QAction::triggered, this, Guarded([this] { ListLoadClick(); }));
+  // The compact row's "Import" button made the menu; the band's button pops it up too.
+  auto* popupImport = findChild<QMenu*>("PopupImport");
+  QAction* filesFromCsv = popupImport->addAction(QString());
+  filesFromCsv->setObjectName("mniImportFilesCSVFile");
+  Caption(filesFromCsv, rsFilesFromCsv);
+  QAction* dataFromCsv = popupImport->addAction(QString());
+  dataFromCsv->setObjectName("mniImportCsvData");
+  Caption(dataFromCsv, rsDataFromCsv);
+  connect(filesFromCsv, &QAction::triggered, this, Guarded([this] { mniImportFilesCSVFileClick(); }));
+  connect(dataFromCsv, &QAction::triggered, this, Guarded([this] { mniImportCsvDataClick(); }));
+  mniImport->setEnabled(true);
+  connect(mniImport, &QAction::triggered, this, [this, popupImport] {
+    // Below the button that was pressed (the band's or the compact row's).
+    QWidget* button = nullptr;
+    for (QToolButton* b : findChildren<QToolButton*>())
+      if (b->isVisible() && (b->defaultAction() == mniImport || b->menu() == popupImport)) button = b;
+    popupImport->popup(button ? button->mapToGlobal(QPoint(0, button->height() + 4)) : QCursor::pos());
+  });
+  if (auto* compact = findChild<QToolButton*>("tbSmallMenuImport")) compact->setEnabled(true);
   BuildFolderPanel();
 }
 

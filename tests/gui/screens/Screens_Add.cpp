@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <filesystem>
 
+#include "core/BatchList.h"
 #include "core/Config.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"
+#include "gui/dialogs/CSVImport.h"
+#include "gui/dialogs/CSVImportData.h"
 #include "gui/dialogs/ProgressAdd.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/FolderTree.h"
@@ -70,6 +75,31 @@ QORV_SCREEN("progressadd") {
   dialog->ProgressBar1->setRange(0, 100);
   dialog->ProgressBar1->setValue(35);
   dialog->adjustSize();
+  return dialog;
+}
+
+QORV_SCREEN("csvimport") {
+  const std::filesystem::path folder = SampleFolder();
+  for (const char* name : {"IMG_0412.JPG", "IMG_0413.JPG", "IMG_0415.CR2"}) test::WriteFileBytes(folder / name, "x");
+  test::WriteFileBytes(folder / "names.csv",
+                       "IMG_0412.JPG;Porto bridge.jpg\nIMG_0413.JPG;Porto river.jpg\nIMG_0414.JPG;Porto tram.jpg\n"
+                       ";orphan.jpg\nIMG_0415.CR2;Porto bridge.cr2\n");
+  auto dialog = std::make_unique<TfrmCSVImport>();
+  dialog->chkFirstLineHeader->setChecked(false);
+  dialog->edtBaseFolder->setText(QString::fromStdString(folder.string()));
+  dialog->edtFilename->setText(QString::fromStdString((folder / "names.csv").string()));
+  dialog->LoadFile();
+  return dialog;
+}
+
+QORV_SCREEN("csvimportdata") {
+  const std::filesystem::path folder = SampleFolder();
+  test::WriteFileBytes(folder / "data.csv", "Place;Day;Camera\nBridge;14;X100\nRiver;14;X100\nTram;15;Phone\n");
+  static TBatchList items;
+  auto dialog = std::make_unique<TfrmCSVImportData>(items);
+  dialog->chkFirstLineHeader->setChecked(true);
+  dialog->edtFilename->setText(QString::fromStdString((folder / "data.csv").string()));
+  dialog->LoadFile();
   return dialog;
 }
 
