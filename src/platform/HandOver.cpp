@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/IniFile.h"
+#include "platform/XdgFolders.h"
+
 namespace qorv::handover {
 
 namespace {
@@ -56,6 +59,25 @@ std::string EncodeFrame(std::string_view payload, std::uint64_t dwData) {
 std::optional<TFrameHeader> DecodeHeader(std::string_view bytes) {
   if (bytes.size() < kHeaderSize) return std::nullopt;
   return TFrameHeader{GetLE<std::uint64_t>(bytes), GetLE<std::uint32_t>(bytes.substr(8))};
+}
+
+namespace {
+constexpr std::string_view kRegistrySection = "software\\Pemdrake\\Qorvane";
+}
+
+std::string RegistryFile() { return XdgConfigHome() + "Pemdrake/Registry.ini"; }
+
+std::string ReadProgramPath() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(RegistryFile(), ec)) return {};
+  return TIniFile(RegistryFile()).ReadString(kRegistrySection, "path", "");
+}
+
+void WriteProgramPath(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(RegistryFile()).parent_path());
+  TIniFile ini(RegistryFile());
+  ini.WriteString(kRegistrySection, "path", path);
+  ini.UpdateFile();
 }
 
 std::string EncodeReply(std::int32_t result) {

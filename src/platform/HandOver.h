@@ -32,6 +32,13 @@ struct TFrameHeader {
 // The header at the start of Bytes; nullopt while fewer than kHeaderSize bytes are there.
 std::optional<TFrameHeader> DecodeHeader(std::string_view bytes);
 
+// Where the file managers' entry finds the program when no window runs: the "path" value of our stand-in for
+// the system registry, $XDG_CONFIG_HOME/Pemdrake/Registry.ini. "" when missing.
+std::string RegistryFile();
+std::string ReadProgramPath();
+// Raises Exception when the file cannot be written.
+void WriteProgramPath(const std::string& path);
+
 std::string EncodeReply(std::int32_t result);
 std::int32_t DecodeReply(std::string_view bytes);
 

@@ -108,6 +108,10 @@ class TQorvMain : public QMainWindow {
   void mniFolderPanelAddSelectedClick();
   // Dropped or handed-over paths: existing files and folders are added, anything else is ignored.
   void AddDroppedPaths(const std::vector<std::string>& paths, bool sort);
+  // The path hand-over's paths: existing files and folders, sorted, added as the window's own; the window comes
+  // to the front.
+  void HandOverPaths(const std::vector<std::string>& paths);
+  class THandOverReceiver* HandOver = nullptr;
   // True while items are being added or analysed (a nested add would change the list under that loop).
   bool Adding() const { return adding_; }
   // Set by the add-progress dialog's Cancel.

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QCursor>
@@ -36,6 +37,7 @@
 #include "gui/dialogs/CSVImport.h"
 #include "gui/dialogs/CSVImportData.h"
 #include "gui/dialogs/ProgressAdd.h"
+#include "gui/main/HandOverReceiver.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/TQorvMain.h"
@@ -375,8 +377,31 @@ void TQorvMain::dropEvent(QDropEvent* event) {
   Guarded([&] { AddDroppedPaths(paths, Config().DragDropSort); })();
 }
 
+void TQorvMain::HandOverPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> files, folders;
+  for (const std::string& piece : paths) {
+    if (piece.empty()) continue;
+    const std::string path = ExpandFileName(piece);
+    if (IsRegularFile(path))
+      files.push_back(path);
+    else if (IsDirectory(path))
+      folders.push_back(path);
+  }
+  SortNoCaseUnique(files);
+  SortNoCaseUnique(folders);
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  AddFilesAndFolders(files, folders);
+}
+
 void TQorvMain::ConnectAddCommands() {
   setAcceptDrops(true);
+  // Frames wait for the first showing and for any add, run or dialog in progress.
+  HandOver = new THandOverReceiver(
+      this, [this] { return isVisible() && !adding_ && !QApplication::activeModalWidget(); },
+      [this](const std::vector<std::string>& paths) { HandOverPaths(paths); });
+  HandOver->Start();
   for (QAction* action : {mniAddFiles, mniAddFolders, mniLoadList}) action->setEnabled(true);
   connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
   connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
