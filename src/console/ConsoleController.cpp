@@ -23,6 +23,18 @@
 
 namespace qorv {
 
+namespace {
+
+// Items moved or copied there would get folder names that the undo list cannot hold.
+void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine) {
+  if (Utf8IsValid(destination)) return;
+  const std::string message = "Destination folder is not valid UTF-8: " + Utf8ShowInvalidBytes(destination);
+  if (fromCommandLine) throw EInvalidInputParam(message);
+  throw Exception(message);
+}
+
+}  // namespace
+
 std::string ColumnKey(const TColumn& column) {
   std::string key;
   for (char c : AsciiLower(column.Caption()))
@@ -75,6 +87,7 @@ void TConsoleController::ValidateParams() const {
     throw EInvalidInputParam("No items file, folder path, or files list supplied");
   if (BatchMode != TBatchMode::Rename && Destination.empty())
     throw EInvalidInputParam("Destination folder needed when using the copy or move batch mode");
+  CheckDestinationIsUtf8(Destination, true);
 }
 
 std::vector<std::string> TConsoleController::AddItems() const {
@@ -140,6 +153,7 @@ int TConsoleController::Run() {
   // The command line wins over the file.
   if (BatchModeText.empty()) BatchMode = loaded.BatchMode;
   if (Destination.empty()) Destination = loaded.OutputFolder;
+  if (BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(Destination, false);
   if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
   runner_->NameCollisionRule = loaded.Rule.get();
   runner_->PairRename = loaded.PairRename;

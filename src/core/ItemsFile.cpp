@@ -1,5 +1,8 @@
 #include "core/ItemsFile.h"
 
+#include <fmt/format.h>
+
+#include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
@@ -27,8 +30,13 @@ std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
   text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
-  for (const std::string_view line : SplitLinesAtLF(text))
+  std::size_t number = 0;
+  for (const std::string_view line : SplitLinesAtLF(text)) {
+    ++number;
+    if (line.find('\0') != std::string_view::npos)
+      throw Exception(fmt::format("Line {} of the items file \"{}\" holds a zero byte", number, fileName));
     if (!line.empty()) paths.push_back(ExpandFileName(line));
+  }
   return paths;
 }
 
