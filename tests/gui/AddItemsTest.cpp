@@ -77,7 +77,7 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   EXPECT_EQ(Progress(), nullptr);
 
   window.FilesList.Clear();
-  window.FilesList.AddPaths(Paths(24'990, "x"), false, nullptr);
+  for (const std::string& path : Paths(24'990, "x")) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
   Config().ListLimit = 25'000;
   std::vector<std::string> eleven = Paths(10, "y");
   eleven.push_back("");  // empty paths count against the limit too

@@ -79,7 +79,7 @@ TEST_F(CsvImportTest, DataDialogFillsItemsInOrderAndKeepsItsSettingsAfterCancel)
   const fs::path dir = test::NewTempDir("data");
   test::WriteFileBytes(dir / "v.csv", "a,b\n1,2\n3,4\n");
   TBatchList items;
-  items.AddPaths({"/n/one", "/n/two", "/n/three"}, false, nullptr);
+  for (const char* path : {"/n/one", "/n/two", "/n/three"}) items.Add(std::make_unique<TRenInfo>(path, true));
   items.GetItem(2).Extra().ListValues = {"kept"};
   {
     TfrmCSVImportData dialog(items);
