@@ -4,6 +4,8 @@
 
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/CommandLineController.h"
+#include "platform/HandOver.h"
+#include "platform/ShellRegistration.h"
 #include "platform/Process.h"
 #include "support/TestSupport.h"
 
@@ -93,6 +95,10 @@ class QorvaneWords : public testing::Test {
 };
 
 TEST_F(QorvaneWords, FailingWordPrintsErrorAndExitsOne) {
+  // A data folder that is a file: no entry can be written.
+  const fs::path blocked = test::NewTempDir("blocked") / "file";
+  test::WriteFileBytes(blocked, "");
+  test::TScopedEnv data("XDG_DATA_HOME", blocked.string());
   std::string output;
   ProcessResult result = Run({"registercontextmenu"}, output);
   EXPECT_EQ(result.Ending, ProcessResult::End::Exited);
@@ -124,6 +130,29 @@ TEST_F(QorvaneWords, FileAssociationIsAddedThenRemoved) {
   const std::string after = test::ReadFileBytes(defaults);
   EXPECT_EQ(after.find("application/x-qorvane"), std::string::npos) << after;
   EXPECT_NE(after.find("text/plain=editor.desktop;"), std::string::npos) << after;
+}
+
+TEST_F(QorvaneWords, ContextMenuEntriesAreWrittenThenRemovedAndThePathStays) {
+  const fs::path data = std::getenv("XDG_DATA_HOME");
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  std::string output;
+  ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
+  EXPECT_TRUE(TShellRegistration::IsContextMenuRegistered());
+  const std::string kio = test::ReadFileBytes(data / "kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop");
+  EXPECT_NE(kio.find("Exec=\"" QORV_BUILD_DIR "/qorvcm64\" %F\n"), std::string::npos) << kio;
+  EXPECT_NE(kio.find("Name=Add to Qorvane\n"), std::string::npos);
+  EXPECT_NE(fs::status(data / "kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop").permissions() &
+              fs::perms::owner_exec, fs::perms::none);
+  EXPECT_TRUE(fs::exists(data / "nemo/actions/QorvGUID_ContextMenuEntry64.nemo_action"));
+  const std::string script = test::ReadFileBytes(config / "caja/scripts/Add to Qorvane");
+  EXPECT_NE(script.find("exec '" QORV_BUILD_DIR "/qorvcm64' \"$@\""), std::string::npos) << script;
+  EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
+  EXPECT_EQ(handover::ReadProgramPath(), QORV_BUILD_DIR "/Qorvane");
+
+  ASSERT_TRUE(Run({"unregistercontextmenu"}, output).Succeeded()) << output;
+  EXPECT_FALSE(TShellRegistration::IsContextMenuRegistered());
+  for (const std::string& file : TShellRegistration::ContextMenuFiles()) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_EQ(handover::ReadProgramPath(), QORV_BUILD_DIR "/Qorvane");
 }
 
 }  // namespace

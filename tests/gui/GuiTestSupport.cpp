@@ -10,6 +10,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
 
@@ -111,6 +112,7 @@ GuiTest::~GuiTest() {
   TDebounceTimer::SetIntervalOverride(std::nullopt);
   if (!CurrentLanguage().empty()) TLang::SetLanguage("");
   lang::testing::ForgetLanguages();
+  TTimeSlice::SetIntervalOverride(std::nullopt);
   appfiles::testing::ResetAppFolders("");
 }
 

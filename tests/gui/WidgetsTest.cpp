@@ -4,6 +4,10 @@
 #include "GuiTestSupport.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/LinkLabel.h"
+#include "gui/widgets/TimeSlice.h"
+
+#include <QProgressBar>
+#include <QTimer>
 
 namespace qorv {
 namespace {
@@ -40,6 +44,30 @@ TEST_F(WidgetsTest, LinkLabelLooksAndActsLikeALink) {
   QTest::mouseClick(&label, Qt::LeftButton);
   QTest::mouseClick(&label, Qt::RightButton);
   EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(WidgetsTest, TimeSliceRunsEventsAtMostEveryIntervalAndStepsTheBarEvery35Entries) {
+  TTimeSlice::SetIntervalOverride(60'000);
+  TTimeSlice slice;
+  int ran = 0;
+  QTimer::singleShot(0, [&] { ++ran; });
+  EXPECT_FALSE(slice.Tick());
+  EXPECT_EQ(ran, 0);
+
+  TTimeSlice::SetIntervalOverride(0);
+  QProgressBar bar;
+  bar.setRange(0, 80);
+  bar.setValue(0);
+  for (int i = 0; i < 34; ++i) slice.Entry(&bar);
+  EXPECT_EQ(bar.value(), 0);
+  EXPECT_EQ(ran, 0);
+  slice.Entry(&bar);
+  EXPECT_EQ(bar.value(), 35);
+  EXPECT_EQ(ran, 1);
+  for (int i = 0; i < 70; ++i) slice.Entry(&bar);
+  EXPECT_EQ(bar.value(), 80) << "the bar stops at its maximum";
+  TTimeSlice::SetIntervalOverride(std::nullopt);
+  EXPECT_EQ(slice.Interval(), TTimeSlice::kDefaultIntervalMs);
 }
 
 }  // namespace

@@ -8,21 +8,14 @@
 #include "core/FileLauncher.h"
 #include "core/Stuff_AppFiles.h"
 #include "platform/FileAssociation.h"
+#include "platform/ShellRegistration.h"
 
 namespace qorv {
 
-namespace {
-
-[[noreturn]] void ContextMenuNotYet() {
-  throw Exception("The context menu of the file managers cannot be registered by this version");
-}
-
-}  // namespace
-
 TCommandLineActions DefaultCommandLineActions() {
   TCommandLineActions actions;
-  actions.RegisterContextMenu = [] { ContextMenuNotYet(); };
-  actions.UnregisterContextMenu = [] { ContextMenuNotYet(); };
+  actions.RegisterContextMenu = [] { TShellRegistration::RegisterContextMenu(); };
+  actions.UnregisterContextMenu = [] { TShellRegistration::UnregisterContextMenu(); };
   actions.AddFileAssociation = [] { TFileAssociation(GetExeFileName()).Associate(); };
   actions.RemoveFileAssociation = [] { TFileAssociation(GetExeFileName()).Unassociate(); };
   actions.ClearSettings = [] {

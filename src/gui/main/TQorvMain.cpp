@@ -120,6 +120,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
 
   ConnectCommands();
   BuildToolCommands();
+  ConnectAddCommands();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
