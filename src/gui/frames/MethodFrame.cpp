@@ -1,14 +1,22 @@
 #include "gui/frames/MethodFrame.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 #include "engine/BatchMethod.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/widgets/EditPopup.h"
+#include "gui/widgets/TagNumberEdit.h"
 
 namespace qorv {
 
 namespace {
+
+const TResourceString rsApplyTo("tmethodframe.lblapplyto.caption", "Apply to:");
 
 TMethodFrame::TTagWindow& TagWindow() {
   static TMethodFrame::TTagWindow window;
@@ -57,6 +65,70 @@ QToolButton* TMethodFrame::MakeInsertTagButton(QWidget& target, bool allowNumeri
 
 void TMethodFrame::InstallEditPopups() {
   for (QLineEdit* edit : findChildren<QLineEdit*>()) TEditPopup::Install(*edit);
+}
+
+void TMethodFrame::retranslate() {
+  if (!applyTo_) return;
+  if (auto* label = findChild<QLabel*>("lblApplyTo")) label->setText(Tr(rsApplyTo));
+  const QSignalBlocker blocker(applyTo_);
+  const int index = applyTo_->currentIndex();
+  applyTo_->clear();
+  TAppGuiHelper::FillApplyToItems(*applyTo_);
+  applyTo_->setCurrentIndex(std::max(0, index));
+}
+
+QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition) {
+  auto* panel = Named(new QWidget(this), "pnlApplyTo");
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = Named(new QLabel(panel), "lblApplyTo");
+  applyTo_ = cbApplyTo = Named(new QComboBox(panel), "cbApplyTo");
+  label->setBuddy(cbApplyTo);
+  layout->addWidget(label);
+  layout->addWidget(cbApplyTo);
+  layout->addStretch();
+  if (withCondition) layout->addWidget(MakeConditionButton());
+  return panel;
+}
+
+QWidget* TMethodFrame::MakePanel(const char* name, QGridLayout*& grid) {
+  auto* panel = Named(new QWidget(this), name);
+  grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+TTagNumberEdit* TMethodFrame::MakeNumberEdit(const char* name, const char* upDownName) {
+  auto* edit = Named(new TTagNumberEdit(this), name);
+  Named(edit->UpDown(), upDownName);
+  return edit;
+}
+
+void TMethodFrame::AddRow(QGridLayout& grid, const char* labelName, QWidget* control, QWidget* tail) {
+  const int row = grid.rowCount();
+  auto* label = Named(new QLabel(this), labelName);
+  label->setBuddy(control);
+  grid.addWidget(label, row, 0);
+  grid.addWidget(control, row, 1);
+  if (tail) grid.addWidget(tail, row, 2);
+}
+
+void TMethodFrame::SetCaptions(std::span<const TCaption> captions) {
+  for (const TCaption& caption : captions) {
+    QObject* child = findChild<QObject*>(caption.Name);
+    if (auto* label = qobject_cast<QLabel*>(child))
+      label->setText(Tr(*caption.Text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(child))
+      button->setText(Tr(*caption.Text));
+  }
+}
+
+void TMethodFrame::SetComboItems(QComboBox& combo, std::span<const TResourceString* const> texts) {
+  const QSignalBlocker blocker(&combo);
+  const int index = combo.currentIndex();
+  combo.clear();
+  for (const TResourceString* text : texts) combo.addItem(Tr(*text));
+  combo.setCurrentIndex(std::clamp(index, 0, combo.count() - 1));
 }
 
 void TMethodFrame::UpdateConditionButton() {

@@ -11,6 +11,10 @@
 #include "engine/MethodRegistry.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/frames/MethodFrameAddU.h"
+#include "gui/frames/MethodFrameMoveU.h"
+#include "gui/frames/MethodFrameNewCaseU.h"
+#include "gui/frames/MethodFrameRemoveU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 
 namespace qorv {
@@ -29,7 +33,12 @@ using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 
 // The editor frame of each method id. Ids without one get the generic frame until every frame exists.
 const std::map<std::string, TFrameMaker>& FrameMakers() {
-  static const std::map<std::string, TFrameMaker> makers;
+  static const std::map<std::string, TFrameMaker> makers = {
+      {"add", &MakeFrame<TMethodFrameAdd>},
+      {"move", &MakeFrame<TMethodFrameMove>},
+      {"remove", &MakeFrame<TMethodFrameRemove>},
+      {"newcase", &MakeFrame<TMethodFrameNewCase>},
+  };
   return makers;
 }
 
