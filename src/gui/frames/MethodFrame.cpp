@@ -18,6 +18,18 @@ namespace {
 
 const TResourceString rsApplyTo("tmethodframe.lblapplyto.caption", "Apply to:");
 
+const TResourceString rsFirst("tmethodframe.txt1st", "1st");
+const TResourceString rsSecond("tmethodframe.txt2nd", "2nd");
+const TResourceString rsThird("tmethodframe.txt3rd", "3rd");
+const TResourceString rsFourth("tmethodframe.txt4th", "4th");
+const TResourceString rsFifth("tmethodframe.txt5th", "5th");
+const TResourceString rsSixth("tmethodframe.txt6th", "6th");
+const TResourceString rsSeventh("tmethodframe.txt7th", "7th");
+const TResourceString rsEighth("tmethodframe.txt8th", "8th");
+const TResourceString rsNinth("tmethodframe.txt9th", "9th");
+const TResourceString* const kOrdinals[] = {&rsFirst, &rsSecond,  &rsThird,  &rsFourth, &rsFifth,
+                                            &rsSixth, &rsSeventh, &rsEighth, &rsNinth};
+
 TMethodFrame::TTagWindow& TagWindow() {
   static TMethodFrame::TTagWindow window;
   return window;
@@ -130,6 +142,8 @@ void TMethodFrame::SetComboItems(QComboBox& combo, std::span<const TResourceStri
   for (const TResourceString* text : texts) combo.addItem(Tr(*text));
   combo.setCurrentIndex(std::clamp(index, 0, combo.count() - 1));
 }
+
+std::span<const TResourceString* const> TMethodFrame::OrdinalTexts() { return kOrdinals; }
 
 void TMethodFrame::UpdateConditionButton() {
   if (conditionButton_ && BaseMethod()) TfrmBatchMethodCondition::UpdateConditionButton(*conditionButton_, *BaseMethod());

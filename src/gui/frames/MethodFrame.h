@@ -95,6 +95,8 @@ class TMethodFrame : public QWidget {
   void SetCaptions(std::span<const TCaption> captions);
   // Combo's items from Texts in the current language, the selected index kept (the first when none), silently.
   static void SetComboItems(QComboBox& combo, std::span<const TResourceString* const> texts);
+  // "1st" to "9th", for the occurrence lists.
+  static std::span<const TResourceString* const> OrdinalTexts();
   // Every text field of the frame gets the edit menu.
   void InstallEditPopups();
   virtual TBatchMethod* BaseMethod() const = 0;
@@ -129,6 +131,15 @@ class TControlBinder {
   void Bind(QComboBox* combo, Value Method::*field) {
     bindings_.push_back({combo, [=](Method& m) { combo->setCurrentIndex(static_cast<int>(m.*field)); },
                          [=](Method& m) { m.*field = static_cast<Value>(combo->currentIndex()); }});
+  }
+  // Combo index = field - First; a value without an item selects the first item.
+  void Bind(QComboBox* combo, int Method::*field, int first) {
+    bindings_.push_back({combo,
+                         [=](Method& m) {
+                           const int index = m.*field - first;
+                           combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
+                         },
+                         [=](Method& m) { m.*field = combo->currentIndex() + first; }});
   }
   void Bind(QLineEdit* edit, int Method::*field) {
     bindings_.push_back({edit, [=](Method& m) { edit->setText(QString::number(m.*field)); },

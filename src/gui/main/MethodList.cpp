@@ -14,7 +14,11 @@
 #include "gui/frames/MethodFrameAddU.h"
 #include "gui/frames/MethodFrameMoveU.h"
 #include "gui/frames/MethodFrameNewCaseU.h"
+#include "gui/frames/MethodFrameRemovePatternU.h"
 #include "gui/frames/MethodFrameRemoveU.h"
+#include "gui/frames/MethodFrameReplaceU.h"
+#include "gui/frames/MethodFrameSwapU.h"
+#include "gui/frames/MethodFrameTrimU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 
 namespace qorv {
@@ -38,6 +42,10 @@ const std::map<std::string, TFrameMaker>& FrameMakers() {
       {"move", &MakeFrame<TMethodFrameMove>},
       {"remove", &MakeFrame<TMethodFrameRemove>},
       {"newcase", &MakeFrame<TMethodFrameNewCase>},
+      {"replace", &MakeFrame<TMethodFrameReplace>},
+      {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
+      {"trim", &MakeFrame<TMethodFrameTrim>},
+      {"swap", &MakeFrame<TMethodFrameSwap>},
   };
   return makers;
 }
