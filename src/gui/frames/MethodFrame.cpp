@@ -94,6 +94,7 @@ QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& cbApplyTo, bool withConditio
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* label = Named(new QLabel(panel), "lblApplyTo");
+  rowLabels_.push_back(label);
   applyTo_ = cbApplyTo = Named(new QComboBox(panel), "cbApplyTo");
   label->setBuddy(cbApplyTo);
   layout->addWidget(label);
@@ -119,7 +120,9 @@ TTagNumberEdit* TMethodFrame::MakeNumberEdit(const char* name, const char* upDow
 void TMethodFrame::AddRow(QGridLayout& grid, const char* labelName, QWidget* control, QWidget* tail) {
   const int row = grid.rowCount();
   auto* label = Named(new QLabel(this), labelName);
+  rowLabels_.push_back(label);
   label->setBuddy(control);
+  grid.setColumnStretch(1, 1);
   grid.addWidget(label, row, 0);
   grid.addWidget(control, row, 1);
   if (tail) grid.addWidget(tail, row, 2);
@@ -133,6 +136,12 @@ void TMethodFrame::SetCaptions(std::span<const TCaption> captions) {
     else if (auto* button = qobject_cast<QAbstractButton*>(child))
       button->setText(Tr(*caption.Text));
   }
+  int width = 0;
+  for (QLabel* label : rowLabels_) {
+    label->setMinimumWidth(0);
+    width = std::max(width, label->sizeHint().width());
+  }
+  for (QLabel* label : rowLabels_) label->setMinimumWidth(width);
 }
 
 void TMethodFrame::SetComboItems(QComboBox& combo, std::span<const TResourceString* const> texts) {

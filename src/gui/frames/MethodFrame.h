@@ -33,6 +33,7 @@
 #include "gui/app/QorvApplication.h"
 
 class QGridLayout;
+class QLabel;
 class QToolButton;
 
 namespace qorv {
@@ -92,6 +93,7 @@ class TMethodFrame : public QWidget {
   // Label (named LabelName) and Control as the next row of Grid, Tail (an insert-tag button) beside the control.
   void AddRow(QGridLayout& grid, const char* labelName, QWidget* control, QWidget* tail = nullptr);
 
+  // Sets the captions, then lines up the rows' fields.
   void SetCaptions(std::span<const TCaption> captions);
   // Combo's items from Texts in the current language, the selected index kept (the first when none), silently.
   static void SetComboItems(QComboBox& combo, std::span<const TResourceString* const> texts);
@@ -104,6 +106,7 @@ class TMethodFrame : public QWidget {
  private:
   QToolButton* conditionButton_ = nullptr;
   QComboBox* applyTo_ = nullptr;
+  std::vector<QLabel*> rowLabels_;  // one width for all, so that the panels' fields line up
 };
 
 // Widget, named.
