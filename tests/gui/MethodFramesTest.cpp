@@ -10,8 +10,10 @@
 
 #include "GuiTestSupport.h"
 #include "core/Json.h"
+#include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodList.h"
 
@@ -331,6 +333,26 @@ TEST_F(MethodFramesTest, InsertTagButtonsOpenTheTagWindowForTheirEdit) {
     EXPECT_TRUE(frame.Child<QLineEdit>(c.Target)->text().endsWith("<Name>"));
     EXPECT_EQ(frame.Changes, 1);  // the inserted tag is stored like typing
   }
+}
+
+TEST_F(MethodFramesTest, LanguageSwitchRetranslatesCaptionsAndListsKeepingTheValues) {
+  auto method = Fixture("trim", R"("location":"end","applyto":"extension")");
+  const std::string loaded = method->SaveToJSON().dump();
+  TLoadedFrame frame(*method);
+  SetTranslations({{"tmethodframetrim.txtend", "Fin"},
+                   {"tmethodframetrim.lbllocation.caption", "Emplacement :"},
+                   {"lang.txtextension", "Extension (fr)"}});
+  emit GuiApp().languageChanged();
+  auto* location = frame.Child<QComboBox>("cbLocation");
+  EXPECT_EQ(location->count(), 4);
+  EXPECT_EQ(location->currentText(), "Fin");
+  EXPECT_EQ(frame.Child<QLabel>("lblLocation")->text(), "Emplacement :");
+  EXPECT_EQ(Shown(*frame.Child("cbApplyTo")), "Extension (fr)");
+  ClearTranslations();
+  emit GuiApp().languageChanged();
+  EXPECT_EQ(location->currentText(), "End");
+  EXPECT_EQ(frame.Changes, 0);
+  EXPECT_EQ(method->SaveToJSON().dump(), loaded);
 }
 
 }  // namespace

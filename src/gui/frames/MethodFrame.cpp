@@ -37,7 +37,9 @@ TMethodFrame::TTagWindow& TagWindow() {
 
 }  // namespace
 
-TMethodFrame::TMethodFrame(QWidget* parent) : QWidget(parent) {}
+TMethodFrame::TMethodFrame(QWidget* parent) : QWidget(parent) {
+  OnLanguageChanged(this, Guarded([this] { retranslate(); }));
+}
 
 void TMethodFrame::Detach() { OnChange = nullptr; }
 
