@@ -25,15 +25,21 @@
 #include <charconv>
 #include <stdexcept>
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "gui/app/QorvApplication.h"
 
+class QGridLayout;
+class QLabel;
 class QToolButton;
 
 namespace qorv {
+
+class TResourceString;
+class TTagNumberEdit;
 
 class TBatchMethod;
 
@@ -41,6 +47,12 @@ class TMethodFrame : public QWidget {
   Q_OBJECT
  public:
   explicit TMethodFrame(QWidget* parent = nullptr);
+
+  // The caption of the child named Name (a label or a button), for SetCaptions.
+  struct TCaption {
+    const char* Name;
+    const TResourceString* Text;
+  };
 
   // Called with the frame after a control change was copied into the method.
   std::function<void(TMethodFrame&)> OnChange;
@@ -52,7 +64,8 @@ class TMethodFrame : public QWidget {
   // One line for the header bar.
   virtual std::string GetSummary() const { return {}; }
   virtual void ApplyColorMode() {}
-  virtual void retranslate() {}
+  // The captions of the apply-to panel; a frame that overrides this calls it first.
+  virtual void retranslate();
   // The method list calls this before the method goes: the frame forgets the method and its callback (and a frame
   // with timers stops them), so that nothing it does later can reach a freed method.
   virtual void Detach();
@@ -71,13 +84,37 @@ class TMethodFrame : public QWidget {
   QToolButton* MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox = nullptr);
   // The condition button, re-read from the method's condition.
   void UpdateConditionButton();
+  // The bottom panel "pnlApplyTo": "Apply to:" with CbApplyTo (filled), then the condition button when asked.
+  QWidget* MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition = true);
+  // A panel named Name with a grid for its rows (for AddRow).
+  QWidget* MakePanel(const char* name, QGridLayout*& grid);
+  // A number edit that may hold tags, named Name, its step buttons named UpDownName.
+  TTagNumberEdit* MakeNumberEdit(const char* name, const char* upDownName);
+  // Label (named LabelName) and Control as the next row of Grid, Tail (an insert-tag button) beside the control.
+  void AddRow(QGridLayout& grid, const char* labelName, QWidget* control, QWidget* tail = nullptr);
+
+  // Sets the captions, then lines up the rows' fields.
+  void SetCaptions(std::span<const TCaption> captions);
+  // Combo's items from Texts in the current language, the selected index kept (the first when none), silently.
+  static void SetComboItems(QComboBox& combo, std::span<const TResourceString* const> texts);
+  // "1st" to "9th", for the occurrence lists.
+  static std::span<const TResourceString* const> OrdinalTexts();
   // Every text field of the frame gets the edit menu.
   void InstallEditPopups();
   virtual TBatchMethod* BaseMethod() const = 0;
 
  private:
   QToolButton* conditionButton_ = nullptr;
+  QComboBox* applyTo_ = nullptr;
+  std::vector<QLabel*> rowLabels_;  // one width for all, so that the panels' fields line up
 };
+
+// Widget, named.
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
 
 // Copies between a frame's controls and fields of Method: edit ↔ text, check box ↔ flag, combo index ↔ enumeration
 // or number, edit ↔ number (a text that is no number keeps the field's value).
@@ -97,6 +134,15 @@ class TControlBinder {
   void Bind(QComboBox* combo, Value Method::*field) {
     bindings_.push_back({combo, [=](Method& m) { combo->setCurrentIndex(static_cast<int>(m.*field)); },
                          [=](Method& m) { m.*field = static_cast<Value>(combo->currentIndex()); }});
+  }
+  // Combo index = field - First; a value without an item selects the first item.
+  void Bind(QComboBox* combo, int Method::*field, int first) {
+    bindings_.push_back({combo,
+                         [=](Method& m) {
+                           const int index = m.*field - first;
+                           combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
+                         },
+                         [=](Method& m) { m.*field = combo->currentIndex() + first; }});
   }
   void Bind(QLineEdit* edit, int Method::*field) {
     bindings_.push_back({edit, [=](Method& m) { edit->setText(QString::number(m.*field)); },

@@ -12,6 +12,14 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/frames/MethodFrameAddU.h"
+#include "gui/frames/MethodFrameMoveU.h"
+#include "gui/frames/MethodFrameNewCaseU.h"
+#include "gui/frames/MethodFrameRemovePatternU.h"
+#include "gui/frames/MethodFrameRemoveU.h"
+#include "gui/frames/MethodFrameReplaceU.h"
+#include "gui/frames/MethodFrameSwapU.h"
+#include "gui/frames/MethodFrameTrimU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 
 namespace qorv {
@@ -30,7 +38,16 @@ using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 
 // The editor frame of each method id. Ids without one get the generic frame until every frame exists.
 const std::map<std::string, TFrameMaker>& FrameMakers() {
-  static const std::map<std::string, TFrameMaker> makers;
+  static const std::map<std::string, TFrameMaker> makers = {
+      {"add", &MakeFrame<TMethodFrameAdd>},
+      {"move", &MakeFrame<TMethodFrameMove>},
+      {"remove", &MakeFrame<TMethodFrameRemove>},
+      {"newcase", &MakeFrame<TMethodFrameNewCase>},
+      {"replace", &MakeFrame<TMethodFrameReplace>},
+      {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
+      {"trim", &MakeFrame<TMethodFrameTrim>},
+      {"swap", &MakeFrame<TMethodFrameSwap>},
+  };
   return makers;
 }
 

@@ -1,0 +1,64 @@
+// The editor frames of Add, Move, Remove, New Case, Replace, Remove pattern, Trim and Swap, each with a sample
+// method loaded.
+#include <memory>
+#include <vector>
+
+#include "core/Json.h"
+#include "engine/BatchMethod.h"
+#include "engine/MethodRegistry.h"
+#include "gui/frames/MethodFrame.h"
+#include "gui/main/MethodList.h"
+#include "Screens.h"
+
+namespace qorv::screens {
+
+namespace {
+
+// The frame of a method loaded from Json; the method stays for the run, as the method list would keep it.
+std::unique_ptr<QWidget> FrameScreen(const char* id, const char* json) {
+  static std::vector<std::unique_ptr<TBatchMethod>> methods;
+  // The real program installs the tag window; the screens show the buttons as a user sees them.
+  TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return false; });
+  methods.push_back(FindMethodClass(id)->Create());
+  methods.back()->LoadFromJSON(TJson::parse(json));
+  std::unique_ptr<QWidget> frame = CreateMethodFrame(*methods.back());
+  frame->resize(440, frame->sizeHint().height());
+  return frame;
+}
+
+}  // namespace
+
+QORV_SCREEN("frame-add") {
+  return FrameScreen("add", R"({"position":"<Counter>","add":"_final","backwards":true})");
+}
+
+QORV_SCREEN("frame-move") {
+  return FrameScreen("move", R"({"movefrom":"1","movecount":"4","moveto":"-","regularexpressions":true})");
+}
+
+QORV_SCREEN("frame-remove") {
+  return FrameScreen("remove", R"({"removetype":"position","start":"3","count":"<Len>","backwards":true})");
+}
+
+QORV_SCREEN("frame-newcase") {
+  return FrameScreen("newcase", R"({"newcasetype":"title","newcaselocation":"pattern","pattern":"[a-z]+",
+                                    "regularexpressions":true})");
+}
+
+QORV_SCREEN("frame-replace") {
+  return FrameScreen("replace", R"({"replace":" ","replacewith":"_","occurrence":2,"applyto":"nameandextension"})");
+}
+
+QORV_SCREEN("frame-removepattern") {
+  return FrameScreen("removepattern", R"({"pattern":"(copy)/ - Copy","casesensitive":true})");
+}
+
+QORV_SCREEN("frame-trim") {
+  return FrameScreen("trim", R"({"characters":" ._-","location":"end","inversematch":true})");
+}
+
+QORV_SCREEN("frame-swap") {
+  return FrameScreen("swap", R"({"separator":" - ","occurrence":2})");
+}
+
+}  // namespace qorv::screens
