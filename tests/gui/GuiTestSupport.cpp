@@ -100,6 +100,8 @@ GuiTest::GuiTest() {
   configHome_ = std::make_unique<test::TScopedEnv>("XDG_CONFIG_HOME", test::NewTempDir("config").string());
   appfiles::testing::ResetAppFolders(test::NewTempDir("exe").string() + "/");
   Config() = TConfig();
+  // As a settings file without the key gives: else every main window would ask for a language first.
+  Config().Language = "en";
   lang::testing::ForgetLanguages();
   SetSaveSettingsAtExit(true);
   AppColorMode = kColorModeLight;

@@ -333,10 +333,7 @@ void TQorvMain::mniImportFilesCSVFileClick() {
   method->Active = true;
   method->NewNames = std::move(names);
   method->ApplyTo = TApplyTo::NameAndExtension;
-  // Until the method list has its panel, the method joins the list directly.
-  Methods.push_back(std::move(method));
-  lblNoMethodsFound->setVisible(false);
-  SchedulePreview();
+  AddMethod(std::move(method), false);
 }
 
 void TQorvMain::mniImportCsvDataClick() {
