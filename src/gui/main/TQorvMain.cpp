@@ -56,7 +56,6 @@ TDebounceTimer* StartBatchTimer(QObject* window) {
 
 TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   setObjectName("QorvMain");
-  setAcceptDrops(true);
   TAppGuiHelper::SetHelpKeyword(*this, "gettingstarted");
   TAppGuiHelper::InstallHelpKey(*this);
   setMinimumSize(kMinWidth, kMinHeight);
