@@ -2,14 +2,11 @@
 // readers in this process, against one run of `exiv2 -pa` and one of `exiftool -fast -j` over all files. Memory:
 // the heap that the loaded readers hold per file, as the item list keeps them.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <string>
 #include <vector>
 
 #include "MediaCopies.h"
-#include "metadata/MetaData.h"
-#include "metadata/MetaFileFactory.h"
 
 namespace qorv {
 namespace {
@@ -19,31 +16,7 @@ TMediaCopies& Copies() {
   return copies;
 }
 
-void BM_OurReaders(benchmark::State& state) {
-  const auto& files = Copies().Files();
-  if (files.empty()) return state.SkipWithError("sample folder not found");
-  double bytesPerFile = 0;
-  for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
-    std::vector<std::unique_ptr<TMetaData>> readers;
-    readers.reserve(files.size());
-    for (const std::string& file : files) {
-      readers.push_back(TMetaFileFactory::CreateForFile(file));
-      try {
-        readers.back()->LoadFromFile(file);
-      } catch (const std::exception&) {
-      }
-      benchmark::DoNotOptimize(readers.back()->GetValue("DateTimeOriginal"));
-    }
-    bytesPerFile = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(files.size());
-    state.PauseTiming();
-    readers.clear();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
-  state.counters["heap_bytes_per_file"] = bytesPerFile;
-}
-
+void BM_OurReaders(benchmark::State& state) { LoadAllFiles(state, Copies().Files(), "DateTimeOriginal"); }
 void BM_Exiv2(benchmark::State& state) { RunOverAllFiles(state, Copies().Files(), "exiv2", {"-pa"}); }
 void BM_ExifToolFast(benchmark::State& state) { RunOverAllFiles(state, Copies().Files(), "exiftool", {"-fast", "-j"}); }
 

@@ -49,17 +49,6 @@ std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   return paths;
 }
 
-// The methods and the rule of the run live until the process ends, as the runner refers to them.
-struct TLoadedMethodList {
-  TBatchMethods Methods;
-  std::unique_ptr<TNameCollisionRule> Rule;
-};
-
-TLoadedMethodList& LoadedMethodList() {
-  static TLoadedMethodList list;
-  return list;
-}
-
 }  // namespace
 
 std::string ColumnKey(const TColumn& column) {
@@ -169,18 +158,19 @@ int TConsoleController::Run() {
   OpenLog();
   ValidateParams();
 
-  TLoadedMethodList& loaded = LoadedMethodList();
-  std::string destination = Destination;
-  TBatchMode batchMode = BatchMode;
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded.Methods, loaded.Rule, batchMode, destination,
-                                    pairRename);
+  // The runner refers to the methods and the rule of the list, so the controller keeps the list.
+  methodList_ = std::make_unique<TMethodListFile>();
+  TMethodListFile& loaded = *methodList_;
+  loaded.BatchMode = BatchMode;
+  loaded.OutputFolder = Destination;
+  loaded.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded);
   // The command line wins over the file.
-  if (BatchModeText.empty()) BatchMode = batchMode;
-  if (Destination.empty()) Destination = destination;
-  Config().PairRename = pairRename;
+  if (BatchModeText.empty()) BatchMode = loaded.BatchMode;
+  if (Destination.empty()) Destination = loaded.OutputFolder;
   if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
   runner_->NameCollisionRule = loaded.Rule.get();
+  runner_->PairRename = loaded.PairRename;
   runner_->Methods.clear();
   for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "core/Errors.h"
+#include "core/Stuff_Numbers.h"
 #include "core/Utf8.h"
 #include "platform/AtomicFile.h"
 
@@ -83,18 +84,6 @@ bool TryIniStrToInt(std::string_view s, int& result) {
   std::uint32_t bits = static_cast<std::uint32_t>(value);
   if (negative) bits = 0u - bits;
   result = static_cast<int>(bits);
-  return true;
-}
-
-bool TryIniStrToFloat(std::string_view s, double& result) {
-  if (s.starts_with('+')) {
-    s.remove_prefix(1);
-    if (s.starts_with('-')) return false;
-  }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
-  result = value;
   return true;
 }
 
@@ -272,7 +261,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view ident, bool d
 
 double TIniFile::ReadFloat(std::string_view section, std::string_view ident, double defaultValue) const {
   double result = defaultValue;
-  return TryIniStrToFloat(ReadString(section, ident, ""), result) ? result : defaultValue;
+  return TryStrToFloat(ReadString(section, ident, ""), result) ? result : defaultValue;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {

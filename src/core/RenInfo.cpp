@@ -374,8 +374,8 @@ void TRenInfo::FillVideoInfo() {
   meta.AddIntValue("Height", Height);
   VideoFrameRate = meta.GetFirstValue({"videoframerate", "framerate"});
   meta.AddValue("FrameRate", VideoFrameRate);
-  meta.AddValue("DateTaken",
-                meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationtime", "modifytime"}));
+  meta.AddValue("DateTaken", meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationdate",
+                                                 "creationtime", "modifytime", "dateutc", "datecreated"}));
   MediaDate = meta.GetValueAsDateTime("DateTaken");
   FillGPSInfo();
 }
@@ -383,11 +383,14 @@ void TRenInfo::FillVideoInfo() {
 void TRenInfo::FillAudioInfo() {
   if (!metaData_) return;
   TMetaData& meta = *metaData_;
-  id3Year = meta.GetValue("Year");
+  // The year tag reads a whole number, so a full date ("2013-05-01" of ID3v2.4 or a Vorbis comment) gives its year.
+  const std::string year = meta.GetFirstValue({"year", "recording time", "date"});
+  id3Year = year.substr(0, year.find_first_not_of("0123456789"));
   ParseNumbering(meta.GetFirstValue({"track", "tracknumber", "track number"}), Track, TrackCount);
   meta.AddIntValue("Track", Track);
   meta.AddIntValue("TrackCount", TrackCount);
-  ParseNumbering(meta.GetFirstValue({"disc", "disknumber"}), Disc, DiscCount);
+  ParseNumbering(meta.GetFirstValue({"disc", "disknumber", "discnumber", "part of a set", "partofset", "disk"}), Disc,
+                 DiscCount);
   meta.AddIntValue("Disc", Disc);
   meta.AddIntValue("DiscCount", DiscCount);
   meta.AddValue("Artist", meta.GetFirstValue({"artist", "lead performer", "author"}));

@@ -1,6 +1,5 @@
 #include "core/Stuff_Gps.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/Regex.h"
@@ -12,20 +11,9 @@ namespace qorv {
 
 namespace {
 
-// The whole text as a number with "." as decimal separator; a leading "+" is allowed, infinities and NaN are not.
-// Value changes only on success.
-bool TryReadNumber(std::string_view s, double& value) {
-  if (s.starts_with('+') && !s.starts_with("+-")) s.remove_prefix(1);
-  double read = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), read, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(read)) return false;
-  value = read;
-  return true;
-}
-
 double ReadNumber(std::string_view s) {
   double value = 0;
-  return TryReadNumber(s, value) ? value : 0;
+  return TryStrToFloat(s, value) ? value : 0;
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -49,7 +37,7 @@ void ParseGPSText(std::string_view s, double& degrees, double& minutes, double& 
     letter = number.back();
     number = TrimBlanks(number.substr(0, number.size() - 1));
   }
-  if (TryReadNumber(number, degrees)) direction = letter;
+  if (TryStrToFloat(number, degrees)) direction = letter;
 }
 
 void ParseGPSDegMinSec(std::string_view s, double& degrees, double& minutes, double& seconds,

@@ -193,6 +193,15 @@ int StrToInt(std::string_view s) { return StrToIntOrRaise<int>(s); }
 
 std::int64_t StrToInt64(std::string_view s) { return StrToIntOrRaise<std::int64_t>(s); }
 
+bool TryStrToFloat(std::string_view s, double& value) {
+  if (s.starts_with('+') && !s.starts_with("+-")) s.remove_prefix(1);
+  double read = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), read, std::chars_format::general);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(read)) return false;
+  value = read;
+  return true;
+}
+
 std::string FloatToStrG(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";

@@ -44,6 +44,10 @@ int StrToIntDef(std::string_view s, int defaultValue);
 int StrToInt(std::string_view s);
 std::int64_t StrToInt64(std::string_view s);
 
+// The whole text as a decimal number with "." as separator (an exponent and a leading "+" allowed); False for
+// anything else, an empty text, the infinities and not-a-number. Value changes only on success.
+bool TryStrToFloat(std::string_view s, double& value);
+
 // The general floating format with up to 15 significant digits and the user's decimal separator: fixed-point
 // from 0.00001 up to 15 digits before the separator, else "1.5E-7" or "1E20"; trailing zeros dropped. Infinity
 // and not-a-number give "INF", "-INF" and "NAN".

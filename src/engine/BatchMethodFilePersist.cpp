@@ -30,15 +30,6 @@ bool LooksLikeIni(std::string_view head) {
   return text.size() >= 2 && text[0] == '[' && text[1] >= 'A' && text[1] <= 'z';
 }
 
-// What one file gives; copied to the caller's variables only when the whole file was read.
-struct TLoaded {
-  TBatchMethods Methods;
-  std::unique_ptr<TNameCollisionRule> Rule;
-  TBatchMode BatchMode;
-  std::string OutputFolder;
-  bool PairRename;
-};
-
 std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
   TNameCollisionRuleManager rules;
   rules.Separator = std::move(separator);
@@ -46,11 +37,11 @@ std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string se
   return rules.CreateRule(rules.FindById(id));
 }
 
-void ReadBatchMode(std::string_view text, TLoaded& loaded) {
+void ReadBatchMode(std::string_view text, TMethodListFile& loaded) {
   if (!text.empty()) loaded.BatchMode = StrToBatchMode(text);
 }
 
-void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& loaded) {
+void LoadJson(std::string_view bytes, const std::string& fileName, TMethodListFile& loaded) {
   bytes.remove_prefix(Utf8BomLength(bytes));
   const TJson obj = ParseJson(bytes, fileName);
   if (!obj.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
@@ -69,7 +60,7 @@ void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& load
   loaded.PairRename = GetBool(obj, "pairrename", loaded.PairRename);
 }
 
-void LoadIni(std::string_view bytes, TLoaded& loaded) {
+void LoadIni(std::string_view bytes, TMethodListFile& loaded) {
   TIniFile ini;
   ini.LoadFromBytes(bytes);
   for (const auto& [key, text] : ini.ReadSectionValues("methods")) {
@@ -109,21 +100,20 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMe
   SaveJsonFile(fileName, obj);
 }
 
-void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchMethods& methods,
-                                       std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode,
-                                       std::string& outputFolder, bool& pairRename) {
+void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TMethodListFile& list) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
   if (bytes.size() < 2) return;
-  TLoaded loaded{{}, {}, batchMode, outputFolder, pairRename};
+  // Copied to the caller's value only when the whole file was read.
+  TMethodListFile loaded{{}, {}, list.BatchMode, list.OutputFolder, list.PairRename};
   if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))
     LoadIni(bytes, loaded);
   else
     LoadJson(bytes, fileName, loaded);
-  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(methods));
-  rule = std::move(loaded.Rule);
-  batchMode = loaded.BatchMode;
-  outputFolder = std::move(loaded.OutputFolder);
-  pairRename = loaded.PairRename;
+  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(list.Methods));
+  list.Rule = std::move(loaded.Rule);
+  list.BatchMode = loaded.BatchMode;
+  list.OutputFolder = std::move(loaded.OutputFolder);
+  list.PairRename = loaded.PairRename;
 }
 
 std::unique_ptr<TBatchMethod> TBatchMethodPersist::CreateMethod(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <random>
 
 #include "core/BatchList.h"
@@ -95,11 +96,16 @@ TTagHandler CachedFileHandler(TTextCache TRenInfoExtra::*cache,
   };
 }
 
-// The metadata value "duration" (whole seconds) split into hours, minutes and seconds.
+// The metadata value "duration" in seconds split into hours, minutes and seconds. Animations give fractions
+// ("0.96"), rounded half to even; a value outside the int range counts as none.
 struct TDuration {
   long long Hours = 0, Minutes = 0, Seconds = 0;
   explicit TDuration(const TRenInfo& item) {
-    SplitDuration(static_cast<long long>(item.GetMetaInteger("duration")) * 1000, Hours, Minutes, Seconds);
+    double value = 0;
+    TryStrToFloat(item.GetMetaValue("duration"), value);
+    long long seconds = RoundHalfEven(value).value_or(0);
+    if (seconds < std::numeric_limits<int>::min() || seconds > std::numeric_limits<int>::max()) seconds = 0;
+    SplitDuration(seconds * 1000, Hours, Minutes, Seconds);
   }
 };
 

@@ -2,8 +2,29 @@
 
 #include "core/Paths.h"
 #include "core/Utf8.h"
+#include "metadata/AiffMeta.h"
+#include "metadata/AsfMeta.h"
+#include "metadata/BmpMeta.h"
+#include "metadata/ExeMeta.h"
 #include "metadata/Exif.h"
+#include "metadata/FlacMeta.h"
+#include "metadata/GifMeta.h"
+#include "metadata/IcoMeta.h"
+#include "metadata/Id3.h"
+#include "metadata/Jpeg2000Meta.h"
 #include "metadata/JpegMeta.h"
+#include "metadata/MatroskaMeta.h"
+#include "metadata/MpegMeta.h"
+#include "metadata/OOXmlMeta.h"
+#include "metadata/OdfMeta.h"
+#include "metadata/OggMeta.h"
+#include "metadata/OtfMeta.h"
+#include "metadata/PngMeta.h"
+#include "metadata/PsdMeta.h"
+#include "metadata/QtffMeta.h"
+#include "metadata/RiffMeta.h"
+#include "metadata/SvgMeta.h"
+#include "metadata/XcfMeta.h"
 #include "platform/MimeTypes.h"
 
 namespace qorv {
@@ -22,30 +43,30 @@ TRegistry RegisterReaders() {
   // The reader of each format family. A family whose reader is not built yet has nullptr: its extensions are then a
   // known kind without a reader. A reader plugs in here, and only here, as MetaClass<TTheReader>().
   const TMetaDataClass jpegMeta = MetaClass<TJpegMeta>();
-  const TMetaDataClass pngMeta = nullptr;
-  const TMetaDataClass gifMeta = nullptr;
-  const TMetaDataClass bmpMeta = nullptr;
+  const TMetaDataClass pngMeta = MetaClass<TPngMeta>();
+  const TMetaDataClass gifMeta = MetaClass<TGifMeta>();
+  const TMetaDataClass bmpMeta = MetaClass<TBmpMeta>();
   const TMetaDataClass tiffMeta = MetaClass<TTiffMeta>();
   const TMetaDataClass orfMeta = MetaClass<TOrfMeta>();
   const TMetaDataClass rw2Meta = MetaClass<TRW2Meta>();
-  const TMetaDataClass asfMeta = nullptr;
-  const TMetaDataClass riffMeta = nullptr;
-  const TMetaDataClass qtffMeta = nullptr;
-  const TMetaDataClass icoMeta = nullptr;
-  const TMetaDataClass psdMeta = nullptr;
-  const TMetaDataClass mp3Meta = nullptr;
-  const TMetaDataClass xcfMeta = nullptr;
-  const TMetaDataClass svgMeta = nullptr;
-  const TMetaDataClass flacMeta = nullptr;
-  const TMetaDataClass ooXmlMeta = nullptr;
-  const TMetaDataClass odfMeta = nullptr;
-  const TMetaDataClass aiffMeta = nullptr;
-  const TMetaDataClass exeMeta = nullptr;
-  const TMetaDataClass otfMeta = nullptr;
-  const TMetaDataClass jpeg2000Meta = nullptr;
-  const TMetaDataClass oggMeta = nullptr;
-  const TMetaDataClass matroskaMeta = nullptr;
-  const TMetaDataClass mpegMeta = nullptr;
+  const TMetaDataClass asfMeta = MetaClass<TAsfMeta>();
+  const TMetaDataClass riffMeta = MetaClass<TRiffMeta>();
+  const TMetaDataClass qtffMeta = MetaClass<TQtffMeta>();
+  const TMetaDataClass icoMeta = MetaClass<TIcoMeta>();
+  const TMetaDataClass psdMeta = MetaClass<TPsdMeta>();
+  const TMetaDataClass mp3Meta = MetaClass<TMp3Meta>();
+  const TMetaDataClass xcfMeta = MetaClass<TXcfMeta>();
+  const TMetaDataClass svgMeta = MetaClass<TSvgMeta>();
+  const TMetaDataClass flacMeta = MetaClass<TFlacMeta>();
+  const TMetaDataClass ooXmlMeta = MetaClass<TOOXmlMeta>();
+  const TMetaDataClass odfMeta = MetaClass<TOdfMeta>();
+  const TMetaDataClass aiffMeta = MetaClass<TAiffMeta>();
+  const TMetaDataClass exeMeta = MetaClass<TExeMeta>();
+  const TMetaDataClass otfMeta = MetaClass<TOtfMeta>();
+  const TMetaDataClass jpeg2000Meta = MetaClass<TJpeg2000Meta>();
+  const TMetaDataClass oggMeta = MetaClass<TOggMeta>();
+  const TMetaDataClass matroskaMeta = MetaClass<TMatroskaMeta>();
+  const TMetaDataClass mpegMeta = MetaClass<TMpegMeta>();
   const TMetaDataClass exifToolMeta = MetaClass<TExifToolMeta>();
 
   TRegistry registry;

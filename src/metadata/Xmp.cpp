@@ -1,7 +1,6 @@
 #include "metadata/Xmp.h"
 
 #include <openssl/evp.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "core/Utf8.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
+#include "metadata/XmlUtil.h"
 
 namespace qorv {
 
@@ -16,38 +16,20 @@ namespace {
 
 constexpr std::string_view kPacketHeader = "<?xpacket begin=";
 constexpr std::string_view kPacketTrailer = "<?xpacket end=";
-// Text nodes deeper than this inside one property are not collected: real packets nest a few levels.
-constexpr int kMaxTextDepth = 32;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// The text of a node and all its descendants, in document order.
-void AppendTextContent(const pugi::xml_node& node, std::string& out, int depth) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-    out += node.value();
-    return;
-  }
-  if (depth >= kMaxTextDepth) return;
-  for (const pugi::xml_node& child : node.children()) AppendTextContent(child, out, depth + 1);
-}
-
-std::string TextContent(const pugi::xml_node& node) {
-  std::string text;
-  AppendTextContent(node, text, 0);
-  return text;
-}
 
 // A property's value: the text of its first child, or the texts of that child's children joined with ", " (the
 // items of an rdf:Bag, rdf:Seq or rdf:Alt).
 std::string PropertyValue(const pugi::xml_node& property) {
   const pugi::xml_node first = property.first_child();
   if (!first) return {};
-  if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) return first.value();
+  if (IsXmlText(first)) return first.value();
   std::string value;
   bool any = false;
   for (const pugi::xml_node& item : first.children()) {
     if (any) value += ", ";
-    value += TextContent(item);
+    value += XmlTextContent(item);
     any = true;
   }
   return value;
@@ -152,10 +134,8 @@ void TXmp::LoadFromStream(TMetaStream& stream) {
 
 void TXmp::ParseXml(std::string_view text) {
   pugi::xml_document doc;
-  const pugi::xml_parse_result result =
-      // Line breaks stay as the text has them (CR LF).
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8);
-  if (!result) throw EXmlError(std::string("XMP: ") + result.description());
+  // Line breaks stay as the packet's text has them (CR LF).
+  LoadXml(doc, text, "XMP", TXmlLineBreaks::Keep);
   for (const pugi::xml_node& meta : doc.children()) {
     const std::string_view metaName = meta.name();
     if (metaName.find("xmpmeta") == std::string_view::npos && metaName.find("xapmeta") == std::string_view::npos)

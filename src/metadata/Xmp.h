@@ -3,8 +3,6 @@
 // every property of every rdf:Description (or rdf:Work) as one text value under its CamelCase name
 // (exif:DateTimeOriginal gives DateTimeOriginal); arrays are joined with ", ". TXmpExtended assembles the chunks
 // of a JPEG's extended XMP and parses the text once all of it has arrived and its MD5 digest matches.
-//
-// The XML parser loads no DTD and expands no entity beyond the five predefined ones and character references.
 
 #include <cstdint>
 #include <string>
@@ -12,20 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/Errors.h"
 #include "metadata/MetaData.h"
-
-namespace pugi {
-class xml_node;
-}
+#include "metadata/XmlUtil.h"
 
 namespace qorv {
-
-// Malformed XML in an XMP packet; ends the reading of the file.
-class EXmlError : public Exception {
- public:
-  using Exception::Exception;
-};
 
 class TXmp : public TMetaData {
  public:

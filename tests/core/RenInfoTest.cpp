@@ -295,6 +295,30 @@ TEST_F(RenInfoAnalysis, AudioNumbering) {
   }
 }
 
+TEST_F(RenInfoAnalysis, AudioYearAndDiscUnderEachReadersKeys) {
+  // ID3v2.2/2.3 "Year" and "PartOfSet" / "Part of a set", ID3v2.4 "Recording time", Vorbis "Date" and
+  // "Discnumber", the M4A "Disk": the year is the leading digits of a full date.
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> values;
+    const char* year;
+    int disc, discCount;
+  } cases[] = {
+      {{{"Year", "2005"}, {"PartOfSet", "1/2"}}, "2005", 1, 2},
+      {{{"Recording time", "2013-05-01T10:00"}, {"Part of a set", "2 of 3"}}, "2013", 2, 3},
+      {{{"Date", "2006-01-02"}, {"Discnumber", "4"}}, "2006", 4, 0},
+      {{{"Date", "2020"}, {"Year", "1999"}, {"Disk", "1/1"}}, "1999", 1, 1},
+      {{{"Date", "circa 1950"}}, "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    gScript.values = c.values;
+    const auto item = Analysed("song.tqaud");
+    EXPECT_EQ(item->id3Year, c.year);
+    EXPECT_EQ(item->Disc, c.disc);
+    EXPECT_EQ(item->DiscCount, c.discCount);
+  }
+}
+
 TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
   // A video looks for the image width keys before "width", unlike an image.
   gScript.values = {{"Width", "100"},
@@ -312,6 +336,26 @@ TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
 
   gScript.values = {{"PageCount", "12"}};
   EXPECT_EQ(Analysed("report.tqdoc")->GetMetaValue("pages"), "12");
+}
+
+TEST_F(RenInfoAnalysis, VideoDateFromEachContainer) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> values;
+    const char* date;
+  } cases[] = {
+      {{{"CreationDate", "2004-10-28 17:23:34"}, {"CreationTime", "2001-01-01 00:00:00"}}, "2004-10-28 17:23:34"},
+      {{{"DateTimeOriginal", "2003:03:10 15:04:43"}, {"CreationDate", "2004-10-28 17:23:34"}}, "2003:03:10 15:04:43"},
+      {{{"DateUTC", "2010-02-03 21:17:48"}, {"DateCreated", "2005-08-08"}}, "2010-02-03 21:17:48"},
+      {{{"DateCreated", "2005-08-08"}}, "2005-08-08"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    gScript.values = c.values;
+    const auto video = Analysed("clip.tqvid");
+    EXPECT_EQ(video->GetMetaValue("DateTaken"), c.date);
+    EXPECT_EQ(video->MediaDate, TMetaData::ParseDateTime(c.date));
+    EXPECT_NE(video->MediaDate, 0);
+  }
 }
 
 TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {

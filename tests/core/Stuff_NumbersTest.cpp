@@ -187,6 +187,23 @@ TEST(Stuff_Numbers, StrToIntDef) {
   EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
 }
 
+TEST(Stuff_Numbers, TryStrToFloat) {
+  const struct {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"99.5", true, 99.5}, {"+1e3", true, 1000}, {"-0.25", true, -0.25}, {"7", true, 7},
+      {"", false, 0},       {"+-1", false, 0},    {"1,5", false, 0},      {" 1", false, 0},
+      {"1px", false, 0},    {"inf", false, 0},    {"nan", false, 0},      {"1e999", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -1;
+    EXPECT_EQ(TryStrToFloat(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.ok ? c.value : -1) << c.text;
+  }
+}
+
 TEST(Stuff_Numbers, FloatToStrGeneral) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {

@@ -183,6 +183,12 @@ TEST_F(TagTableTest, ImageVideoAndAudio) {
          {"<ID3 Year:00>|<Audio Year>|<Audio Track>|<ID3 TrackCount>", "21|2021|07|12"},
          {"<ID3 Disc>|<Audio DiscCount>", "|2"}},
         item);
+  // Fractional durations (animations) round half to even.
+  for (const auto& [duration, text] : {std::pair{"1.5", "2secs"}, {"2.5", "2secs"}, {"0.96", "1sec"},
+                                       {"59.5", "1min, 0sec"}, {"abc", ""}, {"1e12", ""}}) {
+    *item.MetaData()->Values.Find("duration") = duration;
+    Check({{"<Duration>", text}}, item);
+  }
   Config().IncNrZeroPadding = false;
   Check({{"<ID3 Track>", "7"}}, item);
   // Without a media date, a DPI or a duration.

@@ -9,7 +9,7 @@
 
 #include "core/Config.h"
 #include "core/RenInfo.h"
-#include "core/Stuff_Gps.h"
+#include "metadata/CorpusSamples.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
 #include "metadata/MetaFileFactory.h"
@@ -93,16 +93,7 @@ std::string OrientationText(int value) {
 
 TEST(CorpusTable, EverySampleOfTheImageReadersIsInTheTable) {
   QORV_REQUIRE_SHARED(shared);
-  std::set<std::string> listed;
-  for (const auto& row : kRows) listed.insert(row.file);
-  int served = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(shared / "corpus" / "media")) {
-    const std::string name = entry.path().filename().string();
-    if (!IsImageReader(TMetaFileFactory::CreateForFile(name).get())) continue;
-    ++served;
-    EXPECT_TRUE(listed.count(name)) << name << " is not in the table";
-  }
-  EXPECT_GT(served, 0);
+  test::ExpectEverySampleListed(shared / "corpus" / "media", kRows, IsImageReader);
 }
 
 TEST(CorpusTable, ValuesMatch) {
@@ -110,13 +101,9 @@ TEST(CorpusTable, ValuesMatch) {
   Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
-    const std::string path = (shared / "corpus" / "media" / row.file).string();
-    auto reader = TMetaFileFactory::CreateForFile(path);
-    ASSERT_TRUE(IsImageReader(reader.get()));
-    EXPECT_NO_THROW(reader->LoadFromFile(path));
-
-    TRenInfo item(path, true);
-    item.ReadFileInfo();
+    const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsImageReader);
+    const TRenInfo& item = *analysed;
+    ASSERT_NE(item.MetaData(), nullptr);
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(meta.GetValue("Make"), row.make);
     EXPECT_EQ(meta.GetValue("Model"), row.model);
@@ -126,14 +113,7 @@ TEST(CorpusTable, ValuesMatch) {
     EXPECT_EQ(item.DPI, row.dpi);
     EXPECT_EQ(item.MediaDate, TMetaData::ParseDateTime(row.dateTaken)) << meta.GetValue("DateTaken");
     EXPECT_EQ(item.GpsExists, row.gps);
-    if (row.gps) {
-      EXPECT_NEAR(DMSToDecimal(item.GpsLatitudeDegrees, item.GpsLatitudeMinutes, item.GpsLatitudeSeconds,
-                               item.GpsLatitudeDirection),
-                  row.latitude, 1e-6);
-      EXPECT_NEAR(DMSToDecimal(item.GpsLongitudeDegrees, item.GpsLongitudeMinutes, item.GpsLongitudeSeconds,
-                               item.GpsLongitudeDirection),
-                  row.longitude, 1e-6);
-    }
+    if (row.gps) test::ExpectGpsPosition(item, row.latitude, row.longitude);
   }
 }
 
