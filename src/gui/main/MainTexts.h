@@ -6,5 +6,7 @@
 namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
+extern const TResourceString rsItems;  // "Items"
+extern const TResourceString rsOk;     // "OK"
 
 }  // namespace qorv

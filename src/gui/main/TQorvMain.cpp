@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +31,6 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
-#include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
 
@@ -47,11 +45,6 @@ constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
 constexpr std::size_t kMaxRecentFiles = 20;
 
-// The preview's debounce, shared by every change that schedules it.
-TDebounceTimer* StartBatchTimer(QObject* window) {
-  return window->findChild<TDebounceTimer*>("StartBatchTimer");
-}
-
 }  // namespace
 
 TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
@@ -61,15 +54,8 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   setMinimumSize(kMinWidth, kMinHeight);
   // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
   if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
+  SetupPreviewTimers();
 
-  auto* timer = new TDebounceTimer(400, this);
-  timer->setObjectName("StartBatchTimer");
-  connect(timer, &TDebounceTimer::timeout, this, Guarded([this] {
-            if (isVisible())
-              emit testRequested(false);
-            else
-              StartBatchTimer(this)->Restart();
-          }));
 
   BuildLayout();
   // Under 1098 pixels of desktop the minimum width wins over the 80 %.
@@ -117,6 +103,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
+  SetupPreview();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
@@ -135,15 +122,15 @@ void TQorvMain::WaitForExifTool() {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on) emit testRequested(false);
+            if (on) RunBatch(true);
           }));
-  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { emit testRequested(true); }));
+  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
             Config().PairRename = on;
             UpdatePairRenamingState();
             SchedulePreview();
           }));
-  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { btnStartBatchClick(); }));
+  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
   connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
   connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
   connect(mnuNameCollisionRuleSeparator, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
@@ -262,37 +249,6 @@ void TQorvMain::resizeEvent(QResizeEvent* event) {
   if (pnlListMenu) AutoPlaceListMenu();
 }
 
-void TQorvMain::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F9) {
-    btnStartBatchClick();
-    event->accept();
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
-}
-
-void TQorvMain::SchedulePreview() {
-  if (AutoRefresh->isChecked()) StartBatchTimer(this)->Restart();
-}
-
-void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) {
-  const int count = CurrentList->GetCount();
-  if (count > 0) {
-    if (first < 0 || first >= count) first = 0;
-    if (last < 0 || last >= count) last = count - 1;
-    ItemsHelper->RefreshRows(first, last);
-    if (forceTest || AutoRefresh->isChecked()) {
-      if (debounce)
-        StartBatchTimer(this)->Restart();
-      else
-        emit testRequested(forceTest);
-    }
-  }
-  UpdateStatusBar();
-}
-
-void TQorvMain::btnStartBatchClick() { emit batchRequested(); }
-
 void TQorvMain::AddRecentFile(const std::string& path) {
   auto& recent = Config().RecentMethods;
   std::erase_if(recent, [&](const std::string& p) { return SameTextAscii(p, path); });
@@ -301,12 +257,16 @@ void TQorvMain::AddRecentFile(const std::string& path) {
 }
 
 void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
-  TBatchMethods methods;
-  std::unique_ptr<TNameCollisionRule> rule;
-  TBatchMode mode = BatchMode;
-  std::string outputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, methods, rule, mode, outputFolder, pairRename);
+  TMethodListFile list;
+  list.BatchMode = BatchMode;
+  list.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
+  list.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, list);
+  TBatchMethods& methods = list.Methods;
+  std::unique_ptr<TNameCollisionRule>& rule = list.Rule;
+  const TBatchMode mode = list.BatchMode;
+  const std::string& outputFolder = list.OutputFolder;
+  const bool pairRename = list.PairRename;
   // The methods that leave keep their settings as their kinds' defaults.
   for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
   Methods = std::move(methods);

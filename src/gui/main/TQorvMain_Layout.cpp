@@ -33,10 +33,14 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/main/MainTexts.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/LinkLabel.h"
 
 namespace qorv {
+
+const TResourceString rsItems("lang.txtitems", "Items");
+const TResourceString rsOk("lang.txtok", "OK");
 
 namespace {
 
@@ -121,11 +125,9 @@ const TResourceString rsFitColumns("tqorvmain.mnifitcolumns.caption", "Fit Colum
 const TResourceString rsMoreColumns("tqorvmain.mnimorecolumns.caption", "More...");
 const TResourceString rsNoMethods("lang.txtnomethods",
                                   "No methods in use.\n\nClick the Add button to add new methods.");
-const TResourceString rsItems("lang.txtitems", "Items");
 const TResourceString rsErrors("lang.txterrors", "Errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Got Errors");
-const TResourceString rsOk("lang.txtok", "OK");
 
 constexpr int kMenuButtonHeight = 26;  // the designed ("normal") height
 constexpr double kCompactFactor = 0.9;
@@ -659,7 +661,7 @@ void TQorvMain::BuildPopups() {
       CurrentList->Analyse(0, CurrentList->GetCount());
       RefreshRows(false, false, 0, CurrentList->GetCount() - 1);
     }
-    if (!AutoRefresh->isChecked()) emit testRequested(true);
+    if (!AutoRefresh->isChecked()) RunBatch(true);
   });
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
   ItemsHelper->ItemsPopup = PopupList;
