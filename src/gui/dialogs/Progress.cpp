@@ -193,8 +193,11 @@ void TProgress::ShowBatchResult() {
   btnSeeErrors->show();
   unsetCursor();
   retranslate();
-  setMinimumSize(420, 210);
+  // The counts widen the choices.
+  cbAddFiles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  setMinimumSize(480, 210);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(480, 210);
   lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
   SetErrorColour(lblErrorsFound, !ErrorItems.empty());
   SetErrorColour(lblErrorsFoundValue, !ErrorItems.empty());
