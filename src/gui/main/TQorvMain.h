@@ -35,6 +35,8 @@ namespace qorv {
 class TBatchMethodOutputFolder;
 class TBatchResultFrame;
 class TDebounceTimer;
+class TfrmItemDetails;
+class TfrmItemPreview;
 class TColumn;
 class TColumnList;
 class TItemsGrid;
@@ -137,6 +139,8 @@ class TQorvMain : public QMainWindow {
   TBatchResultFrame* ResultFrame = nullptr;
   QWidget* pnlLastResult = nullptr;
   TLinkLabel* lblStatusLastResult = nullptr;
+  TfrmItemDetails* frmItemDetails = nullptr;
+  TfrmItemPreview* frmItemPreview = nullptr;
 
   // ---- layout (TQorvMain_Layout.cpp)
   void ApplyLayoutMode();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/PreRenaming.h"
 #include "gui/frames/BatchResultFrame.h"
+#include "gui/frames/ItemDetails.h"
+#include "gui/frames/ItemPreview.h"
 #include "gui/main/BatchRunnerGUI.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
@@ -77,6 +80,20 @@ void TQorvMain::SetupPreview() {
   OnLanguageChanged(lblStatusLastResult, [this] { lblStatusLastResult->setText(Tr(rsLastResult)); });
   connect(lblStatusLastResult, &TLinkLabel::clicked, this,
           Guarded([this] { SetLastResultVisible(!pnlLastResult->isVisible()); }));
+
+  frmItemDetails = new TfrmItemDetails;
+  pnlLeftPages->findChild<QWidget*>("FileInfoPanel")->layout()->addWidget(frmItemDetails);
+  frmItemPreview = new TfrmItemPreview;
+  pnlLeftPages->findChild<QWidget*>("PreviewPanel")->layout()->addWidget(frmItemPreview);
+  connect(pnlLeftPages, &QStackedWidget::currentChanged, this, Guarded([this] { FileInfoTimerTimer(); }));
+  // The details keep a pointer to their item: they let go before the list frees any item, not when the timer
+  // fires, so that a new item at a reused address never passes for the old one.
+  auto forget = [this] {
+    frmItemDetails->SetItem(nullptr);
+    FileInfoTimer->Restart();
+  };
+  connect(&ItemsHelper->Model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+  connect(&ItemsHelper->Model(), &QAbstractItemModel::modelAboutToBeReset, this, forget);
 }
 
 void TQorvMain::RunBatch(bool testMode) {
@@ -185,6 +202,11 @@ void TQorvMain::AddItemsBack(const TPathList& paths) {
   if (added > 0) RefreshRows(false, false, 0, -1);
 }
 
-void TQorvMain::FileInfoTimerTimer() {}
+void TQorvMain::FileInfoTimerTimer() {
+  FileInfoTimer->Stop();
+  TRenInfo* item = ItemsHelper->CurrentItem();
+  if (frmItemDetails->isVisible()) frmItemDetails->SetItem(item);
+  if (frmItemPreview->isVisible()) frmItemPreview->SetItem(item);
+}
 
 }  // namespace qorv
