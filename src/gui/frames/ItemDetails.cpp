@@ -102,6 +102,7 @@ TfrmItemDetails::TfrmItemDetails(QWidget* parent) : QWidget(parent), tagParser_(
   lstMetadata = new QTableWidget(0, 2);
   lstMetadata->setObjectName("lstMetadata");
   lstMetadata->verticalHeader()->hide();
+  lstMetadata->verticalHeader()->setDefaultSectionSize(std::max(21, fontMetrics().height() + 6));
   lstMetadata->setColumnWidth(0, 130);
   lstMetadata->horizontalHeader()->setStretchLastSection(true);
   lstMetadata->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -143,6 +144,7 @@ TfrmItemDetails::TfrmItemDetails(QWidget* parent) : QWidget(parent), tagParser_(
   layout->addWidget(pnlFileInfoMetdata, 1);
   layout->addWidget(pnlTag);
   layout->addWidget(pnlExifTool);
+  layout->addStretch(0);  // keeps the labels at the top while the table is hidden
 
   FilterTimer = new TDebounceTimer(200, this);
   connect(FilterTimer, &TDebounceTimer::timeout, this, Guarded([this] { ApplyFilter(); }));

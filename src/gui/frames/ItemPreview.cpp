@@ -30,7 +30,9 @@ TfrmItemPreview::TfrmItemPreview(QWidget* parent) : QWidget(parent) {
   lblNoPreview->setObjectName("lblNoPreview");
   // Not a link to look at: it only shares the folder's click.
   lblNoPreview->setFont(font());
-  lblNoPreview->setForegroundRole(QPalette::WindowText);
+  QPalette plain = lblNoPreview->palette();
+  plain.setColor(QPalette::Link, plain.color(QPalette::WindowText));
+  lblNoPreview->setPalette(plain);
   imgPreview = new QLabel;
   imgPreview->setObjectName("imgPreview");
   imgPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -75,7 +77,8 @@ void TfrmItemPreview::SetItem(const TRenInfo* item) {
 
 bool TfrmItemPreview::LoadThumbnail(const std::string& fileName) {
   // The page's free space: the image control itself is hidden while there is no picture.
-  const QSize box(std::max(64, width() - 20), std::max(64, height() - lblFilename->height() - lblPath->height() - 40));
+  const int labels = lblFilename->sizeHint().height() + lblPath->sizeHint().height();
+  const QSize box(std::max(64, width() - 20), std::max(64, height() - labels - 40));
   const QImage image = ThumbnailProvider().Thumbnail(fileName, box);
   if (image.isNull()) return false;
   imgPreview->setPixmap(QPixmap::fromImage(image));

@@ -81,10 +81,16 @@ void TQorvMain::SetupPreview() {
   connect(lblStatusLastResult, &TLinkLabel::clicked, this,
           Guarded([this] { SetLastResultVisible(!pnlLastResult->isVisible()); }));
 
+  // Each frame takes its page's place holder below the title.
+  auto place = [this](const char* page, QWidget* frame) {
+    auto* layout = static_cast<QBoxLayout*>(pnlLeftPages->findChild<QWidget*>(page)->layout());
+    delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(frame, 1);
+  };
   frmItemDetails = new TfrmItemDetails;
-  pnlLeftPages->findChild<QWidget*>("FileInfoPanel")->layout()->addWidget(frmItemDetails);
+  place("FileInfoPanel", frmItemDetails);
   frmItemPreview = new TfrmItemPreview;
-  pnlLeftPages->findChild<QWidget*>("PreviewPanel")->layout()->addWidget(frmItemPreview);
+  place("PreviewPanel", frmItemPreview);
   connect(pnlLeftPages, &QStackedWidget::currentChanged, this, Guarded([this] { FileInfoTimerTimer(); }));
   // The details keep a pointer to their item: they let go before the list frees any item, not when the timer
   // fires, so that a new item at a reused address never passes for the old one.

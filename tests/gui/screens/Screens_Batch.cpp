@@ -1,5 +1,6 @@
 // The batch's screens: the pre-renaming confirmation, the progress dialog while it runs and with its result, the
 // error prompt, the last-result frame and the undo window with a row of each status.
+#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -16,6 +17,12 @@
 #include "gui/dialogs/ProgressError.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/frames/BatchResultFrame.h"
+#include "gui/frames/ItemPreview.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/TQorvMain.h"
+#include "core/Config.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/app/GuiHelper.h"
 #include "support/TestSupport.h"
 #include "Screens.h"
 
@@ -123,6 +130,27 @@ QORV_SCREEN("undo-window") {
   const TScopedGuiServices scope(silent);
   form->btnUndoListClick();
   return form;
+}
+
+// The window after a batch: the unchecked items left, the last result below them, the preview page open.
+QORV_SCREEN("main-after-batch") {
+  SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
+  SetSaveSettingsAtExit(false);
+  Config() = TConfig();
+  Config().HelpGettingStarted = false;
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  auto window = std::make_unique<TQorvMain>(options);
+  SetScreenLayoutProbe({});
+  window->AutoRefresh->setChecked(false);
+  FillItems(window->FilesList);
+  window->ItemsHelper->RefreshGrid();
+  const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
+  window->ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {});
+  window->ShowLeftPanelPage(3);
+  window->lstItems->setCurrentIndex(window->lstItems->model()->index(2, 1));
+  window->frmItemPreview->SetItem(&window->FilesList.GetItem(2));
+  return window;
 }
 
 QORV_SCREEN("undo-window-copy") {
