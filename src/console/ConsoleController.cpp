@@ -39,14 +39,28 @@ std::vector<std::string> SplitAtSemicolons(std::string_view text) {
 }
 
 // The lines of an items file: blank lines skipped, a BOM and a CR before LF stripped, relative lines taken from
-// the current folder.
+// the current folder. A line holding a zero byte, which no path can, is refused: cut there it would name another
+// file.
 std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
   text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
-  for (const std::string_view line : SplitLinesAtLF(text))
+  std::size_t number = 0;
+  for (const std::string_view line : SplitLinesAtLF(text)) {
+    ++number;
+    if (line.find('\0') != std::string_view::npos)
+      throw Exception(fmt::format("Line {} of the items file \"{}\" holds a zero byte", number, fileName));
     if (!line.empty()) paths.push_back(ExpandFileName(line));
+  }
   return paths;
+}
+
+// Items moved or copied there would get folder names that the undo list cannot hold.
+void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine) {
+  if (Utf8IsValid(destination)) return;
+  const std::string message = "Destination folder is not valid UTF-8: " + Utf8ShowInvalidBytes(destination);
+  if (fromCommandLine) throw EInvalidInputParam(message);
+  throw Exception(message);
 }
 
 }  // namespace
@@ -103,6 +117,7 @@ void TConsoleController::ValidateParams() const {
     throw EInvalidInputParam("No items file, folder path, or files list supplied");
   if (BatchMode != TBatchMode::Rename && Destination.empty())
     throw EInvalidInputParam("Destination folder needed when using the copy or move batch mode");
+  CheckDestinationIsUtf8(Destination, true);
 }
 
 std::vector<std::string> TConsoleController::AddItems() const {
@@ -168,6 +183,7 @@ int TConsoleController::Run() {
   // The command line wins over the file.
   if (BatchModeText.empty()) BatchMode = loaded.BatchMode;
   if (Destination.empty()) Destination = loaded.OutputFolder;
+  if (BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(Destination, false);
   if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
   runner_->NameCollisionRule = loaded.Rule.get();
   runner_->PairRename = loaded.PairRename;

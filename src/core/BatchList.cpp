@@ -8,24 +8,11 @@
 #include "core/Regex.h"
 #include "core/Utf8.h"
 #include "core/Wildcard.h"
+#include "platform/FileOps.h"
 
 namespace qorv {
 
 namespace {
-
-// The path as the user can read it: every byte of an invalid sequence as \xNN.
-std::string ShowInvalidBytes(std::string_view s) {
-  std::string out;
-  for (std::size_t pos = 0; pos < s.size();) {
-    const std::size_t start = pos;
-    if (Utf8Next(s, pos) == kInvalidCodePoint) {
-      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[start]));
-    } else {
-      out.append(s.substr(start, pos - start));
-    }
-  }
-  return out;
-}
 
 // The lower-cased full path without extension. Case mapping keeps every "." and "/", so cutting the extension
 // first gives the same key.
@@ -68,7 +55,7 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
 TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   const std::string& name = item->Filename();
   if (!Utf8IsValid(name)) {
-    throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", ShowInvalidBytes(name)));
+    throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
   }
   // A new group is made first and dropped again when its key is taken: one look-up of the key for both cases.
   groups_.push_back(TPairGroup{GroupKey(*item), {}});
@@ -100,8 +87,17 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   return *raw;
 }
 
+std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder) {
+  // A path that leads nowhere would only fail in the batch.
+  if (!PathExists(path)) {
+    throw EInvalidFileNameException(
+        fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
+  }
+  return std::make_unique<TRenInfo>(path, !isFolder);
+}
+
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  auto item = std::make_unique<TRenInfo>(path, !isFolder);
+  auto item = NewItem(path, isFolder);
   item->ReadFileInfo();
   return Add(std::move(item));
 }
@@ -114,7 +110,7 @@ int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders,
   try {
     for (const std::string& path : paths) {
       try {
-        Append(std::make_unique<TRenInfo>(path, !areFolders));
+        Append(NewItem(path, areFolders));
       } catch (const EInvalidFileNameException& e) {
         onSkipped(e);
       }

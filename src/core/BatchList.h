@@ -27,7 +27,8 @@ class EAlreadyInListException : public Exception {
   EAlreadyInListException();
 };
 
-// A file name that is not valid UTF-8; the message shows the invalid bytes as \xNN.
+// A path that cannot become an item: a name that is not valid UTF-8, or nothing at the path. The message shows
+// invalid bytes as \xNN.
 class EInvalidFileNameException : public Exception {
  public:
   using Exception::Exception;
@@ -89,14 +90,16 @@ class TBatchList {
   // valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
   // freed.
   TRenInfo& Add(std::unique_ptr<TRenInfo> item);
-  // A new item for Path, analysed at once (ReadFileInfo), then Add. Without an owner list, an item whose
+  // A new item for Path, analysed at once (ReadFileInfo), then Add; raises EInvalidFileNameException when
+  // nothing is at Path. Without an owner list, an item whose
   // metadata comes from ExifTool is read by a run of its own.
   TRenInfo& AddItem(const std::string& path, bool isFolder);
   TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
   TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
   // A new item for every path in order, not yet analysed, announced as one insert; returns the index of the
-  // first. A name that is not valid UTF-8 is skipped and reported through OnSkipped, so that the others are
-  // still added; a path already listed raises EAlreadyInListException, after the items before it are announced.
+  // first. A name that is not valid UTF-8, or a path where nothing is, is skipped and reported through OnSkipped,
+  // so that the others are still added; a path already listed raises EAlreadyInListException, after the items
+  // before it are announced.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
   int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
   // Analyses (ReadFileInfo) the Count items from First; a front end calls it in slices to show progress.
@@ -140,6 +143,8 @@ class TBatchList {
   void SetObserver(TBatchListObserver* observer) { observer_ = observer; }
 
  private:
+  // A new item for a path where something is; raises EInvalidFileNameException for one where nothing is.
+  static std::unique_ptr<TRenInfo> NewItem(const std::string& path, bool isFolder);
   // The item into its group and at the end of the list, unannounced.
   TRenInfo& Append(std::unique_ptr<TRenInfo> item);
   void AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,31 @@ namespace {
 
 constexpr std::size_t kMaxJsonBytes = 64u << 20;
 constexpr int kMaxJsonDepth = 512;
+
+// The deepest nesting of arrays and objects in Text, brackets inside strings not counted; the syntax is left to
+// the parser.
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 const TJson* Member(const TJson& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
@@ -89,15 +115,13 @@ const TJson* GetArray(const TJson& obj, std::string_view key) {
 }
 
 TJson ParseJson(std::string_view text, std::string_view source) {
-  const auto limitDepth = [&](int depth, TJson::parse_event_t event, TJson&) {
-    if (depth >= kMaxJsonDepth &&
-        (event == TJson::parse_event_t::object_start || event == TJson::parse_event_t::array_start)) {
-      throw Exception(fmt::format("Invalid JSON in {}: nested deeper than {} levels", source, kMaxJsonDepth));
-    }
-    return true;
-  };
+  // The depth is checked before parsing: the parser's callback form scans the whole parent at the end of every
+  // object, which makes an array of many objects cost the square of its length.
+  if (NestingDepth(text) > kMaxJsonDepth) {
+    throw Exception(fmt::format("Invalid JSON in {}: nested deeper than {} levels", source, kMaxJsonDepth));
+  }
   try {
-    return TJson::parse(text.begin(), text.end(), limitDepth);
+    return TJson::parse(text.begin(), text.end());
   } catch (const TJson::exception& e) {
     throw Exception(fmt::format("Invalid JSON in {}: {}", source, Reason(e)));
   }

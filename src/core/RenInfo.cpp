@@ -353,10 +353,10 @@ void TRenInfo::FillImageInfo() {
   meta.AddValue("Title", meta.GetFirstValue({"title", "imagedescription", "description"}));
   DPI = meta.GetFirstValueAsInteger({"xresolution"});
   if (DPI == 0) DPI = 72;
-  meta.AddValue("DateTaken", meta.GetFirstValue({"createdate", "datetimedigitized", "datetimeoriginal", "datecreated",
-                                                 "creationdate", "datetime"}));
-  meta.AddValue("DateTakenSubSecond",
-                meta.GetFirstValue({"subseccreatedate", "subsectimedigitized", "subsectimeoriginal"}));
+  // Not the digitized date: a scanned photo is taken when it was shot, not when it was scanned.
+  meta.AddValue("DateTaken", meta.GetFirstValue({"createdate", "datetimeoriginal", "datecreated", "creationdate",
+                                                 "datetime"}));
+  meta.AddValue("DateTakenSubSecond", meta.GetFirstValue({"subseccreatedate", "subsectimeoriginal"}));
   const TDateKeys keys = ImageDateKeys(Config().ImageDateField);
   if (!keys.Date.empty()) {
     MediaDate = TMetaData::ParseDateTime(meta.GetFirstValue(keys.Date));

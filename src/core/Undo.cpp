@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -11,12 +12,18 @@
 #include "core/Stuff_Dates.h"
 #include "core/Stuff_Files.h"
 #include "platform/FileOps.h"
+#include "platform/PlatformUtils.h"
+#include "platform/SystemError.h"
 
 namespace qorv {
 
 namespace {
 
 constexpr int kUndoKeepDays = 30;
+// How long written operations of a running batch may wait for the disk.
+constexpr std::uint64_t kJournalSyncMs = 20;
+// What LoadJsonFile reads at most.
+constexpr std::size_t kMaxUndoFileBytes = 64u << 20;
 
 // A member that is missing reads as Fallback; one of another JSON type as its JSON text, so that the error
 // message shows what the file holds.
@@ -24,6 +31,60 @@ std::string MemberText(const TJson& obj, const char* key, const char* fallback) 
   const auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+// The header keys, in file order, up to "files".
+TJson UndoHeader(const TUndoList& list) {
+  return {
+      {"type", "undo"},
+      {"datetime", FormatDateTimeISO(Now())},
+      {"program", ProgramTitle},
+      {"version", ProgramVersion},
+      {"undotype", UndoTypeToStr(list.UndoType)},
+      {"batchmode", BatchModeToStr(list.BatchMode)},
+  };
+}
+
+// A journal is the undo file's text cut after its last whole entry, so the lines of an entry are those of the
+// complete file: the entry's own object indented by two levels.
+constexpr std::string_view kFilesOpen = "\n  \"files\": [";
+constexpr std::string_view kEntryClose = "\n    }";
+
+std::string JournalEntry(const std::string& oldFileName, const std::string& newFileName, bool first) {
+  TJson entry = TJson::object();
+  entry["oldfilename"] = oldFileName;
+  entry["newfilename"] = newFileName;
+  std::string text = first ? "\n    " : ",\n    ";
+  for (const char c : DumpJson(entry)) {
+    text += c;
+    if (c == '\n') text += "    ";
+  }
+  return text;
+}
+
+// The text of an undo file that its batch left incomplete, closed after its last whole entry; empty when Text is
+// not such a file.
+std::string CloseJournal(std::string_view text) {
+  const std::size_t files = text.find(kFilesOpen);
+  if (files == std::string_view::npos) return {};
+  const std::size_t last = text.rfind(kEntryClose);
+  if (last != std::string_view::npos && last > files)
+    return std::string(text.substr(0, last + kEntryClose.size())) + "\n  ]\n}";
+  return std::string(text.substr(0, files + kFilesOpen.size())) + "]\n}";
+}
+
+// An undo file, complete or left incomplete by its batch; the parser's error when it is neither.
+TJson LoadUndoJson(const std::string& fileName) {
+  try {
+    return LoadJSONFile(fileName);
+  } catch (const Exception&) {
+    try {
+      const std::string closed = CloseJournal(ReadWholeFile(fileName, kMaxUndoFileBytes));
+      if (!closed.empty()) return ParseJson(closed, fileName);
+    } catch (const Exception&) {
+    }
+    throw;
+  }
 }
 
 constexpr const char* kUndoTypeTexts[] = {"files", "folders"};
@@ -65,22 +126,15 @@ void TUndoList::SaveToFile(const std::string& fileName) {
     members.emplace_back("oldfilename", item.OldFileName);
     members.emplace_back("newfilename", item.NewFileName);
   }
-  const TJson json = {
-      {"type", "undo"},
-      {"datetime", FormatDateTimeISO(Now())},
-      {"program", ProgramTitle},
-      {"version", ProgramVersion},
-      {"undotype", UndoTypeToStr(UndoType)},
-      {"batchmode", BatchModeToStr(BatchMode)},
-      {"files", std::move(files)},
-  };
+  TJson json = UndoHeader(*this);
+  json["files"] = std::move(files);
   SaveJsonFile(fileName, json);
   FileName = fileName;
 }
 
 void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
-  const TJson json = LoadJSONFile(fileName);
+  const TJson json = LoadUndoJson(fileName);
   const TUndoType undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
   const TBatchMode batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
   std::vector<TUndoItem> items;
@@ -99,7 +153,7 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
 std::string UndoTypeToStr(TUndoType value) { return kUndoTypeTable.Text(value); }
 
 TDateTime ReadUndoFileDateTime(const std::string& fileName) {
-  const TJson json = LoadJSONFile(fileName);
+  const TJson json = LoadUndoJson(fileName);
   try {
     return ParseDateTimeISO(GetStr(json, "datetime", ""));
   } catch (const EConvertError&) {
@@ -114,6 +168,55 @@ std::string MakeUndoFileName(TDateTime localNow) {
   const std::string folder = GetAppFilePath(TAppFileKind::UndoListsFolder);
   if (const TFileOpResult made = ForceDirectories(folder); !made) throw Exception(made.Message);
   return MakeUniqueFileName(fmt::format("{}{}.json", folder, seconds));
+}
+
+TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
+  TJson header = UndoHeader(list);
+  header["files"] = TJson::array();
+  std::string text = DumpJson(header);
+  text.resize(text.size() - 3);  // "]\n}": the file ends where the first entry goes
+  // Another batch may take the free name first; the next one is then free.
+  for (int attempt = 0;; ++attempt) {
+    const std::string fileName = MakeUndoFileName(localNow);
+    const int error = file_.Create(fileName);
+    if (error == 0) {
+      list_.FileName = fileName;
+      break;
+    }
+    if (error != EEXIST || attempt == 100) {
+      throw Exception(fmt::format("Cannot create the undo list \"{}\": {}", fileName, SystemErrorText(error)));
+    }
+  }
+  try {
+    file_.Append(text);
+    file_.Sync();
+    syncedAt_ = TPlatformUtils::GetTickCount64();
+  } catch (const Exception&) {
+    file_.Close();
+    DeletePath(list_.FileName);  // a file without its header would be no undo list
+    list_.FileName.clear();
+    throw;
+  }
+}
+
+void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFileName) {
+  list_.Add(oldFileName, newFileName);
+  file_.Append(JournalEntry(oldFileName, newFileName, written_ == 0));
+  ++written_;
+  // A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes
+  // to the disk before the metadata that follows it (ext4's default), a rename on the disk has its entry there
+  // too, but for the one in flight; the flush every few milliseconds bounds what other file systems can lose to
+  // a power cut.
+  const std::uint64_t now = TPlatformUtils::GetTickCount64();
+  if (now - syncedAt_ >= kJournalSyncMs) {
+    file_.Sync();
+    syncedAt_ = now;
+  }
+}
+
+void TUndoJournal::Complete() {
+  list_.SaveToFile(list_.FileName);
+  file_.Close();
 }
 
 void TUndoJobList::LoadAll(TDateTime now) {

@@ -6,6 +6,8 @@
 //   {"type": "undo", "datetime": "yyyy-mm-dd hh:nn:ss" (local), "program": ProgramTitle, "version": ProgramVersion,
 //    "undotype": "files" | "folders", "batchmode": "Rename" | "Move" | "Copy",
 //    "files": [{"oldfilename": ..., "newfilename": ...}, ...]}   (in the order the operations were done)
+// While a batch runs, its undo file is the same text cut after the last operation done (TUndoJournal); such a
+// file loads as the operations it lists.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "core/DateTime.h"
 #include "core/Stuff_Text.h"
+#include "platform/AtomicFile.h"
 
 namespace qorv {
 
@@ -46,7 +49,7 @@ class TUndoList {
   // Writes the undo file (replacing one of that name) atomically, with the local time now as "datetime", and sets
   // FileName. Raises Exception when it cannot be written, "Unknown undotype" for an UndoType outside the two.
   void SaveToFile(const std::string& fileName);
-  // Clear, then reads the file. Raises Exception for a file that cannot be read or parsed, "Unkown undotype: "
+  // Clear, then reads the file (one that a batch left incomplete gives the operations it lists). Raises Exception for a file that cannot be read or parsed, "Unkown undotype: "
   // followed by the "undotype" text for anything but "files" and "folders" (a missing key included), "Batch mode
   // not recognized (%s)" for a "batchmode" other than the three (any letter case; missing means Rename) and the
   // blank-filename errors for an entry of "files" without both names; the list is then left empty.
@@ -71,6 +74,34 @@ TDateTime ReadUndoFileDateTime(const std::string& fileName);
 // converted to UTC) + ".json", with a counter 2, 3, ... before ".json" when that name is taken. Creates the undo
 // folder when it is missing; raises Exception when it cannot.
 std::string MakeUndoFileName(TDateTime localNow = Now());
+
+// The undo file of a real batch, written while the batch runs, so that the record of what was done is never lost:
+// created before the first file operation, each operation appended and handed to the system before the next one
+// (a kill of the program loses none), put on the disk at least every few milliseconds, and at the end replaced at
+// once by the file that SaveToFile writes.
+class TUndoJournal {
+ public:
+  // Creates a new undo file for List (whose UndoType and BatchMode it records) under MakeUndoFileName's rules and
+  // sets List.FileName. Raises Exception when it cannot be created.
+  explicit TUndoJournal(TUndoList& list, TDateTime localNow = Now());
+
+  // Adds the operation to the list, then to the file. Raises Exception when the file cannot take it; the list
+  // holds it anyway, and the file keeps what it held.
+  void Add(const std::string& oldFileName, const std::string& newFileName);
+  // Replaces the file by the complete undo file. Raises Exception when it cannot; the file then keeps the
+  // operations that reached it.
+  void Complete();
+
+  const std::string& FileName() const { return list_.FileName; }
+  // The operations that reached the file.
+  std::size_t Written() const { return written_; }
+
+ private:
+  TUndoList& list_;
+  TAppendFile file_;
+  std::size_t written_ = 0;
+  std::uint64_t syncedAt_ = 0;  // tick count of the last Sync
+};
 
 // One saved batch.
 struct TUndoJob {

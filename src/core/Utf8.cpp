@@ -1,5 +1,6 @@
 #include "core/Utf8.h"
 
+#include <fmt/format.h>
 #include <utf8proc.h>
 
 namespace qorv {
@@ -28,6 +29,19 @@ bool Utf8IsValid(std::string_view s) {
   for (std::size_t pos = 0; pos < s.size();)
     if (Utf8Next(s, pos) == kInvalidCodePoint) return false;
   return true;
+}
+
+std::string Utf8ShowInvalidBytes(std::string_view s) {
+  std::string out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    if (Utf8Next(s, pos) == kInvalidCodePoint) {
+      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[start]));
+    } else {
+      out.append(s.substr(start, pos - start));
+    }
+  }
+  return out;
 }
 
 std::size_t Utf8Length(std::string_view s) {

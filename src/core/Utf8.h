@@ -16,6 +16,8 @@ char32_t Utf8Next(std::string_view s, std::size_t& pos);
 void Utf8Append(std::string& out, char32_t cp);
 
 bool Utf8IsValid(std::string_view s);
+// S as a user can read it: every byte of an invalid sequence as \xNN.
+std::string Utf8ShowInvalidBytes(std::string_view s);
 std::size_t Utf8Length(std::string_view s);
 
 // Byte offset of the code point with 0-based index Index; the text's size when Index is past the end.

@@ -24,10 +24,13 @@ constexpr std::size_t kMaxFileBytes = 64u << 20;
 bool WritesSeparator(std::string_view rule) { return rule != "fail" && rule != "ignore"; }
 bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || rule == "newname"; }
 
-// The INI form starts with a section such as "[methods]"; "[{" or "[1" start JSON arrays.
+// The INI form starts with a section such as "[methods]": "[" and a letter. "[{", "[1", "[]" or "[[" start JSON
+// arrays, which are then refused as not an object.
 bool LooksLikeIni(std::string_view head) {
   const std::string text = IniBytesToText(head);
-  return text.size() >= 2 && text[0] == '[' && text[1] >= 'A' && text[1] <= 'z';
+  if (text.size() < 2 || text[0] != '[') return false;
+  const char c = AsciiLowerChar(text[1]);
+  return c >= 'a' && c <= 'z';
 }
 
 std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
@@ -102,7 +105,8 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMe
 
 void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TMethodListFile& list) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
-  if (bytes.size() < 2) return;
+  // Loading nothing would run a batch without methods.
+  if (bytes.empty()) throw Exception(fmt::format("The method list file {} is empty", fileName));
   // Copied to the caller's value only when the whole file was read.
   TMethodListFile loaded{{}, {}, list.BatchMode, list.OutputFolder, list.PairRename};
   if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))

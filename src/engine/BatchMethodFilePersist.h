@@ -33,9 +33,9 @@ class TBatchMethodPersist {
   static void SaveToFile(const std::string& fileName, const TBatchMethods& methods, const TNameCollisionRule& rule,
                          TBatchMode batchMode, const std::string& outputFolder, bool pairRename);
   // Reads either form and appends the methods to List.Methods. List.Rule gets a new rule (an unknown id gives
-  // "fail"); the batch mode, output folder and pair renaming keep their values where the file gives none. A file
-  // of 0 or 1 bytes changes nothing. All or nothing: any error (unreadable file, bad JSON, unknown method, batch
-  // mode or apply-to text) raises Exception and leaves List as it was.
+  // "fail"); the batch mode, output folder and pair renaming keep their values where the file gives none. An
+  // empty file is an error. All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or
+  // apply-to text) raises Exception and leaves List as it was.
   static void LoadFromFile(const std::string& fileName, TMethodListFile& list);
   // A new method for its id ("replace"), its legacy class name ("TRenMethod_Replace") or its display name in the
   // current language ("Replace"), compared exactly; anything else raises Exception "Unknown method (%s)".

@@ -1,8 +1,12 @@
 #include "engine/BatchRunner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory_resource>
+#include <optional>
+#include <set>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -63,6 +67,17 @@ bool HasOwnExtension(const TRenInfo& item) {
 
 // Whether the item keeps its place in the list of targets: it is checked and still OK.
 bool WillBeRenamed(const TRenInfo& item) { return item.FMarked && IsStatusOK(item.ErrorCode()); }
+
+// Whether an item of All before Item that is still to be renamed, moved or copied has Path as its new full path.
+bool EarlierTakes(TNewPathIndex& paths, TRenInfoSpan all, const TRenInfo& item, const std::string& path) {
+  const std::set<int>* positions = paths.PositionsOf(path);
+  if (!positions) return false;
+  for (auto it = positions->begin(); it != positions->end() && *it < item.FIndex; ++it) {
+    const TRenInfo& other = *all[static_cast<std::size_t>(*it)];
+    if (WillBeRenamed(other) && other.ErrorCode() != kStatusIgnoredDuplicate) return true;
+  }
+  return false;
+}
 
 // What a run leaves behind in every case: no loaders on the items, no run state, no cached folder counts, and
 // the time it took.
@@ -154,22 +169,37 @@ void TBatchRunner::Run(bool testMode) {
     return;
   }
   if (TestMode) {
-    FinalPass(undoList);
-  } else {
-    // Whatever was done is recorded, also when the pass ends early.
+    FinalPass(nullptr);
+    DoBatchEnd();
+    return;
+  }
+  undoList.BatchMode = BatchMode;
+  std::optional<TUndoJournal> journal;
+  try {
+    journal.emplace(undoList);
+  } catch (const Exception& e) {
+    throw Exception(fmt::format("{}. No file was changed.", e.what()));
+  }
+  // Whatever was done is recorded, also when the pass ends early.
+  try {
+    FinalPass(&*journal);
+  } catch (...) {
     try {
-      FinalPass(undoList);
-    } catch (...) {
-      try {
-        SaveUndoList(undoList);
-      } catch (const std::exception&) {
-        // The first error is the one to report.
-      }
-      throw;
+      journal->Complete();
+    } catch (const std::exception&) {
+      // The first error is the one to report; the file lists what reached it.
     }
-    SaveUndoList(undoList);
+    throw;
+  }
+  std::string incomplete;
+  try {
+    journal->Complete();
+  } catch (const std::exception& e) {
+    incomplete = fmt::format("The undo list could not be completed: {}. \"{}\" lists {} of the {} operations done.",
+                             e.what(), journal->FileName(), journal->Written(), undoList.GetCount());
   }
   DoBatchEnd();
+  if (!incomplete.empty()) throw Exception(incomplete);
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
@@ -273,19 +303,26 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     }
     return taken == TTaken::Yes;
   };
+  bool resolved = false;
   const auto resolve = [&] {
-    collided = true;
+    collided = resolved = true;
     NameCollisionRule->Resolve(item, index);
     lists.Paths.Update(index);
-    std::string resolved = item.GetNewFullPath();
-    if (resolved != target) taken = TTaken::Unknown;
-    target = resolved;
+    std::string path = item.GetNewFullPath();
+    if (path != target) taken = TTaken::Unknown;
+    target = std::move(path);
   };
 
   // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
   // copied at all.
   const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
-  if ((target != item.Filename() || copying) && isTaken()) {
+  const bool operates = target != item.Filename() || copying;
+  // A file that went away after it was listed fails here, in the preview, not in the run.
+  if (operates && !PathExists(item.Filename())) {
+    item.SetErrorCode(kStatusSourceMissing);
+    return;
+  }
+  if (operates && isTaken()) {
     resolve();
     lists.MarkCollision(item);
     lists.AddName(target, item);
@@ -293,6 +330,15 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   if (item.FHasCollision && lists.OtherWants(item)) resolve();
   if (IsStatusOK(item.ErrorCode()) && collided && lists.OtherWants(item)) {
     item.SetErrorCode(kStatusPossibleDuplicate);
+  }
+  // A name the rule made, for this item or while it resolved another, may be the new path of an item that no
+  // clash marked: an earlier one keeps it, and a later one finds this item wanting it.
+  if (IsStatusOK(item.ErrorCode()) && (resolved || item.ErrorCode() == kStatusOKCollisionRule)) {
+    if (EarlierTakes(lists.Paths, all, item, target)) {
+      item.SetErrorCode(kStatusPossibleDuplicate);
+    } else {
+      lists.MarkCollision(item);
+    }
   }
   if (target == item.Filename() && !copying) return;
   if (item.NewName.find_first_of(InvalidFileNameChars) != std::string::npos) item.SetErrorCode(kStatusInvalidChar);
@@ -333,28 +379,35 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   return WillBeRenamed(source) && source.GetNewFullPath() != source.Filename();
 }
 
-void TBatchRunner::FinalPass(TUndoList& undoList) {
+void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
+  undoBroken_.clear();
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
-    if (!TestMode && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
-      PerformCheckedItem(undoList, *item);
+    if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
+      if (undoBroken_.empty()) {
+        PerformCheckedItem(*journal, *item);
+      } else {
+        // What could not be recorded could not be undone.
+        item->SetErrorCode(kStatusError);
+        item->ErrorMessage = "Not done: " + undoBroken_;
+      }
     }
     ++(IsStatusOK(item->ErrorCode()) ? SuccessCount : ErrorCount);
     DoItemDone(*item);
   }
 }
 
-void TBatchRunner::PerformCheckedItem(TUndoList& undoList, TRenInfo& item) {
+void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
   const std::string target = item.GetNewFullPath();
   try {
     if (BatchMode == TBatchMode::Copy) {
       // The source keeps its times; the copy gets the new ones.
-      PerformItem(undoList, target, item);
+      PerformItem(journal, target, item);
       if (IsStatusOK(item.ErrorCode())) WriteFileTimes(item, target);
     } else {
       WriteFileTimes(item, item.Filename());
-      PerformItem(undoList, target, item);
+      PerformItem(journal, target, item);
     }
   } catch (const std::exception& e) {
     item.SetErrorCode(kStatusError);
@@ -373,20 +426,20 @@ void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path)
   }
 }
 
-void TBatchRunner::PerformItem(TUndoList& undoList, const std::string& target, TRenInfo& item) {
+void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
   if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
   const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target);
-  if (result) {
-    undoList.Add(item.Filename(), target);
-  } else {
+  if (!result) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    return;
   }
-}
-
-void TBatchRunner::SaveUndoList(TUndoList& undoList) const {
-  undoList.BatchMode = BatchMode;
-  undoList.SaveToFile(MakeUndoFileName(Now()));
+  try {
+    journal.Add(item.Filename(), target);
+  } catch (const std::exception& e) {
+    // The item was done and the run's list holds it; the file operations stop here.
+    undoBroken_ = e.what();
+  }
 }
 
 std::string TBatchRunner::GetAllTagText() const {

@@ -23,7 +23,7 @@ namespace qorv {
 class TBatchList;
 class TBatchMethodOutputFolder;
 class TNameCollisionRule;
-class TUndoList;
+class TUndoJournal;
 
 // The longest name with extension, in bytes (NAME_MAX).
 inline constexpr std::size_t kMaxNameBytes = 255;
@@ -36,8 +36,9 @@ class TBatchRunner {
   virtual ~TBatchRunner() = default;
 
   // The whole batch. Item problems become statuses; an exception (from a method, the rule or an event) ends the
-  // run with the items as far as they got, after the run's state is cleaned up (and, once files were touched,
-  // the undo list saved).
+  // run with the items as far as they got, after the run's state is cleaned up. A real run creates its undo file
+  // before the first file operation (when it cannot, it raises and changes nothing) and records each operation
+  // in it as it is done; when the file cannot be completed at the end, the run raises after DoBatchEnd.
   void Run(bool testMode);
 
   // Every item back to its original name, folder and times with status 100, and the run's loaders installed;
@@ -51,9 +52,9 @@ class TBatchRunner {
   // TPlatformUtils::CreatedTimeNotSettable.
   void WriteFileTimes(const TRenInfo& item, const std::string& path);
   // The file operation of BatchMode from the item's original path to Target; on success the pair goes to the undo
-  // list, on failure the item gets 101 with the reason. An item already at Target (rename or move that changes
-  // nothing but times) needs no operation.
-  void PerformItem(TUndoList& undoList, const std::string& target, TRenInfo& item);
+  // journal, on failure the item gets 101 with the reason. An item already at Target (rename or move that changes
+  // nothing but times) needs no operation. When the journal cannot take the pair, no further item is performed.
+  void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item);
   // The tag texts of every method, joined with ":" between non-empty texts.
   std::string GetAllTagText() const;
   // NeedsGps from the methods' texts; always True.
@@ -104,9 +105,9 @@ class TBatchRunner {
   void FirstPass(TRunLists& lists);
   void SecondPass(TRunLists& lists, bool& extensionChanged);
   void CheckItem(TRunLists& lists, int index, bool& collided, bool& extensionChanged);
-  void FinalPass(TUndoList& undoList);
-  void PerformCheckedItem(TUndoList& undoList, TRenInfo& item);
-  void SaveUndoList(TUndoList& undoList) const;
+  // Performs the items only with a journal: a real run.
+  void FinalPass(TUndoJournal* journal);
+  void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item);
   // Whether something that blocks the item's file operation is at Path.
   bool IsTargetTaken(const TRenInfo& item, const std::string& path) const;
 
@@ -117,6 +118,8 @@ class TBatchRunner {
   bool running_ = false;
   // Why this run's ExifTool read failed; later items that ask get 125 with it instead of another try.
   std::string exifToolFailed_;
+  // Why the undo file stopped taking operations in this run's final pass; no item is performed after that.
+  std::string undoBroken_;
 };
 
 }  // namespace qorv

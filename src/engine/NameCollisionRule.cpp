@@ -49,6 +49,12 @@ void TNewPathIndex::Enter(int position) {
 }
 
 std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
+  const std::set<int>* positions = PositionsOf(path);
+  if (!positions) return {};
+  return {positions->lower_bound(from), positions->end()};
+}
+
+const std::set<int>* TNewPathIndex::PositionsOf(const std::string& path) {
   if (!allEntered_) {
     // Only the counts were kept until now.
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -59,9 +65,7 @@ std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
     allEntered_ = true;
   }
   const auto found = entries_.find(path);
-  if (found == entries_.end()) return {};
-  const std::set<int>& positions = found->second.Positions;
-  return {positions.lower_bound(from), positions.end()};
+  return found == entries_.end() ? nullptr : &found->second.Positions;
 }
 
 void TNewPathIndex::Update(int position) {

@@ -30,6 +30,9 @@ class TNewPathIndex {
 
   // The positions from From on of the items whose new full path is Path, ascending.
   std::vector<int> Find(const std::string& path, int from);
+  // The positions of the items whose new full path is Path, ascending; null when there is none. Valid until the
+  // next change.
+  const std::set<int>* PositionsOf(const std::string& path);
   // After the new name or folder of the item at Position changed.
   void Update(int position);
   // Counts the item at Position as wanting its new full path, wherever that goes.

@@ -13,6 +13,7 @@
 
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "platform/FileOps.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -74,6 +75,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Replace)) RaiseWrite(path, fault);
   std::string temp = TempTemplate(path);
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) RaiseWrite(path, errno);
@@ -103,6 +105,46 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     fsync(dirFd);
     close(dirFd);
   }
+}
+
+int TAppendFile::Create(const std::string& path) {
+  Close();
+  if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Create)) return fault;
+  // 0666 less the umask, the mode WriteFileAtomic gives a new file.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  path_ = path;
+  size_ = 0;
+  // The new name must survive a crash as well as what is appended under it.
+  const std::string folder = ExtractFileDir(path);
+  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return 0;
+}
+
+void TAppendFile::Append(std::string_view bytes) {
+  if (fd_ < 0) RaiseWrite(path_, EBADF);
+  int error = platform::testing::TakeFault(&platform::testing::TFaults::Append);
+  if (error == 0 && !WriteAll(fd_, bytes)) error = errno;
+  if (error != 0) {
+    if (ftruncate(fd_, size_) == 0) fdatasync(fd_);  // no half piece, where the file system lets us
+    RaiseWrite(path_, error);
+  }
+  size_ += static_cast<long long>(bytes.size());
+}
+
+void TAppendFile::Sync() {
+  if (fd_ < 0) RaiseWrite(path_, EBADF);
+  if (fdatasync(fd_) != 0) RaiseWrite(path_, errno);
+}
+
+void TAppendFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file writes that a crash never leaves half done, and a bounded whole-file read. Failures raise
-// qorv::Exception with a message that names the file and the system's reason.
+// Whole-file writes that a crash never leaves half done, a file that grows by flushed appends, and a bounded
+// whole-file read. Failures raise qorv::Exception with a message that names the file and the system's reason.
 
 #include <cstddef>
 #include <string>
@@ -12,6 +12,31 @@ namespace qorv {
 // folder. A replaced file keeps its permission bits; a new one gets 0644 minus the umask. On failure the temporary
 // file is removed and Path is left as it was.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// A new file that only grows. An append is with the system when Append returns, so that a kill or crash of the
+// program leaves every appended piece whole; Sync puts them on the disk.
+class TAppendFile {
+ public:
+  TAppendFile() = default;
+  TAppendFile(const TAppendFile&) = delete;
+  TAppendFile& operator=(const TAppendFile&) = delete;
+  ~TAppendFile() { Close(); }
+
+  // Creates Path, which must not exist yet (never an existing file), with the mode that WriteFileAtomic gives a
+  // new file, and flushes its folder. Returns 0, or the errno of the failure (EEXIST when something is at Path).
+  int Create(const std::string& path);
+  // Appends Bytes. On failure, what was appended of them is cut off again where possible, and Exception is
+  // raised.
+  void Append(std::string_view bytes);
+  // Flushes what was appended to the disk; raises Exception when it cannot.
+  void Sync();
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  long long size_ = 0;
+};
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);

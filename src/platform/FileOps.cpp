@@ -50,8 +50,36 @@ const char* FolderOrDot(const std::string& folder) { return folder.empty() ? "."
 
 bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The entry that Path names where the injected faults make the file system ignore letter case: Path itself when
+// it exists, else an entry of its folder whose name differs only in case. Path in every other case.
+std::string FoldCase(const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) == 0) return path;
+  const std::string folder = ParentFolder(path);
+  const std::string name = Utf8Lower(ExtractFileName(ExcludeTrailingPathDelimiter(path)));
+  DIR* dir = opendir(FolderOrDot(folder));
+  if (!dir) return path;
+  std::string found = path;
+  while (const dirent* entry = readdir(dir)) {
+    if (Utf8Lower(entry->d_name) == name) {
+      found = folder.empty() ? entry->d_name : IncludeTrailingPathDelimiter(folder) + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// Outside tests the path itself, without a copy.
+const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
+  if (!platform::testing::Faults || !platform::testing::Faults->IgnoreCase) return path.c_str();
+  folded = FoldCase(path);
+  return folded.c_str();
+}
+
 int Renameat2NoReplace(const std::string& from, const std::string& to) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
+  if (CaseFolded(to) != to) return EEXIST;
   return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
@@ -80,7 +108,7 @@ bool HasExactEntry(const std::string& folder, const std::string& name) {
 bool IsCaseOnlyRename(const std::string& from, const std::string& to, const struct stat& source) {
   if (from == to || Utf8Lower(from) != Utf8Lower(to)) return false;
   struct stat target{};
-  if (lstat(to.c_str(), &target) != 0 || !SameInode(source, target)) return false;
+  if (lstat(CaseFolded(to), &target) != 0 || !SameInode(source, target)) return false;
   return !HasExactEntry(ParentFolder(to), ExtractFileName(ExcludeTrailingPathDelimiter(to)));
 }
 
@@ -279,23 +307,23 @@ bool IsOnOtherFileSystem(const std::string& source, const std::string& target) {
 
 bool PathExists(const std::string& path) {
   struct stat st{};
-  return lstat(path.c_str(), &st) == 0;
+  return lstat(CaseFolded(path), &st) == 0;
 }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
   struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(CaseFolded(path), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa{};
   struct stat sb{};
-  return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && SameInode(sa, sb);
+  return lstat(CaseFolded(a), &sa) == 0 && lstat(CaseFolded(b), &sb) == 0 && SameInode(sa, sb);
 }
 
 }  // namespace qorv

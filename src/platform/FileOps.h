@@ -45,12 +45,18 @@ bool SameFile(const std::string& a, const std::string& b);
 namespace platform::testing {
 
 // Injected failures for tests, which run as root and cannot provoke them otherwise. A non-zero field makes
-// the next call of that kind fail with that errno (once) without reaching the system.
+// the next call of that kind fail with that errno (once) without reaching the system; IgnoreCase holds while set.
 struct TFaults {
   int Rename = 0;     // renameat2
   int Link = 0;       // link() of the no-replace fallback
   int CopyWrite = 0;  // the data copy, after its first chunk was written
   int Utimens = 0;    // utimensat when setting file times
+  int Create = 0;     // the exclusive create of TAppendFile
+  int Append = 0;     // a TAppendFile append
+  int Replace = 0;    // WriteFileAtomic, before anything is written
+  // The file operations and tests above look names up as a file system that ignores letter case does: a name
+  // that is not there finds an entry of its folder that differs only in case, and a rename onto it is refused.
+  bool IgnoreCase = false;
 };
 
 // Null outside tests.

@@ -129,6 +129,23 @@ TEST_F(QorvcItems, NameThatIsNotUtf8IsSkippedWithALine) {
   }
 }
 
+// A path where nothing is, given by -f or -i, is reported and skipped; the other items are renamed.
+TEST_F(QorvcItems, PathThatIsGoneIsSkippedWithALine) {
+  test::WriteFileBytes(lists_ / "list.txt", "gone.txt\na1.txt\n");
+  for (const Lines& source : {Lines{"-f", "gone.txt;a1.txt"}, Lines{"-i", List("list.txt")}}) {
+    SCOPED_TRACE(source[0]);
+    Lines args = {"-e", methods_};
+    args.insert(args.end(), source.begin(), source.end());
+    const test::TQorvcRun run = RunQorvc(args, dir_);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), "Skipped: File not found: " + At("gone.txt")), 1)
+        << testing::PrintToString(run.Out);
+    EXPECT_TRUE(run.Has("Items: 1 files"));
+    EXPECT_TRUE(run.Has("OK: 1"));
+    fs::rename(dir_ / "N_a1.txt", dir_ / "a1.txt");
+  }
+}
+
 struct TOrderCase {
   Lines Args;
   Lines Expected;

@@ -201,21 +201,26 @@ class TRecorder : public TBatchListObserver {
 };
 
 TEST(BatchList, ObserverHearsEveryChangeWithTheCountsAroundIt) {
+  const auto dir = test::NewTempDir();
+  const auto path = [&dir](const char* name) {
+    test::WriteFileBytes(dir / name, name);
+    return (dir / name).string();
+  };
   TBatchList list;
   TRecorder rec(list);
   list.SetObserver(&rec);
-  AddFile(list, "/p/a.txt");
+  AddFile(list, path("a.txt"));
   int skipped = 0;
-  EXPECT_EQ(list.AddPaths({"/p/b.txt", "/p/bad\xFF.txt", "/p/c.txt"}, false,
+  EXPECT_EQ(list.AddPaths({path("b.txt"), path("bad\xFF.txt"), (dir / "none.txt").string(), path("c.txt")}, false,
                           [&](const EInvalidFileNameException&) { ++skipped; }),
             1);
-  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(skipped, 2);
   list.Move(0, 2);
   const std::vector<std::size_t> order = {2, 1, 0};
   list.Rearrange(order);
   EXPECT_THROW(list.Rearrange(std::vector<std::size_t>{0}), Exception);  // refused before any notice
   list.Delete(list.GetItem(1));
-  EXPECT_THROW(list.AddPaths({"/p/d.txt", "/p/a.txt", "/p/e.txt"}, false, nullptr), EAlreadyInListException);
+  EXPECT_THROW(list.AddPaths({path("d.txt"), path("a.txt"), path("e.txt")}, false, nullptr), EAlreadyInListException);
   list.Clear();
   const std::vector<std::string> expected = {
       "+insert 0 1 0 n=1",    "+insert 1 2 0 n=3",    "-move 0 1 2 n=3",  "+move 0 1 2 n=3",
@@ -263,10 +268,9 @@ TEST(BatchList, AddingAndAnalysingAreTwoSteps) {
   list.Analyse(first, 1);
   EXPECT_EQ(list.GetItem(0).Size, 5);
   // The one-step form still analyses what it added.
-  list.AddFiles({(dir / "c.txt").string()}, nullptr);
   test::WriteFileBytes(dir / "d.txt", "123");
   list.AddFiles({(dir / "d.txt").string()}, nullptr);
-  EXPECT_EQ(list.GetItem(3).Size, 3);
+  EXPECT_EQ(list.GetItem(2).Size, 3);
 }
 
 }  // namespace

@@ -258,7 +258,8 @@ TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
     const char* date;
     int subsecond;
   } cases[] = {
-      {TImageDateField::DateTaken, "2020:01:02 03:04:05", 7},
+      // A scan: taken when it was shot, not when it was digitized.
+      {TImageDateField::DateTaken, "2019:05:06 07:08:09", 0},
       {TImageDateField::DateDigitized, "2020:01:02 03:04:05", 7},
       {TImageDateField::CreateDate, "2020:01:02 03:04:05", 7},
       {TImageDateField::DateTimeOriginal, "2019:05:06 07:08:09", 0},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/Json.h"
 #include "core/Stuff_AppFiles.h"
+#include "platform/FileOps.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -208,6 +211,91 @@ TEST_F(Undo, FileNamesCountSecondsAndStayUnique) {
   EXPECT_EQ(MakeUndoFileName(at - 1e-10), first);
   TUndoList().SaveToFile(first);
   EXPECT_EQ(MakeUndoFileName(at), folder_ + "17041646452.json");
+}
+
+// The file a batch writes as it goes loads, wherever it was cut, as the operations that reached it whole; once
+// completed it is the file SaveToFile writes.
+TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
+  TUndoList list;
+  list.UndoType = TUndoType::Folders;
+  list.BatchMode = TBatchMode::Move;
+  TUndoJournal journal(list, EncodeDateTime(2024, 1, 2, 3, 4, 5, 0));
+  EXPECT_EQ(journal.FileName(), folder_ + "1704164645.json");
+  EXPECT_EQ(list.FileName, journal.FileName());
+  const std::vector<std::pair<std::string, std::string>> ops = {
+      {"/p/a", "/q/a"}, {"/p/b \"}\n", "/q/b \"}\n"}, {"/p/Ünï", "/q/Ünï"}};
+  std::vector<std::size_t> sizes = {fs::file_size(journal.FileName())};
+  for (const auto& [from, to] : ops) {
+    journal.Add(from, to);
+    sizes.push_back(fs::file_size(journal.FileName()));
+  }
+  EXPECT_EQ(journal.Written(), 3u);
+  const std::string text = ReadFileBytes(journal.FileName());
+  EXPECT_GT(ReadUndoFileDateTime(journal.FileName()), 0);
+
+  // Every cut, from the bare header to the whole text, loads as the entries before it.
+  const std::string cut = folder_ + "cut.json";
+  for (std::size_t length = sizes[0]; length <= text.size(); ++length) {
+    SCOPED_TRACE(length);
+    WriteFileBytes(cut, text.substr(0, length));
+    TUndoList loaded;
+    loaded.LoadFromFile(cut);
+    const std::size_t whole = static_cast<std::size_t>(
+        std::upper_bound(sizes.begin(), sizes.end(), length) - sizes.begin() - 1);
+    ASSERT_EQ(loaded.GetCount(), whole);
+    EXPECT_EQ(loaded.UndoType, TUndoType::Folders);
+    EXPECT_EQ(loaded.BatchMode, TBatchMode::Move);
+    for (std::size_t i = 0; i < whole; ++i) {
+      EXPECT_EQ(loaded.GetItem(i).OldFileName, ops[i].first);
+      EXPECT_EQ(loaded.GetItem(i).NewFileName, ops[i].second);
+    }
+  }
+  fs::remove(cut);
+  EXPECT_THROW(TUndoList().LoadFromFile(WriteUndoFile("bad.json", text.substr(0, sizes[0] - 1))), Exception)
+      << "a cut header is no undo list";
+
+  journal.Complete();
+  const std::string saved = folder_ + "saved.json";
+  list.SaveToFile(saved);
+  const auto withoutDate = [](std::string bytes) {
+    const std::size_t at = bytes.find("\"datetime\": \"");
+    return bytes.erase(at, 33);
+  };
+  EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())), withoutDate(ReadFileBytes(saved)));
+}
+
+TEST_F(Undo, JournalThatCannotBeWritten) {
+  platform::testing::TInjectFaults faults;
+  faults.Create = EROFS;
+  TUndoList list;
+  try {
+    TUndoJournal journal(list);
+    ADD_FAILURE() << "created";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create the undo list"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Read-only file system"), std::string::npos) << e.what();
+  }
+  faults.Append = ENOSPC;  // the header
+  EXPECT_THROW(TUndoJournal{list}, Exception);
+  EXPECT_TRUE(fs::is_empty(folder_)) << "no file without its header is left";
+
+  TUndoJournal journal(list);
+  journal.Add("/a", "/b");
+  faults.Append = ENOSPC;
+  EXPECT_THROW(journal.Add("/c", "/d"), Exception);
+  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(journal.Written(), 1u);
+  TUndoList loaded;
+  loaded.LoadFromFile(journal.FileName());
+  EXPECT_EQ(loaded.GetCount(), 1u);
+
+  faults.Replace = EIO;
+  EXPECT_THROW(journal.Complete(), Exception);
+  loaded.LoadFromFile(journal.FileName());
+  EXPECT_EQ(loaded.GetCount(), 1u) << "the journal is kept";
+  journal.Complete();
+  loaded.LoadFromFile(journal.FileName());
+  EXPECT_EQ(loaded.GetCount(), 2u);
 }
 
 TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {

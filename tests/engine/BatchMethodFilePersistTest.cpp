@@ -310,6 +310,9 @@ TEST(BatchMethodPersist, FormIsToldByTheFirstCharacters) {
       {"\xEF\xBB\xBF" R"({"batchmode":"move"})", "Move"},
       {"[{}]", "Invalid JSON in"},
       {"[1]", "Invalid JSON in"},
+      {"[]", "Invalid JSON in"},
+      {"[[\"header\"]]", "Invalid JSON in"},
+      {"[_header]\nbatchmode=move", "Invalid JSON in"},
       {"[ header]\nbatchmode=move", "Invalid JSON in"},
   };
   for (const auto& c : cases) {
@@ -325,13 +328,12 @@ TEST(BatchMethodPersist, FormIsToldByTheFirstCharacters) {
   }
 }
 
-TEST(BatchMethodPersist, TinyFilesLoadNothing) {
-  for (const std::string bytes : {"", "{"}) {
-    TCallerState state;
-    const std::string before = state.Dump();
-    state.Load(WriteFile(bytes));
-    EXPECT_EQ(state.Dump(), before);
-  }
+// No file too small to hold a method list passes for an empty one: that would run a batch without methods.
+TEST(BatchMethodPersist, TinyFilesAreRefused) {
+  EXPECT_TRUE(LoadError("").ends_with(" is empty")) << LoadError("");
+  for (const std::string bytes : {"{", " ", "[]", "[[]]"})
+    EXPECT_TRUE(LoadError(bytes).starts_with("Invalid JSON in")) << bytes;
+  EXPECT_TRUE(LoadError("[]").ends_with("not an object"));
 }
 
 TEST(BatchMethodPersist, ErrorsLeaveTheCallerAsItWas) {

@@ -1,12 +1,17 @@
 #include "engine/BatchRunner.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_AppFiles.h"
+#include "core/Stuff_Files.h"
 #include "core/Undo.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchRunState.h"
@@ -66,7 +72,10 @@ class TRecordingRunner : public TBatchRunner {
  public:
   void DoBatchStart() override { events += "start;"; }
   void DoBatchEnd() override { events += "end;"; }
-  void DoItemDone(TRenInfo& item) override { done.push_back(std::string(item.Name()) + std::string(item.Extension())); }
+  void DoItemDone(TRenInfo& item) override {
+    done.push_back(std::string(item.Name()) + std::string(item.Extension()));
+    if (onItemDone) onItemDone(item);
+  }
   bool ConfirmExtensionChange() override {
     events += "ext?;";
     if (onConfirmExtension) onConfirmExtension();
@@ -83,6 +92,7 @@ class TRecordingRunner : public TBatchRunner {
   bool answerExtension = true;
   bool answerErrors = true;
   std::function<void()> onConfirmExtension;
+  std::function<void(TRenInfo&)> onItemDone;
 };
 
 class BatchRunner : public testing::Test {
@@ -402,6 +412,220 @@ TEST_F(BatchRunner, EveryItemFailedStillWritesAnUndoFile) {
   ASSERT_TRUE(json.contains("files"));
   EXPECT_TRUE(json["files"].is_array());
   EXPECT_TRUE(json["files"].empty());
+}
+
+TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  fs::remove(dir_ / "a.txt");
+  fs::remove(dir_ / "c.txt");  // not renamed: nothing to find
+  for (const bool testMode : {true, false}) {
+    SCOPED_TRACE(testMode);
+    runner_.Run(testMode);
+    EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusSourceMissing);
+    EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
+    EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusOK);
+    EXPECT_EQ(runner_.ErrorCount, 1);
+  }
+  EXPECT_EQ(Content("y.txt"), "b.txt");
+}
+
+// Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
+// statuses its test run promised, and so never fails a file operation that the test run passed. The names are
+// few, and include those the rule makes, so that most batches clash.
+TEST_F(BatchRunner, PreviewEqualsTheRun) {
+  TNameCollisionRuleAppendNumber appendNumber;
+  TNameCollisionRuleAppendImgSubsec appendSubsec;
+  TNameCollisionRuleAppendPattern appendPattern;
+  TNameCollisionRuleNewName newName;
+  appendPattern.Pattern = "p";
+  newName.Pattern = "x";  // a constant: every resolved name is the same
+  const struct {
+    TNameCollisionRule* rule;
+    std::vector<std::string> made;  // names the rule makes from "c.txt" and "x.txt"
+  } rules[] = {
+      {&fail_, {}},
+      {&ignore_, {}},
+      {&appendNumber, {"c_001.txt", "c_002.txt", "x_001.txt"}},
+      {&appendSubsec, {"c_.txt", "x_.txt"}},
+      {&appendPattern, {"c_p.txt", "x_p.txt"}},
+      {&newName, {}},
+  };
+  std::mt19937 random(5);  // a seed whose batches catch the rules that make names clashing with others
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const fs::path out = dir_ / "out";
+  outputFolder_.OutputFolder = out.string();
+  for (const auto& [rule, made] : rules) {
+    std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "x.txt"};
+    names.insert(names.end(), made.begin(), made.end());
+    for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move, TBatchMode::Copy}) {
+      for (int batch = 0; batch < 10; ++batch) {
+        list_.Clear();
+        fs::remove_all(dir_);
+        fs::create_directories(out);
+        method_.Names.clear();
+        for (std::size_t i = 4 + pick(4); i > 0; --i) {
+          const std::string name = names[pick(names.size())];
+          if (fs::exists(dir_ / name)) continue;
+          AddFile(name);
+          if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
+        }
+        for (std::size_t i = pick(3); i > 0; --i) WriteFileBytes(out / names[pick(names.size())], "there");
+        runner_.NameCollisionRule = rule;
+        runner_.BatchMode = mode;
+        const auto results = [&] {
+          std::vector<std::string> all;
+          for (const TRenInfo* item : list_.Items())
+            all.push_back(std::string(item->Name()) + std::string(item->Extension()) + " > " + Result(*item));
+          return all;
+        };
+        runner_.Run(true);
+        const std::vector<std::string> promised = results();
+        // Without a clash the run is plain; the real runs (with their undo files) are kept for the others.
+        const auto clashed = [](const TRenInfo* item) { return item->FHasCollision; };
+        if (std::none_of(list_.Items().begin(), list_.Items().end(), clashed)) continue;
+        runner_.Run(false);
+        ASSERT_EQ(results(), promised) << typeid(*rule).name() << ", mode " << static_cast<int>(mode) << ", batch "
+                                       << batch;
+      }
+    }
+  }
+  runner_.BatchMode = TBatchMode::Rename;
+}
+
+// On a file system that ignores letter case, a case-only rename is free to go, while a name that differs from
+// another file's only in case is taken, in the test run as in the real one.
+TEST_F(BatchRunner, FileSystemThatIgnoresCase) {
+  AddFile("a.txt");
+  AddFile("c.txt");
+  WriteFileBytes(dir_ / "b.txt", "b.txt");
+  method_.Names = {{"a.txt", "A.TXT"}, {"c.txt", "B.txt"}};
+  runner_.NameCollisionRule = &ignore_;
+  platform::testing::TInjectFaults faults;
+  faults.IgnoreCase = true;
+  for (const bool testMode : {true, false}) {
+    SCOPED_TRACE(testMode);
+    runner_.Run(testMode);
+    EXPECT_EQ(Result(list_.GetItem(0)), "A.TXT:100");
+    EXPECT_EQ(Result(list_.GetItem(1)), "B.txt:105");
+  }
+  faults.IgnoreCase = false;
+  EXPECT_EQ(Content("A.TXT"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "b.txt");
+  EXPECT_EQ(Content("c.txt"), "c.txt");
+}
+
+TEST_F(BatchRunner, NoUndoFileNoChange) {
+  AddFile("a.txt");
+  method_.Names = {{"a.txt", "b.txt"}};
+  platform::testing::TInjectFaults faults;
+  faults.Create = EROFS;
+  try {
+    runner_.Run(false);
+    ADD_FAILURE() << "the run went on";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create the undo list"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No file was changed"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "(none)");
+  EXPECT_EQ(runner_.events, "start;method;") << "stopped like a declined confirmation";
+  EXPECT_TRUE(UndoFiles().empty());
+}
+
+// The undo file stops taking operations after the 3rd of 10: no further file is touched, and the end of the run
+// completes the file with all that was done, or, when it cannot, says where the record is.
+TEST_F(BatchRunner, UndoFileFailingMidway) {
+  for (const bool completes : {true, false}) {
+    SCOPED_TRACE(completes);
+    list_.Clear();
+    fs::remove_all(undoFolder_);
+    fs::remove_all(dir_);
+    method_.Names.clear();
+    for (int i = 0; i < 10; ++i) {
+      AddFile(fmt::format("f{}.txt", i));
+      method_.Names[fmt::format("f{}.txt", i)] = fmt::format("g{}.txt", i);
+    }
+    runner_.events.clear();
+    platform::testing::TInjectFaults faults;
+    int done = 0;
+    runner_.onItemDone = [&](TRenInfo&) {
+      if (++done == 3) faults.Append = ENOSPC;
+    };
+    faults.Replace = completes ? 0 : EIO;
+    std::string error;
+    try {
+      runner_.Run(false);
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    runner_.onItemDone = nullptr;
+    EXPECT_EQ(runner_.events, "start;method;end;") << "the end lines and counts are still given";
+    EXPECT_EQ(runner_.SuccessCount, 4);
+    EXPECT_EQ(runner_.ErrorCount, 6);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(Content(fmt::format("{}{}.txt", i < 4 ? "g" : "f", i)), fmt::format("f{}.txt", i));
+      if (i >= 4) {
+        EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
+      }
+    }
+    ASSERT_EQ(UndoFiles().size(), 1u);
+    const std::string undoFile = UndoFiles()[0].string();
+    TUndoList undo;
+    undo.LoadFromFile(undoFile);
+    EXPECT_EQ(undo.GetCount(), completes ? 4u : 3u);
+    if (completes) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(undoFile), std::string::npos) << error;
+      EXPECT_NE(error.find("lists 3 of the 4 operations"), std::string::npos) << error;
+    }
+  }
+}
+
+// A batch killed halfway leaves an undo file that lists exactly the renames on the disk, and reverting it
+// restores the tree.
+TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
+  constexpr int kCount = 1000;
+  constexpr int kKillAfter = 500;
+  for (int i = 0; i < kCount; ++i) {
+    AddFile(fmt::format("f{:04}.txt", i));
+    method_.Names[fmt::format("f{:04}.txt", i)] = fmt::format("g{:04}.txt", i);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int done = 0;
+    runner_.onItemDone = [&](TRenInfo&) {
+      if (++done == kKillAfter) raise(SIGKILL);
+    };
+    runner_.Run(false);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  ASSERT_EQ(undo.GetCount(), static_cast<std::size_t>(kKillAfter));
+  for (int i = 0; i < kCount; ++i) {
+    const bool renamed = i < kKillAfter;
+    EXPECT_EQ(Content(fmt::format("{}{:04}.txt", renamed ? "g" : "f", i)), fmt::format("f{:04}.txt", i)) << i;
+    if (renamed) {
+      EXPECT_EQ(undo.GetItem(static_cast<std::size_t>(i)).NewFileName, (dir_ / fmt::format("g{:04}.txt", i)).string());
+    }
+  }
+  for (std::size_t i = undo.GetCount(); i-- > 0;) {
+    ASSERT_TRUE(UndoFileOperation(undo.BatchMode, undo.GetItem(i).NewFileName, undo.GetItem(i).OldFileName));
+  }
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(Content(fmt::format("f{:04}.txt", i)), fmt::format("f{:04}.txt", i));
+  EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())), kCount);
 }
 
 TEST_F(BatchRunner, PairsFollowTheirLeader) {

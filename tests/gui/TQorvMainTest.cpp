@@ -181,6 +181,11 @@ TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
   EXPECT_EQ(services.Count("error"), 0);
 }
 
+// Items without disk, each announced as it goes in.
+void AddItems(TBatchList& list, const std::vector<std::string>& paths, bool folders) {
+  for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, !folders));
+}
+
 class TQorvMainListTest : public GuiTest {
  protected:
   TQorvMainListTest() {
@@ -190,7 +195,7 @@ class TQorvMainListTest : public GuiTest {
   void AddFiles(std::initializer_list<const char*> names) {
     std::vector<std::string> paths;
     for (const char* name : names) paths.push_back(std::string("/p/") + name);
-    window.FilesList.AddPaths(paths, false, nullptr);
+    AddItems(window.FilesList, paths, false);
   }
   std::string Names() const {
     std::string result;
@@ -220,7 +225,7 @@ TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
 TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
   AddFiles({"a.txt"});
   window.SetItemMode(false);
-  window.FoldersList.AddPaths({"/p/f1", "/p/f2"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2"}, true);
   EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
   window.SetItemMode(true);
   EXPECT_EQ(window.lstItems->model()->rowCount(), 1);
@@ -306,14 +311,14 @@ TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
 
 TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
   window.SetItemMode(false);
-  window.FoldersList.AddPaths({"/p/f1", "/p/f2/"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2/"}, true);
   const std::filesystem::path file = test::NewTempDir("save") / "list.txt";
   services.Answers.push_back(QString::fromStdString(file.string()));
   window.ListSaveClick();
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
   EXPECT_EQ(services.Count("yesno"), 0);
   // An existing file is asked about; No keeps it.
-  window.FoldersList.AddPaths({"/p/f3"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f3"}, true);
   services.Answers.push_back(QString::fromStdString(file.string()));
   services.Answers.push_back(false);
   window.ListSaveClick();
@@ -367,6 +372,50 @@ TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
     EXPECT_EQ(window.mniTestNames->isVisible(), !on);
     EXPECT_EQ(window.mniPairRenaming->isChecked(), Config().PairRename);
   }
+}
+
+TEST_F(TQorvMainListTest, GridLinesAndStripesFollowTheSettings) {
+  Config().ListGrid = true;
+  Config().ListStripes = true;
+  window.ApplySettings();
+  EXPECT_TRUE(window.lstItems->showGrid());
+  EXPECT_TRUE(window.lstItems->alternatingRowColors());
+  EXPECT_EQ(window.lstItems->palette().color(QPalette::AlternateBase), QColor(245, 245, 245));
+  Config().ListGrid = false;
+  Config().ListStripes = false;
+  window.ApplySettings();
+  EXPECT_FALSE(window.lstItems->showGrid());
+  EXPECT_FALSE(window.lstItems->alternatingRowColors());
+}
+
+// The grid's menu and keys act on the current row and the selection.
+TEST_F(TQorvMainListTest, GridMenuAndKeys) {
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  window.ItemsHelper->RefreshGrid();
+  auto entry = [&](const char* name) { return window.PopupList->findChild<QAction*>(name); };
+  window.PopupListPopup();
+  EXPECT_FALSE(entry("Button2")->isEnabled());
+  EXPECT_FALSE(window.mniListUp->isEnabled());
+  window.lstItems->setFocus();
+  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
+  window.PopupListPopup();
+  EXPECT_TRUE(entry("Button2")->isEnabled());
+  EXPECT_TRUE(window.mniListUp->isEnabled());
+  EXPECT_FALSE(entry("mniOverrideNewName")->isEnabled());  // waits for the pattern window
+  EXPECT_EQ(window.mniSortByColumn->actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
+  window.mniListUp->trigger();
+  EXPECT_EQ(Names(), "b.txt a.txt c.txt ");
+  QTest::keyClick(window.lstItems, Qt::Key_Return);
+  EXPECT_EQ(services.Last("document"), "/p/b.txt");
+  QTest::keyClick(window.lstItems, Qt::Key_Space);
+  EXPECT_EQ(window.lblStatusItemCount->text(), "   2 (3) Items");
+  QTest::keyClick(window.lstItems, Qt::Key_Delete);
+  EXPECT_EQ(Names(), "a.txt c.txt ");
+  entry("mniInverseMarks")->trigger();
+  EXPECT_EQ(window.FilesList.GetMarkedCount(), 0);
+  entry("Clear1")->trigger();
+  EXPECT_EQ(window.FilesList.GetCount(), 0);
+  EXPECT_FALSE(window.mniListUp->isEnabled());
 }
 
 TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {

@@ -67,7 +67,7 @@ const TCorpusRow kRows[] = {
     // the resolution is in a Photoshop resource that is not read
     {"PhotoMechanic.jpg", "", "", 8, 8, 0, false, 0, 0, 72, "2006:10:29"},
     {"Ricoh.jpg", "RICOH", "Caplio RR1", 2272, 1704, 1, false, 0, 0, 72, "2001:11:07 13:08:41"},
-    {"Sigma.jpg", "SIGMA", "SIGMA SD10", 2268, 1512, 1, false, 0, 0, 180, "2004:03:19 17:48:51"},
+    {"Sigma.jpg", "SIGMA", "SIGMA SD10", 2268, 1512, 1, false, 0, 0, 180, "2003:11:27 10:31:34"},
     {"Unknown.jpg", "Rollei", "dk4010", 2272, 1704, 1, false, 0, 0, 72, "2005:08:10 06:24:38"},
     {"Writer.jpg", "", "", 8, 8, 0, false, 0, 0, 72, ""},
     {"XMP.jpg", "FUJIFILM", "FinePix2400Zoom", 100, 80, 1, false, 0, 0, 72, "2001:05:19 18:36:41"},

@@ -136,6 +136,32 @@ TEST_F(FileOpsTest, ACaseOnlyRenameOfAFileOrFolderSucceeds) {
   }
 }
 
+// On a file system that ignores letter case, a new spelling of the item's own name is a rename, and any other
+// name that differs from an existing one only in case is taken.
+TEST_F(FileOpsTest, OnAFileSystemThatIgnoresCase) {
+  WriteFileBytes(P("a.txt"), "a");
+  WriteFileBytes(P("b.txt"), "b");
+  WriteFileBytes(P("album/inner"), "inner");
+  TInjectFaults faults;
+  faults.IgnoreCase = true;
+  EXPECT_TRUE(PathExists(P("A.TXT")));
+  EXPECT_TRUE(IsRegularFile(P("A.TXT")));
+  EXPECT_TRUE(IsDirectory(P("ALBUM")));
+  EXPECT_TRUE(SameFile(P("A.TXT"), P("a.txt")));
+  EXPECT_FALSE(PathExists(P("c.txt")));
+
+  const TFileOpResult taken = MovePath(P("a.txt"), P("B.TXT"));
+  EXPECT_FALSE(taken.Ok);
+  EXPECT_EQ(taken.Error, EEXIST);
+  EXPECT_TRUE(MovePath(P("a.txt"), P("A.TXT")).Ok);
+  EXPECT_TRUE(MovePath(P("album"), P("Album")).Ok);
+  faults.IgnoreCase = false;
+  EXPECT_EQ(ReadFileBytes(P("A.TXT")), "a");
+  EXPECT_FALSE(fs::exists(P("a.txt")));
+  EXPECT_EQ(ReadFileBytes(P("b.txt")), "b");
+  EXPECT_EQ(ReadFileBytes(P("Album/inner")), "inner");
+}
+
 TEST_F(FileOpsTest, MovesFilesFoldersAndLinksIntoANewFolder) {
   WriteFileBytes(P("f.txt"), "file");
   WriteFileBytes(P("d/inner"), "inner");

@@ -177,6 +177,8 @@ void TQorvMain::ApplySettings() {
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
   ApplyLayoutMode();
+  // The reload may have replaced the column sets.
+  if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
 }
 
@@ -257,32 +259,27 @@ void TQorvMain::AddRecentFile(const std::string& path) {
 }
 
 void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
-  TMethodListFile list;
-  list.BatchMode = BatchMode;
-  list.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
-  list.PairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, list);
-  TBatchMethods& methods = list.Methods;
-  std::unique_ptr<TNameCollisionRule>& rule = list.Rule;
-  const TBatchMode mode = list.BatchMode;
-  const std::string& outputFolder = list.OutputFolder;
-  const bool pairRename = list.PairRename;
+  TMethodListFile file;
+  file.BatchMode = BatchMode;
+  file.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
+  file.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, file);
   // The methods that leave keep their settings as their kinds' defaults.
   for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-  Methods = std::move(methods);
-  if (rule) CollisionRule = std::move(rule);
+  Methods = std::move(file.Methods);
+  if (file.Rule) CollisionRule = std::move(file.Rule);
   CollisionRuleManager->Separator = CollisionRule->Separator;
   CollisionRuleManager->Pattern = CollisionRule->Pattern;
   mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
   mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
   mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
   mnNameCollisionRuleChange();
-  OutputFolderMethod->OutputFolder = outputFolder;
-  edtOutputFolder->setText(QString::fromStdString(outputFolder));
-  Config().PairRename = pairRename;
+  OutputFolderMethod->OutputFolder = file.OutputFolder;
+  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
+  Config().PairRename = file.PairRename;
   UpdatePairRenamingState();
-  BatchMode = mode;
-  cbBatchMode->setCurrentIndex(static_cast<int>(mode));
+  BatchMode = file.BatchMode;
+  cbBatchMode->setCurrentIndex(static_cast<int>(BatchMode));
   UpdateModeCaptions();
   lblNoMethodsFound->setVisible(Methods.empty());
   if (isUserFile) AddRecentFile(path);

@@ -24,7 +24,7 @@ void FillFiles(TBatchList& list) {
   for (int i = 0; i < 26; ++i) paths.push_back(fmt::format("/home/ana/Pictures/2023 Lisbon/IMG_{:04}.JPG", 412 + i));
   paths.push_back("/home/ana/Pictures/2023 Lisbon/IMG_0415.CR2");
   paths.push_back("/home/ana/Pictures/2023 Lisbon/notes from the trip.txt");
-  list.AddPaths(paths, false, nullptr);
+  for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, true));
   for (int i = 0; i < list.GetCount(); ++i) {
     TRenInfo& item = list.GetItem(i);
     item.Size = 2'400'000 + 37'113 * i;
@@ -46,9 +46,9 @@ void FillFiles(TBatchList& list) {
 }
 
 void FillFolders(TBatchList& list) {
-  list.AddPaths({"/home/ana/Pictures/2023 Lisbon", "/home/ana/Pictures/2023 Porto", "/home/ana/Pictures/2024 Madeira",
-                 "/home/ana/Pictures/scans"},
-                true, nullptr);
+  for (const char* path : {"/home/ana/Pictures/2023 Lisbon", "/home/ana/Pictures/2023 Porto",
+                           "/home/ana/Pictures/2024 Madeira", "/home/ana/Pictures/scans"})
+    list.Add(std::make_unique<TRenInfo>(path, false));
   const char* const names[] = {"2023-05 Lisbon", "2023-06 Porto", "2024-02 Madeira", "scans"};
   for (int i = 0; i < list.GetCount(); ++i) {
     TRenInfo& item = list.GetItem(i);
@@ -58,23 +58,25 @@ void FillFolders(TBatchList& list) {
   }
 }
 
-std::unique_ptr<QWidget> MainWindow(bool files, const char* sizing, int width = 1237, int height = 772) {
+enum class TContent { Files, Folders, Nothing };
+
+std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int width = 1237, int height = 772) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   // Each screen starts from the defaults: nothing is written back when it closes.
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
   Config().MenuSizing = sizing;
-  Config().HelpGettingStarted = !files;
+  Config().HelpGettingStarted = content == TContent::Nothing;
   TQorvMainOptions options;
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
   window->resize(width, height);
-  if (files) {
+  if (content == TContent::Files) {
     FillFiles(window->FilesList);
     window->ItemsHelper->RefreshGrid();
     window->ItemsHelper->SelectRows(5, 6);
-  } else {
+  } else if (content == TContent::Folders) {
     window->SetItemMode(false);
     FillFolders(window->FoldersList);
     window->ItemsHelper->RefreshGrid();
@@ -85,14 +87,14 @@ std::unique_ptr<QWidget> MainWindow(bool files, const char* sizing, int width = 
 
 }  // namespace
 
-QORV_SCREEN("main-files-compact") { return MainWindow(true, "compact"); }
-QORV_SCREEN("main-files-normal") { return MainWindow(true, "normal"); }
-QORV_SCREEN("main-files-supercompact") { return MainWindow(true, "supercompact"); }
-QORV_SCREEN("main-folders-compact") { return MainWindow(false, "compact"); }
-QORV_SCREEN("main-folders-normal") { return MainWindow(false, "normal"); }
-QORV_SCREEN("main-folders-supercompact") { return MainWindow(false, "supercompact"); }
-QORV_SCREEN("main-files-narrow") { return MainWindow(true, "compact", 900, 600); }
-QORV_SCREEN("main-empty") { return MainWindow(false, "compact", 1100, 640); }
+QORV_SCREEN("main-files-compact") { return MainWindow(TContent::Files, "compact"); }
+QORV_SCREEN("main-files-normal") { return MainWindow(TContent::Files, "normal"); }
+QORV_SCREEN("main-files-supercompact") { return MainWindow(TContent::Files, "supercompact"); }
+QORV_SCREEN("main-folders-compact") { return MainWindow(TContent::Folders, "compact"); }
+QORV_SCREEN("main-folders-normal") { return MainWindow(TContent::Folders, "normal"); }
+QORV_SCREEN("main-folders-supercompact") { return MainWindow(TContent::Folders, "supercompact"); }
+QORV_SCREEN("main-files-narrow") { return MainWindow(TContent::Files, "compact", 900, 600); }
+QORV_SCREEN("main-empty") { return MainWindow(TContent::Nothing, "compact", 1100, 640); }
 
 QORV_SCREEN("columns-dialog") {
   static TColumnList columns;
