@@ -8,6 +8,7 @@
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Config.h"
+#include "core/ItemsFile.h"
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Files.h"
@@ -23,37 +24,6 @@
 namespace qorv {
 
 namespace {
-
-// Far above any real list (a million paths), low enough never to exhaust memory.
-constexpr std::size_t kMaxItemsFileBytes = std::size_t(1) << 28;
-
-std::vector<std::string> SplitAtSemicolons(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(';', start);
-    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// The lines of an items file: blank lines skipped, a BOM and a CR before LF stripped, relative lines taken from
-// the current folder. A line holding a zero byte, which no path can, is refused: cut there it would name another
-// file.
-std::vector<std::string> ReadItemsFile(const std::string& fileName) {
-  std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
-  text.erase(0, Utf8BomLength(text));
-  std::vector<std::string> paths;
-  std::size_t number = 0;
-  for (const std::string_view line : SplitLinesAtLF(text)) {
-    ++number;
-    if (line.find('\0') != std::string_view::npos)
-      throw Exception(fmt::format("Line {} of the items file \"{}\" holds a zero byte", number, fileName));
-    if (!line.empty()) paths.push_back(ExpandFileName(line));
-  }
-  return paths;
-}
 
 // Items moved or copied there would get folder names that the undo list cannot hold.
 void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine) {

@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "metadata/MetaStreamUtils.h"
+#include "platform/AtomicFile.h"
 
 namespace qorv {
 
@@ -46,6 +48,62 @@ std::string CsvFormatRow(const std::vector<std::string>& cells, const TCsvFormat
     line += format.Quote;
   }
   return line;
+}
+
+namespace {
+// Far beyond any list of names; a larger file is refused before it fills the memory.
+constexpr std::size_t kMaxCsvBytes = std::size_t(1) << 28;
+}  // namespace
+
+std::vector<std::string> CsvReadLines(const std::string& fileName, TCsvEncoding encoding) {
+  const std::string bytes = ReadWholeFile(fileName, kMaxCsvBytes);
+  std::string text;
+  switch (encoding) {
+    case TCsvEncoding::Utf16:
+      if (bytes.starts_with("\xFE\xFF"))
+        text = DecodeUTF16(std::string_view(bytes).substr(2), true);
+      else
+        text = DecodeUTF16(std::string_view(bytes).substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
+      break;
+    case TCsvEncoding::Ansi:
+      text = AnsiToUtf8Converter().ToUtf8(bytes);
+      break;
+    case TCsvEncoding::Ascii:
+      text = DecodeUsAscii(bytes);
+      break;
+    default:
+      text = bytes.substr(Utf8BomLength(bytes));
+      break;
+  }
+  return TextToLines(text);
+}
+
+std::vector<std::string> CsvSplitLine(std::string_view line, std::string_view delimiter) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  for (;;) {
+    std::string field;
+    if (pos < line.size() && line[pos] == '"') {
+      ++pos;
+      while (pos < line.size()) {
+        if (line[pos] == '"') {
+          if (pos + 1 < line.size() && line[pos + 1] == '"') {
+            field += '"';
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          break;
+        }
+        field += line[pos++];
+      }
+    }
+    const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, pos);
+    field += line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    fields.push_back(std::move(field));
+    if (end == std::string_view::npos) return fields;
+    pos = end + delimiter.size();
+  }
 }
 
 }  // namespace qorv

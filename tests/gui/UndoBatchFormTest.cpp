@@ -183,8 +183,9 @@ TEST_F(UndoBatchFormTest, UnreadableUndoFileGoesToTheFunnel) {
   ASSERT_EQ(jobs.Count(), 1);
   TUndoBatchForm form;
   {
-    std::ofstream broken(jobs[0].FileName, std::ios::app);
-    broken << "}}}";
+    // Still listed by its name, but no longer an undo list.
+    std::ofstream broken(jobs[0].FileName, std::ios::trunc);
+    broken << "[1, 2, 3]";
   }
   form.listUndoJobs->setCurrentRow(0);
   EXPECT_EQ(services.Count("error"), 1);

@@ -56,16 +56,16 @@ TEST_F(WidgetsTest, TimeSliceRunsEventsAtMostEveryIntervalAndStepsTheBarEvery35E
 
   TTimeSlice::SetIntervalOverride(0);
   QProgressBar bar;
-  bar.setRange(0, 2);
+  bar.setRange(0, 80);
   bar.setValue(0);
   for (int i = 0; i < 34; ++i) slice.Entry(&bar);
   EXPECT_EQ(bar.value(), 0);
   EXPECT_EQ(ran, 0);
   slice.Entry(&bar);
-  EXPECT_EQ(bar.value(), 1);
+  EXPECT_EQ(bar.value(), 35);
   EXPECT_EQ(ran, 1);
   for (int i = 0; i < 70; ++i) slice.Entry(&bar);
-  EXPECT_EQ(bar.value(), 0) << "the bar wraps past its maximum";
+  EXPECT_EQ(bar.value(), 80) << "the bar stops at its maximum";
   TTimeSlice::SetIntervalOverride(std::nullopt);
   EXPECT_EQ(slice.Interval(), TTimeSlice::kDefaultIntervalMs);
 }

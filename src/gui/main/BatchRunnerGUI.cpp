@@ -36,7 +36,7 @@ void TBatchRunnerGUI::DoBatchStart() {
   } else {
     main_.ProgressForm = std::make_unique<TProgress>(&main_);
     // The dialog outlives the runner.
-    main_.ProgressForm->OnAddItems = [&main = main_](const TPathList& paths) { main.AddItemsBack(paths); };
+    main_.ProgressForm->OnAddItems = [&main = main_](const TPathList& paths) { main.AddItems(paths); };
     main_.ProgressForm->Start(Items->GetCount());
     main_.ProgressForm->show();
   }

@@ -103,6 +103,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
+  ConnectAddCommands();
   SetupPreview();
   UpdateSelectionCommands();
   AutoPlaceListMenu();

@@ -5,6 +5,7 @@
 // (modes and list commands).
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <future>
 #include <memory>
@@ -91,8 +92,32 @@ class TQorvMain : public QMainWindow {
   void SetItemMode(bool fileMode);
   void UpdateModeCaptions();
   void UpdatePathColumnForMode();
-  // Files go to the files list; folders wait for the adding dialogs.
+  // ---- adding items (TQorvMain_Add.cpp)
+  // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
+  // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped.
+  void AddItems(const std::vector<std::string>& paths);
+  // Reads the file facts and metadata of the items First..Last of the shown list.
+  void AnalyzeItems(int first, int last);
+  // Files are added in file mode; folders are offered through the add-folder choice.
   void AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders);
+  // The files inside Folders that match Mask (";"-separated, "" for all) and Regex (or not, with NotMatching).
+  void AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
+                         const std::string& regex, bool notMatching);
+  // Folders as items: their subfolders (all levels) when AddSub, then themselves when AddRoot.
+  void AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub);
+  void mniAddFilesClick();
+  void mniAddFoldersClick();
+  void ListLoadClick();
+  void mniImportFilesCSVFileClick();
+  void mniImportCsvDataClick();
+  void mniFolderPanelAddSelectedClick();
+  // Dropped or handed-over paths: existing files and folders are added, anything else is ignored.
+  void AddDroppedPaths(const std::vector<std::string>& paths, bool sort);
+  // True while items are being added or analysed (a nested add would change the list under that loop).
+  bool Adding() const { return adding_; }
+  // Set by the add-progress dialog's Cancel.
+  bool AddCancelled = false;
+  class TFolderTree* treeAddFolderTree = nullptr;
   void ClearList();
   void UpdateSelectionCommands();
   void RemoveByPattern(const std::string& pattern, bool isRegex);
@@ -127,8 +152,6 @@ class TQorvMain : public QMainWindow {
   void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
                             const TPathList& unchanged);
   void SetLastResultVisible(bool visible);
-  // Paths of the finished batch back into the shown list; those already listed or gone are left out.
-  void AddItemsBack(const TPathList& paths);
   // The selected item to the side panels that are shown.
   void FileInfoTimerTimer();
 
@@ -214,6 +237,9 @@ class TQorvMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Files and folders dragged in from outside (TQorvMain_Add.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // TQorvMain_Layout.cpp
@@ -248,6 +274,14 @@ class TQorvMain : public QMainWindow {
   QVBoxLayout* topHost_ = nullptr;
   QVBoxLayout* listHost_ = nullptr;
   double menuScale_ = 1.111;
+
+  // TQorvMain_Add.cpp
+  void ConnectAddCommands();
+  void BuildFolderPanel();
+  class TProgressAdd* ShowProgressAdd(const TResourceString& label, int maximum);
+  void CloseProgressAdd();
+  QPointer<class TProgressAdd> progressAdd_;
+  bool adding_ = false;
 };
 
 }  // namespace qorv

@@ -53,8 +53,6 @@ const TResourceString rsGroupHelp("tqorvmain.lbltoolbarhelp.caption", "Help");
 const TResourceString rsAddFiles("tqorvmain.mniaddfiles.caption", "Files");
 const TResourceString rsAddFolders("tqorvmain.mniaddfolders.caption", "Folders");
 const TResourceString rsImport("tqorvmain.mniimport.caption", "Import");
-const TResourceString rsImportFilesCsv("tqorvmain.mniimportfilescsvfile.caption", "Files from CSV");
-const TResourceString rsImportDataCsv("tqorvmain.mniimportdatacsvfile.caption", "Data from CSV");
 const TResourceString rsLoadList("tqorvmain.mniloadlist.caption", "Load");
 const TResourceString rsSaveList("tqorvmain.mnisavelist.caption", "Save");
 const TResourceString rsClearList("tqorvmain.mniclearlist.caption", "Clear");

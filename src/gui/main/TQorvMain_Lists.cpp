@@ -38,8 +38,6 @@ const TResourceString rsSaveListTitle("tqorvmain.savedialog1.title", "Save List"
 const TResourceString rsConfirmOverwrite(
     "lang.msg_confirm_overwritefile",
     "Overwrite file?\n\nYou are about to overwrite the file \"%s\". Do you want to continue?");
-const TResourceString rsListCannotHold("lang.msg_error_cannotaddsomanyfiles",
-                                       "Cannot add files.\n\nYou cannot load more than %d items into the list.");
 
 void SetBold(QPushButton& button, bool bold) {
   QFont font = button.font();
@@ -93,29 +91,6 @@ void TQorvMain::UpdatePathColumnForMode() {
   else
     CurrentColumns().RemoveNewPathColumn();
   ItemsHelper->RebuildGridColumns();
-}
-
-void TQorvMain::AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>&) {
-  if (files.empty()) return;
-  SetItemMode(true);
-  if (CurrentList->GetCount() + static_cast<int>(files.size()) > Config().ListLimit) {
-    GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsListCannotHold), Config().ListLimit)));
-    return;
-  }
-  WaitForExifTool();
-  pnlHelpGettingStarted->hide();
-  std::vector<std::string> problems;
-  try {
-    CurrentList->AddFiles(files, [&](const EInvalidFileNameException& e) { problems.push_back(e.what()); });
-  } catch (const EAlreadyInListException& e) {
-    problems.push_back(e.what());
-  }
-  ItemsHelper->RefreshGrid();
-  if (!problems.empty()) {
-    QStringList lines;
-    for (const std::string& p : problems) lines << QString::fromStdString(p);
-    GuiServices().ShowError(this, lines.join("\n"));
-  }
 }
 
 void TQorvMain::ClearList() {

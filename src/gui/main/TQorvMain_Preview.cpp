@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -172,7 +171,7 @@ void TQorvMain::ShowBatchResultFrame(const TPathList& successful, const TPathLis
   delete ResultFrame;
   ResultFrame = new TBatchResultFrame(successful, errors, all, unchanged, pnlLastResult);
   pnlLastResult->layout()->addWidget(ResultFrame);
-  ResultFrame->OnAddItems = [this](const TPathList& paths) { AddItemsBack(paths); };
+  ResultFrame->OnAddItems = [this](const TPathList& paths) { AddItems(paths); };
   ResultFrame->OnShowErrors = [this] {
     if (!ProgressForm) return;
     ProgressForm->btnSeeErrorsClick();
@@ -186,26 +185,6 @@ void TQorvMain::ShowBatchResultFrame(const TPathList& successful, const TPathLis
 void TQorvMain::SetLastResultVisible(bool visible) {
   pnlLastResult->setVisible(visible);
   if (visible) lblStatusLastResult->show();
-}
-
-void TQorvMain::AddItemsBack(const TPathList& paths) {
-  WaitForExifTool();
-  const bool folders = !FileMode;
-  int added = 0;
-  for (const std::string& path : paths) {
-    std::error_code ec;
-    if (folders ? !std::filesystem::is_directory(path, ec) : !std::filesystem::is_regular_file(path, ec)) continue;
-    try {
-      if (folders)
-        CurrentList->AddFolders({path}, nullptr);
-      else
-        CurrentList->AddFiles({path}, nullptr);
-      ++added;
-    } catch (const EAlreadyInListException&) {
-      // Still listed (an unchecked item that was not part of the batch): nothing to add.
-    }
-  }
-  if (added > 0) RefreshRows(false, false, 0, -1);
 }
 
 void TQorvMain::FileInfoTimerTimer() {

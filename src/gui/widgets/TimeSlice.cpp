@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace qorv {
 
@@ -24,11 +25,7 @@ bool TTimeSlice::Tick() {
 
 void TTimeSlice::Entry(QProgressBar* bar) {
   if (++entries_ % kEntriesPerStep != 0) return;
-  if (bar) {
-    // The bar cycles: an add does not know its total up front.
-    const int next = bar->value() + 1;
-    bar->setValue(next > bar->maximum() ? bar->minimum() : next);
-  }
+  if (bar) bar->setValue(std::min(entries_, bar->maximum()));
   Tick();
 }
 

@@ -20,7 +20,7 @@ class TTimeSlice {
 
   // Runs pending events when the interval has passed since the last run (or since construction); true when it ran.
   bool Tick();
-  // Counts one entry; every kEntriesPerStep-th moves Bar one step (when given) and ticks.
+  // Counts one entry; every kEntriesPerStep-th sets Bar (when given) to the entries counted so far and ticks.
   void Entry(QProgressBar* bar = nullptr);
 
   int Interval() const;

@@ -34,9 +34,8 @@ const std::string kFolder = "/home/ana/Pictures/2023 Lisbon/";
 
 // Items of a batch as the runner leaves them: most renamed, two failed.
 void FillItems(TBatchList& list) {
-  std::vector<std::string> paths;
-  for (int i = 0; i < 12; ++i) paths.push_back(fmt::format("{}IMG_{:04}.JPG", kFolder, 412 + i));
-  list.AddPaths(paths, false, nullptr);
+  // Sample paths, not files on this machine: added as they are.
+  for (int i = 0; i < 12; ++i) list.Add(std::make_unique<TRenInfo>(fmt::format("{}IMG_{:04}.JPG", kFolder, 412 + i), true));
   for (int i = 0; i < list.GetCount(); ++i) {
     TRenInfo& item = list.GetItem(i);
     item.NewPath = std::string(item.Path());

@@ -1,0 +1,17 @@
+#pragma once
+// Lists of paths as the user hands them over: a text file of one path a line, or a text of parts joined by ";".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorv {
+
+// The parts between semicolons, empty ones included ("a;;b;" gives "a", "", "b", "").
+std::vector<std::string> SplitAtSemicolons(std::string_view text);
+
+// The lines of an items file: blank lines skipped, a BOM and a CR before LF stripped, relative lines taken from
+// the current folder. Raises what ReadWholeFile raises.
+std::vector<std::string> ReadItemsFile(const std::string& fileName);
+
+}  // namespace qorv

@@ -1,0 +1,458 @@
+// Adding items: the one way in (AddItems), the analysis that follows it, and every entry point around it: the add
+// commands, drops, the folder panel, text lists and CSV files.
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <unordered_set>
+
+#include <fmt/printf.h>
+
+#include "core/Config.h"
+#include "core/ItemsFile.h"
+#include "core/MergeSort.h"
+#include "core/Paths.h"
+#include "core/Stuff_Files.h"
+#include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
+#include "engine/BatchMethod_List.h"
+#include "platform/FileOps.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/dialogs/AddDir.h"
+#include "gui/dialogs/AddFolderChoice.h"
+#include "gui/dialogs/CSVImport.h"
+#include "gui/dialogs/CSVImportData.h"
+#include "gui/dialogs/ProgressAdd.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ItemsModel.h"
+#include "gui/main/TQorvMain.h"
+#include "gui/widgets/FolderTree.h"
+#include "gui/widgets/TimeSlice.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsCannotAddSoMany("lang.msg_error_cannotaddsomanyfiles",
+                                        "Cannot add files.\n\nYou cannot load more than %d items into the list.");
+const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items are already in the list");
+const TResourceString rsInvalidNames("lang.msg_error_invalidnames",
+                                     "%d of the items were not added: their names are not valid UTF-8.");
+const TResourceString rsAddingFiles("lang.txtaddingfiles", "Adding files...");
+const TResourceString rsAnalyzingFiles("lang.txtanalyzingfiles", "Analyzing files...");
+const TResourceString rsAllFiles("lang.txtallfiles", "All files");
+const TResourceString rsAddFilesTitle("lang.txtaddfiles", "Add files");
+const TResourceString rsTextList("lang.txttextlist", "Text list");
+const TResourceString rsLoadListTitle("lang.txtloadlist", "Load list");
+const TResourceString rsInvalidFolder("lang.msg_error_invalidfolder", "Error\n\nNot a valid folder.");
+const TResourceString rsFilesFromCsv("tqorvmain.mniimportfilescsvfile.caption", "Files from CSV");
+const TResourceString rsDataFromCsv("tqorvmain.mniimportdatacsvfile.caption", "Data from CSV");
+const TResourceString rsFolderPanelAdd("tqorvmain.mnifolderpaneladdselected.caption", "Add selected");
+const TResourceString rsFolderPanelShowFiles("tqorvmain.mnifolderpanelshowfiles.caption", "Show files");
+const TResourceString rsFolderPanelRefresh("tqorvmain.mnifolderpanelrefresh.caption", "Refresh");
+
+// From 11 paths (adding) or 12 items (analysing) on, a progress dialog; smaller adds stay free of its flicker.
+constexpr std::size_t kProgressFromPaths = 11;
+constexpr int kProgressFromItems = 12;
+
+// Ignoring letter case, yet only equal paths are one entry: "Photos" and "photos" are two folders.
+void SortNoCaseUnique(std::vector<std::string>& paths) {
+  MergeSort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    const int c = CompareTextAscii(a, b);
+    return c != 0 ? c : a.compare(b);
+  });
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+}
+
+void SortNatural(std::vector<std::string>& paths) {
+  MergeSort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NaturalCompareText(a, b); });
+}
+
+bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
+
+// The list stops reporting to the grid while items pour in; the grid is reset once afterwards.
+class TQuietList {
+ public:
+  TQuietList(TBatchList& list, TBatchListObserver* observer) : list_(list), observer_(observer) {
+    list_.SetObserver(nullptr);
+  }
+  ~TQuietList() { list_.SetObserver(observer_); }
+
+ private:
+  TBatchList& list_;
+  TBatchListObserver* observer_;
+};
+
+}  // namespace
+
+TProgressAdd* TQorvMain::ShowProgressAdd(const TResourceString& label, int maximum) {
+  if (!progressAdd_) {
+    progressAdd_ = new TProgressAdd(this);
+    connect(progressAdd_, &TProgressAdd::cancelled, this, [this] { AddCancelled = true; });
+  }
+  progressAdd_->Start(label, maximum);
+  return progressAdd_;
+}
+
+void TQorvMain::CloseProgressAdd() {
+  if (!progressAdd_) return;
+  progressAdd_->hide();
+  progressAdd_->deleteLater();
+  progressAdd_ = nullptr;
+}
+
+void TQorvMain::AddItems(const std::vector<std::string>& paths) {
+  pnlHelpGettingStarted->hide();
+  AddCancelled = false;
+  TBatchList& list = *CurrentList;
+  if (list.GetCount() + static_cast<std::int64_t>(paths.size()) > Config().ListLimit) {
+    GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsCannotAddSoMany), Config().ListLimit)));
+    return;
+  }
+  const bool wasAdding = adding_;
+  adding_ = true;
+  const int start = list.GetCount();
+  int duplicates = 0, invalid = 0;
+  TProgressAdd* progress = paths.size() >= kProgressFromPaths
+                               ? ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()))
+                               : nullptr;
+  // Everything this add put in goes again: cancelled, or ended by an error.
+  const auto dropAdded = [&] {
+    if (list.GetCount() == start) return;
+    std::unordered_set<const TRenInfo*> added(list.Items().begin() + start, list.Items().end());
+    list.DeleteIf([&](const TRenInfo& item) { return added.contains(&item); });
+  };
+  {
+    TQuietList quiet(list, &ItemsHelper->Model());
+    try {
+      TTimeSlice slice;
+      for (const std::string& raw : paths) {
+        if (!raw.empty() && !IsShortcut(raw)) {
+          std::string_view path = raw;
+          if (!FileMode)
+            while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+          auto item = std::make_unique<TRenInfo>(ExpandFileName(path), FileMode);
+          item->FOwnerList = &list;
+          try {
+            list.Add(std::move(item));
+          } catch (const EAlreadyInListException&) {
+            ++duplicates;
+          } catch (const EInvalidFileNameException&) {
+            ++invalid;
+          }
+        }
+        if (AddCancelled) break;
+        if (progress) slice.Entry(progress->ProgressBar1);
+      }
+    } catch (...) {
+      CloseProgressAdd();
+      dropAdded();
+      adding_ = wasAdding;
+      ItemsHelper->RefreshGrid();
+      throw;
+    }
+    CloseProgressAdd();
+    if (AddCancelled) dropAdded();
+  }
+  adding_ = wasAdding;
+  if (!AddCancelled && list.GetCount() > start) {
+    AnalyzeItems(start, list.GetCount() - 1);
+    // The analysis repaints its rows; the new rows still need the one reset that announces them.
+  }
+  ItemsHelper->RefreshGrid();
+  if (duplicates > 0)
+    GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
+  if (invalid > 0) GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsInvalidNames), invalid)));
+}
+
+void TQorvMain::AnalyzeItems(int first, int last) {
+  AddCancelled = false;
+  TBatchList& list = *CurrentList;
+  if (first < 0 || last >= list.GetCount() || list.GetCount() == 0 || last < first) return;
+  WaitForExifTool();
+  const bool wasAdding = adding_;
+  adding_ = true;
+  TProgressAdd* progress = last - first + 1 >= kProgressFromItems ? ShowProgressAdd(rsAnalyzingFiles, last - first + 1)
+                                                                  : nullptr;
+  try {
+    TTimeSlice slice;
+    for (int i = first; i <= last && i < list.GetCount(); ++i) {
+      list.GetItem(i).ReadFileInfo();
+      if (AddCancelled) break;
+      if (progress) slice.Entry(progress->ProgressBar1);
+    }
+  } catch (...) {
+    CloseProgressAdd();
+    adding_ = wasAdding;
+    throw;
+  }
+  CloseProgressAdd();
+  adding_ = wasAdding;
+  ItemsHelper->RefreshRows(first, last);
+}
+
+void TQorvMain::AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders) {
+  if (!files.empty()) {
+    SetItemMode(true);
+    AddItems(files);
+  }
+  if (folders.empty()) return;
+  TfrmAddFolderChoice choice(this);
+  if (GuiServices().ExecDialog(choice) != QDialog::Accepted) return;
+  if (choice.rbAddFiles->isChecked()) {
+    SetItemMode(true);
+    AddFilesOfFolders(folders, choice.chkIncludeSubfolders->isChecked(), choice.edtMask->text().toStdString(),
+                      choice.edtRegEx->text().toStdString(), choice.chkNotMatching->isChecked());
+  } else {
+    SetItemMode(false);
+    AddFolderItems(folders, choice.chkAddRootFolders->isChecked(), choice.chkAddSubfolders->isChecked());
+  }
+}
+
+void TQorvMain::AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
+                                  const std::string& regex, bool notMatching) {
+  std::string masks = mask.empty() ? "*.*" : mask;
+  if (!masks.ends_with(';')) masks += ';';
+  const std::vector<std::string> maskList = SplitAtSemicolons(masks);
+  std::vector<std::string> result;
+  for (const std::string& folder : folders) ListFiles(folder, recursive, result, maskList, regex, notMatching);
+  if (!result.empty()) AddItems(result);
+}
+
+void TQorvMain::AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub) {
+  std::vector<std::string> paths;
+  for (const std::string& folder : folders) {
+    if (addSub) {
+      std::vector<std::string> subs;
+      ListSubFolders(folder, subs, true);
+      SortNoCaseUnique(subs);
+      paths.insert(paths.end(), std::make_move_iterator(subs.begin()), std::make_move_iterator(subs.end()));
+    }
+    if (addRoot) paths.push_back(folder);
+  }
+  AddItems(paths);
+}
+
+void TQorvMain::AddDroppedPaths(const std::vector<std::string>& paths, bool sort) {
+  std::vector<std::string> files, folders;
+  for (const std::string& path : paths) {
+    if (IsShortcut(path)) continue;
+    if (IsRegularFile(path))
+      files.push_back(path);
+    else if (IsDirectory(path))
+      folders.push_back(path);
+  }
+  if (sort) {
+    SortNatural(files);
+    SortNatural(folders);
+  }
+  AddFilesAndFolders(files, folders);
+}
+
+void TQorvMain::mniAddFilesClick() {
+  if (FileMode) {
+    QStringList chosen = GuiServices().ChooseOpenFiles(this, Tr(rsAddFilesTitle), {}, Tr(rsAllFiles) + " (*)");
+    if (chosen.isEmpty()) return;
+    std::vector<std::string> files;
+    files.reserve(static_cast<std::size_t>(chosen.size()));
+    for (const QString& file : chosen) files.push_back(file.toStdString());
+    SortNatural(files);
+    AddItems(files);
+    return;
+  }
+  TAddDir browser(this);
+  browser.SetShowSubfolders(false);
+  browser.SetShowMask(false);
+  browser.SetShowRegExMatch(false);
+  if (GuiServices().ExecDialog(browser) != QDialog::Accepted) return;
+  std::vector<std::string> folders;
+  browser.GetSelectedFolders(folders);
+  if (folders.empty()) {
+    GuiServices().ShowError(this, Tr(rsInvalidFolder));
+    return;
+  }
+  AddItems(folders);
+}
+
+void TQorvMain::mniAddFoldersClick() {
+  TAddDir browser(this);
+  if (!FileMode) {
+    browser.SetShowRegExMatch(false);
+    browser.SetShowMask(false);
+  }
+  if (GuiServices().ExecDialog(browser) != QDialog::Accepted) return;
+  std::vector<std::string> folders;
+  browser.GetSelectedFolders(folders);
+  const bool subfolders = browser.chkIncludeSubFolders->isChecked();
+  if (FileMode)
+    AddFilesOfFolders(folders, subfolders, browser.edtMask->text().toStdString(),
+                      browser.edtRegExMatch->text().toStdString(), browser.chkNotMatching->isChecked());
+  else
+    AddFolderItems(folders, !subfolders, subfolders);
+}
+
+void TQorvMain::ListLoadClick() {
+  const QStringList chosen =
+      GuiServices().ChooseOpenFiles(this, Tr(rsLoadListTitle), {}, Tr(rsTextList) + " (*.txt);;All (*)");
+  if (chosen.isEmpty()) return;
+  AddItems(ReadItemsFile(chosen.front().toStdString()));
+}
+
+void TQorvMain::mniImportFilesCSVFileClick() {
+  TfrmCSVImport dialog(this);
+  dialog.SetFolderMode(!FileMode);
+  if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
+  std::vector<std::string> originals = dialog.GetOriginalFiles();
+  std::vector<std::string> names = dialog.GetNewNames();
+  for (std::size_t i = originals.size(); i-- > 0;) {
+    if (FileMode ? IsRegularFile(originals[i]) : IsDirectory(originals[i])) continue;
+    originals.erase(originals.begin() + static_cast<std::ptrdiff_t>(i));
+    names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (originals.empty()) return;
+  if (FileMode)
+    AddItems(originals);
+  else
+    AddFolderItems(originals, true, false);
+  auto method = std::make_unique<TBatchMethodList>();
+  method->Active = true;
+  method->NewNames = std::move(names);
+  method->ApplyTo = TApplyTo::NameAndExtension;
+  // Until the method list has its panel, the method joins the list directly.
+  Methods.push_back(std::move(method));
+  lblNoMethodsFound->setVisible(false);
+  SchedulePreview();
+}
+
+void TQorvMain::mniImportCsvDataClick() {
+  TfrmCSVImportData dialog(*CurrentList, this);
+  if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
+  RefreshRows(true, false, 0, -1);
+}
+
+void TQorvMain::mniFolderPanelAddSelectedClick() {
+  std::vector<std::string> files, folders;
+  for (const std::string& path : treeAddFolderTree->SelectedPaths()) {
+    if (IsDirectory(path))
+      folders.push_back(path);
+    else if (IsRegularFile(path))
+      files.push_back(path);
+  }
+  SortNoCaseUnique(files);
+  SortNoCaseUnique(folders);
+  AddFilesAndFolders(files, folders);
+}
+
+void TQorvMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TQorvMain::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) {
+    QMainWindow::dropEvent(event);
+    return;
+  }
+  event->acceptProposedAction();
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  Guarded([&] { AddDroppedPaths(paths, Config().DragDropSort); })();
+}
+
+void TQorvMain::ConnectAddCommands() {
+  setAcceptDrops(true);
+  for (QAction* action : {mniAddFiles, mniAddFolders, mniLoadList}) action->setEnabled(true);
+  connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
+  connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
+  connect(mniLoadList, &QAction::triggered, this, Guarded([this] { ListLoadClick(); }));
+  // The compact row's "Import" button made the menu; the band's button pops it up too.
+  auto* popupImport = findChild<QMenu*>("PopupImport");
+  QAction* filesFromCsv = popupImport->addAction(QString());
+  filesFromCsv->setObjectName("mniImportFilesCSVFile");
+  Caption(filesFromCsv, rsFilesFromCsv);
+  QAction* dataFromCsv = popupImport->addAction(QString());
+  dataFromCsv->setObjectName("mniImportCsvData");
+  Caption(dataFromCsv, rsDataFromCsv);
+  connect(filesFromCsv, &QAction::triggered, this, Guarded([this] { mniImportFilesCSVFileClick(); }));
+  connect(dataFromCsv, &QAction::triggered, this, Guarded([this] { mniImportCsvDataClick(); }));
+  mniImport->setEnabled(true);
+  connect(mniImport, &QAction::triggered, this, [this, popupImport] {
+    // Below the button that was pressed (the band's or the compact row's).
+    QWidget* button = nullptr;
+    for (QToolButton* b : findChildren<QToolButton*>())
+      if (b->isVisible() && (b->defaultAction() == mniImport || b->menu() == popupImport)) button = b;
+    popupImport->popup(button ? button->mapToGlobal(QPoint(0, button->height() + 4)) : QCursor::pos());
+  });
+  if (auto* compact = findChild<QToolButton*>("tbSmallMenuImport")) compact->setEnabled(true);
+  BuildFolderPanel();
+}
+
+void TQorvMain::BuildFolderPanel() {
+  auto* panel = findChild<QWidget*>("pnlFolderPanel");
+  if (!panel) return;
+  auto* layout = static_cast<QVBoxLayout*>(panel->layout());
+  // The page holds its title and a stretch that the tree takes over.
+  if (QLayoutItem* stretch = layout->takeAt(layout->count() - 1)) delete stretch;
+  treeAddFolderTree = new TFolderTree;
+  treeAddFolderTree->setObjectName("treeAddFolderTree");
+  treeAddFolderTree->SetShowFiles(Config().FolderPanelShowFiles);
+  layout->addWidget(treeAddFolderTree, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(4, 2, 4, 4);
+  auto* add = new QPushButton;
+  add->setObjectName("mniFolderPanelAddSelected");
+  Caption(add, rsFolderPanelAdd);
+  auto* showFiles = new QToolButton;
+  showFiles->setObjectName("mniFolderPanelShowFiles");
+  showFiles->setCheckable(true);
+  showFiles->setChecked(Config().FolderPanelShowFiles);
+  Caption(showFiles, rsFolderPanelShowFiles);
+  auto* refresh = new QToolButton;
+  refresh->setObjectName("mniFolderPanelRefresh");
+  Caption(refresh, rsFolderPanelRefresh);
+  buttons->addWidget(add);
+  buttons->addStretch(1);
+  buttons->addWidget(showFiles);
+  buttons->addWidget(refresh);
+  layout->addLayout(buttons);
+  // Built after the window's first translation: the captions are set now and again on each switch.
+  retranslate();
+  connect(add, &QPushButton::clicked, this, Guarded([this] { mniFolderPanelAddSelectedClick(); }));
+  connect(showFiles, &QToolButton::toggled, this, Guarded([this](bool on) {
+            Config().FolderPanelShowFiles = on;
+            treeAddFolderTree->SetShowFiles(on);
+          }));
+  connect(refresh, &QToolButton::clicked, this, Guarded([this] { treeAddFolderTree->RefreshCurrent(); }));
+  // The panel's place is kept as it moves; the settings are saved with the window.
+  connect(treeAddFolderTree, &TFolderTree::selectionChanged2, this, [this] {
+    if (std::string path = treeAddFolderTree->CurrentPath(); !path.empty()) {
+      if (!IsDirectory(path)) path = std::filesystem::path(path).parent_path().string();
+      Config().FolderPanelPath = path;
+    }
+  });
+  // A folder that went away since: its nearest existing parent, a few levels up at most.
+  std::filesystem::path path = Config().FolderPanelPath;
+  for (int up = 0; up < 9 && !path.empty() && !IsDirectory(path.string()) && path.has_parent_path() &&
+                   path != path.root_path();
+       ++up)
+    path = path.parent_path();
+  if (IsDirectory(path.string())) treeAddFolderTree->OpenAt(path.string());
+}
+
+}  // namespace qorv

@@ -1,0 +1,244 @@
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest/QTest>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "core/Config.h"
+#include "core/RenInfo.h"
+#include "gui/dialogs/AddDir.h"
+#include "gui/dialogs/AddFolderChoice.h"
+#include "gui/dialogs/ProgressAdd.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/TQorvMain.h"
+#include "gui/widgets/FolderTree.h"
+#include "gui/widgets/TimeSlice.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TQorvMainOptions Offline() {
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  return options;
+}
+
+class AddItemsTest : public GuiTest {
+ protected:
+  AddItemsTest() {
+    window.show();
+    QApplication::processEvents();
+  }
+  // N paths under /n/ that need not exist: adding does not look at the disk.
+  static std::vector<std::string> Paths(int n, const std::string& stem = "f") {
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) paths.push_back("/n/" + stem + std::to_string(i) + ".txt");
+    return paths;
+  }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> paths;
+    for (const TRenInfo* item : window.CurrentList->Items()) paths.push_back(item->Filename());
+    return paths;
+  }
+  int Rows() const { return window.lstItems->model()->rowCount(); }
+  TProgressAdd* Progress() const { return window.findChild<TProgressAdd*>(); }
+  // The choice dialog's answer for the next folders.
+  void ChooseFolders(bool addRoot, bool addSub) {
+    services.OnDialog = [=](QDialog& dialog) {
+      auto& choice = dynamic_cast<TfrmAddFolderChoice&>(dialog);
+      choice.rbAddFolders->setChecked(true);
+      choice.chkAddRootFolders->setChecked(addRoot);
+      choice.chkAddSubfolders->setChecked(addSub);
+      return int(QDialog::Accepted);
+    };
+  }
+  TQorvMain window{Offline()};
+};
+
+TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
+  window.AddItems(Paths(10));
+  EXPECT_EQ(Rows(), 10);
+  EXPECT_EQ(Progress(), nullptr);
+  window.AddItems(Paths(11, "g"));
+  EXPECT_EQ(Rows(), 21);
+  ASSERT_NE(Progress(), nullptr);  // closed, released once events run
+  EXPECT_FALSE(Progress()->isVisible());
+  QTest::qWait(0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Progress(), nullptr);
+
+  window.FilesList.Clear();
+  for (const std::string& path : Paths(24'990, "x")) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
+  Config().ListLimit = 25'000;
+  std::vector<std::string> eleven = Paths(10, "y");
+  eleven.push_back("");  // empty paths count against the limit too
+  window.AddItems(eleven);
+  EXPECT_EQ(window.FilesList.GetCount(), 24'990);
+  EXPECT_EQ(services.Last("error"),
+            "Cannot add files.\n\nYou cannot load more than 25000 items into the list.");
+}
+
+TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
+  window.AddItems({"/n/a.txt"});
+  window.AddItems({"/n/b.txt", "/n/a.txt", "/n/bad\xff.txt", "", "/n/link.LNK", "/n/c.txt", "/n/A.txt"});
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/n/a.txt", "/n/b.txt", "/n/c.txt", "/n/A.txt"}));
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(services.Last("info"), "1 of the items are already in the list");
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_TRUE(services.Last("error").startsWith("1 of the items were not added"));
+  EXPECT_EQ(window.FilesList.GetItem(0).FOwnerList, &window.FilesList);
+}
+
+TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {
+  window.AddItems({"/n/keep.txt"});
+  TTimeSlice::SetIntervalOverride(0);
+  QTimer::singleShot(0, &window, [this] { Progress()->btnCancel->click(); });
+  window.AddItems(Paths(200));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/n/keep.txt"});
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_FALSE(Progress() && Progress()->isVisible());
+  // The next add starts afresh.
+  window.AddItems({"/n/next.txt"});
+  EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
+  const fs::path dir = test::NewTempDir("drop");
+  test::WriteFileBytes(dir / "b10.txt", "x");
+  test::WriteFileBytes(dir / "b9.txt", "x");
+  test::WriteFileBytes(dir / "short.lnk", "x");
+  fs::create_directories(dir / "Photos" / "inner");
+  fs::create_directories(dir / "photos");
+  ChooseFolders(true, false);
+  auto* mime = new QMimeData;
+  QList<QUrl> urls;
+  for (const char* name : {"b10.txt", "short.lnk", "Photos", "b9.txt", "gone.txt", "photos"})
+    urls << QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+  mime->setUrls(urls);
+  // Qt delivers a drop only to the widget that took the drag's entry.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  delete mime;
+
+  EXPECT_EQ(window.FilesList.GetCount(), 2);
+  EXPECT_EQ(window.FilesList.GetItem(0).Filename(), (dir / "b9.txt").string()) << "natural order";
+  EXPECT_EQ(services.Count("dialog"), 1);
+  EXPECT_FALSE(window.FileMode);
+  ASSERT_EQ(window.FoldersList.GetCount(), 2) << "Photos and photos are two folders";
+
+  // Subfolders instead of the chosen folder; the choice is stored on every close.
+  window.FoldersList.Clear();
+  ChooseFolders(false, true);
+  window.AddFilesAndFolders({}, {(dir / "Photos").string()});
+  EXPECT_EQ(Listed(), std::vector<std::string>{(dir / "Photos" / "inner").string()});
+  EXPECT_EQ(Config().AddFolderChoiceFiles, "folders");
+  EXPECT_FALSE(Config().AddFolderChoiceAddRootFolders);
+}
+
+TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
+  const fs::path dir = test::NewTempDir("mask");
+  for (const char* name : {"a.jpg", "b.png", "c.txt", "sub/d.jpg"}) {
+    fs::create_directories((dir / name).parent_path());
+    test::WriteFileBytes(dir / name, "x");
+  }
+  window.AddFilesAndFolders({(dir / "c.txt").string()}, {});
+  EXPECT_EQ(services.Count("dialog"), 0);
+  services.OnDialog = [](QDialog& dialog) {
+    auto& choice = dynamic_cast<TfrmAddFolderChoice&>(dialog);
+    choice.rbAddFiles->setChecked(true);
+    choice.chkIncludeSubfolders->setChecked(true);
+    choice.edtMask->setText("*.jpg;*.png");
+    return int(QDialog::Accepted);
+  };
+  window.AddFilesAndFolders({}, {dir.string()});
+  EXPECT_EQ(window.FilesList.GetCount(), 4);
+  EXPECT_EQ(services.Count("info"), 0);
+}
+
+TEST_F(AddItemsTest, AddFoldersCommandInFolderModeWithSubfoldersAddsOnlyTheSubfolders) {
+  const fs::path dir = test::NewTempDir("cmd");
+  fs::create_directories(dir / "top" / "s1");
+  fs::create_directories(dir / "top" / "s2");
+  window.SetItemMode(false);
+  services.OnDialog = [&](QDialog& dialog) {
+    auto& browser = dynamic_cast<TAddDir&>(dialog);
+    EXPECT_TRUE(browser.edtMask->isHidden());
+    browser.treeFolders->OpenAt((dir / "top").string());
+    browser.chkIncludeSubFolders->setChecked(true);
+    return int(QDialog::Accepted);
+  };
+  window.mniAddFolders->trigger();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{(dir / "top" / "s1").string(), (dir / "top" / "s2").string()}));
+  EXPECT_EQ(Config().AddDirPath, (dir / "top").string());
+}
+
+using AddDialogsTest = GuiTest;
+
+TEST_F(AddDialogsTest, ChoiceRulesAndItsSettingsSurviveCancel) {
+  Config().AddFolderChoiceFiles = "folders";
+  Config().AddFolderChoiceAddRootFolders = false;
+  Config().AddFolderChoiceAddSubfolders = false;
+  {
+    TfrmAddFolderChoice choice;
+    EXPECT_TRUE(choice.rbAddFolders->isChecked());
+    EXPECT_TRUE(choice.chkAddRootFolders->isChecked()) << "neither box ticked opens with the root folders";
+    EXPECT_FALSE(choice.edtMask->isEnabled());
+    choice.chkAddRootFolders->setChecked(false);
+    choice.btnOK->click();
+    EXPECT_EQ(services.Last("error"), "You must enable either \"Add root folders\" or \"Add subfolders\"");
+    EXPECT_EQ(choice.result(), 0);
+    choice.chkAddSubfolders->setChecked(true);
+    choice.rbAddFiles->setChecked(true);
+    EXPECT_FALSE(choice.chkAddSubfolders->isEnabled());
+    EXPECT_TRUE(choice.chkAddSubfolders->isChecked()) << "the ticks stay for the next time";
+    choice.edtRegEx->setText("x");
+    EXPECT_TRUE(choice.chkNotMatching->isEnabled());
+    choice.edtRegEx->clear();
+    EXPECT_FALSE(choice.chkNotMatching->isEnabled());
+    choice.reject();
+  }
+  EXPECT_EQ(Config().AddFolderChoiceFiles, "files");
+  EXPECT_TRUE(Config().AddFolderChoiceAddSubfolders);
+}
+
+TEST_F(AddDialogsTest, AddDirOkRuleAndSelectors) {
+  const fs::path dir = test::NewTempDir("adddir");
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  {
+    TAddDir browser;
+    browser.edtRegExMatch->clear();
+    EXPECT_FALSE(browser.chkNotMatching->isEnabled());
+    browser.treeFolders->OpenAt((dir / "a").string());
+    EXPECT_TRUE(browser.btnOK->isEnabled());
+    std::vector<std::string> folders{(dir / "a").string()};
+    browser.GetSelectedFolders(folders);
+    EXPECT_EQ(folders.size(), 1u) << "a folder already listed is not added twice";
+  }
+  // A cancelled selector gives ""; an accepted one its folder, which the next add-folder dialog opens at.
+  EXPECT_EQ(TAddDir::SelectOutputFolder(nullptr, (dir / "a").string()), "");
+  services.OnDialog = [](QDialog& dialog) {
+    auto& selector = dynamic_cast<TAddDir&>(dialog);
+    EXPECT_EQ(selector.windowTitle(), "Select folder");
+    EXPECT_TRUE(selector.chkIncludeSubFolders->isHidden());
+    EXPECT_TRUE(selector.edtMask->isHidden());
+    return int(QDialog::Accepted);
+  };
+  EXPECT_EQ(TAddDir::SelectOutputFolder(nullptr, (dir / "b").string()), (dir / "b").string());
+  EXPECT_EQ(Config().AddDirPath, (dir / "b").string());
+}
+
+}  // namespace
+}  // namespace qorv
