@@ -4,6 +4,7 @@
 
 #include "core/Config.h"
 #include "core/Errors.h"
+#include "core/Lang.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
@@ -99,6 +100,9 @@ GuiTest::GuiTest() {
   configHome_ = std::make_unique<test::TScopedEnv>("XDG_CONFIG_HOME", test::NewTempDir("config").string());
   appfiles::testing::ResetAppFolders(test::NewTempDir("exe").string() + "/");
   Config() = TConfig();
+  // As a settings file without the key gives: no language dialog at the main window's creation.
+  Config().Language = "en";
+  lang::testing::ForgetLanguages();
   SetSaveSettingsAtExit(true);
   AppColorMode = kColorModeLight;
   InitColors();
@@ -109,6 +113,8 @@ GuiTest::~GuiTest() {
   SetDarkModeProbe({});
   TDebounceTimer::SetIntervalOverride(std::nullopt);
   TTimeSlice::SetIntervalOverride(std::nullopt);
+  if (!CurrentLanguage().empty()) TLang::SetLanguage("");
+  lang::testing::ForgetLanguages();
   appfiles::testing::ResetAppFolders("");
 }
 

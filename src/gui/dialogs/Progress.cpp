@@ -22,6 +22,12 @@
 
 namespace qorv {
 
+const TResourceString rsNone("lang.txtnone", "None");
+const TResourceString rsAllItems("lang.txtallitems", "All items");
+const TResourceString rsWithErrors("lang.txtwitherrors", "Items with errors");
+const TResourceString rsWithoutErrors("lang.txtwithouterrors", "Items without errors");
+const TResourceString rsUnchangedItems("lang.txtunchangeditems", "Unchanged items");
+
 namespace {
 
 const TResourceString rsCaption("tprogress.caption", "Progress");
@@ -38,11 +44,6 @@ const TResourceString rsPanelErrors("tprogress.statusbar1.panels[2].text", "Erro
 const TResourceString rsAddFiles("tprogress.lbladdfiles.caption", "Add files:");
 const TResourceString rsNeverAskAgain("tprogress.chkneveraskagain.caption", "Never ask again");
 const TResourceString rsOkButton("tprogress.btnok.caption", "OK");
-const TResourceString rsNone("lang.txtnone", "None");
-const TResourceString rsAllItems("lang.txtallitems", "All items");
-const TResourceString rsWithErrors("lang.txtwitherrors", "Items with errors");
-const TResourceString rsWithoutErrors("lang.txtwithouterrors", "Items without errors");
-const TResourceString rsUnchangedItems("lang.txtunchangeditems", "Unchanged items");
 
 constexpr int kAskAfterBatch = 100;
 

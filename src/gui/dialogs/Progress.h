@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ResourceStrings.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +23,13 @@ namespace qorv {
 class TRenInfo;
 
 using TPathList = std::vector<std::string>;
+
+// The add-back choices, also offered by the settings.
+extern const TResourceString rsNone;
+extern const TResourceString rsAllItems;
+extern const TResourceString rsWithErrors;
+extern const TResourceString rsWithoutErrors;
+extern const TResourceString rsUnchangedItems;
 
 class TProgress : public QDialog {
   Q_OBJECT

@@ -23,6 +23,7 @@
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
 #include "gui/widgets/ReportView.h"
@@ -138,7 +139,7 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   resize(1000, 480);
   TAppGuiHelper::RestoreFormPlacement(*this);
 
-  textOk_ = Tr(rsOk);
+  textOk_ = Tr(rsTxtOk);
   textReverted_ = Tr(rsReverted);
   // Widths as stored (Qt scales for the screen), only a full set, each inside the list.
   const QStringList widths = QString::fromStdString(Config().UndoListViewColumnsWidth).split(',');

@@ -7,6 +7,5 @@ namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
 extern const TResourceString rsItems;  // "Items"
-extern const TResourceString rsOk;     // "OK"
 
 }  // namespace qorv

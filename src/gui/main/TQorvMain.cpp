@@ -18,7 +18,6 @@
 
 #include "core/Config.h"
 #include "core/ExifToolUtil.h"
-#include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Text.h"
@@ -31,6 +30,7 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
+#include "gui/main/ToolDialogs.h"
 
 namespace qorv {
 
@@ -72,9 +72,10 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   };
   BuildPopups();
 
-  TLang::SetLanguage(Config().Language.empty() ? "en" : Config().Language);
+  SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
+  OfferImportOldSettings(this);
   ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
 
@@ -104,6 +105,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
 
   ConnectCommands();
   ConnectAddCommands();
+  BuildToolCommands();
   SetupPreview();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
@@ -168,6 +170,7 @@ void TQorvMain::ConnectCommands() {
   connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
+  ConnectToolDialogs();
 }
 
 void TQorvMain::ApplySettings() {
@@ -198,6 +201,7 @@ void TQorvMain::FormShow() {
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
   if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
   TakeArguments();
+  StartUpdateCheck();
   UpdateModeCaptions();
   AutoPlaceListMenu();
 }
