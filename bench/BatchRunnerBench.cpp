@@ -19,23 +19,14 @@
 #include "engine/BatchMethod.h"
 #include "engine/BatchRunner.h"
 #include "engine/NameCollisionRule.h"
+#include "BatchBench.h"
 
 namespace qorv {
 namespace {
 
-// Puts "r_" before every name.
-class TPrefixMethod : public TBatchMethod {
- public:
-  std::string GetDisplayName() const override { return "Prefix"; }
-  void Apply(TRenInfoSpan items, bool) override {
-    for (TRenInfo* item : items) item->NewName.insert(0, "r_");
-  }
-  void LoadFromStrings(const TNameValueList&) override {}
-  void SaveToStrings(TNameValueList&) const override {}
-  std::string GetMethodName() const override { return "prefix"; }
-  std::string GetTagText() const override { return {}; }
-  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
-};
+using bench::Batches;
+using bench::TBenchBatches;
+using bench::TPrefixMethod;
 
 // Gives every item the same name, as a New Name method with a plain text does.
 class TSameNameMethod : public TBatchMethod {
@@ -50,64 +41,6 @@ class TSameNameMethod : public TBatchMethod {
   std::string GetTagText() const override { return {}; }
   std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 };
-
-// A folder of N empty files, listed as items, with the paths the method gives them; the undo lists of the real
-// runs go to a private data folder. Made once per N and removed at exit.
-class TBenchBatches {
- public:
-  struct TBatch {
-    std::string Root;
-    TBatchList List;
-    std::vector<std::string> Targets;
-  };
-
-  TBenchBatches() {
-    std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
-    dataRoot_ = ::mkdtemp(pattern.data());
-    ::setenv("XDG_CONFIG_HOME", dataRoot_.c_str(), 1);  // before anything asks for the data folder
-  }
-  ~TBenchBatches() {
-    for (const auto& [count, batch] : batches_) std::filesystem::remove_all(batch->Root);
-    std::filesystem::remove_all(dataRoot_);
-  }
-
-  TBatch& Get(int count) {
-    std::unique_ptr<TBatch>& batch = batches_[count];
-    if (!batch) {
-      batch = std::make_unique<TBatch>();
-      std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
-      batch->Root = ::mkdtemp(pattern.data());
-      for (int i = 0; i < count; ++i) {
-        const std::string name = "IMG_" + std::to_string(i) + ".qvbench";
-        const std::string path = batch->Root + "/" + name;
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0) ::close(fd);
-        batch->List.Add(std::make_unique<TRenInfo>(path, true));
-        batch->Targets.push_back(batch->Root + "/r_" + name);
-      }
-    }
-    return *batch;
-  }
-
-  void ClearUndoLists() const {
-    std::filesystem::remove_all(dataRoot_);
-    std::filesystem::create_directories(dataRoot_);
-  }
-
- private:
-  static std::string TempRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-  }
-
-  std::string dataRoot_;
-  std::map<int, std::unique_ptr<TBatch>> batches_;
-};
-
-TBenchBatches& Batches() {
-  static TBenchBatches batches;
-  return batches;
-}
 
 void RenameAll(const TBenchBatches::TBatch& batch, bool back) {
   const TRenInfoSpan items = batch.List.Items();

@@ -26,6 +26,7 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/TQorvMain.h"
+#include "GuiBenchMain.h"
 
 namespace qorv {
 namespace {
@@ -177,22 +178,4 @@ BENCHMARK(BM_ConstructionToFirstPaint)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 }  // namespace qorv
 
-int main(int argc, char** argv) {
-  // Offscreen, and with settings folders of its own: the window reads and would write its settings.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  char folder[] = "/tmp/qorv_bench_gui.XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("XDG_DATA_HOME", folder, 1);
-  qorv::TQorvApplication app(argc, argv);
-  qorv::SetSaveSettingsAtExit(false);
-  qorv::AppColorMode = qorv::kColorModeLight;
-  qorv::ApplyAppStyle(qorv::AppColorMode);
-  qorv::InitColors();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  return 0;
-}
+int main(int argc, char** argv) { return qorv::bench::GuiBenchMain(argc, argv); }

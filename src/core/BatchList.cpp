@@ -112,7 +112,7 @@ int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders,
       try {
         Append(NewItem(path, areFolders));
       } catch (const EInvalidFileNameException& e) {
-        onSkipped(e);
+        if (onSkipped) onSkipped(e);
       }
     }
   } catch (...) {

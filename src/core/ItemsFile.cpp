@@ -33,6 +33,7 @@ std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::size_t number = 0;
   for (const std::string_view line : SplitLinesAtLF(text)) {
     ++number;
+    // No path holds a zero byte: cut there, the line would name another file.
     if (line.find('\0') != std::string_view::npos)
       throw Exception(fmt::format("Line {} of the items file \"{}\" holds a zero byte", number, fileName));
     if (!line.empty()) paths.push_back(ExpandFileName(line));

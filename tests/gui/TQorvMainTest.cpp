@@ -242,13 +242,11 @@ TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
 
 TEST_F(TQorvMainListTest, RandomizingOneItemStillRunsTheTest) {
   AddFiles({"a.txt"});
-  QSignalSpy tests(&window, &TQorvMain::testRequested);
   window.AutoRefresh->setChecked(false);
-  tests.clear();
+  const int runs = window.RunCount;
   window.RandomizeSorting();
   EXPECT_EQ(Names(), "a.txt ");
-  ASSERT_EQ(tests.count(), 1);
-  EXPECT_TRUE(tests.at(0).at(0).toBool());
+  EXPECT_EQ(window.RunCount, runs + 1);
 }
 
 TEST_F(TQorvMainListTest, RemoveByPattern) {
@@ -421,15 +419,18 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
 }
 
 TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {
-  QSignalSpy batches(&window, &TQorvMain::batchRequested);
+  // The fake services answer the confirmation with Cancel: each start shows it and runs nothing.
+  window.show();
+  QApplication::setActiveWindow(&window);
   QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
   QTest::keyClick(&window, Qt::Key_F9, Qt::ShiftModifier);
-  EXPECT_EQ(batches.count(), 0);
+  EXPECT_EQ(services.Count("dialog"), 0);
   QTest::keyClick(&window, Qt::Key_F9);
-  EXPECT_EQ(batches.count(), 1);
+  EXPECT_EQ(services.Count("dialog"), 1);
   window.lstItems->setFocus();
   QTest::keyClick(window.lstItems, Qt::Key_F9);
-  EXPECT_EQ(batches.count(), 2);
+  EXPECT_EQ(services.Count("dialog"), 2);
+  EXPECT_EQ(services.Last("dialog"), "PreRenaming");
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
   TRenInfo& item = window_.FilesList.AddFile(file.string());
   item.Extra().GpsCity = "Paris";
   window_.AutoRefresh->setChecked(false);
-  QSignalSpy tests(&window_, &TQorvMain::testRequested);
+  const int runs = window_.RunCount;
   Action("mniGPSValues").trigger();
   EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");
-  EXPECT_EQ(tests.count(), 0);
+  EXPECT_EQ(window_.RunCount, runs);
 
   services.OnDialog = [](QDialog& dialog) {
     auto& form = static_cast<TGPSValuesForm&>(dialog);
@@ -60,7 +60,7 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
     return form.result();
   };
   Action("mniGPSValues").trigger();
-  EXPECT_EQ(tests.count(), 1);
+  EXPECT_EQ(window_.RunCount, runs + 1);  // forced: "Auto test" is off
   EXPECT_EQ(item.Extra().GpsCity, "Lutetia");
 }
 

@@ -71,11 +71,10 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
   test::WriteFileBytes(file, "abc");
   window.AddFilesAndFolders({file.string()}, {});
   window.AutoRefresh->setChecked(false);
-  QSignalSpy tests(&window, &TQorvMain::testRequested);
   ASSERT_TRUE(window.mniSettings->isEnabled());
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    tests.clear();
+    const int runs = window.RunCount;
     services.OnDialog = [ok](QDialog& dialog) {
       auto& settings = dynamic_cast<TSettings&>(dialog);
       settings.chkShowGrid->setChecked(true);
@@ -86,10 +85,8 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
     EXPECT_EQ(services.Last("dialog"), "Settings");
     EXPECT_EQ(Config().ListGrid, ok);
     EXPECT_EQ(window.lstItems->showGrid(), ok);
-    ASSERT_EQ(tests.count(), ok ? 1 : 0);
-    if (ok) {
-      EXPECT_TRUE(tests.front().front().toBool());
-    }
+    // Forced: "Auto test" is off.
+    EXPECT_EQ(window.RunCount - runs, ok ? 1 : 0);
   }
 }
 

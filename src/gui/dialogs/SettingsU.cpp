@@ -1,3 +1,4 @@
+#include "gui/dialogs/Progress.h"
 #include "gui/dialogs/SettingsU.h"
 
 #include <QApplication>
@@ -91,11 +92,6 @@ const TResourceString rsDark("lang.txtdark", "Dark");
 const TResourceString rsLight("lang.txtlight", "Light");
 const TResourceString rsAlways("lang.txtalways", "Always");
 const TResourceString rsNever("lang.txtnever", "Never");
-const TResourceString rsNone("lang.txtnone", "None");
-const TResourceString rsAllItems("lang.txtallitems", "All items");
-const TResourceString rsWithErrors("lang.txtwitherrors", "Items with errors");
-const TResourceString rsWithoutErrors("lang.txtwithouterrors", "Items without errors");
-const TResourceString rsUnchangedItems("lang.txtunchangeditems", "Unchanged items");
 const TResourceString rsAsk("lang.txtask", "Ask");
 const TResourceString rsDateTaken("lang.exifdate_datetaken", "Date taken");
 const TResourceString rsDateDigitized("lang.exifdate_datedigitized", "Date digitized");

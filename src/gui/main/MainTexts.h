@@ -6,5 +6,6 @@
 namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
+extern const TResourceString rsItems;  // "Items"
 
 }  // namespace qorv

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +32,6 @@
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/ToolDialogs.h"
-#include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
 
@@ -47,11 +45,6 @@ constexpr int kDesignedHeight = 772;
 constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
 
-// The preview's debounce, shared by every change that schedules it.
-TDebounceTimer* StartBatchTimer(QObject* window) {
-  return window->findChild<TDebounceTimer*>("StartBatchTimer");
-}
-
 }  // namespace
 
 TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
@@ -61,15 +54,8 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   setMinimumSize(kMinWidth, kMinHeight);
   // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
   if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
+  SetupPreviewTimers();
 
-  auto* timer = new TDebounceTimer(400, this);
-  timer->setObjectName("StartBatchTimer");
-  connect(timer, &TDebounceTimer::timeout, this, Guarded([this] {
-            if (isVisible())
-              emit testRequested(false);
-            else
-              StartBatchTimer(this)->Restart();
-          }));
 
   BuildLayout();
   // Under 1098 pixels of desktop the minimum width wins over the 80 %.
@@ -119,8 +105,9 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
-  BuildToolCommands();
   ConnectAddCommands();
+  BuildToolCommands();
+  SetupPreview();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
@@ -139,15 +126,15 @@ void TQorvMain::WaitForExifTool() {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on) emit testRequested(false);
+            if (on) RunBatch(true);
           }));
-  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { emit testRequested(true); }));
+  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
             Config().PairRename = on;
             UpdatePairRenamingState();
             SchedulePreview();
           }));
-  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { btnStartBatchClick(); }));
+  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
   connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
   connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
   connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
@@ -271,37 +258,6 @@ void TQorvMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (pnlListMenu) AutoPlaceListMenu();
 }
-
-void TQorvMain::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F9) {
-    btnStartBatchClick();
-    event->accept();
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
-}
-
-void TQorvMain::SchedulePreview() {
-  if (AutoRefresh->isChecked()) StartBatchTimer(this)->Restart();
-}
-
-void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) {
-  const int count = CurrentList->GetCount();
-  if (count > 0) {
-    if (first < 0 || first >= count) first = 0;
-    if (last < 0 || last >= count) last = count - 1;
-    ItemsHelper->RefreshRows(first, last);
-    if (forceTest || AutoRefresh->isChecked()) {
-      if (debounce)
-        StartBatchTimer(this)->Restart();
-      else
-        emit testRequested(forceTest);
-    }
-  }
-  UpdateStatusBar();
-}
-
-void TQorvMain::btnStartBatchClick() { emit batchRequested(); }
 
 void TQorvMain::cbBatchModeSelect() {
   const int index = cbBatchMode->currentIndex();

@@ -19,6 +19,7 @@
 #include "core/Stuff_Text.h"
 #include "core/Json.h"
 #include "engine/BatchMethodFilePersist.h"
+#include "gui/dialogs/Progress.h"
 #include "gui/main/MethodList.h"
 
 class QAction;
@@ -37,6 +38,10 @@ class QCheckBox;
 namespace qorv {
 
 class TBatchMethodOutputFolder;
+class TBatchResultFrame;
+class TDebounceTimer;
+class TfrmItemDetails;
+class TfrmItemPreview;
 class TColumn;
 class TColumnList;
 class TItemsGrid;
@@ -198,10 +203,37 @@ class TQorvMain : public QMainWindow {
   // The column set that the shown list uses.
   TColumnList& CurrentColumns() const;
 
-  // ---- preview and batch, until the runner is wired
+  // ---- preview, batch and side panels (TQorvMain_Preview.cpp)
+  // True only inside RunBatch: a call made meanwhile (a timer, the runner's own events) does nothing.
+  bool Busy = false;
+  // Runs started, test and real.
+  int RunCount = 0;
+  // One run of the batch runner over the shown list, in test mode the preview.
+  void RunBatch(bool testMode);
+  // Restarts the preview's debounce while "Auto test" is on.
   void SchedulePreview();
+  // Repaints the rows First..Last (out of range: from the first, to the last item), then runs the test at once or
+  // after the debounce when ForceTest or "Auto test" asks for it; otherwise the status bar only.
   void RefreshRows(bool forceTest, bool debounce, int first, int last);
-  void btnStartBatchClick();
+  // "Start renaming", then the real batch (F9, "Start batch").
+  void ShowPreRenaming();
+  // Every checked item leaves the shown list: they took part in the batch.
+  void RemoveMarkedItems();
+  void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
+                            const TPathList& unchanged);
+  void SetLastResultVisible(bool visible);
+  // The selected item to the side panels that are shown.
+  void FileInfoTimerTimer();
+
+  TDebounceTimer* StartBatchTimer = nullptr;
+  TDebounceTimer* FileInfoTimer = nullptr;
+  // The dialog of the last real batch, kept until the next one.
+  std::unique_ptr<TProgress> ProgressForm;
+  TBatchResultFrame* ResultFrame = nullptr;
+  QWidget* pnlLastResult = nullptr;
+  TLinkLabel* lblStatusLastResult = nullptr;
+  TfrmItemDetails* frmItemDetails = nullptr;
+  TfrmItemPreview* frmItemPreview = nullptr;
 
   // ---- tool commands and the update check (TQorvMain_Tools.cpp)
   // Settings: after OK the batch modes are refilled, the settings applied and every item read again.
@@ -282,19 +314,11 @@ class TQorvMain : public QMainWindow {
   QMenu* PopupSmallMenuOptions = nullptr;
   QMenu* mniSortByColumn = nullptr;
 
- signals:
-  // A test run: Force runs it even while "Auto test" is off.
-  void testRequested(bool force);
-  // A real batch, once confirmed.
-  void batchRequested();
-
  protected:
   void showEvent(QShowEvent* event) override;
   // The settings, the window's placement and the method list are saved, each step on its own.
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // F9 starts the batch and F2 in the grid overrides the new name, only without Shift, Ctrl or Alt.
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Files and folders dragged in from outside (TQorvMain_Add.cpp).
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -328,6 +352,9 @@ class TQorvMain : public QMainWindow {
   // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
   void ConnectToolDialogs();
   void ApplyStartButtonPlace();
+  // TQorvMain_Preview.cpp
+  void SetupPreviewTimers();
+  void SetupPreview();
 
   TQorvMainOptions options_;
   TUpdateCheck* updateCheck_ = nullptr;

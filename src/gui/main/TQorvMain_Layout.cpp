@@ -34,10 +34,13 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/main/MainTexts.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/LinkLabel.h"
 
 namespace qorv {
+
+const TResourceString rsItems("lang.txtitems", "Items");
 
 namespace {
 
@@ -120,7 +123,6 @@ const TResourceString rsFitColumns("tqorvmain.mnifitcolumns.caption", "Fit Colum
 const TResourceString rsMoreColumns("tqorvmain.mnimorecolumns.caption", "More...");
 const TResourceString rsNoMethods("lang.txtnomethods",
                                   "No methods in use.\n\nClick the Add button to add new methods.");
-const TResourceString rsItems("lang.txtitems", "Items");
 const TResourceString rsErrors("lang.txterrors", "Errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Got Errors");
@@ -657,7 +659,7 @@ void TQorvMain::BuildPopups() {
       CurrentList->Analyse(0, CurrentList->GetCount());
       RefreshRows(false, false, 0, CurrentList->GetCount() - 1);
     }
-    if (!AutoRefresh->isChecked()) emit testRequested(true);
+    if (!AutoRefresh->isChecked()) RunBatch(true);
   });
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
   ItemsHelper->ItemsPopup = PopupList;

@@ -307,8 +307,6 @@ void TQorvMain::BuildMethodPanel() {
     nameCollision->setEnabled(true);
     connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
   }
-  // Every test run shows the summaries of the kinds that the list holds more than once.
-  connect(this, &TQorvMain::testRequested, this, Guarded([this] { MethodList.RenumberHeaders(); }));
 
   OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
   UpdateMethodControls();

@@ -1,0 +1,62 @@
+// The preview of 100 000 items over a folder of empty files: RunBatch(true) of a shown main window, offscreen,
+// against TBatchRunner::Run(true) on the same files and method. The window's run adds the model's repaint, the
+// status bar and the time slices; the target is at most 1.3 times the engine's run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/BatchList.h"
+#include "core/RenInfo.h"
+#include "engine/BatchRunner.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/main/TQorvMain.h"
+#include "../BatchBench.h"
+#include "GuiBenchMain.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kItems = 100'000;
+
+void BM_EngineTestRun(benchmark::State& state) {
+  bench::TBenchBatches::TBatch& batch = bench::Batches().Get(kItems);
+  bench::TPrefixMethod method;
+  TNameCollisionRuleFail rule;
+  for (auto _ : state) {
+    TBatchRunner runner;
+    runner.Items = &batch.List;
+    runner.Methods = {&method};
+    runner.NameCollisionRule = &rule;
+    runner.Run(true);
+    if (runner.SuccessCount != kItems) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void BM_MainWindowPreview(benchmark::State& state) {
+  const bench::TBenchBatches::TBatch& batch = bench::Batches().Get(kItems);
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  TQorvMain window(options);
+  window.show();
+  QApplication::processEvents();
+  for (const TRenInfo* item : batch.List.Items()) window.FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
+  window.Methods.push_back(std::make_unique<bench::TPrefixMethod>());
+  QApplication::processEvents();
+  for (auto _ : state) {
+    window.RunBatch(true);
+    if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+BENCHMARK(BM_EngineTestRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MainWindowPreview)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+}  // namespace qorv
+
+int main(int argc, char** argv) { return qorv::bench::GuiBenchMain(argc, argv); }

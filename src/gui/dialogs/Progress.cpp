@@ -1,0 +1,243 @@
+#include "gui/dialogs/Progress.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/Config.h"
+#include "core/RenInfo.h"
+#include "core/StatusCodes.h"
+#include "core/Stuff_Text.h"
+#include "gui/app/Colors.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/widgets/ReportView.h"
+
+namespace qorv {
+
+const TResourceString rsNone("lang.txtnone", "None");
+const TResourceString rsAllItems("lang.txtallitems", "All items");
+const TResourceString rsWithErrors("lang.txtwitherrors", "Items with errors");
+const TResourceString rsWithoutErrors("lang.txtwithouterrors", "Items without errors");
+const TResourceString rsUnchangedItems("lang.txtunchangeditems", "Unchanged items");
+
+namespace {
+
+const TResourceString rsCaption("tprogress.caption", "Progress");
+const TResourceString rsPleaseWait("tprogress.lblpleasewait.caption", "Please wait while performing batch...");
+const TResourceString rsTotalFiles("tprogress.lbltotalfiles.caption", "Total amount of files: ");
+const TResourceString rsErrorsFound("tprogress.lblerrorsfound.caption", "Errors found:");
+const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors");
+const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
+const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "ErrorCode");
+const TResourceString rsColErrorDesc("tprogress.listview1.columns[2].caption", "Error Desc");
+const TResourceString rsPanelTotal("tprogress.statusbar1.panels[0].text", "Total files: ");
+const TResourceString rsPanelSuccessful("tprogress.statusbar1.panels[1].text", "Successfull:");
+const TResourceString rsPanelErrors("tprogress.statusbar1.panels[2].text", "Errors:");
+const TResourceString rsAddFiles("tprogress.lbladdfiles.caption", "Add files:");
+const TResourceString rsNeverAskAgain("tprogress.chkneveraskagain.caption", "Never ask again");
+const TResourceString rsOkButton("tprogress.btnok.caption", "OK");
+
+constexpr int kAskAfterBatch = 100;
+
+void SetErrorColour(QLabel* label, bool error) {
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, error ? AppColors().StatusColorError : QApplication::palette().color(QPalette::WindowText));
+  label->setPalette(p);
+}
+
+}  // namespace
+
+TProgress::TProgress(QWidget* parent) : QDialog(parent) {
+  setObjectName("Progress");
+  setWindowModality(Qt::ApplicationModal);
+  setCursor(Qt::WaitCursor);
+  auto* layout = new QVBoxLayout(this);
+
+  pnlProgress = new QWidget;
+  pnlProgress->setObjectName("pnlProgress");
+  auto* progress = new QGridLayout(pnlProgress);
+  lblPleaseWait = new QLabel;
+  lblTotalFiles = new QLabel;
+  lblTotalFilesValue = new QLabel("0");
+  lblTotalFilesValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblErrorsFound = new QLabel;
+  lblErrorsFoundValue = new QLabel("0");
+  lblErrorsFoundValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ProgressBar1 = new QProgressBar;
+  ProgressBar1->setTextVisible(false);
+  btnSeeErrors = new QPushButton;
+  btnSeeErrors->setObjectName("btnSeeErrors");
+  btnSeeErrors->setAutoDefault(false);
+  btnSeeErrors->hide();
+  progress->addWidget(lblPleaseWait, 0, 0, 1, 2);
+  progress->addWidget(lblTotalFiles, 1, 0);
+  progress->addWidget(lblTotalFilesValue, 1, 1);
+  progress->addWidget(lblErrorsFound, 2, 0);
+  progress->addWidget(lblErrorsFoundValue, 2, 1);
+  progress->addWidget(ProgressBar1, 3, 0, 1, 2);
+  progress->addWidget(btnSeeErrors, 4, 1, Qt::AlignRight);
+  progress->setColumnMinimumWidth(0, 260);
+
+  pnlErrors = new QWidget;
+  pnlErrors->setObjectName("pnlErrors");
+  auto* errors = new QVBoxLayout(pnlErrors);
+  errors->setContentsMargins(0, 0, 0, 0);
+  ListView1 = NewReportView("ListView1", {250, 75, 0});
+  StatusBar1 = new QStatusBar;
+  StatusBar1->setSizeGripEnabled(false);
+  for (QLabel** panel : {&panelTotal_, &panelSuccessful_, &panelErrors_}) {
+    *panel = new QLabel;
+    (*panel)->setMinimumWidth(150);
+    StatusBar1->addWidget(*panel);
+  }
+  errors->addWidget(ListView1, 1);
+  errors->addWidget(StatusBar1);
+  pnlErrors->hide();
+
+  Panel1 = new QWidget;
+  Panel1->setObjectName("Panel1");
+  auto* bottom = new QHBoxLayout(Panel1);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  lblAddFiles = new QLabel;
+  cbAddFiles = new QComboBox;
+  cbAddFiles->setObjectName("cbAddFiles");
+  chkNeverAskAgain = new QCheckBox;
+  chkNeverAskAgain->setObjectName("chkNeverAskAgain");
+  btnOK = new QPushButton;
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  bottom->addWidget(lblAddFiles);
+  bottom->addWidget(cbAddFiles, 1);
+  bottom->addWidget(chkNeverAskAgain);
+  bottom->addWidget(btnOK);
+  Panel1->hide();
+
+  layout->addWidget(pnlProgress, 1);
+  layout->addWidget(pnlErrors, 1);
+  layout->addWidget(Panel1);
+  setFixedSize(420, 210);
+
+  connect(btnSeeErrors, &QPushButton::clicked, this, Guarded([this] { btnSeeErrorsClick(); }));
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+  OnLanguageChanged(this, [this] { retranslate(); });
+  FillAddChoices(false);
+  const int choice = Config().AddFilesAfterBatch;
+  cbAddFiles->setCurrentIndex(choice >= 1 && choice <= 4 ? choice : 0);
+}
+
+void TProgress::retranslate() {
+  setWindowTitle(Tr(rsCaption));
+  lblPleaseWait->setText(Tr(rsPleaseWait));
+  lblTotalFiles->setText(Tr(rsTotalFiles));
+  lblErrorsFound->setText(Tr(rsErrorsFound));
+  btnSeeErrors->setText(Tr(rsSeeErrors));
+  ListView1->setHeaderLabels({Tr(rsColFilename), Tr(rsColErrorCode), Tr(rsColErrorDesc)});
+  lblAddFiles->setText(Tr(rsAddFiles));
+  chkNeverAskAgain->setText(Tr(rsNeverAskAgain));
+  btnOK->setText(Tr(rsOkButton));
+  const bool counts = ended_;
+  panelTotal_->setText(Tr(rsPanelTotal) + (counts ? QString(" %1").arg(AllItems.size()) : QString()));
+  panelSuccessful_->setText(Tr(rsPanelSuccessful) + (counts ? QString(" %1").arg(SuccessfulItems.size()) : QString()));
+  panelErrors_->setText(Tr(rsPanelErrors) + (counts ? QString(" %1").arg(ErrorItems.size()) : QString()));
+  if (cbAddFiles->count() > 0) FillAddChoices(counts);
+}
+
+void TProgress::FillAddChoices(bool withCounts) {
+  int selected = cbAddFiles->currentIndex();
+  if (selected < 0 || selected > 4) selected = 0;
+  auto entry = [withCounts](const TResourceString& text, const TPathList& list) {
+    return withCounts ? QString("%1 (%2)").arg(Tr(text)).arg(list.size()) : Tr(text);
+  };
+  cbAddFiles->clear();
+  cbAddFiles->addItems({Tr(rsNone), entry(rsAllItems, AllItems), entry(rsWithErrors, ErrorItems),
+                        entry(rsWithoutErrors, SuccessfulItems), entry(rsUnchangedItems, UnchangedItems)});
+  cbAddFiles->setCurrentIndex(selected);
+}
+
+void TProgress::Start(int count) {
+  ProgressBar1->setMaximum(count);
+  ProgressBar1->setValue(0);
+  lblTotalFilesValue->setText(QString::number(count));
+}
+
+void TProgress::ItemDone(const TRenInfo& item) {
+  ProgressBar1->setValue(ProgressBar1->value() + 1);
+  if (IsStatusOK(item.ErrorCode())) {
+    // An ignored duplicate was not touched: it is still at its original path.
+    AllItems.push_back(item.ErrorCode() == kStatusIgnoredDuplicate ? item.Filename() : item.GetNewFullPath());
+    SuccessfulItems.push_back(AllItems.back());
+    if (!item.IsChanged()) UnchangedItems.push_back(item.Filename());
+  } else {
+    AllItems.push_back(item.Filename());
+    ErrorItems.push_back(item.Filename());
+    auto* row = new QTreeWidgetItem(ListView1, {QString::fromStdString(item.Filename()),
+                                                QString::number(item.ErrorCode()),
+                                                QString::fromStdString(item.GetStatusText())});
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
+  }
+}
+
+void TProgress::ShowBatchResult() {
+  ended_ = true;
+  ProgressBar1->setValue(ProgressBar1->maximum());
+  Panel1->show();
+  lblPleaseWait->hide();
+  btnSeeErrors->show();
+  unsetCursor();
+  retranslate();
+  // The counts widen the choices.
+  cbAddFiles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  setMinimumSize(480, 210);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(480, 210);
+  lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
+  SetErrorColour(lblErrorsFound, !ErrorItems.empty());
+  SetErrorColour(lblErrorsFoundValue, !ErrorItems.empty());
+  if (ErrorItems.empty() && Config().AddFilesAfterBatch != kAskAfterBatch) btnOKClick();
+}
+
+void TProgress::btnSeeErrorsClick() {
+  pnlErrors->show();
+  pnlProgress->hide();
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(600, 400);
+}
+
+void TProgress::btnOKClick() {
+  if (chkNeverAskAgain->isChecked()) {
+    Config().AddFilesAfterBatch = cbAddFiles->currentIndex();
+    Config().Save();
+  }
+  close();
+}
+
+void TProgress::closeEvent(QCloseEvent* event) {
+  if (!ended_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  const TPathList* lists[] = {nullptr, &AllItems, &ErrorItems, &SuccessfulItems, &UnchangedItems};
+  const int choice = cbAddFiles->currentIndex();
+  // Added once: a later showing of the error list closes again without adding the same paths twice.
+  if (choice > 0 && choice <= 4 && OnAddItems && !added_) {
+    added_ = true;
+    OnAddItems(*lists[choice]);
+  }
+}
+
+void TProgress::reject() {
+  if (ended_) close();
+}
+
+}  // namespace qorv

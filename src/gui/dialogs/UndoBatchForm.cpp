@@ -1,0 +1,348 @@
+#include "gui/dialogs/UndoBatchForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <fmt/printf.h>
+
+#include "core/Config.h"
+#include "core/Paths.h"
+#include "core/Stuff_Dates.h"
+#include "core/Stuff_Files.h"
+#include "core/Stuff_Text.h"
+#include "gui/app/Colors.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/main/MainTexts.h"
+#include "gui/widgets/ReportView.h"
+#include "platform/FileOps.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsCaption("tundobatchform.caption", "Undo");
+const TResourceString rsSelectJob("tundobatchform.lblselectundojob.caption", "Select an undo job in the list to the left");
+const TResourceString rsDescription("tundobatchform.lblundodesciption.caption",
+                                   "Choose a batch from within the last 30 days to the left and click the button "
+                                   "\"Undo this list\" to rollback the batch job.");
+const TResourceString rsUndoList("tundobatchform.btnundolist.caption", "Undo this list");
+const TResourceString rsClose("tundobatchform.btnclose.caption", "Close");
+const TResourceString rsDelete("tundobatchform.mnideleteundojob.caption", "Delete...");
+const TResourceString rsCheckAll("tundobatchform.checkall1.caption", "Check all");
+const TResourceString rsUncheckAll("tundobatchform.uncheckall1.caption", "Uncheck all");
+const TResourceString rsUncheckErroneous("tundobatchform.mniuncheckerroneousitems.caption", "Uncheck &erroneous items");
+const TResourceString rsColOriginal("tundobatchform.listundofiles.columns[0].caption", "Original Item");
+const TResourceString rsColError("tundobatchform.listundofiles.columns[2].caption", "Error");
+const TResourceString rsColOriginalFolder("tundobatchform.listundofiles.columns[3].caption", "Original Folder");
+const TResourceString rsRenamedItem("undobatchu.renameditem", "Renamed item");
+const TResourceString rsMovedItem("undobatchu.moveditem", "Moved item");
+const TResourceString rsCopiedItem("undobatchu.copieditem", "Copied item");
+const TResourceString rsRenamedPath("undobatchu.renameditempath", "Renamed item path");
+const TResourceString rsMovedPath("undobatchu.moveditempath", "Moved item path");
+const TResourceString rsCopiedPath("undobatchu.copieditempath", "Copied item path");
+const TResourceString rsRenamedFileGone("undobatchu.renamedfilenotfound", "Renamed file could not be found");
+const TResourceString rsMovedFileGone("undobatchu.movedfilenotfound", "Moved file could not be found");
+const TResourceString rsCopiedFileGone("undobatchu.copiedfilenotfound", "Copied file could not be found");
+const TResourceString rsRenamedFolderGone("undobatchu.renamedfoldernotfound", "Renamed folder could not be found");
+const TResourceString rsMovedFolderGone("undobatchu.movedfoldernotfound", "Moved folder could not be found");
+const TResourceString rsCopiedFolderGone("undobatchu.copiedfoldernotfound", "Copied folder could not be found");
+const TResourceString rsOriginalFileExists("undobatchu.originalfilestillexists", "Original file still exists");
+const TResourceString rsOriginalFolderExists("undobatchu.originalfolderstillexists", "Original folder still exists");
+const TResourceString rsOriginalFileMissing("undobatchu.originalfilenotfound", "Original file not found");
+const TResourceString rsOriginalFolderMissing("undobatchu.originalfoldernotfound", "Original folder not found");
+const TResourceString rsReverted("lang.txtitemrevertedok", "Item reverted OK");
+const TResourceString rsNotReverted("undobatchu.couldnotrevertitem", "Could not revert item");
+const TResourceString rsNoList("undobatchu.noundolistselected", "No undo list has been selected.");
+const TResourceString rsEndedWithErrors("undobatchu.undoendedwitherrors", "Undo batch has ended with %d errors.");
+const TResourceString rsReverted2("undobatchu.batchreverted", "The batch has been successfully reverted.");
+
+constexpr int kColumns = 5;
+constexpr int kStatusColumn = 2;
+
+// The wait cursor on the form for the revert, restored on every way out.
+class TWaitCursor {
+ public:
+  explicit TWaitCursor(QWidget& form) : form_(form) { form_.setCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { form_.unsetCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+ private:
+  QWidget& form_;
+};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("UndoBatchForm");
+  TAppGuiHelper::SetHelpKeyword(*this, "undo");
+  TAppGuiHelper::InstallHelpKey(*this);
+  auto* layout = new QGridLayout(this);
+  listUndoJobs = new QListWidget;
+  listUndoJobs->setObjectName("listUndoJobs");
+  listUndoJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listUndoJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listUndoJobs->setContextMenuPolicy(Qt::ActionsContextMenu);
+  listUndoJobs->setFixedWidth(190);
+  mniDeleteUndoJob = new QAction(listUndoJobs);
+  mniDeleteUndoJob->setObjectName("mniDeleteUndoJob");
+  listUndoJobs->addAction(mniDeleteUndoJob);
+
+  listUndoFiles = NewReportView("listUndoFiles", {188, 188, 150, 188, 188});
+  listUndoFiles->header()->setStretchLastSection(false);
+  listUndoFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto action = [this](QAction*& target, const char* name) {
+    target = new QAction(listUndoFiles);
+    target->setObjectName(name);
+    listUndoFiles->addAction(target);
+  };
+  action(Checkall1, "Checkall1");
+  action(Uncheckall1, "Uncheckall1");
+  action(mniUncheckerroneousitems, "mniUncheckerroneousitems");
+
+  lblSelectUndoJob = new QLabel;
+  lblSelectUndoJob->setObjectName("lblSelectUndoJob");
+  lblSelectUndoJob->setAlignment(Qt::AlignCenter);
+  lblUndoDesciption = new QLabel;
+  lblUndoDesciption->setWordWrap(true);
+  btnUndoList = new QPushButton;
+  btnUndoList->setObjectName("btnUndoList");
+  btnClose = new QPushButton;
+  btnClose->setObjectName("btnClose");
+  btnClose->setAutoDefault(false);
+  auto* right = new QVBoxLayout;
+  right->addWidget(lblSelectUndoJob, 1);
+  right->addWidget(listUndoFiles, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(lblUndoDesciption, 1);
+  buttons->addWidget(btnUndoList);
+  buttons->addWidget(btnClose);
+  layout->addWidget(listUndoJobs, 0, 0);
+  layout->addLayout(right, 0, 1);
+  layout->addLayout(buttons, 1, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  resize(1000, 480);
+  TAppGuiHelper::RestoreFormPlacement(*this);
+
+  textOk_ = Tr(rsTxtOk);
+  textReverted_ = Tr(rsReverted);
+  // Widths as stored (Qt scales for the screen), only a full set, each inside the list.
+  const QStringList widths = QString::fromStdString(Config().UndoListViewColumnsWidth).split(',');
+  if (widths.size() == kColumns) {
+    layout->activate();
+    for (int column = 0; column < kColumns; ++column) {
+      bool ok = false;
+      const int width = widths[column].toInt(&ok);
+      if (ok && width > 0 && width < listUndoFiles->width()) listUndoFiles->setColumnWidth(column, width);
+    }
+  }
+
+  connect(listUndoJobs, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
+            if (row >= 0) SelectJob(row);
+          }));
+  connect(btnUndoList, &QPushButton::clicked, this, Guarded([this] { btnUndoListClick(); }));
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(mniDeleteUndoJob, &QAction::triggered, this, Guarded([this] { DeleteSelectedJob(); }));
+  connect(Checkall1, &QAction::triggered, this, Guarded([this] { SetAllChecked(true); }));
+  connect(Uncheckall1, &QAction::triggered, this, Guarded([this] { SetAllChecked(false); }));
+  connect(mniUncheckerroneousitems, &QAction::triggered, this, Guarded([this] { UncheckErroneous(); }));
+  OnLanguageChanged(this, [this] { retranslate(); });
+  FillJobs();
+}
+
+TUndoBatchForm::~TUndoBatchForm() {
+  try {
+    TAppGuiHelper::SaveFormPlacement(*this);
+    SaveColumnWidths();
+    Config().Save();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
+
+void TUndoBatchForm::SaveColumnWidths() const {
+  std::string widths;
+  for (int column = 0; column < kColumns; ++column) {
+    if (column > 0) widths += ',';
+    widths += std::to_string(listUndoFiles->columnWidth(column));
+  }
+  Config().UndoListViewColumnsWidth = widths;
+}
+
+void TUndoBatchForm::retranslate() {
+  setWindowTitle(Tr(rsCaption));
+  lblSelectUndoJob->setText(Tr(rsSelectJob));
+  lblUndoDesciption->setText(Tr(rsDescription));
+  btnUndoList->setText(Tr(rsUndoList));
+  btnClose->setText(Tr(rsClose));
+  mniDeleteUndoJob->setText(Tr(rsDelete));
+  Checkall1->setText(Tr(rsCheckAll));
+  Uncheckall1->setText(Tr(rsUncheckAll));
+  mniUncheckerroneousitems->setText(Tr(rsUncheckErroneous));
+  const TResourceString* item[] = {&rsRenamedItem, &rsMovedItem, &rsCopiedItem};
+  const TResourceString* path[] = {&rsRenamedPath, &rsMovedPath, &rsCopiedPath};
+  const auto mode = std::min<std::size_t>(static_cast<std::size_t>(undoList_.BatchMode), 2);
+  listUndoFiles->setHeaderLabels(
+      {Tr(rsColOriginal), Tr(*item[mode]), Tr(rsColError), Tr(rsColOriginalFolder), Tr(*path[mode])});
+}
+
+void TUndoBatchForm::ShowNoJob() {
+  lblSelectUndoJob->show();
+  listUndoFiles->hide();
+  listUndoFiles->clear();
+  pending_.clear();
+  undoList_.Clear();
+  btnUndoList->setEnabled(false);
+  mniDeleteUndoJob->setEnabled(false);
+  for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(false);
+}
+
+void TUndoBatchForm::FillJobs() {
+  const QSignalBlocker block(listUndoJobs);
+  listUndoJobs->clear();
+  ShowNoJob();
+  jobs_.LoadAll();
+  const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  for (const TUndoJob& job : jobs_) new QListWidgetItem(icon, Q(FormatDateTimeISO(job.DateTime)), listUndoJobs);
+}
+
+QString TUndoBatchForm::PairStatus(const TUndoItem& item) const {
+  const bool files = undoList_.UndoType == TUndoType::Files;
+  const bool copy = undoList_.BatchMode == TBatchMode::Copy;
+  const auto exists = [files](const std::string& path) { return files ? IsRegularFile(path) : IsDirectory(path); };
+  const auto mode = std::min<std::size_t>(static_cast<std::size_t>(undoList_.BatchMode), 2);
+  const TResourceString* fileGone[] = {&rsRenamedFileGone, &rsMovedFileGone, &rsCopiedFileGone};
+  const TResourceString* folderGone[] = {&rsRenamedFolderGone, &rsMovedFolderGone, &rsCopiedFolderGone};
+  if (!exists(item.NewFileName)) return Tr(files ? *fileGone[mode] : *folderGone[mode]);
+  // A rename that changed only the letter case on a case-insensitive mount leaves one inode under both names.
+  if (!copy && exists(item.OldFileName) && item.OldFileName != item.NewFileName &&
+      !SameFile(item.OldFileName, item.NewFileName))
+    return Tr(files ? rsOriginalFileExists : rsOriginalFolderExists);
+  if (copy && !exists(item.OldFileName)) return Tr(files ? rsOriginalFileMissing : rsOriginalFolderMissing);
+  return textOk_;
+}
+
+bool TUndoBatchForm::IsRowOk(const QTreeWidgetItem& row) const {
+  const QString status = row.text(kStatusColumn);
+  return status == textOk_ || status == textReverted_;
+}
+
+void TUndoBatchForm::SetRowStatus(QTreeWidgetItem& row, const QString& status) {
+  row.setText(kStatusColumn, status);
+  const bool ok = IsRowOk(row);
+  for (int column = 0; column < kColumns; ++column) {
+    if (!ok)
+      row.setForeground(column, AppColors().StatusColorError);
+    else if (column == kStatusColumn)
+      row.setForeground(column, QColor(0, 128, 0));
+    else
+      row.setData(column, Qt::ForegroundRole, QVariant());
+  }
+}
+
+void TUndoBatchForm::SelectJob(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= jobs_.Count()) return;
+  lblSelectUndoJob->hide();
+  listUndoFiles->show();
+  btnUndoList->setEnabled(true);
+  mniDeleteUndoJob->setEnabled(true);
+  listUndoFiles->clear();
+  pending_.clear();
+  try {
+    undoList_.LoadFromFile(jobs_[static_cast<std::size_t>(row)].FileName);
+  } catch (...) {
+    ShowNoJob();
+    mniDeleteUndoJob->setEnabled(true);
+    throw;
+  }
+  retranslate();
+  for (const TUndoItem& item : undoList_.Items()) {
+    auto* entry = new QTreeWidgetItem(listUndoFiles, {Q(ExtractFileName(item.OldFileName)),
+                                                      Q(ExtractFileName(item.NewFileName)), QString(),
+                                                      Q(ExtractFilePath(item.OldFileName)),
+                                                      Q(ExtractFilePath(item.NewFileName))});
+    entry->setCheckState(0, Qt::Checked);
+    SetRowStatus(*entry, PairStatus(item));
+    pending_.push_back(true);
+  }
+  for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(listUndoFiles->topLevelItemCount() > 0);
+}
+
+void TUndoBatchForm::btnUndoListClick() {
+  const auto remaining = [this] { return std::count(pending_.begin(), pending_.end(), true); };
+  if (undoList_.FileName.empty() || remaining() == 0) {
+    GuiServices().ShowError(this, Tr(rsNoList));
+    return;
+  }
+  const TWaitCursor wait(*this);
+  int errors = 0;
+  // The file lists the operations as they were done; reverting the last first undoes a chain (b to c after a
+  // to b) or a swap through a free name in one go.
+  for (int row = listUndoFiles->topLevelItemCount() - 1; row >= 0; --row) {
+    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(row);
+    if (entry.checkState(0) != Qt::Checked || !pending_[static_cast<std::size_t>(row)]) continue;
+    const TUndoItem& item = undoList_.GetItem(static_cast<std::size_t>(row));
+    if (UndoFileOperation(undoList_.BatchMode, item.NewFileName, item.OldFileName)) {
+      SetRowStatus(entry, textReverted_);
+      entry.setCheckState(0, Qt::Unchecked);
+      pending_[static_cast<std::size_t>(row)] = false;
+    } else {
+      SetRowStatus(entry, Tr(rsNotReverted));
+      ++errors;
+    }
+  }
+  TUndoList rest;
+  rest.UndoType = undoList_.UndoType;
+  rest.BatchMode = undoList_.BatchMode;
+  for (std::size_t i = 0; i < pending_.size(); ++i)
+    if (pending_[i]) rest.Add(undoList_.GetItem(i).OldFileName, undoList_.GetItem(i).NewFileName);
+  const std::string fileName = undoList_.FileName;
+  if (errors > 0) {
+    GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsEndedWithErrors), errors)));
+    rest.SaveToFile(fileName);
+    if (QListWidgetItem* job = listUndoJobs->currentItem()) job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(fileName))));
+    return;
+  }
+  GuiServices().ShowInfo(this, Tr(rsReverted2));
+  if (rest.GetCount() > 0)
+    rest.SaveToFile(fileName);
+  else
+    std::filesystem::remove(fileName);
+  FillJobs();
+}
+
+void TUndoBatchForm::DeleteSelectedJob() {
+  const int row = listUndoJobs->currentRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= jobs_.Count()) return;
+  std::error_code ec;
+  if (std::filesystem::remove(jobs_[static_cast<std::size_t>(row)].FileName, ec)) FillJobs();
+}
+
+void TUndoBatchForm::SetAllChecked(bool checked) {
+  for (int row = 0; row < listUndoFiles->topLevelItemCount(); ++row)
+    listUndoFiles->topLevelItem(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TUndoBatchForm::UncheckErroneous() {
+  for (int row = 0; row < listUndoFiles->topLevelItemCount(); ++row) {
+    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(row);
+    if (!IsRowOk(entry)) entry.setCheckState(0, Qt::Unchecked);
+  }
+}
+
+}  // namespace qorv

@@ -1,0 +1,64 @@
+#pragma once
+// "Undo": the batches of the last 30 days, the file pairs of the chosen one with whether each can still be
+// reverted, and the revert of the checked pairs.
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "core/Undo.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qorv {
+
+class TUndoBatchForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TUndoBatchForm(QWidget* parent = nullptr);
+  ~TUndoBatchForm() override;
+
+  void retranslate();
+
+  // The jobs of the undo folder; no job selected afterwards.
+  void FillJobs();
+  // Loads the job of that row and lists its pairs; an unreadable file raises after the no-job state is back.
+  void SelectJob(int row);
+  void btnUndoListClick();
+  void DeleteSelectedJob();
+  void SetAllChecked(bool checked);
+  void UncheckErroneous();
+
+  QListWidget* listUndoJobs = nullptr;
+  QTreeWidget* listUndoFiles = nullptr;
+  QLabel* lblSelectUndoJob = nullptr;
+  QLabel* lblUndoDesciption = nullptr;
+  QPushButton* btnUndoList = nullptr;
+  QPushButton* btnClose = nullptr;
+  QAction* mniDeleteUndoJob = nullptr;
+  QAction* Checkall1 = nullptr;
+  QAction* Uncheckall1 = nullptr;
+  QAction* mniUncheckerroneousitems = nullptr;
+
+ private:
+  void ShowNoJob();
+  // The status of the pair and whether it counts as revertable.
+  QString PairStatus(const TUndoItem& item) const;
+  void SetRowStatus(QTreeWidgetItem& row, const QString& status);
+  bool IsRowOk(const QTreeWidgetItem& row) const;
+  void SaveColumnWidths() const;
+
+  TUndoList undoList_;
+  TUndoJobList jobs_;
+  QString textOk_;
+  QString textReverted_;
+  // Per row of listUndoFiles, in undo-list order: whether its pair is still in the undo list.
+  std::vector<bool> pending_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,136 @@
+#include "gui/frames/BatchResultFrame.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include "gui/app/Colors.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/dialogs/UndoBatchForm.h"
+#include "gui/main/MainTexts.h"
+#include "gui/widgets/LinkLabel.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsLastResult("tbatchresultframe.lbllastresult.caption", "Last result");
+const TResourceString rsTotalFiles("tbatchresultframe.lbltotalfiles.caption", "Total number of items: ");
+const TResourceString rsErrorsFound("tbatchresultframe.lblerrorsfound.caption", "Errors found:");
+const TResourceString rsAddAll("tbatchresultframe.linkaddall.caption", "Add all items");
+const TResourceString rsAddSuccessful("tbatchresultframe.linkaddsuccessfulitems.caption", "Add successful items");
+const TResourceString rsAddErrors("tbatchresultframe.linkadderrors.caption", "Add items with errors");
+const TResourceString rsAddUnchanged("tbatchresultframe.linkaddunchangeditems.caption", "Add unchanged items");
+const TResourceString rsUndoBatch("tbatchresultframe.btnundobatch.caption", "Undo last batch...");
+const TResourceString rsShowErrors("tbatchresultframe.btnshowerrors.caption", "Show errors...");
+
+}  // namespace
+
+TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPathList all, TPathList unchanged,
+                                     QWidget* parent)
+    : QWidget(parent),
+      AllItems(std::move(all)),
+      SuccessfulItems(std::move(successful)),
+      ErrorItems(std::move(errors)),
+      UnchangedItems(std::move(unchanged)) {
+  setObjectName("BatchResultFrame");
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(8, 4, 4, 4);
+  layout->setHorizontalSpacing(16);
+  lblLastResult = new QLabel;
+  QFont bold = lblLastResult->font();
+  bold.setBold(true);
+  lblLastResult->setFont(bold);
+  lblTotalFiles = new QLabel;
+  lblTotalNumber = new QLabel(QString::number(AllItems.size()));
+  lblTotalNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblErrorsFound = new QLabel;
+  lblNumberErrors = new QLabel(QString::number(ErrorItems.size()));
+  lblNumberErrors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (!ErrorItems.empty()) {
+    for (QLabel* label : {lblErrorsFound, lblNumberErrors}) {
+      QPalette p = label->palette();
+      p.setColor(QPalette::WindowText, AppColors().StatusColorError);
+      label->setPalette(p);
+    }
+  }
+  auto link = [this](const char* name) {
+    auto* label = new TLinkLabel;
+    label->setObjectName(name);
+    if (AppColors().IsDarkMode) {
+      QPalette p = label->palette();
+      p.setColor(QPalette::Link, Qt::white);
+      label->setPalette(p);
+    }
+    return label;
+  };
+  linkAddAll = link("linkAddAll");
+  linkAddSuccessfulItems = link("linkAddSuccessfulItems");
+  linkAddErrors = link("linkAddErrors");
+  linkAddUnchangedItems = link("linkAddUnchangedItems");
+  btnUndoBatch = link("btnUndoBatch");
+  btnShowErrors = link("btnShowErrors");
+  btnShowErrors->setVisible(!ErrorItems.empty());
+  btnClose = new QToolButton;
+  btnClose->setObjectName("btnClose");
+  btnClose->setText("X");
+  btnClose->setAutoRaise(true);
+
+  layout->addWidget(lblLastResult, 0, 0, 1, 2);
+  layout->addWidget(lblTotalFiles, 1, 0);
+  layout->addWidget(lblTotalNumber, 1, 1);
+  layout->addWidget(lblErrorsFound, 2, 0);
+  layout->addWidget(lblNumberErrors, 2, 1);
+  layout->addWidget(linkAddAll, 1, 2);
+  layout->addWidget(linkAddSuccessfulItems, 2, 2);
+  layout->addWidget(linkAddErrors, 1, 3);
+  layout->addWidget(linkAddUnchangedItems, 2, 3);
+  layout->addWidget(btnUndoBatch, 1, 4);
+  layout->addWidget(btnShowErrors, 2, 4);
+  layout->addWidget(btnClose, 0, 6, Qt::AlignRight | Qt::AlignTop);
+  layout->setColumnStretch(5, 1);
+
+  const std::pair<TLinkLabel*, const TPathList*> adds[] = {{linkAddAll, &AllItems},
+                                                          {linkAddSuccessfulItems, &SuccessfulItems},
+                                                          {linkAddErrors, &ErrorItems},
+                                                          {linkAddUnchangedItems, &UnchangedItems}};
+  for (const auto& [label, list] : adds) {
+    connect(label, &TLinkLabel::clicked, this, Guarded([this, list = list] {
+              if (OnAddItems) OnAddItems(*list);
+            }));
+  }
+  connect(btnUndoBatch, &TLinkLabel::clicked, this, Guarded([this] { btnUndoBatchClick(); }));
+  connect(btnShowErrors, &TLinkLabel::clicked, this, Guarded([this] {
+            if (OnShowErrors) OnShowErrors();
+          }));
+  connect(btnClose, &QToolButton::clicked, this, Guarded([this] {
+            if (OnClose) OnClose();
+          }));
+  OnLanguageChanged(this, [this] { retranslate(); });
+}
+
+void TBatchResultFrame::retranslate() {
+  lblLastResult->setText(Tr(rsLastResult));
+  lblTotalFiles->setText(Tr(rsTotalFiles));
+  lblErrorsFound->setText(Tr(rsErrorsFound));
+  linkAddAll->setText(Tr(rsAddAll));
+  linkAddSuccessfulItems->setText(Tr(rsAddSuccessful));
+  linkAddErrors->setText(Tr(rsAddErrors));
+  linkAddUnchangedItems->setText(Tr(rsAddUnchanged));
+  btnUndoBatch->setText(Tr(rsUndoBatch));
+  btnShowErrors->setText(Tr(rsShowErrors));
+  const std::pair<TLinkLabel*, const TPathList*> hints[] = {{linkAddAll, &AllItems},
+                                                           {linkAddSuccessfulItems, &SuccessfulItems},
+                                                           {linkAddErrors, &ErrorItems},
+                                                           {linkAddUnchangedItems, &UnchangedItems}};
+  for (const auto& [label, list] : hints) label->setToolTip(QString("%1 %2").arg(list->size()).arg(Tr(rsItems)));
+}
+
+void TBatchResultFrame::btnUndoBatchClick() {
+  TUndoBatchForm form(this);
+  GuiServices().ExecDialog(form);
+}
+
+}  // namespace qorv

@@ -1,0 +1,321 @@
+// The preview and the real batch of the main window: when runs start, what a run leaves in the window, the batch
+// dialogs, the add-back and the result frame.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "GuiTestSupport.h"
+#include "core/Config.h"
+#include "core/Errors.h"
+#include "core/RenInfo.h"
+#include "engine/BatchMethod_NewName.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/app/Colors.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/dialogs/PreRenaming.h"
+#include "gui/dialogs/Progress.h"
+#include "gui/dialogs/ProgressError.h"
+#include "gui/frames/BatchResultFrame.h"
+#include "gui/main/TQorvMain.h"
+#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/LinkLabel.h"
+#include "gui/widgets/TimeSlice.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// New Name with a hook that runs inside the run, before the names are set.
+class THookMethod : public TBatchMethodNewName {
+ public:
+  std::function<void()> Hook;
+  void Apply(TRenInfoSpan items, bool testMode) override {
+    if (Hook) Hook();
+    TBatchMethodNewName::Apply(items, testMode);
+  }
+};
+
+class BatchRunTest : public GuiTest {
+ protected:
+  BatchRunTest() {
+    TDebounceTimer::SetIntervalOverride(20);
+    TTimeSlice::SetIntervalOverride(0);
+    TQorvMainOptions options;
+    options.QueryExifTool = false;
+    window = std::make_unique<TQorvMain>(options);
+    window->show();
+    QTest::qWait(60);  // the preview that the start-up scheduled
+    folder = test::NewTempDir("batch");
+  }
+  ~BatchRunTest() override {
+    window.reset();
+    TDebounceTimer::SetIntervalOverride(std::nullopt);
+    TTimeSlice::SetIntervalOverride(std::nullopt);
+  }
+
+  // Files of distinct content in the test folder, added as items.
+  void AddFiles(std::initializer_list<const char*> names) {
+    std::vector<std::string> paths;
+    for (const char* name : names) {
+      const fs::path path = folder / name;
+      test::WriteFileBytes(path, std::string("bytes of ") + name);
+      paths.push_back(path.string());
+    }
+    window->FilesList.AddFiles(paths, nullptr);
+  }
+  THookMethod& AddMethod(const std::string& mask) {
+    auto method = std::make_unique<THookMethod>();
+    method->Mask = mask;
+    THookMethod& result = *method;
+    window->AddMethod(std::move(method), false);
+    return result;
+  }
+  void Wait(int ms) { QTest::qWait(ms); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> ListedNames() const {
+    std::vector<std::string> names;
+    for (const TRenInfo* item : window->FilesList.Items()) names.push_back(fs::path(item->Filename()).filename());
+    return names;
+  }
+
+  std::unique_ptr<TQorvMain> window;
+  fs::path folder;
+};
+
+TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
+  AddFiles({"a.txt"});
+  const int runs = window->RunCount;
+  for (int i = 0; i < 5; ++i) window->SchedulePreview();
+  EXPECT_EQ(window->RunCount, runs);
+  Wait(80);
+  EXPECT_EQ(window->RunCount, runs + 1);
+
+  // A hidden window keeps the change pending until it shows.
+  window->hide();
+  window->SchedulePreview();
+  Wait(80);
+  EXPECT_EQ(window->RunCount, runs + 1);
+  window->show();
+  Wait(80);
+  EXPECT_EQ(window->RunCount, runs + 2);
+}
+
+TEST_F(BatchRunTest, AutoTestOffRunsOnlyOnRefresh) {
+  AddFiles({"a.txt"});
+  AddMethod("x");
+  window->AutoRefresh->setChecked(false);
+  const int runs = window->RunCount;
+  window->SchedulePreview();
+  window->RefreshRows(false, false, 0, -1);
+  Wait(60);
+  EXPECT_EQ(window->RunCount, runs);
+  EXPECT_TRUE(window->mniTestNames->isVisible());
+  window->mniTestNames->trigger();
+  EXPECT_EQ(window->RunCount, runs + 1);
+  EXPECT_EQ(window->FilesList.GetItem(0).NewName, "x.txt");
+  window->AutoRefresh->trigger();  // on again: at once
+  EXPECT_EQ(window->RunCount, runs + 2);
+  EXPECT_FALSE(window->mniTestNames->isVisible());
+}
+
+TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
+  AddFiles({"a.txt", "b.txt"});
+  AddMethod("x");
+  QString during;
+  AddMethod("").Hook = [&] { during = window->lblStatusStatus->text(); };
+  window->RunBatch(true);
+  EXPECT_EQ(during, "Status: Testing names...");
+  EXPECT_FALSE(window->ProgressForm);
+  EXPECT_TRUE(services.Calls.empty());
+  // Both items became x.txt: a clash for each, counted in the status bar.
+  EXPECT_EQ(window->lblStatusErrors->text(), "2 Errors");
+  EXPECT_EQ(window->lblStatusStatus->text(), "Status: Got Errors");
+  EXPECT_FALSE(window->mniGPSValues->isEnabled());
+  EXPECT_TRUE(fs::exists(folder / "a.txt"));
+}
+
+TEST_F(BatchRunTest, ACallDuringARunDoesNothing) {
+  AddFiles({"a.txt"});
+  int nested = -1;
+  AddMethod("x").Hook = [&] {
+    // A timer that fires while the run lets events through, and a direct call.
+    QTimer::singleShot(0, window.get(), [&] { window->RunBatch(true); });
+    window->RunBatch(false);
+    QTest::qWait(5);
+    nested = window->RunCount;
+  };
+  const int runs = window->RunCount;
+  window->RunBatch(true);
+  EXPECT_EQ(nested, runs + 1);
+  EXPECT_EQ(window->RunCount, runs + 1);
+  EXPECT_FALSE(window->Busy);
+}
+
+TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {
+  AddFiles({"a.txt"});
+  AddMethod("x").Hook = [] { throw Exception("broken method"); };
+  for (bool testMode : {true, false}) {
+    EXPECT_THROW(window->RunBatch(testMode), Exception);
+    EXPECT_FALSE(window->Busy);
+    // The progress dialog, without a button before the end, does not stay over the window.
+    EXPECT_FALSE(window->ProgressForm);
+  }
+  EXPECT_TRUE(fs::exists(folder / "a.txt"));
+}
+
+TEST_F(BatchRunTest, PreRenamingCancelledOrEmptyRunsNothing) {
+  AddFiles({"a.txt"});
+  AddMethod("x");
+  const int runs = window->RunCount;
+  window->ShowPreRenaming();  // the fake cancels every dialog
+  EXPECT_EQ(window->RunCount, runs);
+  EXPECT_TRUE(fs::exists(folder / "a.txt"));
+
+  // An empty list: Start refuses with an error and the dialog stays.
+  TPreRenaming dialog(0);
+  dialog.btnStartClick();
+  EXPECT_EQ(services.Last("error").toStdString(),
+            "Error\n\nCannot start renaming because there are no files in the list.");
+  EXPECT_EQ(dialog.result(), 0);
+
+  std::vector<QString> rows;
+  services.OnDialog = [&](QDialog& d) {
+    auto& pre = static_cast<TPreRenaming&>(d);
+    for (int i = 0; i < pre.ListView1->topLevelItemCount(); ++i)
+      rows.push_back(pre.ListView1->topLevelItem(i)->text(0) + pre.ListView1->topLevelItem(i)->text(1));
+    pre.btnStartClick();
+    return pre.result();
+  };
+  window->ShowPreRenaming();
+  EXPECT_EQ(rows, (std::vector<QString>{"Methods:1", "Items:1", "Batch mode:Rename"}));
+  EXPECT_TRUE(fs::exists(folder / "x.txt"));
+}
+
+TEST_F(BatchRunTest, RealBatchRemovesCheckedItemsAndAddsBackBySetting) {
+  struct TCase {
+    int AddBack;
+    std::vector<std::string> Listed;  // after the batch
+    bool DialogOpen;
+  };
+  const TCase cases[] = {
+      {0, {"u.txt"}, false},
+      {1, {"u.txt", "a1.txt", "b1.txt"}, false},
+      {100, {"u.txt"}, true},
+  };
+  int round = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.AddBack);
+    window->FilesList.Clear();
+    while (window->MethodList.Count() > 0) window->MethodList.Delete(0);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Config().AddFilesAfterBatch = c.AddBack;
+    AddFiles({"a.txt", "b.txt", "u.txt"});
+    window->FilesList.GetItem(2).FMarked = false;
+    AddMethod("<Name>1");
+    window->RunBatch(false);
+    EXPECT_EQ(ListedNames(), c.Listed);
+    EXPECT_TRUE(fs::exists(folder / "a1.txt") && fs::exists(folder / "b1.txt") && fs::exists(folder / "u.txt"));
+    ASSERT_TRUE(window->ProgressForm);
+    EXPECT_EQ(window->ProgressForm->isVisible(), c.DialogOpen);
+    EXPECT_TRUE(window->pnlLastResult->isVisible());
+    EXPECT_EQ(window->ResultFrame->lblTotalNumber->text(), "2");
+    EXPECT_FALSE(window->ResultFrame->btnShowErrors->isVisible());
+    if (c.DialogOpen) {
+      EXPECT_EQ(window->ProgressForm->cbAddFiles->itemText(1), "All items (2)");
+      window->ProgressForm->cbAddFiles->setCurrentIndex(3);
+      window->ProgressForm->btnOK->click();
+      EXPECT_FALSE(window->ProgressForm->isVisible());
+      EXPECT_EQ(ListedNames(), (std::vector<std::string>{"u.txt", "a1.txt", "b1.txt"}));
+    }
+    ++round;
+  }
+  EXPECT_EQ(round, 3);
+}
+
+TEST_F(BatchRunTest, ProgressRefusesToCloseBeforeTheEnd) {
+  TProgress progress;
+  progress.show();
+  EXPECT_FALSE(progress.close());
+  EXPECT_TRUE(progress.isVisible());
+  Config().AddFilesAfterBatch = 100;
+  progress.ShowBatchResult();
+  EXPECT_TRUE(progress.close());
+}
+
+TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip);
+    window->FilesList.Clear();
+    while (window->MethodList.Count() > 0) window->MethodList.Delete(0);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Config().AddFilesAfterBatch = 0;
+    AddFiles({"a.txt", "b.txt"});
+    test::WriteFileBytes(folder / "taken.txt", "");
+    window->FilesList.GetItem(0).NewNameOverride = "new.txt";
+    window->FilesList.GetItem(1).NewNameOverride = "taken.txt";  // a file is there
+    int rows = -1;
+    services.OnDialog = [&](QDialog& d) {
+      auto& prompt = static_cast<TProgressError&>(d);
+      rows = prompt.ListView1->topLevelItemCount();
+      EXPECT_TRUE(prompt.ListView1->topLevelItem(0)->text(1).startsWith("(109) "));
+      (skip ? prompt.btnSkip : prompt.btnStop)->click();
+      return prompt.result();
+    };
+    window->RunBatch(false);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(fs::exists(folder / "new.txt"), skip);
+    EXPECT_TRUE(fs::exists(folder / "b.txt"));
+    EXPECT_EQ(static_cast<bool>(window->ProgressForm), skip);
+    if (skip) {
+      EXPECT_EQ(window->ResultFrame->lblNumberErrors->text(), "1");
+      EXPECT_TRUE(window->ResultFrame->btnShowErrors->isVisibleTo(window->ResultFrame));
+      EXPECT_TRUE(window->ProgressForm->isVisible());  // errors keep it open
+    }
+  }
+}
+
+// An ignored duplicate was not touched: the add-back finds it where it was.
+TEST_F(BatchRunTest, IgnoredDuplicateComesBackWithItsOriginalPath) {
+  Config().AddFilesAfterBatch = 3;  // without errors
+  AddFiles({"a.txt", "b.txt"});
+  window->CollisionRule = std::make_unique<TNameCollisionRuleIgnore>();
+  AddMethod("same");
+  window->RunBatch(false);
+  ASSERT_TRUE(window->ProgressForm);
+  EXPECT_EQ(window->ProgressForm->SuccessfulItems,
+            (std::vector<std::string>{(folder / "same.txt").string(), (folder / "b.txt").string()}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"same.txt", "b.txt"}));
+}
+
+TEST_F(BatchRunTest, ResultFrameLinksAddBackAndClose) {
+  TBatchResultFrame frame({}, {"/nowhere/e.txt"}, {"/nowhere/e.txt"}, {});
+  std::vector<std::string> added;
+  bool closed = false;
+  frame.OnAddItems = [&](const TPathList& paths) { added = paths; };
+  frame.OnClose = [&] { closed = true; };
+  emit frame.linkAddErrors->clicked();
+  EXPECT_EQ(added, (std::vector<std::string>{"/nowhere/e.txt"}));
+  EXPECT_EQ(frame.linkAddErrors->toolTip(), "1 Items");
+  EXPECT_EQ(frame.lblNumberErrors->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  frame.btnClose->click();
+  EXPECT_TRUE(closed);
+  frame.btnUndoBatchClick();
+  EXPECT_EQ(services.Last("dialog"), "UndoBatchForm");
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,215 @@
+// The undo window over real batches of the runner and over hand-made undo files.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "GuiTestSupport.h"
+#include "core/Config.h"
+#include "core/RenInfo.h"
+#include "core/Undo.h"
+#include "gui/app/Colors.h"
+#include "gui/dialogs/UndoBatchForm.h"
+#include "gui/main/TQorvMain.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UndoBatchFormTest : public GuiTest {
+ protected:
+  UndoBatchFormTest() : folder(test::NewTempDir("undo")) { Config().AddFilesAfterBatch = 0; }
+
+  fs::path Write(const std::string& name) {
+    test::WriteFileBytes(folder / name, "bytes of " + name);
+    return folder / name;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // One real batch of the landed runner: each pair is an item and its new name, in list order.
+  void Batch(const std::vector<std::pair<std::string, std::string>>& renames) {
+    TQorvMainOptions options;
+    options.QueryExifTool = false;
+    TQorvMain window(options);
+    for (const auto& [from, to] : renames) {
+      window.FilesList.AddFiles({(folder / from).string()}, nullptr);
+      window.FilesList.GetItem(window.FilesList.GetCount() - 1).NewNameOverride = to;
+    }
+    window.RunBatch(false);
+    ASSERT_EQ(window.FilesList.GetCount(), 0);
+  }
+  // A hand-made undo file.
+  void SaveUndo(TBatchMode mode, const std::vector<std::pair<fs::path, fs::path>>& pairs,
+                TUndoType type = TUndoType::Files) {
+    TUndoList list;
+    list.BatchMode = mode;
+    list.UndoType = type;
+    for (const auto& [from, to] : pairs) list.Add(from.string(), to.string());
+    list.SaveToFile(MakeUndoFileName());
+  }
+  std::vector<QString> Statuses(const TUndoBatchForm& form) const {
+    std::vector<QString> result;
+    for (int i = 0; i < form.listUndoFiles->topLevelItemCount(); ++i)
+      result.push_back(form.listUndoFiles->topLevelItem(i)->text(2));
+    return result;
+  }
+  fs::path folder;
+};
+
+TEST_F(UndoBatchFormTest, ChainRevertsInOnePress) {
+  Write("a");
+  Write("b");
+  Batch({{"b", "c"}, {"a", "b"}});  // b -> c first, then a takes b's name
+  ASSERT_EQ(Read("b"), "bytes of a");
+  TUndoBatchForm form;
+  ASSERT_EQ(form.listUndoJobs->count(), 1);
+  EXPECT_TRUE(form.lblSelectUndoJob->isVisibleTo(&form));
+  form.listUndoJobs->setCurrentRow(0);
+  // b's old name is taken by the second rename: reverting in list order would fail.
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file still exists", "OK"}));
+  EXPECT_EQ(form.listUndoFiles->headerItem()->text(1), "Renamed item");
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Last("info"), "The batch has been successfully reverted.");
+  EXPECT_EQ(Read("a"), "bytes of a");
+  EXPECT_EQ(Read("b"), "bytes of b");
+  EXPECT_FALSE(fs::exists(folder / "c"));
+  EXPECT_EQ(form.listUndoJobs->count(), 0);
+}
+
+TEST_F(UndoBatchFormTest, SwapRevertsNewestFirstAndNeverReplaces) {
+  Write("a");
+  Write("b");
+  Batch({{"a", "t"}, {"b", "a"}});
+  Batch({{"t", "b"}});
+  ASSERT_EQ(Read("a"), "bytes of b");
+  ASSERT_EQ(Read("b"), "bytes of a");
+  TUndoBatchForm form;
+  ASSERT_EQ(form.listUndoJobs->count(), 2);
+  // The older batch first: both targets are taken or gone, so nothing moves.
+  form.listUndoJobs->setCurrentRow(1);
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 2 errors.");
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Could not revert item", "Could not revert item"}));
+  EXPECT_EQ(Read("a"), "bytes of b");
+  EXPECT_EQ(Read("b"), "bytes of a");
+  EXPECT_FALSE(fs::exists(folder / "t"));
+  // Newest first.
+  form.listUndoJobs->setCurrentRow(0);
+  form.btnUndoList->click();
+  ASSERT_EQ(form.listUndoJobs->count(), 1);
+  form.listUndoJobs->setCurrentRow(0);
+  form.btnUndoList->click();
+  EXPECT_EQ(form.listUndoJobs->count(), 0);
+  EXPECT_EQ(Read("a"), "bytes of a");
+  EXPECT_EQ(Read("b"), "bytes of b");
+  EXPECT_FALSE(fs::exists(folder / "t"));
+}
+
+TEST_F(UndoBatchFormTest, StatusOfEachPair) {
+  const fs::path kept = Write("kept"), link = folder / "link";
+  fs::create_hard_link(kept, link);  // one inode under both names, as a case-only rename on a case-blind mount
+  const fs::path both = Write("both"), bothNew = Write("both2");
+  SaveUndo(TBatchMode::Rename, {{folder / "gone-old", folder / "gone-new"},  // renamed back by hand
+                                {kept, link},
+                                {both, bothNew}});
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Renamed file could not be found", "OK", "Original file still exists"}));
+  const QTreeWidgetItem& bad = *form.listUndoFiles->topLevelItem(0);
+  const QTreeWidgetItem& ok = *form.listUndoFiles->topLevelItem(1);
+  EXPECT_EQ(bad.foreground(0).color(), AppColors().StatusColorError);
+  EXPECT_EQ(ok.foreground(2).color(), QColor(0, 128, 0));
+  EXPECT_EQ(ok.text(0), "kept");
+  EXPECT_EQ(ok.text(3).toStdString(), folder.string() + "/");
+  form.UncheckErroneous();
+  EXPECT_EQ(form.listUndoFiles->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(form.listUndoFiles->topLevelItem(1)->checkState(0), Qt::Checked);
+}
+
+TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneStays) {
+  const fs::path copy = Write("copy");
+  SaveUndo(TBatchMode::Copy, {{folder / "original", copy}});
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file not found"}));
+  EXPECT_EQ(form.listUndoFiles->headerItem()->text(4), "Copied item path");
+  form.btnUndoList->click();
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Could not revert item"}));
+}
+
+TEST_F(UndoBatchFormTest, SecondPressRetriesOnlyTheFailedRow) {
+  const fs::path a2 = Write("a2"), b2 = Write("b2");
+  Write("b");  // b2 cannot go back
+  SaveUndo(TBatchMode::Rename, {{folder / "a", a2}, {folder / "b", b2}});
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  form.btnUndoList->click();
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Item reverted OK", "Could not revert item"}));
+  fs::remove(folder / "b");
+  form.btnUndoList->click();
+  EXPECT_EQ(Read("b"), "bytes of b2");
+  EXPECT_EQ(Read("a"), "bytes of a2");
+  EXPECT_EQ(form.listUndoJobs->count(), 0);
+}
+
+TEST_F(UndoBatchFormTest, UncheckedRowsStayInTheUndoFile) {
+  SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}, {folder / "b", Write("b2")}, {folder / "c", Write("c2")}});
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  form.listUndoFiles->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  form.listUndoFiles->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  form.btnUndoList->click();
+  EXPECT_TRUE(fs::exists(folder / "c"));
+  ASSERT_EQ(form.listUndoJobs->count(), 1);
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(form.listUndoFiles->topLevelItemCount(), 2);
+  // Without a job the command says so.
+  TUndoBatchForm empty;
+  empty.btnUndoListClick();
+  EXPECT_EQ(services.Last("error"), "No undo list has been selected.");
+}
+
+TEST_F(UndoBatchFormTest, UnreadableUndoFileGoesToTheFunnel) {
+  SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}});
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  ASSERT_EQ(jobs.Count(), 1);
+  TUndoBatchForm form;
+  {
+    // Still listed by its name, but no longer an undo list.
+    std::ofstream broken(jobs[0].FileName, std::ios::trunc);
+    broken << "[1, 2, 3]";
+  }
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_FALSE(form.listUndoFiles->isVisibleTo(&form));
+  EXPECT_FALSE(form.btnUndoList->isEnabled());
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Count("error"), 1);
+}
+
+TEST_F(UndoBatchFormTest, ColumnWidthsAreStoredAsTheyAre) {
+  Config().UndoListViewColumnsWidth = "100,120,140,160";  // not one per column: ignored
+  {
+    TUndoBatchForm form;
+    EXPECT_EQ(form.listUndoFiles->columnWidth(0), 188);
+    form.listUndoFiles->setColumnWidth(1, 77);
+  }
+  EXPECT_EQ(Config().UndoListViewColumnsWidth, "188,77,150,188,188");
+  Config().UndoListViewColumnsWidth = "100,120,0,x,140";
+  TUndoBatchForm form;
+  EXPECT_EQ(form.listUndoFiles->columnWidth(0), 100);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(2), 150);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(3), 188);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(4), 140);
+}
+
+}  // namespace
+}  // namespace qorv
