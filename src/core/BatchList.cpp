@@ -71,13 +71,15 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
 }
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
+  // One look at the disk serves both; a link that leads nowhere is still there to be renamed.
+  const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
   // A path that leads nowhere would only fail in the batch.
-  if (!PathExists(path)) {
+  if (!info && !PathExists(path)) {
     throw EInvalidFileNameException(
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
-  auto item = std::make_unique<TRenInfo>(path, !isFolder);
-  item->ReadFileInfo();
+  auto item = std::make_unique<TRenInfo>(path, !isFolder, AnalyseMetaData);
+  item->ReadFileInfo(info, AnalyseMetaData);
   return Add(std::move(item));
 }
 

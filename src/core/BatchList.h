@@ -69,6 +69,10 @@ class TBatchList {
   // Frees every item and group.
   void Clear();
 
+  // Whether adding reads the items' metadata; a front end whose batch asks for none switches it off, and then no
+  // item file is opened.
+  bool AnalyseMetaData = true;
+
   int GetCount() const { return static_cast<int>(items_.size()); }
   TRenInfo& GetItem(int index) const { return *items_[static_cast<std::size_t>(index)]; }
   std::span<TRenInfo* const> Items() const { return items_; }
