@@ -34,6 +34,7 @@ class TPrefixMethod : public TBatchMethod {
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "prefix"; }
   std::string GetTagText() const override { return {}; }
+  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 };
 
 // Gives every item the same name, as a New Name method with a plain text does.
@@ -47,6 +48,7 @@ class TSameNameMethod : public TBatchMethod {
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "samename"; }
   std::string GetTagText() const override { return {}; }
+  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 };
 
 // A folder of N empty files, listed as items, with the paths the method gives them; the undo lists of the real

@@ -14,16 +14,10 @@
 
 namespace {
 
-struct TState {
-  qorv::TBatchMethods Methods;
-  std::unique_ptr<qorv::TNameCollisionRule> Rule = std::make_unique<qorv::TNameCollisionRuleFail>();
-  qorv::TBatchMode BatchMode = qorv::TBatchMode::Rename;
-  std::string OutputFolder;
-  bool PairRename = false;
+struct TState : qorv::TMethodListFile {
+  TState() { Rule = std::make_unique<qorv::TNameCollisionRuleFail>(); }
 
-  void Load(const std::string& file) {
-    qorv::TBatchMethodPersist::LoadFromFile(file, Methods, Rule, BatchMode, OutputFolder, PairRename);
-  }
+  void Load(const std::string& file) { qorv::TBatchMethodPersist::LoadFromFile(file, *this); }
   void Save(const std::string& file) const {
     qorv::TBatchMethodPersist::SaveToFile(file, Methods, *Rule, BatchMode, OutputFolder, PairRename);
   }

@@ -8,13 +8,13 @@
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Config.h"
-#include "core/ItemSort.h"
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Files.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchMethodFilePersist.h"
+#include "engine/ItemSort.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
@@ -43,7 +43,7 @@ std::vector<std::string> SplitAtSemicolons(std::string_view text) {
 // file.
 std::vector<std::string> ReadItemsFile(const std::string& fileName) {
   std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
   std::size_t number = 0;
   for (const std::string_view line : SplitLinesAtLF(text)) {
@@ -61,17 +61,6 @@ void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine
   const std::string message = "Destination folder is not valid UTF-8: " + Utf8ShowInvalidBytes(destination);
   if (fromCommandLine) throw EInvalidInputParam(message);
   throw Exception(message);
-}
-
-// The methods and the rule of the run live until the process ends, as the runner refers to them.
-struct TLoadedMethodList {
-  TBatchMethods Methods;
-  std::unique_ptr<TNameCollisionRule> Rule;
-};
-
-TLoadedMethodList& LoadedMethodList() {
-  static TLoadedMethodList list;
-  return list;
 }
 
 }  // namespace
@@ -184,19 +173,20 @@ int TConsoleController::Run() {
   OpenLog();
   ValidateParams();
 
-  TLoadedMethodList& loaded = LoadedMethodList();
-  std::string destination = Destination;
-  TBatchMode batchMode = BatchMode;
-  bool pairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded.Methods, loaded.Rule, batchMode, destination,
-                                    pairRename);
+  // The runner refers to the methods and the rule of the list, so the controller keeps the list.
+  methodList_ = std::make_unique<TMethodListFile>();
+  TMethodListFile& loaded = *methodList_;
+  loaded.BatchMode = BatchMode;
+  loaded.OutputFolder = Destination;
+  loaded.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded);
   // The command line wins over the file.
-  if (BatchModeText.empty()) BatchMode = batchMode;
-  if (Destination.empty()) Destination = destination;
+  if (BatchModeText.empty()) BatchMode = loaded.BatchMode;
+  if (Destination.empty()) Destination = loaded.OutputFolder;
   if (BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(Destination, false);
-  Config().PairRename = pairRename;
   if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
   runner_->NameCollisionRule = loaded.Rule.get();
+  runner_->PairRename = loaded.PairRename;
   runner_->Methods.clear();
   for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
 

@@ -19,6 +19,7 @@ class TBatchList;
 class TBatchMethodOutputFolder;
 class TBatchRunnerConsole;
 class TColumn;
+struct TMethodListFile;
 
 // A wrong or incomplete command line; reported with exit code 2.
 class EInvalidInputParam : public Exception {
@@ -79,6 +80,7 @@ class TConsoleController {
   std::unique_ptr<TBatchList> items_;
   std::unique_ptr<TBatchRunnerConsole> runner_;
   std::unique_ptr<TBatchMethodOutputFolder> outputFolder_;
+  std::unique_ptr<TMethodListFile> methodList_;
   std::FILE* log_ = nullptr;
 };
 

@@ -33,9 +33,26 @@ bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
 
 EAlreadyInListException::EAlreadyInListException() : Exception("File already in list") {}
 
-TBatchList::~TBatchList() { Clear(); }
+TBatchList::~TBatchList() {
+  observer_ = nullptr;
+  Clear();
+}
+
+void TBatchList::Announce(bool before, const TBatchListChange& change) const {
+  if (!observer_) return;
+  if (before)
+    observer_->ListChanging(change);
+  else
+    observer_->ListChanged(change);
+}
 
 TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
+  TRenInfo& added = Append(std::move(item));
+  Announce(false, {TBatchListChange::TKind::Insert, GetCount() - 1, 1});
+  return added;
+}
+
+TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   const std::string& name = item->Filename();
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
@@ -70,8 +87,9 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
   return *raw;
 }
 
-TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  // One look at the disk serves both; a link that leads nowhere is still there to be renamed.
+std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder, bool withFileFacts) const {
+  // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
+  // nowhere is still there to be renamed.
   const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
   // A path that leads nowhere would only fail in the batch.
   if (!info && !PathExists(path)) {
@@ -79,31 +97,76 @@ TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
   auto item = std::make_unique<TRenInfo>(path, !isFolder, AnalyseMetaData);
-  item->ReadFileInfo(info, AnalyseMetaData);
+  if (withFileFacts) item->ReadFileInfo(info, false);
+  return item;
+}
+
+TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
+  auto item = NewItem(path, isFolder, true);
+  if (AnalyseMetaData) item->ReadMetaData();
   return Add(std::move(item));
 }
 
-void TBatchList::AddItems(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
-  for (const std::string& path : paths) {
-    try {
-      AddItem(path, areFolders);
-    } catch (const EInvalidFileNameException& e) {
-      onSkipped(e);
+int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  return AddPaths(paths, areFolders, onSkipped, false);
+}
+
+int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+                         bool withFileFacts) {
+  const int first = GetCount();
+  const auto announce = [&] {
+    if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
+  };
+  try {
+    for (const std::string& path : paths) {
+      try {
+        Append(NewItem(path, areFolders, withFileFacts));
+      } catch (const EInvalidFileNameException& e) {
+        onSkipped(e);
+      }
     }
+  } catch (...) {
+    announce();
+    throw;
   }
+  announce();
+  return first;
+}
+
+void TBatchList::Analyse(int first, int count) {
+  const int end = std::min(GetCount(), first + count);
+  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData);
+}
+
+void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  const int first = GetCount();
+  // The new items got their file facts when they were made; their metadata is what is left.
+  const auto readMetaData = [&] {
+    if (!AnalyseMetaData) return;
+    for (int i = first; i < GetCount(); ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
+  };
+  try {
+    AddPaths(paths, areFolders, onSkipped, true);
+  } catch (...) {
+    readMetaData();
+    throw;
+  }
+  readMetaData();
 }
 
 void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
-  AddItems(paths, false, onSkipped);
+  AddAnalysed(paths, false, onSkipped);
 }
 
 void TBatchList::AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
-  AddItems(paths, true, onSkipped);
+  AddAnalysed(paths, true, onSkipped);
 }
 
 std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const auto pos = std::find(items_.begin(), items_.end(), &item);
   if (pos == items_.end()) return nullptr;
+  const TBatchListChange change{TBatchListChange::TKind::Remove, static_cast<int>(pos - items_.begin()), 1};
+  Announce(true, change);
   items_.erase(pos);
   const auto found = groupIndex_.find(GroupKey(item));
   if (found != groupIndex_.end()) {
@@ -117,16 +180,62 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
     }
   }
   item.FIsPairMember = false;
+  Announce(false, change);
   return std::unique_ptr<TRenInfo>(&item);
 }
 
 void TBatchList::Delete(TRenInfo& item) { Remove(item); }
 
+int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
+  std::vector<bool> leaving(items_.size());
+  int count = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (pred(*items_[i])) {
+      leaving[i] = true;
+      ++count;
+    }
+  if (count == 0) return 0;
+  const TBatchListChange change{TBatchListChange::TKind::RemoveMany, 0, count};
+  Announce(true, change);
+  std::vector<TGroupIter> touched;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    TRenInfo* item = items_[i];
+    if (!leaving[i]) {
+      items_[kept++] = item;
+      continue;
+    }
+    const auto found = groupIndex_.find(GroupKey(*item));
+    if (found != groupIndex_.end()) {
+      std::erase(found->second->Members, item);
+      touched.push_back(found->second);
+    }
+    delete item;
+  }
+  items_.resize(kept);
+  // Each touched group once: emptied ones go, the others get their pair flags anew.
+  std::sort(touched.begin(), touched.end(), [](TGroupIter a, TGroupIter b) { return &*a < &*b; });
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const TGroupIter group : touched) {
+    if (group->Members.empty()) {
+      groupIndex_.erase(group->Key);
+      groups_.erase(group);
+    } else {
+      UpdatePairFlags(*group);
+    }
+  }
+  Announce(false, change);
+  return count;
+}
+
 void TBatchList::Clear() {
+  const TBatchListChange change{TBatchListChange::TKind::Clear};
+  Announce(true, change);
   for (TRenInfo* item : items_) delete item;
   items_.clear();
   groupIndex_.clear();
   groups_.clear();
+  Announce(false, change);
 }
 
 void TBatchList::UpdatePairFlags(const TPairGroup& group) {
@@ -141,9 +250,12 @@ int TBatchList::GetMarkedCount() const {
 void TBatchList::Move(int fromIndex, int toIndex) {
   const int count = GetCount();
   if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
+  const TBatchListChange change{TBatchListChange::TKind::Move, fromIndex, 1, toIndex};
+  Announce(true, change);
   TRenInfo* const item = items_[static_cast<std::size_t>(fromIndex)];
   items_.erase(items_.begin() + fromIndex);
   items_.insert(items_.begin() + toIndex, item);
+  Announce(false, change);
 }
 
 void TBatchList::Rearrange(std::span<const std::size_t> order) {
@@ -157,7 +269,10 @@ void TBatchList::Rearrange(std::span<const std::size_t> order) {
   std::vector<TRenInfo*> rearranged;
   rearranged.reserve(items_.size());
   for (std::size_t index : order) rearranged.push_back(items_[index]);
+  const TBatchListChange change{TBatchListChange::TKind::Rearrange};
+  Announce(true, change);
   items_.swap(rearranged);
+  Announce(false, change);
 }
 
 bool TBatchList::AllSameExtension() const {
@@ -167,25 +282,29 @@ bool TBatchList::AllSameExtension() const {
   return true;
 }
 
-void TBatchList::MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex) {
-  std::unique_ptr<TRegex> regex;
-  std::unique_ptr<TWildcardMask> wildcard;
+TItemNameMatcher::TItemNameMatcher(const std::string& pattern, bool isRegex) {
   if (isRegex) {
-    regex = std::make_unique<TRegex>(mask);
-    regex->Compile();
+    regex_ = std::make_unique<TRegex>(pattern);
+    regex_->Compile();
   } else {
-    wildcard = std::make_unique<TWildcardMask>(mask.find('*') == std::string::npos ? "*" + mask + "*" : mask);
+    wildcard_ = std::make_unique<TWildcardMask>(pattern.find('*') == std::string::npos ? "*" + pattern + "*" : pattern);
   }
+}
+
+TItemNameMatcher::~TItemNameMatcher() = default;
+
+bool TItemNameMatcher::Matches(const TRenInfo& item) const {
+  std::string name = ExtractFileName(item.Filename());
+  if (regex_) return regex_->IsMatch(name);
+  if (name.find('.') == std::string::npos) name += '.';
+  return wildcard_->Matches(name);
+}
+
+void TBatchList::MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex) {
+  const TItemNameMatcher matcher(mask, isRegex);
   for (TRenInfo* item : items_) {
     if (item->FMarked && !unmark) continue;
-    std::string name = ExtractFileName(item->Filename());
-    bool match;
-    if (regex) {
-      match = regex->IsMatch(name);
-    } else {
-      if (name.find('.') == std::string::npos) name += '.';
-      match = wildcard->Matches(name);
-    }
+    bool match = matcher.Matches(*item);
     if (invert) match = !match;
     if (!unmark) {
       item->FMarked = match;

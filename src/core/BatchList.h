@@ -6,6 +6,7 @@
 // case (simple mappings), so IMG_1.CR2 pairs with img_1.jpg; a path is listed once, compared exactly, since
 // a.txt and A.txt are two files on Linux.
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -33,6 +34,45 @@ class EInvalidFileNameException : public Exception {
   using Exception::Exception;
 };
 
+// What changed in a TBatchList. Insert and Remove name Count items from First; Move names one item going from
+// First to To; Rearrange, Clear and RemoveMany (items anywhere leaving at once, Count of them) concern the whole
+// list.
+struct TBatchListChange {
+  enum class TKind : std::uint8_t { Insert, Remove, Move, Rearrange, Clear, RemoveMany };
+  TKind Kind;
+  int First = 0;
+  int Count = 0;
+  int To = 0;
+};
+
+// Told before and after every change of the item order, so that a view can wrap the list without copying it.
+// An insert is announced after its items are in place (how many go in is known only then); every other change
+// is announced while the list is still as it was.
+class TBatchListObserver {
+ public:
+  virtual ~TBatchListObserver() = default;
+  virtual void ListChanging(const TBatchListChange& change) = 0;
+  virtual void ListChanged(const TBatchListChange& change) = 0;
+};
+
+class TRegex;
+class TWildcardMask;
+
+// The name pattern of the marking and removing commands, tested on an item's file name (with extension): a
+// regular expression found anywhere in it, as typed, or a wildcard mask, letter case ignored (a mask without "*"
+// is tested as "*mask*"; a name without "." is tested with one appended). A bad expression raises ERegexError
+// at construction.
+class TItemNameMatcher {
+ public:
+  TItemNameMatcher(const std::string& pattern, bool isRegex);
+  ~TItemNameMatcher();
+  bool Matches(const TRenInfo& item) const;
+
+ private:
+  std::unique_ptr<TRegex> regex_;
+  std::unique_ptr<TWildcardMask> wildcard_;
+};
+
 struct TPairGroup {
   std::string Key;                // the lower-cased full path without extension
   std::vector<TRenInfo*> Members;  // the leader first
@@ -56,9 +96,15 @@ class TBatchList {
   TRenInfo& AddItem(const std::string& path, bool isFolder);
   TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
   TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
-  // AddFile / AddFolder for every path in order. A name that is not valid UTF-8, or a path where nothing is, is
-  // skipped and reported through OnSkipped, so that the others are still added.
+  // A new item for every path in order, not yet analysed, announced as one insert; returns the index of the
+  // first. A name that is not valid UTF-8, or a path where nothing is, is skipped and reported through OnSkipped,
+  // so that the others are still added; a path already listed raises EAlreadyInListException, after the items
+  // before it are announced.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
+  int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  // Analyses (ReadFileInfo) the Count items from First; a front end calls it in slices to show progress.
+  void Analyse(int first, int count);
+  // AddPaths, then Analyse of what was added (also when AddPaths raises).
   void AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
   void AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
   // Takes the item out of its group and of the list and hands it back; the group's members get their pair flags
@@ -66,11 +112,14 @@ class TBatchList {
   std::unique_ptr<TRenInfo> Remove(TRenInfo& item);
   // Remove, then frees the item.
   void Delete(TRenInfo& item);
+  // Frees every item for which Pred holds, in one pass over the list (Delete looks each item up); the others keep
+  // their order. Announced as one RemoveMany when anything goes; returns how many went.
+  int DeleteIf(const std::function<bool(const TRenInfo&)>& pred);
   // Frees every item and group.
   void Clear();
 
-  // Whether adding reads the items' metadata; a front end whose batch asks for none switches it off, and then no
-  // item file is opened.
+  // Whether adding and Analyse read the items' metadata; a front end whose batch asks for none switches it off,
+  // and then no item file is opened.
   bool AnalyseMetaData = true;
 
   int GetCount() const { return static_cast<int>(items_.size()); }
@@ -86,8 +135,7 @@ class TBatchList {
   // True for fewer than two items or when all extensions are equal, letter case included.
   bool AllSameExtension() const;
 
-  // Sets the checked flags by a name pattern: a regular expression found anywhere in the name, or a wildcard mask
-  // (a mask without "*" is tested as "*mask*"; a name without "." is tested with one appended). Without Unmark
+  // Sets the checked flags by a name pattern (TItemNameMatcher). Without Unmark
   // matching items become checked; with Unmark they become unchecked; the others keep their flags. Invert
   // negates the match. A bad expression raises ERegexError before any flag changes.
   void MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex);
@@ -95,8 +143,19 @@ class TBatchList {
   // The pair groups in the order of their first adding.
   const std::list<TPairGroup>& Groups() const { return groups_; }
 
+  // One observer or none; the list does not own it.
+  void SetObserver(TBatchListObserver* observer) { observer_ = observer; }
+
  private:
-  void AddItems(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
+  // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
+  std::unique_ptr<TRenInfo> NewItem(const std::string& path, bool isFolder, bool withFileFacts) const;
+  int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+               bool withFileFacts);
+  // The item into its group and at the end of the list, unannounced.
+  TRenInfo& Append(std::unique_ptr<TRenInfo> item);
+  void AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  void Announce(bool before, const TBatchListChange& change) const;
   using TGroupIter = std::list<TPairGroup>::iterator;
   static void UpdatePairFlags(const TPairGroup& group);
 
@@ -104,6 +163,7 @@ class TBatchList {
   std::list<TPairGroup> groups_;
   // Views of TPairGroup::Key. A listed path is found among the members of its group, so no index of its own.
   std::unordered_map<std::string_view, TGroupIter> groupIndex_;
+  TBatchListObserver* observer_ = nullptr;
 };
 
 }  // namespace qorv

@@ -27,21 +27,6 @@ constexpr const char* kImageDateFieldNames[] = {"datetaken",  "datedigitized", "
                                                 "modifydate", "datecreated",   "createdate"};
 constexpr const char* kMethodDescriptionNames[] = {"auto", "always", "never"};
 
-// The first name for a value out of range.
-template <std::size_t N>
-std::string NameOf(const char* const (&names)[N], std::size_t index) {
-  return names[index < N ? index : 0];
-}
-
-// -1 when Text is none of Names.
-template <std::size_t N>
-int IndexOfName(const char* const (&names)[N], std::string_view text) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (text == names[i]) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 void SortUnique(auto& values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -160,29 +145,23 @@ TJson ReadConfigFile(const std::string& path) {
 
 }  // namespace
 
-std::string ImageDateFieldToStr(TImageDateField value) {
-  return NameOf(kImageDateFieldNames, static_cast<std::size_t>(value));
-}
+const TEnumTableOf<TImageDateField> ImageDateFieldTable{{.Texts = kImageDateFieldNames}};
+const TEnumTableOf<TMethodDescriptionMode> MethodDescriptionTable{{.Texts = kMethodDescriptionNames}};
+
+std::string ImageDateFieldToStr(TImageDateField value) { return ImageDateFieldTable.Text(value); }
 
 TImageDateField StrToImageDateField(std::string_view text) {
+  if (const int index = ImageDateFieldTable.Find(text); index >= 0) return static_cast<TImageDateField>(index);
   const std::string lower = AsciiLower(text);
-  if (const int index = IndexOfName(kImageDateFieldNames, lower); index >= 0) {
-    return static_cast<TImageDateField>(index);
-  }
   if (lower == "timedigitized") return TImageDateField::DateDigitized;
   if (lower == "dateoriginal" || lower == "exiftool_datetimeoriginal") return TImageDateField::DateTimeOriginal;
   if (lower == "exiftool_gpsdatetime") return TImageDateField::GpsDateTime;
   return TImageDateField::DateTaken;
 }
 
-std::string MethodDescriptionToStr(TMethodDescriptionMode value) {
-  return NameOf(kMethodDescriptionNames, static_cast<std::size_t>(value));
-}
+std::string MethodDescriptionToStr(TMethodDescriptionMode value) { return MethodDescriptionTable.Text(value); }
 
-TMethodDescriptionMode StrToMethodDescription(std::string_view text) {
-  const int index = IndexOfName(kMethodDescriptionNames, AsciiLower(text));
-  return index >= 0 ? static_cast<TMethodDescriptionMode>(index) : TMethodDescriptionMode::Auto;
-}
+TMethodDescriptionMode StrToMethodDescription(std::string_view text) { return MethodDescriptionTable.Value(text); }
 
 void TWindowSize::LoadFromJSON(const TJson& obj) {
   Width = GetInt(obj, "width", Width);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Column.h"
+#include "core/EnumTable.h"
 #include "core/GlobalSettings.h"
 #include "core/Json.h"
 
@@ -30,6 +31,10 @@ enum class TImageDateField : std::uint8_t {
 
 // When the method list shows each method's description.
 enum class TMethodDescriptionMode : std::uint8_t { Auto, Always, Never };
+
+// The settings' texts of both, in the order of the values.
+extern const TEnumTableOf<TImageDateField> ImageDateFieldTable;
+extern const TEnumTableOf<TMethodDescriptionMode> MethodDescriptionTable;
 
 std::string ImageDateFieldToStr(TImageDateField value);
 // Any letter case; also the older names ("timedigitized", "dateoriginal", ...). Anything unknown is DateTaken.

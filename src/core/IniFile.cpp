@@ -88,7 +88,7 @@ bool TryIniStrToInt(std::string_view s, int& result) {
 }
 
 TIniEncoding SniffEncoding(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return TIniEncoding::Utf8Bom;
+  if (Utf8BomLength(bytes) > 0) return TIniEncoding::Utf8Bom;
   if (bytes.starts_with("\xFF\xFE")) return TIniEncoding::Utf16LeBom;
   // Text in UTF-16LE without a mark is mostly ASCII with a zero high byte; UTF-8 text has no zero bytes.
   const std::size_t units = std::min<std::size_t>(bytes.size() / 2, 4096);
@@ -221,7 +221,7 @@ std::string TIniFile::SaveToBytes() const {
   }
   switch (encoding_) {
     case TIniEncoding::Utf8Bom:
-      return "\xEF\xBB\xBF" + text;
+      return std::string(kUtf8Bom) + text;
     case TIniEncoding::Utf16LeBom:
       return "\xFF\xFE" + Utf8ToUtf16Le(text);
     case TIniEncoding::Utf16Le:

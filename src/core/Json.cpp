@@ -8,6 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
@@ -131,7 +132,7 @@ std::string DumpJson(const TJson& value) { return value.dump(2, ' ', false, TJso
 TJson LoadJsonFile(const std::string& path) {
   std::string text = ReadWholeFile(path, kMaxJsonBytes);
   std::string_view view = text;
-  if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+  view.remove_prefix(Utf8BomLength(view));
   return ParseJson(view, path);
 }
 

@@ -322,7 +322,10 @@ void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaD
   FilesInDir = counts->second.Files;
   DirsInDir = counts->second.Dirs;
 
-  if (!withMetaData) return;
+  if (withMetaData) ReadMetaData();
+}
+
+void TRenInfo::ReadMetaData() {
   // One odd file never stops the adding of the others: whatever was read before an error stays.
   try {
     LoadMetaData();

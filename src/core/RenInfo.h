@@ -149,6 +149,8 @@ class TRenInfo {
   // nothing is there.
   void ReadFileInfo(bool withMetaData = true);
   void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData);
+  // The metadata part of the analysis alone, for an item whose file facts are read.
+  void ReadMetaData();
   void FillImageInfo();
   void FillVideoInfo();
   void FillAudioInfo();

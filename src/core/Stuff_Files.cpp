@@ -17,6 +17,7 @@
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Utf8.h"
 #include "core/Wildcard.h"
 #include "platform/FileOps.h"
 
@@ -286,7 +287,7 @@ std::string ReadFileLine(const std::string& fileName, int index) {
   if (fd < 0) return {};
   std::string line = ReadLineAt(fd, index).value_or(std::string());
   close(fd);
-  if (index == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  if (index == 0) line.erase(0, Utf8BomLength(line));
   if (line.ends_with('\r')) line.pop_back();
   return line;
 }

@@ -2,22 +2,14 @@
 
 #include <cmath>
 
-#include "core/BatchList.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
+#include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchRunState.h"
-#include "engine/GPSCacher.h"
 
 namespace qorv {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 double ReadNumber(std::string_view s) {
   double value = 0;
@@ -95,13 +87,6 @@ double ParseLeadingFloat(std::string_view s) {
 double DMSToDecimal(double degrees, double minutes, double seconds, std::string_view direction) {
   const double value = degrees + minutes / 60 + seconds / 3600;
   return direction == "S" || direction == "W" ? -value : value;
-}
-
-void LookupGPSLocations(TRenInfo& item) {
-  const TBatchRunState& run = BatchRunState();
-  TRenInfo* const alone[] = {&item};
-  TGPSCacher cacher(run.BatchItems ? run.BatchItems->Items() : std::span<TRenInfo* const>(alone));
-  cacher.FetchAll(item, run.BatchStartTime);
 }
 
 }  // namespace qorv

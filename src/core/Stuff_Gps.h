@@ -37,9 +37,4 @@ double ParseLeadingFloat(std::string_view s);
 // Degrees + Minutes / 60 + Seconds / 3600, negated when Direction is exactly "S" or "W".
 double DMSToDecimal(double degrees, double minutes, double seconds, std::string_view direction);
 
-// The place-name loader that the batch runner installs on the items of a run (TRenInfo::FOnLoadGpsLocation):
-// looks up the places of every pending item of the run's items (BatchRunState().BatchItems; Item alone outside a
-// run) at once, at most once per run (TGPSCacher::FetchAll). Item is the one whose place is being read.
-void LookupGPSLocations(TRenInfo& item);
-
 }  // namespace qorv

@@ -36,17 +36,14 @@ bool IsStatusOK(int code) {
 
 bool IsStatusOKWithNote(int code) { return code >= kStatusOKFilePair && code <= kStatusOKCollisionRule; }
 
-std::string BatchModeToStr(TBatchMode mode) {
-  switch (mode) {
-    case TBatchMode::Rename:
-      return "Rename";
-    case TBatchMode::Move:
-      return "Move";
-    case TBatchMode::Copy:
-      return "Copy";
-  }
-  throw Exception(fmt::format("Unknown batch mode ({})", static_cast<int>(mode)));
-}
+namespace {
+constexpr const char* kBatchModeTexts[] = {"Rename", "Move", "Copy"};
+}  // namespace
+
+const TEnumTableOf<TBatchMode> BatchModeTable{{.Texts = kBatchModeTexts,
+                                               .UnknownValue = "Unknown batch mode ({})",
+                                               .UnknownText = "Batch mode not recognized ({})",
+                                               .MessageLowered = true}};
 
 std::string BatchModeToCaption(TBatchMode mode) {
   switch (mode) {
@@ -60,13 +57,6 @@ std::string BatchModeToCaption(TBatchMode mode) {
   throw Exception(fmt::format("Unknown batch mode ({})", static_cast<int>(mode)));
 }
 
-TBatchMode StrToBatchMode(std::string_view s) {
-  const std::string lower = AsciiLower(s);
-  if (lower == "rename") return TBatchMode::Rename;
-  if (lower == "copy") return TBatchMode::Copy;
-  if (lower == "move") return TBatchMode::Move;
-  throw Exception(fmt::format("Batch mode not recognized ({})", lower));
-}
 
 std::size_t FindText(std::string_view sub, std::string_view s, bool caseSensitive, std::size_t start) {
   if (sub.empty()) return 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EnumTable.h"
 #include "core/NameValueText.h"
 
 namespace qorv {
@@ -23,10 +24,11 @@ bool IsStatusOKWithNote(int code);
 // The file operation of a batch.
 enum class TBatchMode : std::uint8_t { Rename = 0, Move = 1, Copy = 2 };
 
-// "Rename", "Move", "Copy"; any other value raises Exception "Unknown batch mode (%d)".
-std::string BatchModeToStr(TBatchMode mode);
-// Accepts the three texts in any letter case; anything else raises Exception "Batch mode not recognized (%s)".
-TBatchMode StrToBatchMode(std::string_view s);
+// "Rename", "Move", "Copy"; any other value raises Exception "Unknown batch mode (%d)". Reading accepts the three
+// texts in any letter case; anything else raises Exception "Batch mode not recognized (%s)".
+extern const TEnumTableOf<TBatchMode> BatchModeTable;
+inline std::string BatchModeToStr(TBatchMode mode) { return BatchModeTable.Text(mode); }
+inline TBatchMode StrToBatchMode(std::string_view s) { return BatchModeTable.Value(s); }
 // The translated name of the mode for the user; any other value raises Exception "Unknown batch mode (%d)".
 std::string BatchModeToCaption(TBatchMode mode);
 

@@ -87,12 +87,12 @@ TJson LoadUndoJson(const std::string& fileName) {
   }
 }
 
-TUndoType StrToUndoType(const std::string& s) {
-  if (s == "files") return TUndoType::Files;
-  if (s == "folders") return TUndoType::Folders;
-  // The misspelling is the message users and translations already know; keep it.
-  throw Exception("Unkown undotype: " + s);
-}
+constexpr const char* kUndoTypeTexts[] = {"files", "folders"};
+// The misspelling is the message users and translations already know; keep it.
+const TEnumTableOf<TUndoType> kUndoTypeTable{{.Texts = kUndoTypeTexts,
+                                              .UnknownValue = "Unknown undotype",
+                                              .UnknownText = "Unkown undotype: {}",
+                                              .IgnoreCase = false}};
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void TUndoList::SaveToFile(const std::string& fileName) {
 void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
   const TJson json = LoadUndoJson(fileName);
-  const TUndoType undoType = StrToUndoType(MemberText(json, "undotype", ""));
+  const TUndoType undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
   const TBatchMode batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
   std::vector<TUndoItem> items;
   if (const auto files = json.find("files"); files != json.end()) {
@@ -150,15 +150,7 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
   items_ = std::move(items);
 }
 
-std::string UndoTypeToStr(TUndoType value) {
-  switch (value) {
-    case TUndoType::Files:
-      return "files";
-    case TUndoType::Folders:
-      return "folders";
-  }
-  throw Exception("Unknown undotype");
-}
+std::string UndoTypeToStr(TUndoType value) { return kUndoTypeTable.Text(value); }
 
 TDateTime ReadUndoFileDateTime(const std::string& fileName) {
   const TJson json = LoadUndoJson(fileName);

@@ -47,4 +47,8 @@ char AsciiLowerChar(char c);
 char AsciiUpperChar(char c);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// The byte-order mark of UTF-8, and its length at the start of S (3 or 0).
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+inline std::size_t Utf8BomLength(std::string_view s) { return s.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0; }
+
 }  // namespace qorv

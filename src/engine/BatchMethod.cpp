@@ -12,25 +12,14 @@
 
 namespace qorv {
 
-std::string ApplyToToStr(TApplyTo value) {
-  switch (value) {
-    case TApplyTo::Name:
-      return "name";
-    case TApplyTo::Extension:
-      return "extension";
-    case TApplyTo::NameAndExtension:
-      return "nameandextension";
-  }
-  throw Exception(fmt::format("Unknown ApplyTo ({})", static_cast<int>(value)));
-}
+namespace {
 
-TApplyTo StrToApplyTo(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower.empty() || lower == "name") return TApplyTo::Name;
-  if (lower == "extension") return TApplyTo::Extension;
-  if (lower == "nameandextension") return TApplyTo::NameAndExtension;
-  throw Exception(fmt::format("ApplyTo not recognized ({})", text));
-}
+constexpr const char* kApplyToTexts[] = {"name", "extension", "nameandextension"};
+
+}  // namespace
+
+const TEnumTableOf<TApplyTo> ApplyToTable{
+    {kApplyToTexts, "Unknown ApplyTo ({})", "ApplyTo not recognized ({})", /*EmptyIsFirst=*/true}};
 
 namespace {
 
@@ -147,6 +136,16 @@ TJson TBatchMethod::SaveToJSON() const {
   obj["active"] = Active;
   if (Condition.Active()) obj["condition"] = Condition.SaveToJSON();
   return obj;
+}
+
+void TBatchMethod::CopyBaseTo(TBatchMethod& copy) const {
+  copy.Description = Description;
+  copy.Active = Active;
+  copy.Condition.Field = Condition.Field;
+  copy.Condition.NotMatching = Condition.NotMatching;
+  copy.Condition.SetPattern(Condition.Pattern());
+  copy.Condition.SetMatchType(Condition.MatchType());
+  copy.Condition.SetActive(Condition.Active());
 }
 
 void TBatchMethod::Execute(TRenInfoSpan items, bool testMode) {

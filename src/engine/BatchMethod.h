@@ -5,11 +5,13 @@
 // name a method edits (TApplyTo) and the loop that gives each selected item its turn.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/EnumTable.h"
 #include "core/Json.h"
 #include "core/NameValueText.h"
 #include "core/Regex.h"
@@ -27,9 +29,10 @@ using TRenInfoSpan = std::span<TRenInfo* const>;
 enum class TApplyTo : std::uint8_t { Name = 0, Extension = 1, NameAndExtension = 2 };
 
 // "name", "extension" or "nameandextension"; any other value raises Exception "Unknown ApplyTo (%d)".
-std::string ApplyToToStr(TApplyTo value);
-// Any letter case; an empty text is "name"; anything else raises Exception "ApplyTo not recognized (%s)".
-TApplyTo StrToApplyTo(std::string_view text);
+// Reading: any letter case; an empty text is "name"; anything else raises "ApplyTo not recognized (%s)".
+extern const TEnumTableOf<TApplyTo> ApplyToTable;
+inline std::string ApplyToToStr(TApplyTo value) { return ApplyToTable.Text(value); }
+inline TApplyTo StrToApplyTo(std::string_view text) { return ApplyToTable.Value(text); }
 
 // The text a method edits: the whole new name for a folder or NameAndExtension, the new name without its
 // extension for Name, the new name's extension without its dot for Extension.
@@ -72,6 +75,8 @@ class TBatchMethod {
   // Descendants call these first and then read or add their own keys.
   virtual void LoadFromJSON(const TJson& obj);
   virtual TJson SaveToJSON() const;
+  // A new method of the same class with the same settings.
+  virtual std::unique_ptr<TBatchMethod> Clone() const = 0;
 
   // Apply, when the method is active and there are items.
   void Execute(TRenInfoSpan items, bool testMode);
@@ -98,6 +103,8 @@ class TBatchMethod {
       body(item, static_cast<int>(i));
     }
   }
+  // Description, Active and Condition into Copy.
+  void CopyBaseTo(TBatchMethod& copy) const;
   // Sets Status on the item unless it already holds an error (101 and above).
   static void GiveStatusBelowError(TRenInfo& item, int status);
   // 117 with the expression's message (less the engine's compile prefix) as the item's detail text.

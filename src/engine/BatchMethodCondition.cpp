@@ -15,26 +15,9 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kFieldTexts = {"name", "newname",     "ext",           "newext",
-                                                         "path", "pathandname", "newpathandname"};
-constexpr std::array<std::string_view, 7> kMatchTypeTexts = {"contains", "startswith",    "endswith",    "equals",
-                                                             "regex",    "lengthshorter", "lengthlonger"};
-
-template <typename T, std::size_t N>
-T FromText(const std::array<std::string_view, N>& texts, std::string_view text, std::string_view kind) {
-  if (text.empty()) return T{};
-  const std::string lower = AsciiLower(text);
-  for (std::size_t i = 0; i < N; ++i)
-    if (texts[i] == lower) return static_cast<T>(i);
-  throw Exception(fmt::format("Unknown {} ({})", kind, text));
-}
-
-template <typename T, std::size_t N>
-std::string ToText(const std::array<std::string_view, N>& texts, T value, std::string_view kind) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= N) throw Exception(fmt::format("Unknown {} ({})", kind, index));
-  return std::string(texts[index]);
-}
+constexpr const char* kFieldTexts[] = {"name", "newname", "ext", "newext", "path", "pathandname", "newpathandname"};
+constexpr const char* kMatchTypeTexts[] = {"contains", "startswith",    "endswith",    "equals",
+                                           "regex",    "lengthshorter", "lengthlonger"};
 
 // Without the dot, and at most 255 bytes, cut where a character starts.
 std::string_view ExtWithoutDot(std::string_view ext) {
@@ -59,19 +42,10 @@ std::string FieldText(const TRenInfo& item, TConditionField field) {
 
 }  // namespace
 
-std::string ConditionFieldToStr(TConditionField field) { return ToText(kFieldTexts, field, "ConditionField"); }
-
-std::string ConditionMatchTypeToStr(TConditionMatchType matchType) {
-  return ToText(kMatchTypeTexts, matchType, "ConditionMatchType");
-}
-
-TConditionField StrToConditionField(std::string_view text) {
-  return FromText<TConditionField>(kFieldTexts, text, "ConditionField");
-}
-
-TConditionMatchType StrToConditionMatchType(std::string_view text) {
-  return FromText<TConditionMatchType>(kMatchTypeTexts, text, "ConditionMatchType");
-}
+const TEnumTableOf<TConditionField> ConditionFieldTable{
+    {kFieldTexts, "Unknown ConditionField ({})", "Unknown ConditionField ({})", /*EmptyIsFirst=*/true}};
+const TEnumTableOf<TConditionMatchType> ConditionMatchTypeTable{
+    {kMatchTypeTexts, "Unknown ConditionMatchType ({})", "Unknown ConditionMatchType ({})", /*EmptyIsFirst=*/true}};
 
 void TBatchMethodCondition::SetActive(bool active) {
   active_ = active;

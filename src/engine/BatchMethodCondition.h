@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/Json.h"
 #include "core/Regex.h"
 
@@ -36,12 +37,18 @@ enum class TConditionMatchType : std::uint8_t {
 };
 
 // The saved text of a value; a value outside the enumeration raises Exception "Unknown ConditionField (%d)".
-std::string ConditionFieldToStr(TConditionField field);
-std::string ConditionMatchTypeToStr(TConditionMatchType matchType);
+extern const TEnumTableOf<TConditionField> ConditionFieldTable;
+extern const TEnumTableOf<TConditionMatchType> ConditionMatchTypeTable;
+inline std::string ConditionFieldToStr(TConditionField field) { return ConditionFieldTable.Text(field); }
+inline std::string ConditionMatchTypeToStr(TConditionMatchType matchType) {
+  return ConditionMatchTypeTable.Text(matchType);
+}
 // The value whose text equals Text after ASCII lower-casing; an empty Text gives the first value; any other text
 // raises Exception "Unknown ConditionField (%s)" or "Unknown ConditionMatchType (%s)".
-TConditionField StrToConditionField(std::string_view text);
-TConditionMatchType StrToConditionMatchType(std::string_view text);
+inline TConditionField StrToConditionField(std::string_view text) { return ConditionFieldTable.Value(text); }
+inline TConditionMatchType StrToConditionMatchType(std::string_view text) {
+  return ConditionMatchTypeTable.Value(text);
+}
 
 class TBatchMethodCondition {
  public:

@@ -8,59 +8,15 @@
 #include "core/Errors.h"
 #include "core/IniFile.h"
 #include "core/Json.h"
-#include "core/ResourceStrings.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethod_Add.h"
-#include "engine/BatchMethod_List.h"
-#include "engine/BatchMethod_ListReplace.h"
-#include "engine/BatchMethod_Move.h"
-#include "engine/BatchMethod_NewCase.h"
-#include "engine/BatchMethod_NewName.h"
-#include "engine/BatchMethod_Remove.h"
-#include "engine/BatchMethod_Renumber.h"
-#include "engine/BatchMethod_Script.h"
-#include "engine/BatchMethod_Swap.h"
-#include "engine/BatchMethod_Timestamp.h"
-#include "engine/BatchMethod_Trim.h"
-#include "engine/Batchmethod_RemovePattern.h"
-#include "engine/Batchmethod_Replace.h"
+#include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
 
 namespace {
-
-struct TBatchMethodClass {
-  const char* Id;
-  const char* LegacyClassName;
-  const TResourceString* DisplayName;
-  std::unique_ptr<TBatchMethod> (*Create)();
-};
-
-template <class T>
-std::unique_ptr<TBatchMethod> Make() {
-  return std::make_unique<T>();
-}
-
-// Every method class, one row each, in the order names are looked up.
-const TBatchMethodClass kMethodClasses[] = {
-    {"newname", "TRenMethod_NewName", &rsMethodNameNewName, Make<TBatchMethodNewName>},
-    {"newcase", "TRenMethod_NewCase", &rsMethodNameNewCase, Make<TBatchMethodNewCase>},
-    {"remove", "TRenMethod_Remove", &rsMethodNameRemove, Make<TBatchMethodRemove>},
-    {"replace", "TRenMethod_Replace", &rsMethodNameReplace, Make<TBatchMethodReplace>},
-    {"add", "TRenMethod_Add", &rsMethodNameAdd, Make<TBatchMethodAdd>},
-    {"list", "TRenMethod_List", &rsMethodNameList, Make<TBatchMethodList>},
-    {"listreplace", "TRenMethod_ListReplace", &rsMethodNameListReplace, Make<TBatchMethodListReplace>},
-    {"timestamp", "TRenMethod_Timestamp", &rsMethodNameTimestamp, Make<TBatchMethodTimestamp>},
-    {"script", "TRenMethod_Script", &rsMethodNameScript, Make<TBatchMethodScript>},
-    {"move", "TRenMethod_Move", &rsMethodNameMove, Make<TBatchMethodMove>},
-    {"removepattern", "TRenMethod_RemovePattern", &rsMethodNameRemovePattern, Make<TBatchMethodRemovePattern>},
-    {"trim", "TRenMethod_Trim", &rsMethodNameTrim, Make<TBatchMethodTrim>},
-    {"renumber", "TRenMethod_Renumber", &rsMethodNameRenumber, Make<TBatchMethodRenumber>},
-    {"swap", "TRenMethod_Swap", &rsMethodNameSwap, Make<TBatchMethodSwap>},
-};
 
 // Larger files are refused rather than read.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
@@ -77,15 +33,6 @@ bool LooksLikeIni(std::string_view head) {
   return c >= 'a' && c <= 'z';
 }
 
-// What one file gives; copied to the caller's variables only when the whole file was read.
-struct TLoaded {
-  TBatchMethods Methods;
-  std::unique_ptr<TNameCollisionRule> Rule;
-  TBatchMode BatchMode;
-  std::string OutputFolder;
-  bool PairRename;
-};
-
 std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
   TNameCollisionRuleManager rules;
   rules.Separator = std::move(separator);
@@ -93,12 +40,12 @@ std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string se
   return rules.CreateRule(rules.FindById(id));
 }
 
-void ReadBatchMode(std::string_view text, TLoaded& loaded) {
+void ReadBatchMode(std::string_view text, TMethodListFile& loaded) {
   if (!text.empty()) loaded.BatchMode = StrToBatchMode(text);
 }
 
-void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& loaded) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+void LoadJson(std::string_view bytes, const std::string& fileName, TMethodListFile& loaded) {
+  bytes.remove_prefix(Utf8BomLength(bytes));
   const TJson obj = ParseJson(bytes, fileName);
   if (!obj.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
   if (const auto it = obj.find("methods"); it != obj.end()) {
@@ -116,7 +63,7 @@ void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& load
   loaded.PairRename = GetBool(obj, "pairrename", loaded.PairRename);
 }
 
-void LoadIni(std::string_view bytes, TLoaded& loaded) {
+void LoadIni(std::string_view bytes, TMethodListFile& loaded) {
   TIniFile ini;
   ini.LoadFromBytes(bytes);
   for (const auto& [key, text] : ini.ReadSectionValues("methods")) {
@@ -156,31 +103,25 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMe
   SaveJsonFile(fileName, obj);
 }
 
-void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchMethods& methods,
-                                       std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode,
-                                       std::string& outputFolder, bool& pairRename) {
+void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TMethodListFile& list) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
   // Loading nothing would run a batch without methods.
   if (bytes.empty()) throw Exception(fmt::format("The method list file {} is empty", fileName));
-  TLoaded loaded{{}, {}, batchMode, outputFolder, pairRename};
+  // Copied to the caller's value only when the whole file was read.
+  TMethodListFile loaded{{}, {}, list.BatchMode, list.OutputFolder, list.PairRename};
   if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))
     LoadIni(bytes, loaded);
   else
     LoadJson(bytes, fileName, loaded);
-  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(methods));
-  rule = std::move(loaded.Rule);
-  batchMode = loaded.BatchMode;
-  outputFolder = std::move(loaded.OutputFolder);
-  pairRename = loaded.PairRename;
+  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(list.Methods));
+  list.Rule = std::move(loaded.Rule);
+  list.BatchMode = loaded.BatchMode;
+  list.OutputFolder = std::move(loaded.OutputFolder);
+  list.PairRename = loaded.PairRename;
 }
 
 std::unique_ptr<TBatchMethod> TBatchMethodPersist::CreateMethod(std::string_view name) {
-  for (const TBatchMethodClass& c : kMethodClasses)
-    if (name == c.Id) return c.Create();
-  for (const TBatchMethodClass& c : kMethodClasses)
-    if (name == c.LegacyClassName) return c.Create();
-  for (const TBatchMethodClass& c : kMethodClasses)
-    if (name == ResStr(*c.DisplayName)) return c.Create();
+  if (const TMethodClass* c = FindMethodClass(name)) return c->Create();
   throw Exception(fmt::format("Unknown method ({})", name));
 }
 

@@ -16,6 +16,15 @@ class TNameCollisionRule;
 
 using TBatchMethods = std::vector<std::unique_ptr<TBatchMethod>>;
 
+// A method list with the batch settings around it, as a file gives them.
+struct TMethodListFile {
+  TBatchMethods Methods;
+  std::unique_ptr<TNameCollisionRule> Rule;
+  TBatchMode BatchMode = TBatchMode::Rename;
+  std::string OutputFolder;
+  bool PairRename = false;
+};
+
 class TBatchMethodPersist {
  public:
   // Writes the JSON form atomically, replacing any file of that name. The rule is saved by its id ("fail" for a
@@ -23,13 +32,11 @@ class TBatchMethodPersist {
   // for "append_pattern" and "newname"; the output folder only in move and copy mode.
   static void SaveToFile(const std::string& fileName, const TBatchMethods& methods, const TNameCollisionRule& rule,
                          TBatchMode batchMode, const std::string& outputFolder, bool pairRename);
-  // Reads either form and appends the methods to Methods. Rule gets a new rule (an unknown id gives "fail");
-  // BatchMode, OutputFolder and PairRename keep their values where the file gives none. An empty file is
-  // an error. All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or apply-to
-  // text) raises Exception and leaves every argument as it was.
-  static void LoadFromFile(const std::string& fileName, TBatchMethods& methods,
-                           std::unique_ptr<TNameCollisionRule>& rule, TBatchMode& batchMode, std::string& outputFolder,
-                           bool& pairRename);
+  // Reads either form and appends the methods to List.Methods. List.Rule gets a new rule (an unknown id gives
+  // "fail"); the batch mode, output folder and pair renaming keep their values where the file gives none. An
+  // empty file is an error. All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or
+  // apply-to text) raises Exception and leaves List as it was.
+  static void LoadFromFile(const std::string& fileName, TMethodListFile& list);
   // A new method for its id ("replace"), its legacy class name ("TRenMethod_Replace") or its display name in the
   // current language ("Replace"), compared exactly; anything else raises Exception "Unknown method (%s)".
   static std::unique_ptr<TBatchMethod> CreateMethod(std::string_view name);

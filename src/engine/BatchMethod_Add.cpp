@@ -5,9 +5,9 @@
 
 #include "core/Regex.h"
 #include "core/RenInfo.h"
-#include "core/Stuff_Positions.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -45,43 +45,6 @@ void TBatchMethodAdd::Apply(TRenInfoSpan items, bool /*testMode*/) {
       text = value + text;
     SetWorkText(item, ApplyTo, text);
   });
-}
-
-void TBatchMethodAdd::LoadFromStrings(const TNameValueList& list) {
-  Position = list.Get("position");
-  AddText = list.Get("add");
-  Backwards = list.Get("backwards") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  if (Position.empty()) Position = "1";
-}
-
-void TBatchMethodAdd::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("position", Position);
-  list.SetValue("add", AddText);
-  list.SetValue("backwards", Backwards ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-}
-
-void TBatchMethodAdd::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Position = GetStr(obj, "position", "");
-  AddText = GetStr(obj, "add", "");
-  Backwards = GetBool(obj, "backwards", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  if (Position.empty()) Position = "1";
-}
-
-TJson TBatchMethodAdd::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["position"] = Position;
-  obj["add"] = AddText;
-  obj["backwards"] = Backwards;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["regularexpressions"] = RegularExpressions;
-  return obj;
 }
 
 }  // namespace qorv

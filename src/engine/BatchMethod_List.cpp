@@ -29,27 +29,4 @@ void TBatchMethodList::Apply(TRenInfoSpan items, bool /*testMode*/) {
   }
 }
 
-void TBatchMethodList::LoadFromStrings(const TNameValueList& list) {
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  NewNames = TextToLines(UnescapeLineBreaks(list.Get("newnames")));
-}
-
-void TBatchMethodList::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("newnames", EscapeLineBreaks(LinesToText(NewNames)));
-}
-
-void TBatchMethodList::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  NewNames = TextToLines(GetStr(obj, "newnames", ""));
-}
-
-TJson TBatchMethodList::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["newnames"] = LinesToText(NewNames);
-  return obj;
-}
-
 }  // namespace qorv

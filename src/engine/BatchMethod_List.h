@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -12,16 +12,18 @@ extern const TResourceString rsMethodNameList;
 
 // Gives the item at position i the text of line i (tags allowed); items past the last line keep their names.
 // It tests no condition.
-class TBatchMethodList : public TBatchMethod {
+class TBatchMethodList : public TMethodWithSettings<TBatchMethodList> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Enum("applyto", &TBatchMethodList::ApplyTo, ApplyToTable);
+    v.Lines("newnames", &TBatchMethodList::NewNames, TLinesJson::Text);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "list"; }
   std::string GetTagText() const override;
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::vector<std::string> NewNames;
   TApplyTo ApplyTo = TApplyTo::Name;

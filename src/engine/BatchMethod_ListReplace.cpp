@@ -127,39 +127,4 @@ void TBatchMethodListReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
   });
 }
 
-void TBatchMethodListReplace::LoadFromStrings(const TNameValueList& list) {
-  ReplaceText = TextToLines(UnescapeLineBreaks(list.Get("replace")));
-  ReplaceWith = TextToLines(UnescapeLineBreaks(list.Get("replacewith")));
-  CaseSensitive = list.Get("casesensitive") == "1";
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-}
-
-void TBatchMethodListReplace::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("replace", EscapeLineBreaks(LinesToText(ReplaceText)));
-  list.SetValue("replacewith", EscapeLineBreaks(LinesToText(ReplaceWith)));
-  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-}
-
-void TBatchMethodListReplace::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  ReplaceText = JSONArrayToStrings(GetArray(obj, "replace"));
-  ReplaceWith = JSONArrayToStrings(GetArray(obj, "replacewith"));
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-}
-
-TJson TBatchMethodListReplace::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["replace"] = StringsToJSONArray(ReplaceText);
-  obj["replacewith"] = StringsToJSONArray(ReplaceWith);
-  obj["casesensitive"] = CaseSensitive;
-  obj["regularexpressions"] = RegularExpressions;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  return obj;
-}
-
 }  // namespace qorv

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -14,16 +14,21 @@ extern const TResourceString rsMethodNameListReplace;
 // Search/replacement pairs applied in order to the new name: line k of ReplaceText is replaced by line k of
 // ReplaceWith. A search line is a plain text, a wildcard pattern (a "*" in any line makes every line one) or a
 // regular expression; both sides may hold tags. Search lines without a replacement line are skipped.
-class TBatchMethodListReplace : public TBatchMethod {
+class TBatchMethodListReplace : public TMethodWithSettings<TBatchMethodListReplace> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Lines("replace", &TBatchMethodListReplace::ReplaceText, TLinesJson::Array);
+    v.Lines("replacewith", &TBatchMethodListReplace::ReplaceWith, TLinesJson::Array);
+    v.Bool("casesensitive", &TBatchMethodListReplace::CaseSensitive);
+    v.Bool("regularexpressions", &TBatchMethodListReplace::RegularExpressions);
+    v.Enum("applyto", &TBatchMethodListReplace::ApplyTo, ApplyToTable);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "listreplace"; }
   std::string GetTagText() const override;
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::vector<std::string> ReplaceText;
   std::vector<std::string> ReplaceWith;

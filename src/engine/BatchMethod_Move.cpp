@@ -3,8 +3,8 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
-#include "core/Stuff_Positions.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -66,57 +66,6 @@ void TBatchMethodMove::Apply(TRenInfoSpan items, bool /*testMode*/) {
       SetWorkText(item, ApplyTo, work);
     }
   }
-}
-
-void TBatchMethodMove::SetDefaultPositions() {
-  if (MoveFrom.empty()) MoveFrom = "1";
-  if (MoveCount.empty()) MoveCount = "1";
-  if (MoveTo.empty()) MoveTo = "1";
-}
-
-void TBatchMethodMove::LoadFromStrings(const TNameValueList& list) {
-  MoveFrom = list.Get("movefrom");
-  MoveCount = list.Get("movecount");
-  MoveTo = list.Get("moveto");
-  Relative = list.Get("relative") == "1";
-  Backwards = list.Get("backwards") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  SetDefaultPositions();
-}
-
-void TBatchMethodMove::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("movefrom", MoveFrom);
-  list.SetValue("movecount", MoveCount);
-  list.SetValue("moveto", MoveTo);
-  list.SetValue("relative", Relative ? "1" : "0");
-  list.SetValue("backwards", Backwards ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-}
-
-void TBatchMethodMove::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  MoveFrom = GetStr(obj, "movefrom", "");
-  MoveCount = GetStr(obj, "movecount", "");
-  MoveTo = GetStr(obj, "moveto", "");
-  Relative = GetBool(obj, "relative", false);
-  Backwards = GetBool(obj, "backwards", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  SetDefaultPositions();
-}
-
-TJson TBatchMethodMove::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["movefrom"] = MoveFrom;
-  obj["movecount"] = MoveCount;
-  obj["moveto"] = MoveTo;
-  obj["relative"] = Relative;
-  obj["backwards"] = Backwards;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["regularexpressions"] = RegularExpressions;
-  return obj;
 }
 
 }  // namespace qorv

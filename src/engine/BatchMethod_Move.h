@@ -3,23 +3,30 @@
 #include <string>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
 extern const TResourceString rsMethodNameMove;
 
 // Cuts a run of characters out of the name part and inserts it again at another position.
-class TBatchMethodMove : public TBatchMethod {
+class TBatchMethodMove : public TMethodWithSettings<TBatchMethodMove> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("movefrom", &TBatchMethodMove::MoveFrom, {.IfEmpty = "1"});
+    v.Str("movecount", &TBatchMethodMove::MoveCount, {.IfEmpty = "1"});
+    v.Str("moveto", &TBatchMethodMove::MoveTo, {.IfEmpty = "1"});
+    v.Bool("relative", &TBatchMethodMove::Relative);
+    v.Bool("backwards", &TBatchMethodMove::Backwards);
+    v.Enum("applyto", &TBatchMethodMove::ApplyTo, ApplyToTable);
+    v.Bool("regularexpressions", &TBatchMethodMove::RegularExpressions);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "move"; }
   std::string GetTagText() const override { return MoveFrom + ":" + MoveTo + ":" + MoveCount; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   TApplyTo ApplyTo = TApplyTo::Name;
   // Each a number, a text to search for or a regular expression; tags allowed.
@@ -29,9 +36,6 @@ class TBatchMethodMove : public TBatchMethod {
   bool Relative = false;  // plain mode: the target counts from the start of the run
   bool Backwards = false;  // positions count from the end
   bool RegularExpressions = false;
-
- private:
-  void SetDefaultPositions();
 };
 
 }  // namespace qorv

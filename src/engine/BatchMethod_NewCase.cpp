@@ -11,9 +11,9 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
-#include "core/Stuff_Positions.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -41,16 +41,6 @@ constexpr TCaseTypeEntry kCaseTypes[] = {
     {"uppercase_pattern", TNewCaseType::Upper, TNewCaseLocation::Pattern},
     {"invert", TNewCaseType::Inverse, TNewCaseLocation::All},
 };
-
-// Index of Text (lower-cased; empty is the first) in Texts, or -1.
-template <std::size_t N>
-int IndexOfText(const char* const (&texts)[N], std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower.empty()) return 0;
-  for (std::size_t i = 0; i < N; ++i)
-    if (lower == texts[i]) return static_cast<int>(i);
-  return -1;
-}
 
 // Each character (an invalid byte is kept) mapped by Map(code point, index of the character).
 template <typename Map>
@@ -90,29 +80,10 @@ std::string TitleCase(std::string_view text) {
 
 }  // namespace
 
-std::string NewCaseTypeToStr(TNewCaseType value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kTypeTexts)) throw Exception(fmt::format("Unknown NewCaseType ({})", index));
-  return kTypeTexts[index];
-}
-
-TNewCaseType StrToNewCaseType(std::string_view text) {
-  const int index = IndexOfText(kTypeTexts, text);
-  if (index < 0) throw Exception(fmt::format("NewCaseType not recognized ({})", text));
-  return static_cast<TNewCaseType>(index);
-}
-
-std::string NewCaseLocationToStr(TNewCaseLocation value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kLocationTexts)) throw Exception(fmt::format("Unknown NewCaseLocation ({})", index));
-  return kLocationTexts[index];
-}
-
-TNewCaseLocation StrToNewCaseLocation(std::string_view text) {
-  const int index = IndexOfText(kLocationTexts, text);
-  if (index < 0) throw Exception(fmt::format("NewCaseLocation not recognized ({})", text));
-  return static_cast<TNewCaseLocation>(index);
-}
+const TEnumTableOf<TNewCaseType> NewCaseTypeTable{
+    {kTypeTexts, "Unknown NewCaseType ({})", "NewCaseType not recognized ({})", /*EmptyIsFirst=*/true}};
+const TEnumTableOf<TNewCaseLocation> NewCaseLocationTable{
+    {kLocationTexts, "Unknown NewCaseLocation ({})", "NewCaseLocation not recognized ({})", /*EmptyIsFirst=*/true}};
 
 std::string TBatchMethodNewCase::GetDisplayName() const { return ResStr(rsMethodNameNewCase); }
 
@@ -218,41 +189,14 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
 }
 
 void TBatchMethodNewCase::LoadFromStrings(const TNameValueList& list) {
+  TMethodWithSettings::LoadFromStrings(list);
   SetCaseType(list.Get("casetype"));
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  Pattern = list.Get("pattern");
-  RegularExpressions = list.Get("regularexpressions") == "1";
-}
-
-void TBatchMethodNewCase::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("pattern", Pattern);
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
 }
 
 void TBatchMethodNewCase::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  NewCaseType = StrToNewCaseType(GetStr(obj, "newcasetype", ""));
-  NewCaseLocation = StrToNewCaseLocation(GetStr(obj, "newcaselocation", ""));
+  TMethodWithSettings::LoadFromJSON(obj);
   const std::string caseType = GetStr(obj, "casetype", "");
   if (!caseType.empty()) SetCaseType(caseType);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  Pattern = GetStr(obj, "pattern", "");
-  PosStart = GetStr(obj, "posstart", "");
-  PosCount = GetStr(obj, "poscount", "");
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-}
-
-TJson TBatchMethodNewCase::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["newcasetype"] = NewCaseTypeToStr(NewCaseType);
-  obj["newcaselocation"] = NewCaseLocationToStr(NewCaseLocation);
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["pattern"] = Pattern;
-  obj["regularexpressions"] = RegularExpressions;
-  obj["posstart"] = PosStart;
-  obj["poscount"] = PosCount;
-  return obj;
 }
 
 }  // namespace qorv

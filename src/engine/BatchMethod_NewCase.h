@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -15,32 +16,43 @@ enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Titl
 enum class TNewCaseLocation : std::uint8_t { All = 0, FirstLetter = 1, FirstLetterWord = 2, Pattern = 3, Position = 4 };
 
 // "lower", "upper", "inverse", "title"; any other value raises Exception "Unknown NewCaseType (%d)".
-std::string NewCaseTypeToStr(TNewCaseType value);
+extern const TEnumTableOf<TNewCaseType> NewCaseTypeTable;
+inline std::string NewCaseTypeToStr(TNewCaseType value) { return NewCaseTypeTable.Text(value); }
 // Any letter case, empty for Lower; anything else raises Exception "NewCaseType not recognized (%s)".
-TNewCaseType StrToNewCaseType(std::string_view text);
+inline TNewCaseType StrToNewCaseType(std::string_view text) { return NewCaseTypeTable.Value(text); }
 // "all", "firstletter", "firstletter_word", "pattern", "position"; any other value raises Exception
 // "Unknown NewCaseLocation (%d)".
-std::string NewCaseLocationToStr(TNewCaseLocation value);
+extern const TEnumTableOf<TNewCaseLocation> NewCaseLocationTable;
+inline std::string NewCaseLocationToStr(TNewCaseLocation value) { return NewCaseLocationTable.Text(value); }
 // Any letter case, empty for All; anything else raises Exception "NewCaseLocation not recognized (%s)".
-TNewCaseLocation StrToNewCaseLocation(std::string_view text);
+inline TNewCaseLocation StrToNewCaseLocation(std::string_view text) { return NewCaseLocationTable.Value(text); }
 
 extern const TResourceString rsMethodNameNewCase;
 
 // Changes the letter case of the name part: all of it, its first letter, every word's first letter, the matches
 // of a pattern or a range of positions. Title case and word starts follow the word separators and title-case
 // exceptions of the settings.
-class TBatchMethodNewCase : public TBatchMethod {
+class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Enum("newcasetype", &TBatchMethodNewCase::NewCaseType, NewCaseTypeTable, {.JsonOnly = true});
+    v.Enum("newcaselocation", &TBatchMethodNewCase::NewCaseLocation, NewCaseLocationTable, {.JsonOnly = true});
+    v.Enum("applyto", &TBatchMethodNewCase::ApplyTo, ApplyToTable);
+    v.Str("pattern", &TBatchMethodNewCase::Pattern);
+    v.Bool("regularexpressions", &TBatchMethodNewCase::RegularExpressions);
+    v.Str("posstart", &TBatchMethodNewCase::PosStart, {.JsonOnly = true});
+    v.Str("poscount", &TBatchMethodNewCase::PosCount, {.JsonOnly = true});
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
   // "casetype" (the older form of type and location), "applyto", "pattern", "regularexpressions".
   void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "newcase"; }
   std::string GetTagText() const override { return {}; }
   // A non-empty "casetype" overrides "newcasetype" and "newcaselocation".
   void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   TNewCaseType NewCaseType = TNewCaseType::Lower;
   TNewCaseLocation NewCaseLocation = TNewCaseLocation::All;

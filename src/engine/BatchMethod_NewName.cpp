@@ -21,31 +21,4 @@ void TBatchMethodNewName::Apply(TRenInfoSpan items, bool /*testMode*/) {
   });
 }
 
-void TBatchMethodNewName::LoadFromStrings(const TNameValueList& list) {
-  Mask = list.Get("mask");
-  TagPage = StrToIntDef(list.Get("tagpage"), 0);
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-}
-
-void TBatchMethodNewName::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("mask", Mask);
-  list.SetValue("tagpage", fmt::format("{}", TagPage));
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-}
-
-void TBatchMethodNewName::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Mask = GetStr(obj, "mask", "");
-  TagPage = GetInt(obj, "tagpage", 0);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-}
-
-TJson TBatchMethodNewName::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["mask"] = Mask;
-  obj["tagpage"] = TagPage;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  return obj;
-}
-
 }  // namespace qorv

@@ -3,23 +3,26 @@
 #include <string>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
 extern const TResourceString rsMethodNameNewName;
 
 // Replaces the name, the extension or both by a mask of tags evaluated for each item.
-class TBatchMethodNewName : public TBatchMethod {
+class TBatchMethodNewName : public TMethodWithSettings<TBatchMethodNewName> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("mask", &TBatchMethodNewName::Mask);
+    v.Int("tagpage", &TBatchMethodNewName::TagPage, 0);
+    v.Enum("applyto", &TBatchMethodNewName::ApplyTo, ApplyToTable);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "newname"; }
   std::string GetTagText() const override { return Mask; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::string Mask;  // an empty mask changes nothing
   TApplyTo ApplyTo = TApplyTo::Name;

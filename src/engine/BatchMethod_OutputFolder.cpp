@@ -21,19 +21,4 @@ void TBatchMethodOutputFolder::Apply(TRenInfoSpan items, bool /*testMode*/) {
   }
 }
 
-void TBatchMethodOutputFolder::LoadFromStrings(const TNameValueList& list) { OutputFolder = list.Get("outputfolder"); }
-
-void TBatchMethodOutputFolder::SaveToStrings(TNameValueList& list) const { list.SetValue("outputfolder", OutputFolder); }
-
-void TBatchMethodOutputFolder::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  OutputFolder = GetStr(obj, "outputfolder", "");
-}
-
-TJson TBatchMethodOutputFolder::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["outputfolder"] = OutputFolder;
-  return obj;
-}
-
 }  // namespace qorv

@@ -9,9 +9,9 @@
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 #include "core/Stuff_Diacritics.h"
-#include "core/Stuff_Positions.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -68,16 +68,7 @@ std::vector<std::string> SplitTerms(std::string_view pattern) {
 
 }  // namespace
 
-std::string RemoveTypeToStr(TRemoveType value) {
-  const auto index = static_cast<std::size_t>(value);
-  return index < std::size(kRemoveTypeTexts) ? kRemoveTypeTexts[index] : kRemoveTypeTexts[0];
-}
-
-TRemoveType StrToRemoveType(std::string_view text) {
-  for (std::size_t i = 0; i < std::size(kRemoveTypeTexts); ++i)
-    if (text == kRemoveTypeTexts[i]) return static_cast<TRemoveType>(i);
-  return TRemoveType::Position;
-}
+const TEnumTableOf<TRemoveType> RemoveTypeTable{{.Texts = kRemoveTypeTexts, .IgnoreCase = false}};
 
 std::string TBatchMethodRemove::GetDisplayName() const { return ResStr(rsMethodNameRemove); }
 
@@ -169,54 +160,6 @@ void TBatchMethodRemove::Apply(TRenInfoSpan items, bool /*testMode*/) {
       item.ErrorMessage = e.what();
     }
   });
-}
-
-void TBatchMethodRemove::LoadFromStrings(const TNameValueList& list) {
-  RemoveType = TRemoveType::Position;
-  Start = list.Get("start");
-  Count = list.Get("count");
-  Backwards = list.Get("backwards") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  if (Start.empty()) Start = "1";
-  if (Count.empty()) Count = "1";
-}
-
-void TBatchMethodRemove::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("start", Start);
-  list.SetValue("count", Count);
-  list.SetValue("backwards", Backwards ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-}
-
-void TBatchMethodRemove::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  RemoveType = StrToRemoveType(GetStr(obj, "removetype", "position"));
-  Start = GetStr(obj, "start", "");
-  Count = GetStr(obj, "count", "");
-  Pattern = GetStr(obj, "pattern", "");
-  Backwards = GetBool(obj, "backwards", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  CharList = GetStr(obj, "charlist", "");
-  if (Start.empty()) Start = "1";
-  if (Count.empty()) Count = "1";
-}
-
-TJson TBatchMethodRemove::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["removetype"] = RemoveTypeToStr(RemoveType);
-  obj["start"] = Start;
-  obj["count"] = Count;
-  obj["pattern"] = Pattern;
-  obj["backwards"] = Backwards;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["regularexpressions"] = RegularExpressions;
-  obj["casesensitive"] = CaseSensitive;
-  obj["charlist"] = CharList;
-  return obj;
 }
 
 }  // namespace qorv

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -25,25 +26,34 @@ enum class TRemoveType : std::uint8_t {
 
 // "position", "pattern", "diacritics", "wordchars", "nonwordchars", "uppercase", "lowercase", "charlist",
 // "numbers"; a value outside them gives "position".
-std::string RemoveTypeToStr(TRemoveType value);
+extern const TEnumTableOf<TRemoveType> RemoveTypeTable;
+inline std::string RemoveTypeToStr(TRemoveType value) { return RemoveTypeTable.Text(value); }
 // Compared exactly; any other text, the empty one included, gives Position.
-TRemoveType StrToRemoveType(std::string_view text);
+inline TRemoveType StrToRemoveType(std::string_view text) { return RemoveTypeTable.Value(text); }
 
 extern const TResourceString rsMethodNameRemove;
 
 // Deletes characters from the name part: a run given by start and count, every occurrence of a pattern, accents,
 // word or non-word characters, capitals or small letters, the characters of a list, or digits.
-class TBatchMethodRemove : public TBatchMethod {
+class TBatchMethodRemove : public TMethodWithSettings<TBatchMethodRemove> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Enum("removetype", &TBatchMethodRemove::RemoveType, RemoveTypeTable, {.JsonOnly = true});
+    v.Str("start", &TBatchMethodRemove::Start, {.IfEmpty = "1"});
+    v.Str("count", &TBatchMethodRemove::Count, {.IfEmpty = "1"});
+    v.Str("pattern", &TBatchMethodRemove::Pattern, {.JsonOnly = true});
+    v.Bool("backwards", &TBatchMethodRemove::Backwards);
+    v.Enum("applyto", &TBatchMethodRemove::ApplyTo, ApplyToTable);
+    v.Bool("regularexpressions", &TBatchMethodRemove::RegularExpressions);
+    v.Bool("casesensitive", &TBatchMethodRemove::CaseSensitive, {.JsonOnly = true});
+    v.Str("charlist", &TBatchMethodRemove::CharList, {.JsonOnly = true});
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  // The legacy form knows only the position type.
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "remove"; }
   std::string GetTagText() const override { return Start + ":" + Count; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   TRemoveType RemoveType = TRemoveType::Position;
   std::string Start;    // position type: where the run starts (tags allowed)

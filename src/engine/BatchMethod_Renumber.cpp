@@ -47,31 +47,13 @@ std::optional<std::int64_t> AddToNumber(std::string_view matched, int difference
 
 }  // namespace
 
-std::string RenumberChangeToStr(TRenumberChange value) {
-  return value == TRenumberChange::Relative ? "relative" : "absolute";
-}
+namespace {
+constexpr const char* kChangeTexts[] = {"absolute", "relative"};
+constexpr const char* kZeroPadTexts[] = {"auto", "manual", "no"};
+}  // namespace
 
-TRenumberChange StrToRenumberChange(std::string_view text) {
-  return AsciiLower(text) == "relative" ? TRenumberChange::Relative : TRenumberChange::Absolute;
-}
-
-std::string ZeroPadModeToStr(TZeroPadMode value) {
-  switch (value) {
-    case TZeroPadMode::Manual:
-      return "manual";
-    case TZeroPadMode::No:
-      return "no";
-    default:
-      return "auto";
-  }
-}
-
-TZeroPadMode StrToZeroPadMode(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower == "manual") return TZeroPadMode::Manual;
-  if (lower == "no") return TZeroPadMode::No;
-  return TZeroPadMode::Auto;
-}
+const TEnumTableOf<TRenumberChange> RenumberChangeTable{{.Texts = kChangeTexts}};
+const TEnumTableOf<TZeroPadMode> ZeroPadModeTable{{.Texts = kZeroPadTexts}};
 
 std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
 
@@ -109,54 +91,14 @@ void TBatchMethodRenumber::Apply(TRenInfoSpan items, bool /*testMode*/) {
 }
 
 void TBatchMethodRenumber::LoadFromStrings(const TNameValueList& list) {
-  NumberPosition = StrToIntDef(list.Get("numberposition"), 1);
-  Change = StrToRenumberChange(list.Get("change"));
-  NewNumber = StrToIntDef(list.Get("newnumber"), 1);
+  TMethodWithSettings::LoadFromStrings(list);
+  // The legacy form keeps one number: the difference of a relative change.
   NumberDifference = NewNumber;
-  Skip = StrToIntDef(list.Get("skip"), 1);
-  ZeroPad = StrToZeroPadMode(list.Get("zeropad"));
-  NumberLength = StrToIntDef(list.Get("numberlength"), 3);
-  NegativeNumbers = list.Get("negativenumbers") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
 }
 
 void TBatchMethodRenumber::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("numberposition", fmt::format("{}", NumberPosition));
-  list.SetValue("change", RenumberChangeToStr(Change));
-  list.SetValue("newnumber",
-                fmt::format("{}", Change == TRenumberChange::Relative ? NumberDifference : NewNumber));
-  list.SetValue("skip", fmt::format("{}", Skip));
-  list.SetValue("zeropad", ZeroPadModeToStr(ZeroPad));
-  list.SetValue("numberlength", fmt::format("{}", NumberLength));
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("negativenumbers", NegativeNumbers ? "1" : "0");
-}
-
-void TBatchMethodRenumber::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  NumberPosition = GetInt(obj, "numberposition", 1);
-  Change = StrToRenumberChange(GetStr(obj, "change", ""));
-  NewNumber = GetInt(obj, "newnumber", 1);
-  NumberDifference = GetInt(obj, "numberdifference", 1);
-  Skip = GetInt(obj, "skip", 1);
-  ZeroPad = StrToZeroPadMode(GetStr(obj, "zeropad", ""));
-  NumberLength = GetInt(obj, "numberlength", 3);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  NegativeNumbers = GetBool(obj, "negativenumbers", false);
-}
-
-TJson TBatchMethodRenumber::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["numberposition"] = NumberPosition;
-  obj["change"] = RenumberChangeToStr(Change);
-  obj["newnumber"] = NewNumber;
-  obj["numberdifference"] = NumberDifference;
-  obj["skip"] = Skip;
-  obj["zeropad"] = ZeroPadModeToStr(ZeroPad);
-  obj["numberlength"] = NumberLength;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["negativenumbers"] = NegativeNumbers;
-  return obj;
+  TMethodWithSettings::SaveToStrings(list);
+  list.SetValue("newnumber", fmt::format("{}", Change == TRenumberChange::Relative ? NumberDifference : NewNumber));
 }
 
 }  // namespace qorv

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -13,26 +14,39 @@ enum class TRenumberChange : std::uint8_t { Absolute = 0, Relative = 1 };
 enum class TZeroPadMode : std::uint8_t { Auto = 0, Manual = 1, No = 2 };
 
 // "relative" for Relative, "absolute" for anything else; reading is lenient the same way.
-std::string RenumberChangeToStr(TRenumberChange value);
-TRenumberChange StrToRenumberChange(std::string_view text);
+extern const TEnumTableOf<TRenumberChange> RenumberChangeTable;
+inline std::string RenumberChangeToStr(TRenumberChange value) { return RenumberChangeTable.Text(value); }
+inline TRenumberChange StrToRenumberChange(std::string_view text) { return RenumberChangeTable.Value(text); }
 // "manual", "no", else "auto"; reading is lenient the same way.
-std::string ZeroPadModeToStr(TZeroPadMode value);
-TZeroPadMode StrToZeroPadMode(std::string_view text);
+extern const TEnumTableOf<TZeroPadMode> ZeroPadModeTable;
+inline std::string ZeroPadModeToStr(TZeroPadMode value) { return ZeroPadModeTable.Text(value); }
+inline TZeroPadMode StrToZeroPadMode(std::string_view text) { return ZeroPadModeTable.Value(text); }
 
 extern const TResourceString rsMethodNameRenumber;
 
 // Replaces the n-th number of the name part by a number counted from the item's place in the list, or by the old
 // number plus a difference.
-class TBatchMethodRenumber : public TBatchMethod {
+class TBatchMethodRenumber : public TMethodWithSettings<TBatchMethodRenumber> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Int("numberposition", &TBatchMethodRenumber::NumberPosition, 1);
+    v.Enum("change", &TBatchMethodRenumber::Change, RenumberChangeTable);
+    v.Int("newnumber", &TBatchMethodRenumber::NewNumber, 1);
+    v.Int("numberdifference", &TBatchMethodRenumber::NumberDifference, 1, {.JsonOnly = true});
+    v.Int("skip", &TBatchMethodRenumber::Skip, 1);
+    v.Enum("zeropad", &TBatchMethodRenumber::ZeroPad, ZeroPadModeTable);
+    v.Int("numberlength", &TBatchMethodRenumber::NumberLength, 3);
+    v.Enum("applyto", &TBatchMethodRenumber::ApplyTo, ApplyToTable);
+    v.Bool("negativenumbers", &TBatchMethodRenumber::NegativeNumbers);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
   void LoadFromStrings(const TNameValueList& list) override;
   void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "renumber"; }
   std::string GetTagText() const override { return {}; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   int NumberPosition = 0;  // from 1
   TRenumberChange Change = TRenumberChange::Absolute;

@@ -25,33 +25,4 @@ void TBatchMethodScript::Apply(TRenInfoSpan items, bool /*testMode*/) {
   }
 }
 
-void TBatchMethodScript::LoadFromStrings(const TNameValueList& list) {
-  Script = UnescapeLineBreaks(list.Get("script"));
-  if (Script.empty()) Script = DefaultScript;
-  PreScript = UnescapeLineBreaks(list.Get("prescript"));
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-}
-
-void TBatchMethodScript::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("script", EscapeLineBreaks(Script));
-  list.SetValue("prescript", EscapeLineBreaks(PreScript));
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-}
-
-void TBatchMethodScript::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Script = GetStr(obj, "script", "");
-  if (Script.empty()) Script = DefaultScript;
-  PreScript = GetStr(obj, "prescript", "");
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", "name"));
-}
-
-TJson TBatchMethodScript::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["script"] = Script;
-  obj["prescript"] = PreScript;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  return obj;
-}
-
 }  // namespace qorv

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -12,18 +12,21 @@ extern const TResourceString rsMethodNameScript;
 // The renaming method "Script": a JavaScript function body returns each item's new name, extension or both; an
 // optional pre-script runs once before the items. It runs over every item it is given (no condition test); a
 // script error gives every item the status 124 with the error text.
-class TBatchMethodScript : public TBatchMethod {
+class TBatchMethodScript : public TMethodWithSettings<TBatchMethodScript> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("script", &TBatchMethodScript::Script, {.IfEmpty = DefaultScript, .Escaped = true});
+    v.Str("prescript", &TBatchMethodScript::PreScript, {.Escaped = true});
+    v.Enum("applyto", &TBatchMethodScript::ApplyTo, ApplyToTable);
+  }
+
   static constexpr const char* DefaultScript = "return item.newBasename;";
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "script"; }
   std::string GetTagText() const override { return PreScript + ":" + Script; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::string Script = DefaultScript;
   std::string PreScript;

@@ -32,31 +32,4 @@ void TBatchMethodSwap::Apply(TRenInfoSpan items, bool /*testMode*/) {
   }
 }
 
-void TBatchMethodSwap::LoadFromStrings(const TNameValueList& list) {
-  Separator = list.Get("separator");
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  Occurrence = StrToIntDef(list.Get("occurrence"), 0);
-}
-
-void TBatchMethodSwap::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("separator", Separator);
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("occurrence", fmt::format("{}", Occurrence));
-}
-
-void TBatchMethodSwap::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Separator = GetStr(obj, "separator", "");
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  Occurrence = GetInt(obj, "occurrence", 0);
-}
-
-TJson TBatchMethodSwap::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["separator"] = Separator;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["occurrence"] = Occurrence;
-  return obj;
-}
-
 }  // namespace qorv

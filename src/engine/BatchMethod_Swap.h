@@ -3,24 +3,27 @@
 #include <string>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
 extern const TResourceString rsMethodNameSwap;
 
 // Exchanges the text before and after the n-th occurrence of a separator: 'John - Smith' becomes 'Smith - John'.
-class TBatchMethodSwap : public TBatchMethod {
+class TBatchMethodSwap : public TMethodWithSettings<TBatchMethodSwap> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("separator", &TBatchMethodSwap::Separator);
+    v.Enum("applyto", &TBatchMethodSwap::ApplyTo, ApplyToTable);
+    v.Int("occurrence", &TBatchMethodSwap::Occurrence, 0);
+  }
+
   std::string GetDisplayName() const override;
   // Works only on items whose status is exactly 100. An Occurrence below 1 becomes 1 for good.
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "swap"; }
   std::string GetTagText() const override { return {}; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   TApplyTo ApplyTo = TApplyTo::Name;
   std::string Separator;  // matched with letter case

@@ -39,14 +39,17 @@ int GroupValue(const TRegexMatch& match, int group, int current) {
 
 }  // namespace
 
+const TEnumTable TimestampApplyToTable{kApplyToTexts, "Unknown TimestanmpApplyTo ({})",
+                                       "TimestanmpApplyTo not recognized ({})"};
+const TEnumTableOf<TTimestampChange> TimestampChangeTable{
+    {kChangeTexts, "Unknown TimestanmpChange ({})", "TimestanmpChnage not recognized ({})"}};
+
 std::string TimestampApplyToToStr(std::uint8_t value) {
   std::string out;
   for (int bit = 0; bit < 8; ++bit) {
     if ((value & (1u << bit)) == 0) continue;
-    if (bit >= static_cast<int>(std::size(kApplyToTexts)))
-      throw Exception(fmt::format("Unknown TimestanmpApplyTo ({})", bit));
     if (!out.empty()) out += ',';
-    out += kApplyToTexts[bit];
+    out += TimestampApplyToTable.Text(bit);
   }
   return out;
 }
@@ -58,27 +61,12 @@ std::uint8_t StrToTimestampApplyTo(std::string_view text) {
     const std::string_view element = text.substr(0, comma);
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (element.empty()) continue;
-    const std::string lower = AsciiLower(element);
-    std::size_t i = 0;
-    while (i < std::size(kApplyToTexts) && lower != kApplyToTexts[i]) ++i;
-    if (i == std::size(kApplyToTexts)) throw Exception(fmt::format("TimestanmpApplyTo not recognized ({})", element));
-    value |= static_cast<std::uint8_t>(1u << i);
+    value |= static_cast<std::uint8_t>(1u << TimestampApplyToTable.Value(element));
   }
   return value;
 }
 
-std::string TimestampChangeToStr(TTimestampChange value) {
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= std::size(kChangeTexts)) throw Exception(fmt::format("Unknown TimestanmpChange ({})", index));
-  return kChangeTexts[index];
-}
 
-TTimestampChange StrToTimestampChange(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  for (std::size_t i = 0; i < std::size(kChangeTexts); ++i)
-    if (lower == kChangeTexts[i]) return static_cast<TTimestampChange>(i);
-  throw Exception(fmt::format("TimestanmpChnage not recognized ({})", text));
-}
 
 std::string TBatchMethodTimestamp::GetDisplayName() const { return ResStr(rsMethodNameTimestamp); }
 
@@ -231,61 +219,6 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
     }
     if (item.ErrorCode() == kStatusOK) item.SetErrorCode(status);
   }
-}
-
-void TBatchMethodTimestamp::LoadFromStrings(const TNameValueList& list) {
-  ApplyTo = StrToTimestampApplyTo(list.Get("applyto"));
-  Change = StrToTimestampChange(list.Get("change"));
-  Year = StrToIntDef(list.Get("year"), 0);
-  Month = StrToIntDef(list.Get("month"), 0);
-  Day = StrToIntDef(list.Get("day"), 0);
-  Hour = StrToIntDef(list.Get("hour"), 0);
-  Minute = StrToIntDef(list.Get("minute"), 0);
-  Second = StrToIntDef(list.Get("second"), 0);
-  Pattern = list.Get("pattern");
-  if (Pattern.empty()) Pattern = kDefaultPattern;
-}
-
-void TBatchMethodTimestamp::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("applyto", TimestampApplyToToStr(ApplyTo));
-  list.SetValue("change", TimestampChangeToStr(Change));
-  list.SetValue("year", fmt::format("{}", Year));
-  list.SetValue("month", fmt::format("{}", Month));
-  list.SetValue("day", fmt::format("{}", Day));
-  list.SetValue("hour", fmt::format("{}", Hour));
-  list.SetValue("minute", fmt::format("{}", Minute));
-  list.SetValue("second", fmt::format("{}", Second));
-  list.SetValue("pattern", Pattern);
-}
-
-void TBatchMethodTimestamp::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  ApplyTo = StrToTimestampApplyTo(GetStr(obj, "applyto", ""));
-  Change = StrToTimestampChange(GetStr(obj, "change", ""));
-  Year = GetInt(obj, "year", 0);
-  Month = GetInt(obj, "month", 0);
-  Day = GetInt(obj, "day", 0);
-  Hour = GetInt(obj, "hour", 0);
-  Minute = GetInt(obj, "minute", 0);
-  Second = GetInt(obj, "second", 0);
-  Pattern = GetStr(obj, "pattern", "");
-  MetadataField = GetStr(obj, "metadatafield", "");
-  if (Pattern.empty()) Pattern = kDefaultPattern;
-}
-
-TJson TBatchMethodTimestamp::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["applyto"] = TimestampApplyToToStr(ApplyTo);
-  obj["change"] = TimestampChangeToStr(Change);
-  obj["year"] = Year;
-  obj["month"] = Month;
-  obj["day"] = Day;
-  obj["hour"] = Hour;
-  obj["minute"] = Minute;
-  obj["second"] = Second;
-  obj["pattern"] = Pattern;
-  obj["metadatafield"] = MetadataField;
-  return obj;
 }
 
 }  // namespace qorv

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumTable.h"
 #include "core/DateTime.h"
 #include "core/Regex.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -30,34 +31,49 @@ enum class TTimestampChange : std::uint8_t {
 
 // "created,accessed,modified" for the members present, in that order; a bit outside the three raises Exception
 // "Unknown TimestanmpApplyTo (%d)".
+// The members' texts in the order of their bits.
+extern const TEnumTable TimestampApplyToTable;
 std::string TimestampApplyToToStr(std::uint8_t value);
 // Comma-separated members in any letter case (an empty text is the empty set); any other element raises
 // Exception "TimestanmpApplyTo not recognized (%s)".
 std::uint8_t StrToTimestampApplyTo(std::string_view text);
 // "created", "accessed", "modified", "image", "absolute", "relative", "filenamepattern", "dirnamepattern", "now",
 // "metadata"; any other value raises Exception "Unknown TimestanmpChange (%d)".
-std::string TimestampChangeToStr(TTimestampChange value);
+extern const TEnumTableOf<TTimestampChange> TimestampChangeTable;
+inline std::string TimestampChangeToStr(TTimestampChange value) { return TimestampChangeTable.Text(value); }
 // Any letter case; anything else, the empty text included, raises Exception "TimestanmpChnage not recognized (%s)".
-TTimestampChange StrToTimestampChange(std::string_view text);
+inline TTimestampChange StrToTimestampChange(std::string_view text) { return TimestampChangeTable.Value(text); }
 
 extern const TResourceString rsMethodNameTimestamp;
 
 // Changes no names: gives the checked items new created, accessed or modified times, from their own times, their
 // media date, fixed values, offsets, a date in the file or folder name, the batch's start or a metadata field. The
 // runner writes them (the created time cannot be written on Linux; the runner reports that).
-class TBatchMethodTimestamp : public TBatchMethod {
+class TBatchMethodTimestamp : public TMethodWithSettings<TBatchMethodTimestamp> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Text(
+        "applyto", [](const TBatchMethodTimestamp& m) { return TimestampApplyToToStr(m.ApplyTo); },
+        [](TBatchMethodTimestamp& m, std::string_view text) { m.ApplyTo = StrToTimestampApplyTo(text); });
+    v.Enum("change", &TBatchMethodTimestamp::Change, TimestampChangeTable);
+    v.Int("year", &TBatchMethodTimestamp::Year, 0);
+    v.Int("month", &TBatchMethodTimestamp::Month, 0);
+    v.Int("day", &TBatchMethodTimestamp::Day, 0);
+    v.Int("hour", &TBatchMethodTimestamp::Hour, 0);
+    v.Int("minute", &TBatchMethodTimestamp::Minute, 0);
+    v.Int("second", &TBatchMethodTimestamp::Second, 0);
+    v.Str("pattern", &TBatchMethodTimestamp::Pattern, {.IfEmpty = kDefaultPattern});
+    v.Str("metadatafield", &TBatchMethodTimestamp::MetadataField, {.JsonOnly = true});
+  }
+
   static constexpr const char* kDefaultPattern = "<Year>-<Month>-<Day>";
 
   std::string GetDisplayName() const override;
   // Works on every checked item; no condition is tested.
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "timestamp"; }
   std::string GetTagText() const override { return {}; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::uint8_t ApplyTo = 0;  // TTimestampApplyTo bits
   TTimestampChange Change = TTimestampChange::Created;

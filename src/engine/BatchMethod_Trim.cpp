@@ -28,28 +28,12 @@ struct TChar {
 
 }  // namespace
 
-std::string TrimLocationToStr(TTrimLocation value) {
-  switch (value) {
-    case TTrimLocation::StartAndEnd:
-      return "start_and_end";
-    case TTrimLocation::Start:
-      return "start";
-    case TTrimLocation::End:
-      return "end";
-    case TTrimLocation::All:
-      return "all";
-  }
-  throw Exception(fmt::format("Unknown Location ({})", static_cast<int>(value)));
-}
+namespace {
+constexpr const char* kLocationTexts[] = {"start_and_end", "start", "end", "all"};
+}  // namespace
 
-TTrimLocation StrToTrimLocation(std::string_view text) {
-  const std::string lower = AsciiLower(text);
-  if (lower.empty() || lower == "start_and_end") return TTrimLocation::StartAndEnd;
-  if (lower == "start") return TTrimLocation::Start;
-  if (lower == "end") return TTrimLocation::End;
-  if (lower == "all") return TTrimLocation::All;
-  throw Exception(fmt::format("Location not recognized ({})", text));
-}
+const TEnumTableOf<TTrimLocation> TrimLocationTable{
+    {kLocationTexts, "Unknown Location ({})", "Location not recognized ({})", /*EmptyIsFirst=*/true}};
 
 std::string TBatchMethodTrim::GetDisplayName() const { return ResStr(rsMethodNameTrim); }
 
@@ -94,42 +78,6 @@ void TBatchMethodTrim::Apply(TRenInfoSpan items, bool /*testMode*/) {
     if (!Condition.Matches(*item)) continue;
     SetWorkText(*item, ApplyTo, Trim(GetWorkText(*item, ApplyTo), set));
   }
-}
-
-void TBatchMethodTrim::LoadFromStrings(const TNameValueList& list) {
-  Characters = list.Get("characters");
-  if (Characters.empty()) Characters = kDefaultCharacters;
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  CaseSensitive = list.Get("casesensitive") == "1";
-  // The legacy form knows neither: it always trimmed both ends.
-  Location = TTrimLocation::StartAndEnd;
-  InverseMatch = false;
-}
-
-void TBatchMethodTrim::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("characters", Characters);
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
-}
-
-void TBatchMethodTrim::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Characters = GetStr(obj, "characters", "");
-  Location = StrToTrimLocation(GetStr(obj, "location", ""));
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  InverseMatch = GetBool(obj, "inversematch", false);
-  if (Characters.empty()) Characters = kDefaultCharacters;
-}
-
-TJson TBatchMethodTrim::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["characters"] = Characters;
-  obj["location"] = TrimLocationToStr(Location);
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["casesensitive"] = CaseSensitive;
-  obj["inversematch"] = InverseMatch;
-  return obj;
 }
 
 }  // namespace qorv

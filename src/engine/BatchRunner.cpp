@@ -13,13 +13,13 @@
 #include "core/Errors.h"
 #include "core/ExifToolUtil.h"
 #include "core/StatusCodes.h"
-#include "core/Stuff_Gps.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "core/Undo.h"
 #include "core/Utf8.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchRunState.h"
+#include "engine/GPSCacher.h"
 #include "engine/NameCollisionRule.h"
 #include "engine/TagParser.h"
 #include "platform/FileOps.h"
@@ -32,6 +32,7 @@ struct TBatchRunner::TRunLists {
 
   std::vector<TRenInfo*> Work;     // what the methods process, in list order
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
+  std::vector<int> TagIndexes;      // by list position: the place in Work (a member's is its leader's)
   // The dictionary's keys and nodes live as long as the run and go at once with it.
   std::pmr::monotonic_buffer_resource Arena;
   TRenInfoDictionary Names{&Arena};
@@ -108,6 +109,8 @@ class TRunCleanup {
 
 }  // namespace
 
+TBatchRunner::TBatchRunner() : PairRename(Config().PairRename) {}
+
 void TBatchRunner::Run(bool testMode) {
   if (!Items) throw Exception("No items to process");
   if (!NameCollisionRule) throw Exception("No name-collision rule");
@@ -119,12 +122,14 @@ void TBatchRunner::Run(bool testMode) {
     bool& running;
     const TRenInfo* const*& indexedList;
     TNewPathIndex*& rulePaths;
+    std::span<const int>& ruleTagIndexes;
     ~TRunning() {
       running = false;
       indexedList = nullptr;
       rulePaths = nullptr;
+      ruleTagIndexes = {};
     }
-  } runningGuard{running_, originList_, NameCollisionRule->Paths};
+  } runningGuard{running_, originList_, NameCollisionRule->Paths, NameCollisionRule->TagIndexes};
   TestMode = testMode;
   const TRenInfoSpan all = Items->Items();
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
@@ -146,6 +151,7 @@ void TBatchRunner::Run(bool testMode) {
   lists.Names.reserve(all.size());
   NameCollisionRule->Items = all;
   NameCollisionRule->Paths = &lists.Paths;
+  NameCollisionRule->TagIndexes = lists.TagIndexes;
 
   if (!Prepare()) return;
   DoBatchStart();
@@ -200,7 +206,7 @@ void TBatchRunner::Run(bool testMode) {
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
-  const bool pairRename = Config().PairRename && IsFiles;
+  const bool pairRename = PairRename && IsFiles;
   for (const TPairGroup& group : Items->Groups()) {
     for (std::size_t j = 0; j < group.Members.size(); ++j) {
       TRenInfo* member = group.Members[j];
@@ -215,6 +221,12 @@ void TBatchRunner::BuildWorkList(TRunLists& lists) const {
   if (!std::is_sorted(lists.Work.begin(), lists.Work.end(), byIndex)) {
     std::sort(lists.Work.begin(), lists.Work.end(), byIndex);
   }
+  lists.TagIndexes.resize(static_cast<std::size_t>(Items->GetCount()));
+  for (std::size_t i = 0; i < lists.Work.size(); ++i)
+    lists.TagIndexes[static_cast<std::size_t>(lists.Work[i]->FIndex)] = static_cast<int>(i);
+  for (const TRenInfoPair& pair : lists.Pairs)
+    lists.TagIndexes[static_cast<std::size_t>(pair.Item->FIndex)] =
+        lists.TagIndexes[static_cast<std::size_t>(pair.Leader->FIndex)];
 }
 
 bool TBatchRunner::Prepare() {

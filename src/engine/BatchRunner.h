@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxNameBytes = 255;
 
 class TBatchRunner {
  public:
-  TBatchRunner() = default;
+  TBatchRunner();
   TBatchRunner(const TBatchRunner&) = delete;
   TBatchRunner& operator=(const TBatchRunner&) = delete;
   virtual ~TBatchRunner() = default;
@@ -97,6 +97,8 @@ class TBatchRunner {
   std::int32_t ErrorCount = 0;
   std::int32_t SuccessCount = 0;
   bool IsFiles = true;
+  // Whether secondary pair members take their leader's name; the user's setting until a front end sets it.
+  bool PairRename;
   bool NeedsGps = false;
   std::int32_t ElapsedMs = 0;
 

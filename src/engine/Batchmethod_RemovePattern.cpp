@@ -41,35 +41,4 @@ void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
   });
 }
 
-void TBatchMethodRemovePattern::LoadFromStrings(const TNameValueList& list) {
-  Pattern = list.Get("pattern");
-  CaseSensitive = list.Get("casesensitive") == "1";
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-}
-
-void TBatchMethodRemovePattern::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("pattern", Pattern);
-  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-}
-
-void TBatchMethodRemovePattern::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  Pattern = GetStr(obj, "pattern", "");
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-}
-
-TJson TBatchMethodRemovePattern::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["pattern"] = Pattern;
-  obj["casesensitive"] = CaseSensitive;
-  obj["regularexpressions"] = RegularExpressions;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  return obj;
-}
-
 }  // namespace qorv

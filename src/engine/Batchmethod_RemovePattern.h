@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -11,16 +11,20 @@ extern const TResourceString rsMethodNameRemovePattern;
 
 // Deletes every occurrence of terms separated by "/" ("*" making wildcard patterns of all of them, each removed
 // once), or every match of one regular expression, from the new name.
-class TBatchMethodRemovePattern : public TBatchMethod {
+class TBatchMethodRemovePattern : public TMethodWithSettings<TBatchMethodRemovePattern> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("pattern", &TBatchMethodRemovePattern::Pattern);
+    v.Bool("casesensitive", &TBatchMethodRemovePattern::CaseSensitive);
+    v.Bool("regularexpressions", &TBatchMethodRemovePattern::RegularExpressions);
+    v.Enum("applyto", &TBatchMethodRemovePattern::ApplyTo, ApplyToTable);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "removepattern"; }
   std::string GetTagText() const override { return Pattern; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::string Pattern;
   bool CaseSensitive = false;

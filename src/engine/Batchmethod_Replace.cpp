@@ -78,43 +78,4 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
   });
 }
 
-void TBatchMethodReplace::LoadFromStrings(const TNameValueList& list) {
-  ReplaceText = list.Get("replace");
-  ReplaceWith = list.Get("replacewith");
-  CaseSensitive = list.Get("casesensitive") == "1";
-  RegularExpressions = list.Get("regularexpressions") == "1";
-  ApplyTo = StrToApplyTo(list.Get("applyto"));
-  Occurrence = StrToIntDef(list.Get("occurrence"), 0);
-}
-
-void TBatchMethodReplace::SaveToStrings(TNameValueList& list) const {
-  list.SetValue("replace", ReplaceText);
-  list.SetValue("replacewith", ReplaceWith);
-  list.SetValue("casesensitive", CaseSensitive ? "1" : "0");
-  list.SetValue("regularexpressions", RegularExpressions ? "1" : "0");
-  list.SetValue("applyto", ApplyToToStr(ApplyTo));
-  list.SetValue("occurrence", fmt::format("{}", Occurrence));
-}
-
-void TBatchMethodReplace::LoadFromJSON(const TJson& obj) {
-  TBatchMethod::LoadFromJSON(obj);
-  ReplaceText = GetStr(obj, "replace", "");
-  ReplaceWith = GetStr(obj, "replacewith", "");
-  CaseSensitive = GetBool(obj, "casesensitive", false);
-  RegularExpressions = GetBool(obj, "regularexpressions", false);
-  ApplyTo = StrToApplyTo(GetStr(obj, "applyto", ""));
-  Occurrence = GetInt(obj, "occurrence", 0);
-}
-
-TJson TBatchMethodReplace::SaveToJSON() const {
-  TJson obj = TBatchMethod::SaveToJSON();
-  obj["replace"] = ReplaceText;
-  obj["replacewith"] = ReplaceWith;
-  obj["casesensitive"] = CaseSensitive;
-  obj["regularexpressions"] = RegularExpressions;
-  obj["applyto"] = ApplyToToStr(ApplyTo);
-  obj["occurrence"] = Occurrence;
-  return obj;
-}
-
 }  // namespace qorv

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ResourceStrings.h"
-#include "engine/BatchMethod.h"
+#include "engine/MethodSettings.h"
 
 namespace qorv {
 
@@ -13,16 +13,22 @@ extern const TResourceString rsMethodNameReplace;
 
 // Replaces text in the new name: terms separated by "/" (each replaced in turn, "*" making wildcard patterns of
 // all of them) or one regular expression. Both texts may hold tags.
-class TBatchMethodReplace : public TBatchMethod {
+class TBatchMethodReplace : public TMethodWithSettings<TBatchMethodReplace> {
  public:
+  template <class V>
+  static void VisitSettings(V& v) {
+    v.Str("replace", &TBatchMethodReplace::ReplaceText);
+    v.Str("replacewith", &TBatchMethodReplace::ReplaceWith);
+    v.Bool("casesensitive", &TBatchMethodReplace::CaseSensitive);
+    v.Bool("regularexpressions", &TBatchMethodReplace::RegularExpressions);
+    v.Enum("applyto", &TBatchMethodReplace::ApplyTo, ApplyToTable);
+    v.Int("occurrence", &TBatchMethodReplace::Occurrence, 0);
+  }
+
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, bool testMode) override;
-  void LoadFromStrings(const TNameValueList& list) override;
-  void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "replace"; }
   std::string GetTagText() const override { return ReplaceText + ":" + ReplaceWith; }
-  void LoadFromJSON(const TJson& obj) override;
-  TJson SaveToJSON() const override;
 
   std::string ReplaceText;
   std::string ReplaceWith;

@@ -5,10 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "core/BatchList.h"
 #include "core/Config.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/WinDownloadFile.h"
+#include "engine/BatchRunState.h"
 
 namespace qorv {
 
@@ -117,6 +119,13 @@ void TGPSCacher::ApplyPlace(TRenInfo& item, const TJson& place) {
   extra.GpsCountryShort = PlaceName(place, "country_short");
   extra.GpsLookupStatus = 0;
   item.GpsLocationFetched = true;
+}
+
+void LookupGPSLocations(TRenInfo& item) {
+  const TBatchRunState& run = BatchRunState();
+  TRenInfo* const alone[] = {&item};
+  TGPSCacher cacher(run.BatchItems ? run.BatchItems->Items() : std::span<TRenInfo* const>(alone));
+  cacher.FetchAll(item, run.BatchStartTime);
 }
 
 }  // namespace qorv

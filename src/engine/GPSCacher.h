@@ -61,4 +61,9 @@ class TGPSCacher {
   static void ApplyPlace(TRenInfo& item, const TJson& place);
 };
 
+// The place-name loader that the batch runner installs on the items of a run (TRenInfo::FOnLoadGpsLocation):
+// looks up the places of every pending item of the run's items (BatchRunState().BatchItems; Item alone outside a
+// run) at once, at most once per run (TGPSCacher::FetchAll). Item is the one whose place is being read.
+void LookupGPSLocations(TRenInfo& item);
+
 }  // namespace qorv

@@ -121,19 +121,19 @@ void TNameCollisionRuleAppendNumber::Resolve(TRenInfo& item, int index) {
 }
 
 void TNameCollisionRuleAppendImgSubsec::Resolve(TRenInfo& item, int index) {
-  const std::string subsecond = TagParser().ParseTags("<img subsec>", index, item);
+  const std::string subsecond = TagParser().ParseTags("<img subsec>", TagIndex(index), item);
   InsertBeforeExt(item, Separator + subsecond);
 }
 
 void TNameCollisionRuleAppendPattern::Resolve(TRenInfo& item, int index) {
-  const std::optional<std::string> value = EvaluatePattern(Pattern, index, item);
+  const std::optional<std::string> value = EvaluatePattern(Pattern, TagIndex(index), item);
   if (!value) return;
   InsertBeforeExt(item, Separator + *value);
   item.SetErrorCode(kStatusOKCollisionRule);
 }
 
 void TNameCollisionRuleNewName::Resolve(TRenInfo& item, int index) {
-  const std::optional<std::string> value = EvaluatePattern(Pattern, index, item);
+  const std::optional<std::string> value = EvaluatePattern(Pattern, TagIndex(index), item);
   if (!value) return;
   item.NewName = *value + item.NewExt();
   item.SetErrorCode(kStatusOKCollisionRule);

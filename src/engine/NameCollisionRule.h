@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -72,6 +73,10 @@ class TNameCollisionRule {
   // The runner's index of Items while it runs (not owned); without one, the rules that look for the other items
   // with the same new full path index Items themselves.
   TNewPathIndex* Paths = nullptr;
+  // The index the tags of the rule count with, by position in Items: the item's place in the list the methods
+  // process (a secondary pair member's is its leader's), so that a counter means in a rule what it means in a
+  // method. Set by the runner while it runs; without it, the position itself.
+  std::span<const int> TagIndexes;
   std::string Separator = "_";
   // May hold tags.
   std::string Pattern;
@@ -86,6 +91,9 @@ class TNameCollisionRule {
       body(*Items[static_cast<std::size_t>(position)]);
       paths.Update(position);
     }
+  }
+  int TagIndex(int index) const {
+    return static_cast<std::size_t>(index) < TagIndexes.size() ? TagIndexes[static_cast<std::size_t>(index)] : index;
   }
 };
 

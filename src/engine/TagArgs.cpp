@@ -11,10 +11,10 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Files.h"
 #include "core/Stuff_Numbers.h"
-#include "core/Stuff_Positions.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
 #include "engine/BatchRunState.h"
+#include "engine/Stuff_Positions.h"
 
 namespace qorv {
 

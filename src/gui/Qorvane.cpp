@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
   ApplyAppStyle(AppColorMode);
   InitColors();
   // Qt has taken its own options (-platform ...) out of argv.
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  TQorvMain window(args);
+  TQorvMainOptions options;
+  for (int i = 1; i < argc; ++i) options.Args << QString::fromLocal8Bit(argv[i]);
+  TQorvMain window(options);
   window.show();
   return QApplication::exec();
 }

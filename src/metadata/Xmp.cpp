@@ -93,7 +93,7 @@ bool TXmp::DetectEncoding(TMetaStream& stream, TEncoding& encoding) {
       stream.Seek(start);
       throw;
     }
-    if (StartsWith(mark, "\xEF\xBB\xBF")) {
+    if (Utf8BomLength(mark) > 0) {
       encoding = TEncoding::Utf8;
     } else if (StartsWith(mark, "\xFE\xFF")) {
       encoding = TEncoding::Utf16BE;
@@ -113,7 +113,7 @@ void TXmp::LoadFromStream(TMetaStream& stream) {
   if (!DetectEncoding(stream, encoding)) return;
   const std::string bytes = stream.ReadAvailable(static_cast<std::size_t>(stream.BytesLeft()));
   std::string text = encoding == TEncoding::Utf8 ? bytes : DecodeUTF16(bytes, encoding == TEncoding::Utf16BE);
-  if (StartsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
+  text.erase(0, Utf8BomLength(text));
   text = JoinLinesCrLf(text);
   bool hadHeader = false;
   if (StartsWith(text, kPacketHeader)) {

@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "core/Regex.h"
+#include "support/TestSupport.h"
 
 namespace qorv {
 namespace {
@@ -180,6 +181,96 @@ TEST(BatchList, RearrangeTakesOnlyAPermutation) {
   list.Rearrange(order);
   EXPECT_EQ(list.GetItem(0).Filename(), "/a/z.jpg");
   EXPECT_EQ(list.GetItem(2).Filename(), "/a/y.jpg");
+}
+
+// Records every notice as "kind first count to", before ("-") and after ("+"), with the count the list had.
+class TRecorder : public TBatchListObserver {
+ public:
+  explicit TRecorder(const TBatchList& list) : list_(list) {}
+  void ListChanging(const TBatchListChange& c) override { Log('-', c); }
+  void ListChanged(const TBatchListChange& c) override { Log('+', c); }
+  std::vector<std::string> log;
+
+ private:
+  void Log(char when, const TBatchListChange& c) {
+    static const char* const kKinds[] = {"insert", "remove", "move", "rearrange", "clear", "removemany"};
+    log.push_back(std::string(1, when) + kKinds[static_cast<int>(c.Kind)] + " " + std::to_string(c.First) + " " +
+                  std::to_string(c.Count) + " " + std::to_string(c.To) + " n=" + std::to_string(list_.GetCount()));
+  }
+  const TBatchList& list_;
+};
+
+TEST(BatchList, ObserverHearsEveryChangeWithTheCountsAroundIt) {
+  const auto dir = test::NewTempDir();
+  const auto path = [&dir](const char* name) {
+    test::WriteFileBytes(dir / name, name);
+    return (dir / name).string();
+  };
+  TBatchList list;
+  TRecorder rec(list);
+  list.SetObserver(&rec);
+  AddFile(list, path("a.txt"));
+  int skipped = 0;
+  EXPECT_EQ(list.AddPaths({path("b.txt"), path("bad\xFF.txt"), (dir / "none.txt").string(), path("c.txt")}, false,
+                          [&](const EInvalidFileNameException&) { ++skipped; }),
+            1);
+  EXPECT_EQ(skipped, 2);
+  list.Move(0, 2);
+  const std::vector<std::size_t> order = {2, 1, 0};
+  list.Rearrange(order);
+  EXPECT_THROW(list.Rearrange(std::vector<std::size_t>{0}), Exception);  // refused before any notice
+  list.Delete(list.GetItem(1));
+  EXPECT_THROW(list.AddPaths({path("d.txt"), path("a.txt"), path("e.txt")}, false, nullptr), EAlreadyInListException);
+  list.Clear();
+  const std::vector<std::string> expected = {
+      "+insert 0 1 0 n=1",    "+insert 1 2 0 n=3",    "-move 0 1 2 n=3",  "+move 0 1 2 n=3",
+      "-rearrange 0 0 0 n=3", "+rearrange 0 0 0 n=3", "-remove 1 1 0 n=3", "+remove 1 1 0 n=2",
+      "+insert 2 1 0 n=3",  // the item before the listed one stays and is announced
+      "-clear 0 0 0 n=3",     "+clear 0 0 0 n=0",
+  };
+  EXPECT_EQ(rec.log, expected);
+  list.SetObserver(nullptr);
+  AddFile(list, "/p/z.txt");
+  EXPECT_EQ(rec.log.size(), expected.size());
+}
+
+// One pass for scattered items: the rest keep their order, pair groups follow, one notice around it all.
+TEST(BatchList, DeleteIfRemovesScatteredItemsInOneChange) {
+  TBatchList list;
+  TRecorder rec(list);
+  for (const char* path : {"/p/a.txt", "/p/x.jpg", "/p/b.txt", "/p/x.cr2", "/p/c.txt", "/p/y.jpg"})
+    AddFile(list, path);
+  list.SetObserver(&rec);
+  EXPECT_EQ(list.DeleteIf([](const TRenInfo&) { return false; }), 0);
+  EXPECT_TRUE(rec.log.empty());
+  EXPECT_EQ(list.DeleteIf([](const TRenInfo& item) {
+    return item.Filename() == "/p/a.txt" || item.Filename() == "/p/x.jpg" || item.Filename() == "/p/y.jpg";
+  }), 3);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"-removemany 0 3 0 n=6", "+removemany 0 3 0 n=3"}));
+  std::vector<std::string> left;
+  for (const TRenInfo* item : list.Items()) left.push_back(item->Filename());
+  EXPECT_EQ(left, (std::vector<std::string>{"/p/b.txt", "/p/x.cr2", "/p/c.txt"}));
+  EXPECT_EQ(Leaders(list), (std::vector<std::string>{"/p/x.cr2", "/p/b.txt", "/p/c.txt"}));
+  EXPECT_FALSE(list.GetItem(1).FIsPairMember);
+  list.SetObserver(nullptr);
+}
+
+TEST(BatchList, AddingAndAnalysingAreTwoSteps) {
+  const auto dir = test::NewTempDir();
+  test::WriteFileBytes(dir / "a.txt", "12345");
+  test::WriteFileBytes(dir / "b.txt", "1");
+  TBatchList list;
+  const int first = list.AddPaths({(dir / "a.txt").string(), (dir / "b.txt").string()}, false, nullptr);
+  EXPECT_EQ(list.GetItem(0).Size, -1);  // added, not yet analysed
+  list.Analyse(first + 1, 5);           // a slice past the end stops at the end
+  EXPECT_EQ(list.GetItem(0).Size, -1);
+  EXPECT_EQ(list.GetItem(1).Size, 1);
+  list.Analyse(first, 1);
+  EXPECT_EQ(list.GetItem(0).Size, 5);
+  // The one-step form still analyses what it added.
+  test::WriteFileBytes(dir / "d.txt", "123");
+  list.AddFiles({(dir / "d.txt").string()}, nullptr);
+  EXPECT_EQ(list.GetItem(2).Size, 3);
 }
 
 }  // namespace

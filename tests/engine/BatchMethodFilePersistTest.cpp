@@ -20,21 +20,18 @@ namespace qorv {
 namespace {
 
 // What a caller holds before loading: one method and settings unlike any file's.
-struct TCallerState {
-  TBatchMethods Methods;
-  std::unique_ptr<TNameCollisionRule> Rule = std::make_unique<TNameCollisionRuleIgnore>();
-  TBatchMode BatchMode = TBatchMode::Copy;
-  std::string OutputFolder = "/keep";
-  bool PairRename = false;
-
+struct TCallerState : TMethodListFile {
   TCallerState() {
+    Rule = std::make_unique<TNameCollisionRuleIgnore>();
+    BatchMode = TBatchMode::Copy;
+    OutputFolder = "/keep";
     Methods.push_back(std::make_unique<TBatchMethodNewName>());
     Rule->Separator = "#";
     Rule->Pattern = "p";
   }
 
   void Load(const std::filesystem::path& file) {
-    TBatchMethodPersist::LoadFromFile(file.string(), Methods, Rule, BatchMode, OutputFolder, PairRename);
+    TBatchMethodPersist::LoadFromFile(file.string(), *this);
   }
   // Rule, separator, pattern, batch mode, output folder and pair renaming in one line.
   std::string Settings() const {

@@ -30,6 +30,7 @@ class TUpperMethod : public TBatchMethod {
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "upper"; }
   std::string GetTagText() const override { return {}; }
+  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 
   TApplyTo ApplyTo = TApplyTo::Name;
   int status = kStatusOK;

@@ -58,6 +58,7 @@ class TMapMethod : public TBatchMethod {
   void SaveToStrings(TNameValueList&) const override {}
   std::string GetMethodName() const override { return "map"; }
   std::string GetTagText() const override { return TagText; }
+  std::unique_ptr<TBatchMethod> Clone() const override { return nullptr; }
 
   std::map<std::string, std::string> Names;
   std::map<std::string, int> Statuses;
@@ -651,11 +652,31 @@ TEST_F(BatchRunner, PairsFollowTheirLeader) {
   EXPECT_EQ(member2.ErrorCode(), kStatusFileExists);
 
   // Without pair renaming both are methods' items.
-  Config().PairRename = false;
+  runner_.PairRename = false;
   int applied = 0;
   method_.OnApply = [&](TRenInfo&, int) { ++applied; };
   runner_.Run(true);
   EXPECT_EQ(applied, 2);
+}
+
+// With pair renaming a secondary member is no method's item; a counter in the rule counts as in the methods.
+TEST_F(BatchRunner, RuleCountersCountAsTheMethodsDo) {
+  AddFile("IMG_1.CR2");
+  TRenInfo& jpg = AddFile("IMG_1.jpg");  // leads the pair: the image added last
+  TRenInfo& b = AddFile("b.jpg");
+  TRenInfo& c = AddFile("c.jpg");
+  ASSERT_EQ(list_.Groups().front().Members[0], &jpg);
+  std::vector<int> methodIndexes;
+  method_.OnApply = [&](TRenInfo&, int index) { methodIndexes.push_back(index); };
+  method_.Names = {{"IMG_1.jpg", "x.jpg"}, {"b.jpg", "x.jpg"}, {"c.jpg", "x.jpg"}};
+  TNameCollisionRuleAppendPattern rule;
+  rule.Pattern = "<Inc Nr>";
+  runner_.NameCollisionRule = &rule;
+  runner_.Run(true);
+  EXPECT_EQ(methodIndexes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(jpg.NewName, "x_1.jpg");
+  EXPECT_EQ(b.NewName, "x_2.jpg");
+  EXPECT_EQ(c.NewName, "x.jpg");  // alone with its name by then
 }
 
 TEST_F(BatchRunner, OverrideOnAnUncheckedItem) {

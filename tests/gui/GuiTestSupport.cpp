@@ -63,7 +63,7 @@ QStringList TFakeGuiServices::ChooseOpenFiles(QWidget*, const QString& caption, 
 }
 
 QString TFakeGuiServices::ChooseSaveFile(QWidget*, const QString& caption, const QString&, const QString&,
-                                         const QString&) {
+                                         const QString&, bool) {
   Calls.push_back({"save", caption});
   return Next<QString>().value_or(QString{});
 }

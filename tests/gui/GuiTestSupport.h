@@ -57,7 +57,7 @@ class TFakeGuiServices : public TGuiServices {
   QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, bool confirmOverwrite = true) override;
   QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;
   bool OpenUrl(const QUrl& url) override;
   bool OpenDocument(const QString& path) override;

@@ -1,8 +1,25 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest/QTest>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "GuiTestSupport.h"
 #include "core/Config.h"
+#include "core/Regex.h"
+#include "core/RenInfo.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/app/Colors.h"
+#include "gui/main/ItemsListHelper.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
@@ -13,8 +30,16 @@ namespace {
 
 using TQorvMainTest = GuiTest;
 
+// No ExifTool query: CI has ExifTool, and the tests need none of its answers.
+TQorvMainOptions Offline(QStringList args = {}) {
+  TQorvMainOptions options;
+  options.Args = std::move(args);
+  options.QueryExifTool = false;
+  return options;
+}
+
 TEST_F(TQorvMainTest, OpensAndClosesOffscreen) {
-  TQorvMain window;
+  TQorvMain window(Offline());
   window.show();
   QApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
@@ -26,7 +51,7 @@ TEST_F(TQorvMainTest, OpensAndClosesOffscreen) {
 
 TEST_F(TQorvMainTest, NarrowedToFourFifthsOfTheDesktop) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1280, 1024), 1}; });
-  TQorvMain window;
+  TQorvMain window(Offline());
   EXPECT_EQ(window.width(), 1024);
 }
 
@@ -34,13 +59,13 @@ TEST_F(TQorvMainTest, CloseSavesSettingsUnlessARestartAskedNotTo) {
   const std::filesystem::path settings = GetAppFilePath(TAppFileKind::SettingsFile);
   {
     SetSaveSettingsAtExit(false);
-    TQorvMain window;
+    TQorvMain window(Offline());
     window.show();
     window.close();
     EXPECT_FALSE(std::filesystem::exists(settings));
   }
   SetSaveSettingsAtExit(true);
-  TQorvMain window;
+  TQorvMain window(Offline());
   window.show();
   window.move(30, 40);
   window.close();
@@ -63,6 +88,348 @@ TEST_F(TQorvMainTest, RetranslateRunsAtCreationAndOnEachSwitch) {
   }
   SetGuiLanguage("en");
   EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A folder with a preset in capitals and two files.
+struct TStartFiles {
+  std::filesystem::path Dir = test::NewTempDir("start");
+  std::string Preset = (Dir / "SET.QORV").string();
+  std::string FileA = (Dir / "a.txt").string();
+  std::string FileB = (Dir / "b.txt").string();
+  TStartFiles() {
+    test::WriteFileBytes(FileA, "a");
+    test::WriteFileBytes(FileB, "b");
+    TBatchMethods methods;
+    methods.push_back(TBatchMethodPersist::CreateMethod("replace"));
+    TBatchMethodPersist::SaveToFile(Preset, methods, TNameCollisionRuleFail(), TBatchMode::Move, "/out", true);
+  }
+};
+
+// The current folder for the lifetime of the object.
+struct TScopedCurrentDir {
+  QString previous = QDir::currentPath();
+  explicit TScopedCurrentDir(const std::filesystem::path& dir) { QDir::setCurrent(QString::fromStdString(dir.string())); }
+  ~TScopedCurrentDir() { QDir::setCurrent(previous); }
+};
+
+TEST_F(TQorvMainTest, FirstArgumentInCapitalsIsAPresetAndTheRestAreItems) {
+  TStartFiles files;
+  TScopedCurrentDir cwd(files.Dir);
+  TQorvMain window(Offline({QString::fromStdString(files.Preset), "b.txt", "missing.txt"}));
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.Methods.size(), 1u);
+  EXPECT_EQ(window.BatchMode, TBatchMode::Move);
+  EXPECT_EQ(window.edtOutputFolder->text(), "/out");
+  ASSERT_EQ(window.FilesList.GetCount(), 1);
+  EXPECT_EQ(window.FilesList.GetItem(0).Filename(), files.FileB);  // taken from the current folder
+  ASSERT_FALSE(Config().RecentMethods.empty());
+  EXPECT_EQ(Config().RecentMethods.front(), files.Preset);
+  EXPECT_EQ(services.Count("error"), 0);
+}
+
+TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
+  TStartFiles files;
+  TQorvMain window(Offline({QString::fromStdString(files.FileA), QString::fromStdString(files.Preset)}));
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.Methods.empty());
+  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.FilesList.GetCount(), 2);
+}
+
+TEST_F(TQorvMainTest, WidthIsFourFifthsOfTheDesktopButNeverBelowTheMinimum) {
+  SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1400, 900), 1}; });
+  EXPECT_EQ(TQorvMain(Offline()).width(), 1120);
+  SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1000, 700), 1}; });
+  EXPECT_EQ(TQorvMain(Offline()).width(), 878);
+  SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 3840, 2160), 2}; });
+  EXPECT_EQ(TQorvMain(Offline()).width(), 1237);
+}
+
+TEST_F(TQorvMainTest, ClosingWritesSettingsAndMethodListEvenWhenNothingChanged) {
+  const std::string settings = GetAppFilePath(TAppFileKind::SettingsFile);
+  const std::string methods = GetAppFilePath(TAppFileKind::LastMethodsFile);
+  {
+    TQorvMain window(Offline());
+    window.show();
+    window.close();
+  }
+  EXPECT_TRUE(std::filesystem::exists(settings));
+  EXPECT_TRUE(std::filesystem::exists(methods));
+  // The next start reads that method list back.
+  TQorvMain window(Offline());
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(services.Count("error"), 0);
+}
+
+TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
+  test::WriteFileBytes(GetAppFilePath(TAppFileKind::SettingsFile), "{ \"language\": ");
+  Config().MenuPosition = "top";
+  TQorvMain window(Offline());
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.ListMenuInList());  // what was loaded before the failure stays
+  EXPECT_EQ(services.Count("error"), 0);
+}
+
+// Items without disk, each announced as it goes in.
+void AddItems(TBatchList& list, const std::vector<std::string>& paths, bool folders) {
+  for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, !folders));
+}
+
+class TQorvMainListTest : public GuiTest {
+ protected:
+  TQorvMainListTest() {
+    window.show();
+    QApplication::processEvents();
+  }
+  void AddFiles(std::initializer_list<const char*> names) {
+    std::vector<std::string> paths;
+    for (const char* name : names) paths.push_back(std::string("/p/") + name);
+    AddItems(window.FilesList, paths, false);
+  }
+  std::string Names() const {
+    std::string result;
+    for (const TRenInfo* item : window.CurrentList->Items()) result += std::string(item->Name()) + item->Extension().data() + " ";
+    return result;
+  }
+  TQorvMain window{Offline()};
+};
+
+TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
+  window.cbBatchMode->setCurrentIndex(2);
+  window.cbBatchModeSelect();
+  ASSERT_EQ(window.BatchMode, TBatchMode::Copy);
+  EXPECT_EQ(window.btnFileMode->text(), "Copy Files");
+  EXPECT_TRUE(window.edtOutputFolder->isVisible());
+  EXPECT_GE(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
+  window.btnFolderMode->click();
+  EXPECT_EQ(services.Count("info"), 1);
+  EXPECT_TRUE(window.FileMode);
+  EXPECT_EQ(window.CurrentList, &window.FilesList);
+  window.cbBatchMode->setCurrentIndex(0);
+  window.cbBatchModeSelect();
+  EXPECT_FALSE(window.edtOutputFolder->isVisible());
+  EXPECT_LT(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
+}
+
+TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
+  AddFiles({"a.txt"});
+  window.SetItemMode(false);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2"}, true);
+  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+  window.SetItemMode(true);
+  EXPECT_EQ(window.lstItems->model()->rowCount(), 1);
+  window.SetItemMode(false);
+  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+  EXPECT_EQ(window.FoldersList.GetCount(), 2);
+  // Copy is refused while folders are shown.
+  window.cbBatchMode->setCurrentIndex(2);
+  window.cbBatchModeSelect();
+  EXPECT_EQ(services.Count("info"), 1);
+  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.cbBatchMode->currentIndex(), 0);
+}
+
+TEST_F(TQorvMainListTest, RandomizingOneItemStillRunsTheTest) {
+  AddFiles({"a.txt"});
+  QSignalSpy tests(&window, &TQorvMain::testRequested);
+  window.AutoRefresh->setChecked(false);
+  tests.clear();
+  window.RandomizeSorting();
+  EXPECT_EQ(Names(), "a.txt ");
+  ASSERT_EQ(tests.count(), 1);
+  EXPECT_TRUE(tests.at(0).at(0).toBool());
+}
+
+TEST_F(TQorvMainListTest, RemoveByPattern) {
+  AddFiles({"abc.txt", "xABx.jpg", "zz.txt", "noext", "ab"});
+  window.RemoveByPattern("b", false);  // contained, any letter case
+  EXPECT_EQ(Names(), "zz.txt noext ");
+  AddFiles({"Ab1.txt", "ab2.txt"});
+  window.RemoveByPattern("^ab", true);  // as typed
+  EXPECT_EQ(Names(), "zz.txt noext Ab1.txt ");
+  window.RemoveByPattern("*.", false);  // a name without "." gets one: "noext."
+  EXPECT_EQ(Names(), "zz.txt Ab1.txt ");
+  EXPECT_THROW(window.RemoveByPattern("(", true), ERegexError);
+  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+}
+
+TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
+  AddFiles({"a.txt", "b.jpg", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt"});
+  window.MarkByPattern(false, true, "*.txt", false);  // mark the ones not matching: only b.jpg stays marked
+  EXPECT_EQ(window.FilesList.GetMarkedCount(), 10);   // marking never unmarks
+  window.MarkByPattern(true, false, "[ab].*", false);
+  EXPECT_EQ(window.FilesList.GetMarkedCount(), 8);
+  window.FilesList.GetItem(2).SetErrorCode(105);
+  window.FilesList.GetItem(3).SetErrorCode(115);  // counts as OK
+  window.FilesList.GetItem(0).SetErrorCode(105);  // unchecked: not counted
+  window.UpdateStatusBar();
+  EXPECT_EQ(window.lblStatusItemCount->text(), "   8 (10) Items");
+  EXPECT_EQ(window.lblStatusErrors->text(), "1 Errors");
+  EXPECT_EQ(window.lblStatusStatus->text(), "Status: Got Errors");
+  EXPECT_EQ(window.lblStatusStatus->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  EXPECT_EQ(window.lblStatusErrors->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  window.FilesList.GetItem(2).SetErrorCode(100);
+  window.ItemsHelper->SetMarked(true, false);
+  window.FilesList.GetItem(0).SetErrorCode(100);
+  window.UpdateStatusBar();
+  EXPECT_EQ(window.lblStatusItemCount->text(), "   10 Items");
+  EXPECT_EQ(window.lblStatusStatus->text(), "Status: OK");
+  EXPECT_NE(window.lblStatusStatus->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+}
+
+TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
+  TColumnList& shown = Config().FileColumns;
+  shown.Delete(static_cast<std::size_t>(shown.IndexOfKind(TColumnKind::Path)));
+  window.ItemsHelper->RebuildGridColumns();
+  window.PopupColumnsPopup();
+  window.PopupColumnsPopup();  // rebuilt, not added twice
+  std::map<QString, bool> entries;
+  int count = 0;
+  for (QAction* action : window.PopupColumns->actions())
+    if (action->property("columnEntry").toBool() && !action->isSeparator()) {
+      entries[action->text()] = action->isChecked();
+      ++count;
+    }
+  EXPECT_EQ(count, static_cast<int>(TColumnList::CreateDefault(false).Count()));
+  EXPECT_TRUE(entries["Filename"]);
+  EXPECT_FALSE(entries["Path"]);
+  EXPECT_FALSE(entries["Size"]);
+  for (QAction* action : window.PopupColumns->actions())
+    if (action->text() == "Path") action->trigger();
+  EXPECT_EQ(shown.IndexOfKind(TColumnKind::Path), static_cast<int>(shown.Count()) - 1);
+  EXPECT_EQ(window.lstItems->model()->columnCount(), static_cast<int>(shown.Count()) + 1);
+}
+
+TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
+  window.SetItemMode(false);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2/"}, true);
+  const std::filesystem::path file = test::NewTempDir("save") / "list.txt";
+  services.Answers.push_back(QString::fromStdString(file.string()));
+  window.ListSaveClick();
+  EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
+  EXPECT_EQ(services.Count("yesno"), 0);
+  // An existing file is asked about; No keeps it.
+  AddItems(window.FoldersList, {"/p/f3"}, true);
+  services.Answers.push_back(QString::fromStdString(file.string()));
+  services.Answers.push_back(false);
+  window.ListSaveClick();
+  EXPECT_EQ(services.Count("yesno"), 1);
+  EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
+}
+
+TEST_F(TQorvMainListTest, MenuBandMovesToTheTopWhenTheListIsNarrow) {
+  Config().MenuPosition = "auto";
+  window.resize(900, 700);
+  QApplication::processEvents();
+  EXPECT_FALSE(window.ListMenuInList());
+  window.resize(2600, 900);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.ListMenuInList());
+  Config().MenuPosition = "top";
+  window.ApplyLayoutMode();
+  EXPECT_FALSE(window.ListMenuInList());
+  Config().MenuPosition = "list";
+  window.resize(900, 700);
+  window.ApplyLayoutMode();
+  EXPECT_TRUE(window.ListMenuInList());
+}
+
+TEST_F(TQorvMainListTest, MenuSizesComeBack) {
+  auto height = [&] { return window.findChild<QToolButton*>("tbmniAddFiles")->height(); };
+  window.SetMenuSizing("normal");
+  const int normal = height();
+  window.SetMenuSizing("compact");
+  EXPECT_EQ(height(), static_cast<int>(std::lround(normal * 0.9)));
+  window.SetMenuSizing("supercompact");
+  EXPECT_TRUE(window.pnlSmallMenu->isVisible());
+  EXPECT_FALSE(window.pnlListMenuScrollBox->isVisible());
+  EXPECT_EQ(Config().MenuSizing2, "compact");
+  window.SetMenuSizing("normal");
+  EXPECT_EQ(height(), normal);
+  EXPECT_FALSE(window.pnlSmallMenu->isVisible());
+}
+
+TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
+  auto count = [&](const QString& text) {
+    int n = 0;
+    for (QAction* action : window.PopupSmallMenuOptions->actions()) n += action->isVisible() && action->text() == text;
+    return n;
+  };
+  for (bool on : {true, false, true}) {
+    window.AutoRefresh->setChecked(on);
+    window.mniPairRenaming->trigger();
+    EXPECT_EQ(count("Auto test"), 1);
+    EXPECT_EQ(count("Pair renaming"), 1);
+    EXPECT_EQ(window.mniTestNames->isVisible(), !on);
+    EXPECT_EQ(window.mniPairRenaming->isChecked(), Config().PairRename);
+  }
+}
+
+TEST_F(TQorvMainListTest, GridLinesAndStripesFollowTheSettings) {
+  Config().ListGrid = true;
+  Config().ListStripes = true;
+  window.ApplySettings();
+  EXPECT_TRUE(window.lstItems->showGrid());
+  EXPECT_TRUE(window.lstItems->alternatingRowColors());
+  EXPECT_EQ(window.lstItems->palette().color(QPalette::AlternateBase), QColor(245, 245, 245));
+  Config().ListGrid = false;
+  Config().ListStripes = false;
+  window.ApplySettings();
+  EXPECT_FALSE(window.lstItems->showGrid());
+  EXPECT_FALSE(window.lstItems->alternatingRowColors());
+}
+
+// The grid's menu and keys act on the current row and the selection.
+TEST_F(TQorvMainListTest, GridMenuAndKeys) {
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  window.ItemsHelper->RefreshGrid();
+  auto entry = [&](const char* name) { return window.PopupList->findChild<QAction*>(name); };
+  window.PopupListPopup();
+  EXPECT_FALSE(entry("Button2")->isEnabled());
+  EXPECT_FALSE(window.mniListUp->isEnabled());
+  window.lstItems->setFocus();
+  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
+  window.PopupListPopup();
+  EXPECT_TRUE(entry("Button2")->isEnabled());
+  EXPECT_TRUE(window.mniListUp->isEnabled());
+  EXPECT_FALSE(entry("mniOverrideNewName")->isEnabled());  // waits for the pattern window
+  EXPECT_EQ(window.mniSortByColumn->actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
+  window.mniListUp->trigger();
+  EXPECT_EQ(Names(), "b.txt a.txt c.txt ");
+  QTest::keyClick(window.lstItems, Qt::Key_Return);
+  EXPECT_EQ(services.Last("document"), "/p/b.txt");
+  QTest::keyClick(window.lstItems, Qt::Key_Space);
+  EXPECT_EQ(window.lblStatusItemCount->text(), "   2 (3) Items");
+  QTest::keyClick(window.lstItems, Qt::Key_Delete);
+  EXPECT_EQ(Names(), "a.txt c.txt ");
+  entry("mniInverseMarks")->trigger();
+  EXPECT_EQ(window.FilesList.GetMarkedCount(), 0);
+  entry("Clear1")->trigger();
+  EXPECT_EQ(window.FilesList.GetCount(), 0);
+  EXPECT_FALSE(window.mniListUp->isEnabled());
+}
+
+TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {
+  QSignalSpy batches(&window, &TQorvMain::batchRequested);
+  QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_EQ(batches.count(), 0);
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_EQ(batches.count(), 1);
+  window.lstItems->setFocus();
+  QTest::keyClick(window.lstItems, Qt::Key_F9);
+  EXPECT_EQ(batches.count(), 2);
 }
 
 }  // namespace

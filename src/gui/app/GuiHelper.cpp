@@ -195,10 +195,7 @@ void TAppGuiHelper::FillApplyToItems(QComboBox& combo) {
 
 void TAppGuiHelper::RemoveItemsByStatus(TBatchList& items) {
   if (items.GetCount() == 0) return;
-  for (int i = items.GetCount() - 1; i >= 0; --i) {
-    TRenInfo& item = items.GetItem(i);
-    if (item.ErrorCode() != 0 && !IsStatusOK(item.ErrorCode())) items.Delete(item);
-  }
+  items.DeleteIf([](const TRenInfo& item) { return item.ErrorCode() != 0 && !IsStatusOK(item.ErrorCode()); });
   ClearFolderCountCache();
 }
 

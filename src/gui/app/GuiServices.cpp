@@ -74,9 +74,10 @@ QStringList TQtGuiServices::ChooseOpenFiles(QWidget* parent, const QString& capt
 }
 
 QString TQtGuiServices::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
-                                       const QString& filter, const QString& defaultSuffix) {
+                                       const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) {
   QFileDialog dialog(parent, caption, fileName, QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();

@@ -34,8 +34,10 @@ class TGuiServices {
   // Filters in our "Caption (*.x)|*.x|..." form (see QtFileFilter). Empty results mean cancelled.
   virtual QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter) = 0;
+  // ConfirmOverwrite false leaves the question about an existing file to the caller.
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
-                                 const QString& filter, const QString& defaultSuffix) = 0;
+                                 const QString& filter, const QString& defaultSuffix,
+                                 bool confirmOverwrite = true) = 0;
   virtual QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
 
   // In the desktop's default program; false when nothing could take it.
@@ -63,7 +65,7 @@ class TQtGuiServices : public TGuiServices {
   QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, bool confirmOverwrite = true) override;
   QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;
   bool OpenUrl(const QUrl& url) override;
   bool OpenDocument(const QString& path) override;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/ResourceStrings.h"
@@ -35,12 +36,16 @@ void ShowException(const std::string& message);
 // The funnel's catch clauses for the exception in flight.
 void ShowCurrentException();
 
-// Fn wrapped for a slot or a timer body: every exception it raises goes to the funnel.
+// Fn wrapped for a slot or a timer body: every exception it raises goes to the funnel. Fn takes the signal's
+// arguments, or none.
 template <typename F>
 auto Guarded(F fn) {
   return [fn = std::move(fn)](auto&&... args) mutable {
     try {
-      fn(std::forward<decltype(args)>(args)...);
+      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+        fn(std::forward<decltype(args)>(args)...);
+      else
+        fn();
     } catch (...) {
       ShowCurrentException();
     }

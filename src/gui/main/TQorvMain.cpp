@@ -1,39 +1,372 @@
+// The main window's life cycle (creation, first showing, closing, settings) and the method state that the method
+// panel will take over.
 #include "gui/main/TQorvMain.h"
 
+#include <QAction>
 #include <QCloseEvent>
-#include <QStatusBar>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "core/Config.h"
+#include "core/ExifToolUtil.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
 #include "core/Stuff_AppFiles.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ItemsModel.h"
+#include "gui/main/MainTexts.h"
+#include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
 
-TQorvMain::TQorvMain(QStringList args, QWidget* parent) : QMainWindow(parent), args_(std::move(args)) {
+const TResourceString rsMsgBatchModeNotForFolders("lang.msg_info_batchmodenotsupportedforfolders",
+                                                  "The selected batch mode is not supported for use with folders.");
+
+namespace {
+
+constexpr int kDesignedWidth = 1237;
+constexpr int kDesignedHeight = 772;
+constexpr int kMinWidth = 878;
+constexpr int kMinHeight = 465;
+constexpr std::size_t kMaxRecentFiles = 20;
+
+// The preview's debounce, shared by every change that schedules it.
+TDebounceTimer* StartBatchTimer(QObject* window) {
+  return window->findChild<TDebounceTimer*>("StartBatchTimer");
+}
+
+}  // namespace
+
+TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   setObjectName("QorvMain");
   TAppGuiHelper::SetHelpKeyword(*this, "gettingstarted");
   TAppGuiHelper::InstallHelpKey(*this);
-  setMinimumSize(878, 465);
-  statusBar();
-  const int maxWidth = static_cast<int>(0.8 * CurrentScreenLayout().VirtualDesktop.width() + 0.5);
-  resize(maxWidth > 0 ? std::min(1237, maxWidth) : 1237, 772);
+  setMinimumSize(kMinWidth, kMinHeight);
+  // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
+  if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
+
+  auto* timer = new TDebounceTimer(400, this);
+  timer->setObjectName("StartBatchTimer");
+  connect(timer, &TDebounceTimer::timeout, this, Guarded([this] {
+            if (isVisible())
+              emit testRequested(false);
+            else
+              StartBatchTimer(this)->Restart();
+          }));
+
+  BuildLayout();
+  // Under 1098 pixels of desktop the minimum width wins over the 80 %.
+  int width = kDesignedWidth;
+  const int desktop = CurrentScreenLayout().VirtualDesktop.width();
+  if (desktop > 0 && width > 0.8 * desktop) width = std::max(kMinWidth, static_cast<int>(std::lround(0.8 * desktop)));
+  resize(width, kDesignedHeight);
+
+  ItemsHelper = new TItemsListHelper(*lstItems);
+  ItemsHelper->OnChanged = [this] { RefreshRows(false, false, 0, -1); };
+  ItemsHelper->OnCheckboxChanged = [this] {
+    if (Config().IncNrSkipUnchecked) SchedulePreview();
+    UpdateStatusBar();
+  };
+  BuildPopups();
+
+  TLang::SetLanguage(Config().Language.empty() ? "en" : Config().Language);
   OnLanguageChanged(this, [this] { retranslate(); });
+  BuildSmallMenus();
+  ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
+
+  CollisionRule = std::make_unique<TNameCollisionRuleFail>();
+  CollisionRuleManager = std::make_unique<TNameCollisionRuleManager>();
+  for (const std::string& name : CollisionRuleManager->GetDisplayNames())
+    mnNameCollisionRule->addItem(QString::fromStdString(name));
+  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
+  lblNameCollisionRuleSeparator->setVisible(false);
+  mnuNameCollisionRuleSeparator->setVisible(false);
+  lblNameCollisionRulePattern->setVisible(false);
+  mnuNameCollisionRulePattern->setVisible(false);
+
+  SetItemMode(!Config().FolderMode);
+
+  int left = Config().LeftPanelWidth;
+  if (left > 0.8 * this->width()) left = 360;
+  splitMain->setSizes({left, std::max(1, this->width() - left)});
+
+  if (Config().MethodsFolder.empty() || !std::filesystem::is_directory(Config().MethodsFolder))
+    Config().MethodsFolder = GetAppFilePath(TAppFileKind::PresetsFolder);
+
+  OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
+  if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
+    OutputFolderMethod->LoadFromJSON(*defaults);
+  edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
+
+  ConnectCommands();
+  UpdateSelectionCommands();
+  AutoPlaceListMenu();
 }
 
-void TQorvMain::retranslate() { setWindowTitle(QString::fromUtf8(ProgramTitle)); }
+TQorvMain::~TQorvMain() {
+  WaitForExifTool();
+  // The lists go before the grid and its model: the model must stop observing them first.
+  ItemsHelper->OnChanged = nullptr;
+  ItemsHelper->Model().SetItems(nullptr);
+}
+
+void TQorvMain::WaitForExifTool() {
+  if (exifToolQuery_.valid()) exifToolQuery_.get();
+}
+
+void TQorvMain::ConnectCommands() {
+  connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
+            UpdateAutoTestState();
+            if (on) emit testRequested(false);
+          }));
+  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { emit testRequested(true); }));
+  connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
+            Config().PairRename = on;
+            UpdatePairRenamingState();
+            SchedulePreview();
+          }));
+  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { btnStartBatchClick(); }));
+  connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
+  connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
+  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+            CollisionRuleManager->Separator = text.toStdString();
+            SchedulePreview();
+          }));
+  connect(mnuNameCollisionRulePattern, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+            CollisionRuleManager->Pattern = text.toStdString();
+            SchedulePreview();
+          }));
+  connect(edtOutputFolder, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+            OutputFolderMethod->OutputFolder = text.toStdString();
+            SchedulePreview();
+          }));
+  connect(btnFileMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(true); }));
+  connect(btnFolderMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(false); }));
+  connect(mniListTop, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToTop(); }));
+  connect(mniListUp, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedUp(1); }));
+  connect(mniListDown, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedDown(1); }));
+  connect(mniListBottom, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToBottom(); }));
+  connect(mniSaveList, &QAction::triggered, this, Guarded([this] { ListSaveClick(); }));
+  connect(mniClearList, &QAction::triggered, this, Guarded([this] { ClearList(); }));
+  connect(mniColumns, &QAction::triggered, this, Guarded([this] { mniMoreColumnsClick(); }));
+  connect(lstItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          Guarded([this] { UpdateSelectionCommands(); }));
+  connect(lstItems->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          Guarded([this] { UpdateSelectionCommands(); }));
+  connect(lstItems, &TItemsGrid::openRequested, this, Guarded([this] { ItemsHelper->OpenCurrentItem(); }));
+  connect(lstItems, &TItemsGrid::removeRequested, this, Guarded([this] {
+            ItemsHelper->RemoveSelected();
+            UpdateSelectionCommands();
+          }));
+  connect(imgSmallMenuCollapse, &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
+  connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
+            if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
+          }));
+}
+
+void TQorvMain::ApplySettings() {
+  LoadConfig();
+  ApplyColorMode();
+  lstItems->setShowGrid(Config().ListGrid);
+  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
+                                    FoldersList.GetCount() == 0);
+  ApplyStartButtonPlace();
+  ApplyLayoutMode();
+  // The reload may have replaced the column sets.
+  if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
+  UpdateModeCaptions();
+}
+
+void TQorvMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  try {
+    FormShow();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
+
+void TQorvMain::FormShow() {
+  const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
+  if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
+  TakeArguments();
+  UpdateModeCaptions();
+  AutoPlaceListMenu();
+}
+
+void TQorvMain::TakeArguments() {
+  QStringList args = options_.Args;
+  if (args.isEmpty()) return;
+  if (args.front().toLower().endsWith(".qorv")) {
+    LoadMethodsFile(args.front().toStdString(), true);
+    args.pop_front();
+  }
+  if (args.isEmpty()) return;
+  const QString base = QDir::currentPath() + "/";
+  std::vector<std::string> files, folders;
+  for (const QString& arg : args) {
+    const std::string path = (arg.contains('/') ? arg : base + arg).toStdString();
+    if (std::filesystem::is_regular_file(path))
+      files.push_back(path);
+    else if (std::filesystem::is_directory(path))
+      folders.push_back(path);
+  }
+  AddFilesAndFolders(files, folders);
+}
 
 void TQorvMain::closeEvent(QCloseEvent* event) {
   if (SaveSettingsAtExit()) {
-    try {
-      TAppGuiHelper::SaveFormPlacement(*this);
-      Config().Save();
-    } catch (...) {
-      ShowCurrentException();
-    }
+    // Each step on its own, so that one failure does not cost the others.
+    auto step = [](auto fn) {
+      try {
+        fn();
+      } catch (...) {
+        ShowCurrentException();
+      }
+    };
+    step([this] { TAppGuiHelper::SaveFormPlacement(*this); });
+    step([this] {
+      Config().LeftPanelWidth = pnlLeft->width();
+      Config().FolderMode = !FileMode;
+    });
+    step([this] {
+      for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
+      Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
+    });
+    step([] { Config().Save(); });
+    step([this] { SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
   }
   event->accept();
+}
+
+void TQorvMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (pnlListMenu) AutoPlaceListMenu();
+}
+
+void TQorvMain::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F9) {
+    btnStartBatchClick();
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TQorvMain::SchedulePreview() {
+  if (AutoRefresh->isChecked()) StartBatchTimer(this)->Restart();
+}
+
+void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) {
+  const int count = CurrentList->GetCount();
+  if (count > 0) {
+    if (first < 0 || first >= count) first = 0;
+    if (last < 0 || last >= count) last = count - 1;
+    ItemsHelper->RefreshRows(first, last);
+    if (forceTest || AutoRefresh->isChecked()) {
+      if (debounce)
+        StartBatchTimer(this)->Restart();
+      else
+        emit testRequested(forceTest);
+    }
+  }
+  UpdateStatusBar();
+}
+
+void TQorvMain::btnStartBatchClick() { emit batchRequested(); }
+
+void TQorvMain::AddRecentFile(const std::string& path) {
+  auto& recent = Config().RecentMethods;
+  std::erase_if(recent, [&](const std::string& p) { return SameTextAscii(p, path); });
+  recent.insert(recent.begin(), path);
+  if (recent.size() > kMaxRecentFiles) recent.resize(kMaxRecentFiles);
+}
+
+void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
+  TMethodListFile file;
+  file.BatchMode = BatchMode;
+  file.OutputFolder = OutputFolderMethod ? OutputFolderMethod->OutputFolder : std::string();
+  file.PairRename = Config().PairRename;
+  TBatchMethodPersist::LoadFromFile(path, file);
+  // The methods that leave keep their settings as their kinds' defaults.
+  for (const auto& method : Methods) Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
+  Methods = std::move(file.Methods);
+  if (file.Rule) CollisionRule = std::move(file.Rule);
+  CollisionRuleManager->Separator = CollisionRule->Separator;
+  CollisionRuleManager->Pattern = CollisionRule->Pattern;
+  mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
+  mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
+  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
+  mnNameCollisionRuleChange();
+  OutputFolderMethod->OutputFolder = file.OutputFolder;
+  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
+  Config().PairRename = file.PairRename;
+  UpdatePairRenamingState();
+  BatchMode = file.BatchMode;
+  cbBatchMode->setCurrentIndex(static_cast<int>(BatchMode));
+  UpdateModeCaptions();
+  lblNoMethodsFound->setVisible(Methods.empty());
+  if (isUserFile) AddRecentFile(path);
+  SchedulePreview();
+}
+
+void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
+  CollisionRule->Separator = CollisionRuleManager->Separator;
+  CollisionRule->Pattern = CollisionRuleManager->Pattern;
+  TBatchMethodPersist::SaveToFile(path, Methods, *CollisionRule, BatchMode, OutputFolderMethod->OutputFolder,
+                                  Config().PairRename);
+  if (isUserFile) AddRecentFile(path);
+}
+
+void TQorvMain::cbBatchModeSelect() {
+  const int index = cbBatchMode->currentIndex();
+  if (index < 0) return;
+  const auto mode = static_cast<TBatchMode>(cbBatchMode->itemData(index).toInt());
+  if (mode == BatchMode) return;
+  if (mode == TBatchMode::Copy && !FileMode) {
+    GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
+    cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+    return;
+  }
+  BatchMode = mode;
+  UpdateModeCaptions();
+  RefreshRows(false, false, 0, -1);
+}
+
+void TQorvMain::mnNameCollisionRuleChange() {
+  const int index = mnNameCollisionRule->currentIndex();
+  if (index < 0) return;
+  const TNameCollisionRuleInfo info = CollisionRuleManager->GetInfo(index);
+  CollisionRule = CollisionRuleManager->CreateRule(info);
+  const auto& type = *info.RuleClass->Type;
+  const bool separator = type != typeid(TNameCollisionRuleFail) && type != typeid(TNameCollisionRuleIgnore) &&
+                         type != typeid(TNameCollisionRuleNewName);
+  const bool pattern = type == typeid(TNameCollisionRuleAppendPattern) || type == typeid(TNameCollisionRuleNewName);
+  lblNameCollisionRuleSeparator->setVisible(separator);
+  mnuNameCollisionRuleSeparator->setVisible(separator);
+  lblNameCollisionRulePattern->setVisible(pattern);
+  mnuNameCollisionRulePattern->setVisible(pattern);
+  SchedulePreview();
 }
 
 }  // namespace qorv

@@ -5,12 +5,9 @@
 
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
-#include "gui/main/TQorvMain.h"
 #include "Screens.h"
 
 namespace qorv::screens {
-
-QORV_SCREEN("main-window") { return std::make_unique<TQorvMain>(); }
 
 QORV_SCREEN("error-box") {
   return std::unique_ptr<QWidget>(

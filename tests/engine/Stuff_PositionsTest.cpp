@@ -7,7 +7,7 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
-#include "core/Stuff_Positions.h"
+#include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
 namespace qorv {

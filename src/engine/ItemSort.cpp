@@ -1,4 +1,4 @@
-#include "core/ItemSort.h"
+#include "engine/ItemSort.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/Stuff_Positions.h"
+#include "engine/Stuff_Positions.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,10 @@
+#pragma once
+// The main window's texts that more than one of its files shows.
+
+#include "core/ResourceStrings.h"
+
+namespace qorv {
+
+extern const TResourceString rsMsgBatchModeNotForFolders;
+
+}  // namespace qorv
