@@ -65,13 +65,6 @@ void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine
 
 }  // namespace
 
-std::string ColumnKey(const TColumn& column) {
-  std::string key;
-  for (char c : AsciiLower(column.Caption()))
-    if (c != ' ') key += c;
-  return key;
-}
-
 void FilterByRegex(std::vector<std::string>& paths, const std::string& expression) {
   TRegex regex(expression);
   regex.Compile();

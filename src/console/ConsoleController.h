@@ -31,9 +31,6 @@ class EInvalidInputParam : public Exception {
 // and its message and gives 1.
 int RunWithExitCode(const std::function<int()>& step, const TLineWriter& output);
 
-// The key users give to -o: the column's English caption in lower case without blanks ("createddate").
-std::string ColumnKey(const TColumn& column);
-
 // Deletes every path in which Expression finds no match (the whole path is searched).
 void FilterByRegex(std::vector<std::string>& paths, const std::string& expression);
 

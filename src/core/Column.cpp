@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
+#include "core/Utf8.h"
 
 namespace qorv {
 
@@ -44,6 +45,20 @@ std::string TColumn::Caption() const {
   if (kind_ == TColumnKind::Meta) return field_;
   const auto index = static_cast<std::size_t>(kind_);
   return index < std::size(kCaptions) && kCaptions[index] ? ResStr(*kCaptions[index]) : std::string();
+}
+
+std::string ColumnKey(const TColumn& column) {
+  std::string_view caption;
+  const auto index = static_cast<std::size_t>(column.Kind());
+  if (column.Kind() == TColumnKind::Meta) {
+    caption = column.Field();
+  } else if (index < std::size(kCaptions) && kCaptions[index]) {
+    caption = kCaptions[index]->English();
+  }
+  std::string key;
+  for (char c : AsciiLower(caption))
+    if (c != ' ') key += c;
+  return key;
 }
 
 bool TColumn::Sortable() const {

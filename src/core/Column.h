@@ -79,6 +79,10 @@ class TColumn {
   TColumnAlign align_ = TColumnAlign::Left;
 };
 
+// The key of Column on the console's -o and in the command-line builder: its English caption (a metadata column's
+// field) in lower case without blanks ("createddate"), whatever the language shown.
+std::string ColumnKey(const TColumn& column);
+
 // An ordered set of columns. Columns are owned and never move in memory, so a column may be referred to (as the
 // sort column) while the list changes elsewhere.
 class TColumnList {

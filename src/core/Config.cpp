@@ -11,12 +11,10 @@
 #include <utility>
 
 #include "core/Errors.h"
-#include "core/FileLauncher.h"
 #include "core/IniFile.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Utf8.h"
 #include "platform/FileOps.h"
-#include "platform/ShellRegistration.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -453,18 +451,6 @@ void LoadConfig() {
   } catch (const std::exception&) {
     // The program runs with what was read so far; Loaded tells the difference.
   }
-}
-
-bool IsContextMenuRegistered() { return TShellRegistration::IsContextMenuRegistered(); }
-
-bool IsFileAssociationRegistered() { return TShellRegistration::IsFileAssociationRegistered(); }
-
-void SetContextMenuElevated(bool doRegister) {
-  TFileLauncher::Execute(GetExeFileName(), doRegister ? "registercontextmenu" : "unregistercontextmenu");
-}
-
-void SetFileAssociationElevated(bool add) {
-  TFileLauncher::Execute(GetExeFileName(), add ? "addfileassociation" : "removefileassociation");
 }
 
 }  // namespace qorv

@@ -254,13 +254,4 @@ TConfig& Config();
 // Config().Load() at start-up; any failure is swallowed and the program runs with what was read so far.
 void LoadConfig();
 
-// Per-user desktop registrations, shown by the settings dialog.
-bool IsContextMenuRegistered();
-bool IsFileAssociationRegistered();
-// Start the program's own executable with the maintenance word ("registercontextmenu" / "unregistercontextmenu",
-// "addfileassociation" / "removefileassociation") and return at once. Nothing needs elevation on Linux.
-// Raise Exception when the program cannot be started.
-void SetContextMenuElevated(bool doRegister);
-void SetFileAssociationElevated(bool add);
-
 }  // namespace qorv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "core/Errors.h"
@@ -249,10 +250,21 @@ bool TLang::IsDefaultLanguage() {
 
 void TLang::RefreshErrorTexts() { StatusTexts() = BuildStatusTexts(); }
 
-const std::vector<TLanguage>& TLang::GetLanguages() {
-  static const std::vector<TLanguage> languages = GetAvailableLanguages();
+namespace {
+
+std::optional<std::vector<TLanguage>>& CachedLanguages() {
+  static std::optional<std::vector<TLanguage>> languages;
   return languages;
 }
+
+}  // namespace
+
+const std::vector<TLanguage>& TLang::GetLanguages() {
+  if (!CachedLanguages()) CachedLanguages() = GetAvailableLanguages();
+  return *CachedLanguages();
+}
+
+void lang::testing::ForgetLanguages() { CachedLanguages().reset(); }
 
 std::vector<TLanguage> TLang::GetAvailableLanguages() {
   std::vector<std::string> files;

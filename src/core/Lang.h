@@ -65,4 +65,11 @@ class TLang {
   static int CompareLanguages(const TLanguage& a, const TLanguage& b);
 };
 
+namespace lang::testing {
+
+// The next GetLanguages scans the language folder again.
+void ForgetLanguages();
+
+}  // namespace lang::testing
+
 }  // namespace qorv

@@ -196,6 +196,10 @@ std::string FormatVersionNumber(int version) {
   return fmt::format("{}.{}", majorNumber, minor);
 }
 
+std::string FormatVersionNumberLong(int version) {
+  return FormatVersionNumber(version) + "." + fmt::format("{:>8}", version).substr(4, 2);
+}
+
 std::string GetTempFolder() {
   for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
     const char* value = std::getenv(name);

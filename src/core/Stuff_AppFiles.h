@@ -66,6 +66,8 @@ void CopyFolder(const std::string& source, const std::string& dest, bool resetTi
 // "4.11" for 4110000: the first two of eight digits (blank-padded) as the major number, the next two as the minor.
 // Raises EConvertError when the major part is not a number (a version below 1000000).
 std::string FormatVersionNumber(int version);
+// "4.11.00" for 4110000: FormatVersionNumber and, after a ".", the next two of the eight digits.
+std::string FormatVersionNumberLong(int version);
 
 // TMPDIR, else TEMP, else TMP, else "/tmp", with a trailing "/". Shared with other programs: put files in
 // GetPrivateTempFolder instead.

@@ -13,9 +13,20 @@ namespace {
 constexpr long kConnectTimeoutMs = 10'000;
 constexpr long kMaxRedirects = 5;
 
+constexpr int kCancelPollMs = 50;
+
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
+
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+int CheckCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(userData);
+  return cancel && cancel->load() ? 1 : 0;
+}
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* body = static_cast<std::string*>(userData);
@@ -28,12 +39,14 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 
 }  // namespace
 
-std::string TWinDownloadFile::DownloadToString(const std::string& url, long timeoutMs) {
+TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, const std::atomic<bool>* cancel) {
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
+  TDownloadResult result;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return {};
+  std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+  if (!curl || !multi) return result;
   std::string body;
   CURL* h = curl.get();
   // No signals: curl's own time-out alarm is not thread-safe, and the update check runs on a worker thread.
@@ -53,11 +66,43 @@ std::string TWinDownloadFile::DownloadToString(const std::string& url, long time
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Qorvane/" QORV_VERSION);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-  if (curl_easy_perform(h) != CURLE_OK) return {};
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+
+  // Driven here rather than by curl_easy_perform, which sleeps up to a second between its progress calls: the
+  // short waits let a cancel end the transfer at once.
+  curl_multi_add_handle(multi.get(), h);
+  CURLcode code = CURLE_OK;
+  for (int running = 1; running;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running && curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
+      if (message->msg == CURLMSG_DONE) code = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  if (code == CURLE_ABORTED_BY_CALLBACK || (cancel && cancel->load())) {
+    result.Outcome = TDownloadOutcome::Cancelled;
+    return result;
+  }
+  if (code != CURLE_OK) return result;
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return {};
-  return body;
+  if (status >= 400) return result;
+  result.Outcome = TDownloadOutcome::Reply;
+  result.Body = std::move(body);
+  return result;
+}
+
+std::string TWinDownloadFile::DownloadToString(const std::string& url, long timeoutMs) {
+  return Fetch(url, timeoutMs).Body;
 }
 
 std::string TWinDownloadFile::Download(const std::string& url, long timeoutMs) {

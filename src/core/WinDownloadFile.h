@@ -1,6 +1,7 @@
 #pragma once
 // HTTPS GET of short texts (update check, GPS place lookup). Safe to call from any thread.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -11,9 +12,23 @@ inline constexpr std::size_t kMaxDownloadBytes = std::size_t{16} << 20;
 // The longest a download may take unless the caller asks for less.
 inline constexpr long kDownloadTimeoutMs = 30'000;
 
+// How a download ended: a reply (Body holds it), a failure (no connection, TLS error, HTTP status 400 or above, a
+// time-out, a body above kMaxDownloadBytes), or the caller's cancel flag.
+enum class TDownloadOutcome { Reply, Failed, Cancelled };
+
+struct TDownloadResult {
+  TDownloadOutcome Outcome = TDownloadOutcome::Failed;
+  std::string Body;  // empty unless Outcome is Reply
+};
+
 class TWinDownloadFile {
  public:
   TWinDownloadFile() = delete;
+
+  // The one download. A set Cancel flag (read from another thread) ends it within a few tens of milliseconds, also
+  // while the server keeps quiet.
+  static TDownloadResult Fetch(const std::string& url, long timeoutMs = kDownloadTimeoutMs,
+                               const std::atomic<bool>* cancel = nullptr);
 
   // The body of the response, byte for byte; an empty text on any failure (no connection, TLS error, HTTP status
   // 400 or above, more than TimeoutMs in all, a body above kMaxDownloadBytes), which callers treat as no answer.

@@ -81,6 +81,10 @@ TEST(Column, CaptionsAndSortability) {
   EXPECT_EQ(TColumn(TColumnKind::Reserved1, "x").Caption(), "");
   SetTranslations({{"column.columnnamesize", "Grootte"}});
   EXPECT_EQ(TColumn(TColumnKind::Size).Caption(), "Grootte");
+  // The key stays English whatever the language shown.
+  EXPECT_EQ(ColumnKey(TColumn(TColumnKind::Size)), "size");
+  EXPECT_EQ(ColumnKey(TColumn(TColumnKind::CreatedDate)), "createddate");
+  EXPECT_EQ(ColumnKey(TColumn(TColumnKind::Meta, "Image Width")), "imagewidth");
   ClearTranslations();
 
   std::string sortable;

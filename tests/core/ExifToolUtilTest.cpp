@@ -15,6 +15,7 @@
 #include "core/StatusCodes.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
+#include "support/FakeExifTool.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -22,18 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
-
-// Stands in for ExifTool: records its arguments (NUL-separated) and a copy of an argument file, prints "caps" for
-// the capability query and "out" for anything else, and exits with the status in "rc" (or kills itself with
-// "kill").
-constexpr char kFakeExifTool[] = R"(#!/bin/sh
-d=$(dirname "$0")
-for a in "$@"; do printf '%s\0' "$a"; done > "$d/argv"
-if [ "$1" = "-@" ]; then cp "$2" "$d/argfile"; fi
-if [ "$1" = "-ver" ]; then cat "$d/caps"; else cat "$d/out" 2>/dev/null; fi
-if [ -e "$d/kill" ]; then kill -9 $$; fi
-exit $(cat "$d/rc" 2>/dev/null || echo 0)
-)";
 
 constexpr char kCapabilities[] =
     "12.57\n"
@@ -57,7 +46,7 @@ class ExifToolUtilTest : public testing::Test {
     program_ = test::NewTempDir("exe");
     files_ = test::NewTempDir("files");
     appfiles::testing::ResetAppFolders(program_.string());
-    InstallFake(program_);
+    test::InstallFakeExifTool(program_);
     test::WriteFileBytes(program_ / "caps", kCapabilities);
     TExifToolUtil().QueryCapabilities();
   }
@@ -69,22 +58,11 @@ class ExifToolUtilTest : public testing::Test {
     appfiles::testing::ResetAppFolders("");
   }
 
-  static void InstallFake(const fs::path& folder) {
-    test::WriteFileBytes(folder / "exiftool", kFakeExifTool);
-    fs::permissions(folder / "exiftool", fs::perms::owner_all);
-  }
   void Respond(const std::string& output, int status = 0) {
     test::WriteFileBytes(program_ / "out", output);
     test::WriteFileBytes(program_ / "rc", std::to_string(status));
   }
-  Strings Argv() const {
-    const std::string bytes = test::ReadFileBytes(program_ / "argv");
-    Strings args;
-    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
-      args.push_back(bytes.substr(start, end - start));
-    }
-    return args;
-  }
+  Strings Argv() const { return test::FakeExifToolArgv(program_); }
   TRenInfo& Item(const std::string& name, bool isFile = true) {
     items_.push_back(std::make_unique<TRenInfo>((files_ / name).string(), isFile));
     return *items_.back();
@@ -268,7 +246,7 @@ TEST_F(ExifToolUtilTest, WriteTagPassesTheValueAsOneArgument) {
 TEST_F(ExifToolUtilTest, ProgramFolderFirstThenPath) {
   const fs::path bin = test::NewTempDir("bin");
   const fs::path other = test::NewTempDir("other");
-  InstallFake(bin);
+  test::InstallFakeExifTool(bin);
   const test::TScopedEnv path("PATH", "relative:" + other.string() + ":" + bin.string());
   EXPECT_EQ(TExifToolUtil().ExifToolPath, (program_ / "exiftool").string());
 

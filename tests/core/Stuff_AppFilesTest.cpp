@@ -170,6 +170,8 @@ TEST(AppFilesVersion, FormatVersionNumber) {
   };
   for (const auto& [version, expected] : cases) EXPECT_EQ(FormatVersionNumber(version), expected) << version;
   for (int version : {0, 999999}) EXPECT_THROW(FormatVersionNumber(version), EConvertError) << version;
+  const std::pair<int, const char*> longCases[] = {{4110000, "4.11.00"}, {12345678, "12.34.56"}, {3999999, "3.99.99"}};
+  for (const auto& [version, expected] : longCases) EXPECT_EQ(FormatVersionNumberLong(version), expected) << version;
 }
 
 TEST(AppFilesTemp, TempFolderFromTheEnvironment) {

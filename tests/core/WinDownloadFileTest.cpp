@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <utility>
 
 #include "core/WinDownloadFile.h"
 #include "support/LoopbackServer.h"
@@ -51,14 +52,36 @@ TEST_F(WinDownloadFile, NoServerOrNoWebUrlGivesEmptyText) {
 }
 
 TEST_F(WinDownloadFile, SlowAnswerPastTheTimeOutGivesEmptyText) {
-  std::promise<void> clientDone;
-  std::shared_future<void> released = clientDone.get_future().share();
-  LoopbackServer server([released](const std::string&) {
-    released.wait();
-    return HttpOk("late");
-  });
+  test::HeldLoopbackServer server(HttpOk("late"));
   EXPECT_EQ(DownloadToString(server.Url("/slow"), 100), "");
-  clientDone.set_value();
+}
+
+// An empty reply is an answer; an error page or no server is not.
+TEST_F(WinDownloadFile, FetchTellsAFailureFromAReply) {
+  LoopbackServer server({
+      {"/empty", HttpOk("")},
+      {"/text", HttpOk("[UPDATE]")},
+      {"/error", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy"},
+  });
+  const std::pair<const char*, TDownloadOutcome> cases[] = {
+      {"/empty", TDownloadOutcome::Reply}, {"/text", TDownloadOutcome::Reply},
+      {"/error", TDownloadOutcome::Failed}, {"/missing", TDownloadOutcome::Failed}};
+  for (const auto& [path, outcome] : cases) EXPECT_EQ(TWinDownloadFile::Fetch(server.Url(path)).Outcome, outcome) << path;
+  EXPECT_EQ(TWinDownloadFile::Fetch(server.Url("/text")).Body, "[UPDATE]");
+  const std::string closedUrl = LoopbackServer(std::map<std::string, std::string>{}).Url("/");
+  EXPECT_EQ(TWinDownloadFile::Fetch(closedUrl).Outcome, TDownloadOutcome::Failed);
+}
+
+// The flag ends a download whose server keeps quiet, long before the time-out.
+TEST_F(WinDownloadFile, CancelFlagEndsAHeldBackDownload) {
+  test::HeldLoopbackServer server(HttpOk("late"));
+  std::atomic<bool> cancel = false;
+  auto download = std::async(std::launch::async, [&] { return TWinDownloadFile::Fetch(server.Url("/hold"), 600'000, &cancel); });
+  server.WaitForRequest();
+  cancel = true;
+  const TDownloadResult result = download.get();
+  EXPECT_EQ(result.Outcome, TDownloadOutcome::Cancelled);
+  EXPECT_EQ(result.Body, "");
 }
 
 }  // namespace

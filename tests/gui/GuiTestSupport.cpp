@@ -4,6 +4,7 @@
 
 #include "core/Config.h"
 #include "core/Errors.h"
+#include "core/Lang.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
@@ -98,6 +99,7 @@ GuiTest::GuiTest() {
   configHome_ = std::make_unique<test::TScopedEnv>("XDG_CONFIG_HOME", test::NewTempDir("config").string());
   appfiles::testing::ResetAppFolders(test::NewTempDir("exe").string() + "/");
   Config() = TConfig();
+  lang::testing::ForgetLanguages();
   SetSaveSettingsAtExit(true);
   AppColorMode = kColorModeLight;
   InitColors();
@@ -107,6 +109,8 @@ GuiTest::~GuiTest() {
   SetScreenLayoutProbe({});
   SetDarkModeProbe({});
   TDebounceTimer::SetIntervalOverride(std::nullopt);
+  if (!CurrentLanguage().empty()) TLang::SetLanguage("");
+  lang::testing::ForgetLanguages();
   appfiles::testing::ResetAppFolders("");
 }
 

@@ -69,6 +69,24 @@ void LoopbackServer::Serve() {
   }
 }
 
+HeldLoopbackServer::HeldLoopbackServer(std::string response)
+    : server_([held = release_.get_future().share(), response = std::move(response)](const std::string&) {
+        held.wait();
+        return response;
+      }) {}
+
+HeldLoopbackServer::~HeldLoopbackServer() { Release(); }
+
+void HeldLoopbackServer::WaitForRequest() const {
+  while (server_.Requests().empty()) std::this_thread::yield();
+}
+
+void HeldLoopbackServer::Release() {
+  if (released_) return;
+  released_ = true;
+  release_.set_value();
+}
+
 std::string HttpOk(const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }

@@ -4,6 +4,7 @@
 // connection is closed after it.
 
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,6 +38,24 @@ class LoopbackServer {
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
+};
+
+// A server that holds back its reply to every request until Release (or its own end): for clients that must give
+// up or be cancelled while the server keeps quiet.
+class HeldLoopbackServer {
+ public:
+  explicit HeldLoopbackServer(std::string response);
+  ~HeldLoopbackServer();
+
+  std::string Url(const std::string& path) const { return server_.Url(path); }
+  // Returns once a request has come in.
+  void WaitForRequest() const;
+  void Release();
+
+ private:
+  std::promise<void> release_;
+  bool released_ = false;
+  LoopbackServer server_;  // last: it goes first, after the release
 };
 
 // A "200 OK" response with Body.

@@ -13,6 +13,9 @@
 #include <algorithm>
 
 #include "core/BatchList.h"
+#include "core/Column.h"
+#include "core/Csv.h"
+#include "core/RenInfo.h"
 #include "core/Config.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
@@ -20,6 +23,9 @@
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/CSVSettingsU.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextEncoding.h"
 
 namespace qorv {
 
@@ -240,6 +246,27 @@ void TAppGuiHelper::RestoreFormPlacement(QWidget& form) {
   }
   if (IsSizeable(form) && HasMaximizeButton(form) && record.Maximized)
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
+}
+
+void TAppGuiHelper::SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items) {
+  const QString file =
+      GuiServices().ChooseSaveFile(owner, QString(), QString(), "CSV File (*.csv)|*.csv|All (*.*)|*.*", "csv");
+  if (file.isEmpty()) return;
+  TfrmCSVSettings settings(owner);
+  if (GuiServices().ExecDialog(settings) != QDialog::Accepted) return;
+  const TCsvFormat format{settings.GetDelimiter(), settings.GetQuoteChar(), settings.GetQuoteAll()};
+  std::string text;
+  std::vector<std::string> cells;
+  if (settings.GetHeaderRow()) {
+    for (const auto& column : columns) cells.push_back(column->Caption());
+    text += CsvFormatRow(cells, format) + '\n';
+  }
+  for (const TRenInfo* item : items.Items()) {
+    cells.clear();
+    for (const auto& column : columns) cells.push_back(column->GetValue(*item));
+    text += CsvFormatRow(cells, format) + '\n';
+  }
+  WriteFileAtomic(file.toStdString(), EncodeText(text, settings.GetEncoding()));
 }
 
 }  // namespace qorv

@@ -13,6 +13,7 @@ class QsciScintilla;
 namespace qorv {
 
 class TBatchList;
+class TColumnList;
 
 // What placement needs of the screens: the virtual desktop (all monitors together) and the monitor count.
 struct TScreenLayout {
@@ -56,6 +57,11 @@ class TAppGuiHelper {
   // Puts Form where its stored record says when that lies on the present desktop with the same monitor count,
   // else centres a form that has a parent on it; a resizable form gets its stored size.
   static void RestoreFormPlacement(QWidget& form);
+
+  // The list's export to CSV: a file chooser, then the CSV settings dialog (either cancelled: nothing), then a line
+  // of the column captions when a header row is wanted and one line per item of the values that Columns show,
+  // written atomically in the chosen encoding.
+  static void SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items);
 };
 
 }  // namespace qorv

@@ -19,7 +19,6 @@
 
 #include "core/Config.h"
 #include "core/ExifToolUtil.h"
-#include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Text.h"
@@ -32,6 +31,7 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
+#include "gui/main/ToolDialogs.h"
 #include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
@@ -86,9 +86,10 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   };
   BuildPopups();
 
-  TLang::SetLanguage(Config().Language.empty() ? "en" : Config().Language);
+  SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
+  OfferImportOldSettings(this);
   ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
 
@@ -117,6 +118,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
 
   ConnectCommands();
+  BuildToolCommands();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
@@ -180,6 +182,7 @@ void TQorvMain::ConnectCommands() {
   connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
+  ConnectToolDialogs();
 }
 
 void TQorvMain::ApplySettings() {
@@ -210,6 +213,7 @@ void TQorvMain::FormShow() {
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
   if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
   TakeArguments();
+  StartUpdateCheck();
   UpdateModeCaptions();
   AutoPlaceListMenu();
 }

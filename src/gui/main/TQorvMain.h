@@ -2,7 +2,7 @@
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band with
 // its groups and compact row, the left pages, the batch panel and the status bar. Its members are split by theme:
 // TQorvMain.cpp (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp
-// (modes and list commands).
+// (modes and list commands), TQorvMain_ToolDialogs.cpp (the tool dialogs' commands).
 
 #include <QMainWindow>
 #include <QStringList>
@@ -40,6 +40,8 @@ class TLinkLabel;
 class TNameCollisionRule;
 class TNameCollisionRuleManager;
 class TResourceString;
+class TUpdateCheck;
+class TUpdateNotice;
 
 struct TQorvMainOptions {
   // The command-line arguments that Qt left, offered as items at the first showing.
@@ -107,6 +109,19 @@ class TQorvMain : public QMainWindow {
   void SchedulePreview();
   void RefreshRows(bool forceTest, bool debounce, int first, int last);
   void btnStartBatchClick();
+
+  // ---- tool commands and the update check (TQorvMain_Tools.cpp)
+  // Settings: after OK the batch modes are refilled, the settings applied and every item read again.
+  void mniSettingsClick();
+  void mniAboutClick();
+  // The analysis of every item of the shown list, then a test run.
+  void ReadItemsAgain();
+  // At the first showing; the check's end runs on the GUI thread inside TUpdateCheck.
+  void StartUpdateCheck();
+  void ShowUpdateNotice();
+  TUpdateNotice* pnlUpgrade = nullptr;
+  QAction* mniCheckNewVersion = nullptr;
+  QAction* mniForum = nullptr;
 
   // ---- layout (TQorvMain_Layout.cpp)
   void ApplyLayoutMode();
@@ -205,11 +220,17 @@ class TQorvMain : public QMainWindow {
   void Caption(QObject* target, const TResourceString& text);
 
   void FormShow();
+  // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries of this issue.
+  void SetLanguageAtCreation();
+  void BuildToolCommands();
   void TakeArguments();
   void ConnectCommands();
+  // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
+  void ConnectToolDialogs();
   void ApplyStartButtonPlace();
 
   TQorvMainOptions options_;
+  TUpdateCheck* updateCheck_ = nullptr;
   bool shown_ = false;
   std::future<void> exifToolQuery_;
   std::vector<std::pair<QObject*, const TResourceString*>> captions_;

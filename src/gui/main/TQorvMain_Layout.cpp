@@ -31,6 +31,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/TQorvMain.h"
@@ -125,7 +126,6 @@ const TResourceString rsItems("lang.txtitems", "Items");
 const TResourceString rsErrors("lang.txterrors", "Errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Got Errors");
-const TResourceString rsOk("lang.txtok", "OK");
 
 constexpr int kMenuButtonHeight = 26;  // the designed ("normal") height
 constexpr double kCompactFactor = 0.9;
@@ -610,7 +610,7 @@ void TQorvMain::BuildPopups() {
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
   add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
-  add(save, "mniSaveToCSVFile", rsToCsvFile, [] {})->setEnabled(false);
+  add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { TAppGuiHelper::SaveListToCSV(this, CurrentColumns(), *CurrentList); });
   add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
   PopupList->addSeparator();
   QMenu* move = sub(PopupList, "mniMoveSelected", rsMoveSelected);
@@ -819,7 +819,7 @@ void TQorvMain::UpdateStatusBar() {
   lblStatusItemCount->setText(marked == total ? QString("   %1 %2").arg(marked).arg(items)
                                               : QString("   %1 (%2) %3").arg(marked).arg(total).arg(items));
   lblStatusErrors->setText(QString("%1 %2").arg(errors).arg(Tr(rsErrors)));
-  lblStatusStatus->setText(Tr(rsStatus) + ": " + (errors > 0 ? Tr(rsGotErrors) : Tr(rsOk)));
+  lblStatusStatus->setText(Tr(rsStatus) + ": " + (errors > 0 ? Tr(rsGotErrors) : Tr(rsTxtOk)));
   for (QLabel* label : {lblStatusErrors, lblStatusStatus}) {
     QPalette p = QApplication::palette();
     if (errors > 0) p.setColor(QPalette::WindowText, AppColors().StatusColorError);

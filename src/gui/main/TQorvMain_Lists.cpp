@@ -19,6 +19,7 @@
 #include "core/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CustomizeCols.h"
 #include "gui/main/ItemsListHelper.h"
@@ -32,8 +33,6 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsFiles("lang.txtfiles", "Files");
-const TResourceString rsFolders("lang.txtfolders", "Folders");
 const TResourceString rsSaveListTitle("tqorvmain.savedialog1.title", "Save List");
 const TResourceString rsConfirmOverwrite(
     "lang.msg_confirm_overwritefile",
@@ -78,8 +77,8 @@ void TQorvMain::SetItemMode(bool fileMode) {
 
 void TQorvMain::UpdateModeCaptions() {
   const QString mode = cbBatchMode->currentText();
-  btnFileMode->setText(mode + " " + Tr(rsFiles));
-  btnFolderMode->setText(mode + " " + Tr(rsFolders));
+  btnFileMode->setText(mode + " " + Tr(rsTxtFiles));
+  btnFolderMode->setText(mode + " " + Tr(rsTxtFolders));
   const bool output = BatchMode == TBatchMode::Move || BatchMode == TBatchMode::Copy;
   for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
                                                     btnOutputFolderTags, btnOutputFolderPreset})

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/Config.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   test::EnterSandbox();
   appfiles::testing::ResetAppFolders((test::SandboxDir() / "exe").string() + "/");
+  // A language is set, so that the main window does not ask for one in a real dialog.
+  Config().Language = "en";
   int qtArgc = 1;
   TQorvApplication app(qtArgc, argv);
   const int failures = screens::DrawAll(folder);

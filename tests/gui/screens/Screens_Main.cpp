@@ -65,6 +65,8 @@ std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int wi
   // Each screen starts from the defaults: nothing is written back when it closes.
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
+  // A language is set, so that the window does not ask for one in a real dialog.
+  Config().Language = "en";
   Config().MenuSizing = sizing;
   Config().HelpGettingStarted = content == TContent::Nothing;
   TQorvMainOptions options;

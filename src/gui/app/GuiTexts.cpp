@@ -1,0 +1,9 @@
+#include "gui/app/GuiTexts.h"
+
+namespace qorv {
+
+const TResourceString rsTxtFiles("lang.txtfiles", "Files");
+const TResourceString rsTxtFolders("lang.txtfolders", "Folders");
+const TResourceString rsTxtOk("lang.txtok", "OK");
+
+}  // namespace qorv

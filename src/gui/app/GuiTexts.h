@@ -1,0 +1,12 @@
+#pragma once
+// Texts of the translation module that several forms show; each is declared once, here.
+
+#include "core/ResourceStrings.h"
+
+namespace qorv {
+
+extern const TResourceString rsTxtFiles;    // "Files"
+extern const TResourceString rsTxtFolders;  // "Folders"
+extern const TResourceString rsTxtOk;       // "OK"
+
+}  // namespace qorv

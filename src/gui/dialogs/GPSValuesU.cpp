@@ -1,0 +1,128 @@
+#include "gui/dialogs/GPSValuesU.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/BatchList.h"
+#include "core/RenInfo.h"
+#include "core/Utf8.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsCaption("tgpsvaluesform.caption", "GPS Values");
+const TResourceString rsMessage("tgpsvaluesform.lblmessage.caption", "Use the list below to override GPS values.");
+const TResourceString rsOriginal("tgpsvaluesform.valuelisteditor1.titlecaptions.key", "Original value");
+const TResourceString rsValue("tgpsvaluesform.valuelisteditor1.titlecaptions.value", "Value");
+const TResourceString rsOk("tgpsvaluesform.btnok.caption", "OK");
+const TResourceString rsCancel("tgpsvaluesform.btncancel.caption", "Cancel");
+
+// The three names a row may stand for.
+constexpr std::string TRenInfoExtra::* kPlaceFields[] = {&TRenInfoExtra::GpsCity, &TRenInfoExtra::GpsState,
+                                                         &TRenInfoExtra::GpsCountry};
+
+}  // namespace
+
+TGPSValuesForm::TGPSValuesForm(TBatchList& items, QWidget* parent) : QDialog(parent), items_(items) {
+  setObjectName("GPSValuesForm");
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setMinimumSize(313, 250);
+  resize(420, 360);
+  lblMessage = new QLabel(this);
+  lblMessage->setObjectName("lblMessage");
+  lblMessage->setWordWrap(true);
+  ValueListEditor1 = new QTableWidget(0, 2, this);
+  ValueListEditor1->setObjectName("ValueListEditor1");
+  ValueListEditor1->verticalHeader()->hide();
+  ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+  btnOK = new QPushButton(this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(this);
+  btnCancel->setObjectName("btnCancel");
+  btnCancel->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblMessage);
+  layout->addWidget(ValueListEditor1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] {
+            StoreValues();
+            accept();
+          }));
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  OnLanguageChanged(this, [this] { retranslate(); });
+  TAppGuiHelper::RestoreFormPlacement(*this);
+  LoadValues();
+}
+
+void TGPSValuesForm::retranslate() {
+  setWindowTitle(Tr(rsCaption));
+  lblMessage->setText(Tr(rsMessage));
+  ValueListEditor1->setHorizontalHeaderLabels({Tr(rsOriginal), Tr(rsValue)});
+  btnOK->setText(Tr(rsOk));
+  btnCancel->setText(Tr(rsCancel));
+}
+
+void TGPSValuesForm::LoadValues() {
+  std::vector<std::string> names;
+  for (TRenInfo* item : items_.Items()) {
+    for (const std::string* name : {&item->GpsCity(), &item->GpsCountry(), &item->GpsState()})
+      if (!name->empty()) names.push_back(*name);
+  }
+  // Case-blind order; names that differ only in case stay two rows, in a fixed order.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::forward_as_tuple(Utf8Lower(a), a) < std::forward_as_tuple(Utf8Lower(b), b);
+  });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  ValueListEditor1->setRowCount(static_cast<int>(names.size()));
+  for (int row = 0; row < static_cast<int>(names.size()); ++row) {
+    const QString name = QString::fromStdString(names[static_cast<std::size_t>(row)]);
+    auto* original = new QTableWidgetItem(name);
+    original->setFlags(original->flags() & ~Qt::ItemIsEditable);
+    ValueListEditor1->setItem(row, 0, original);
+    ValueListEditor1->setItem(row, 1, new QTableWidgetItem(name));
+  }
+}
+
+void TGPSValuesForm::StoreValues() {
+  std::map<std::string, std::string, std::less<>> renames;
+  for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
+    const std::string original = ValueListEditor1->item(row, 0)->text().toStdString();
+    const std::string value = ValueListEditor1->item(row, 1)->text().toStdString();
+    if (!original.empty() && value != original) renames.emplace(original, value);
+  }
+  if (renames.empty()) return;
+  for (TRenInfo* item : items_.Items()) {
+    if (!item->ExtraIfAny()) continue;
+    for (auto field : kPlaceFields) {
+      std::string& name = item->Extra().*field;
+      if (const auto found = renames.find(name); found != renames.end()) name = found->second;
+    }
+  }
+}
+
+void TGPSValuesForm::done(int result) {
+  TAppGuiHelper::SaveFormPlacement(*this);
+  QDialog::done(result);
+}
+
+}  // namespace qorv

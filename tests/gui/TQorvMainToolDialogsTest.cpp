@@ -1,0 +1,68 @@
+#include <QAction>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "core/RenInfo.h"
+#include "gui/dialogs/GPSValuesU.h"
+#include "gui/main/TQorvMain.h"
+
+namespace qorv {
+namespace {
+
+class TQorvMainToolDialogsTest : public GuiTest {
+ protected:
+  TQorvMainToolDialogsTest() : window_(Offline()) {}
+  static TQorvMainOptions Offline() {
+    TQorvMainOptions options;
+    options.QueryExifTool = false;
+    return options;
+  }
+  QAction& Action(const char* name) { return *window_.findChild<QAction*>(name); }
+
+  TQorvMain window_;
+};
+
+TEST_F(TQorvMainToolDialogsTest, EntriesAreEnabledAndMetadataStaysHidden) {
+  for (const char* name : {"mniGPSValues", "mniCommandLine", "mniSaveToCSVFile"}) {
+    EXPECT_TRUE(Action(name).isEnabled()) << name;
+    EXPECT_TRUE(Action(name).isVisible()) << name;
+  }
+  EXPECT_FALSE(Action("mniMetadata").isVisible());
+
+  Action("mniCommandLine").trigger();
+  EXPECT_EQ(services.Last("dialog"), "frmCommandLine");
+  Action("mniMetadata").trigger();
+  EXPECT_EQ(services.Last("error"), "List is empty");
+  services.Answers.push_back(QString());  // the export's file chooser, cancelled
+  Action("mniSaveToCSVFile").trigger();
+  EXPECT_EQ(services.Count("save"), 1);
+}
+
+// OK re-reads the items with a test run; Cancel changes nothing.
+TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
+  const auto file = test::NewTempDir("gps") / "a.jpg";
+  test::WriteFileBytes(file, "x");
+  TRenInfo& item = window_.FilesList.AddFile(file.string());
+  item.Extra().GpsCity = "Paris";
+  window_.AutoRefresh->setChecked(false);
+  QSignalSpy tests(&window_, &TQorvMain::testRequested);
+  Action("mniGPSValues").trigger();
+  EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");
+  EXPECT_EQ(tests.count(), 0);
+
+  services.OnDialog = [](QDialog& dialog) {
+    auto& form = static_cast<TGPSValuesForm&>(dialog);
+    form.ValueListEditor1->item(0, 1)->setText("Lutetia");
+    form.btnOK->click();
+    return form.result();
+  };
+  Action("mniGPSValues").trigger();
+  EXPECT_EQ(tests.count(), 1);
+  EXPECT_EQ(item.Extra().GpsCity, "Lutetia");
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,65 @@
+// The settings dialog's five pages, the language dialog, the about box and the update notice, alone and in the main
+// window.
+#include <QTabWidget>
+#include <filesystem>
+
+#include "core/Config.h"
+#include "core/Lang.h"
+#include "core/Stuff_AppFiles.h"
+#include "gui/app/Updater.h"
+#include "gui/dialogs/AboutU.h"
+#include "gui/dialogs/SelectLanguageU.h"
+#include "gui/dialogs/SettingsU.h"
+#include "gui/main/TQorvMain.h"
+#include "Screens.h"
+#include "support/TestSupport.h"
+
+namespace qorv::screens {
+
+namespace {
+
+// A few translation files, so that the language lists have entries; their content does not matter here.
+void SampleLanguages() {
+  const std::filesystem::path folder = GetAppFilePath(TAppFileKind::LangFolder);
+  std::filesystem::create_directories(folder);
+  for (const char* code : {"de", "en", "fr", "nl", "pt_BR"}) test::WriteFileBytes(folder / (std::string(code) + ".mo"), "");
+  lang::testing::ForgetLanguages();
+}
+
+std::unique_ptr<QWidget> SettingsPage(int page) {
+  SampleLanguages();
+  auto dialog = std::make_unique<TSettings>();
+  dialog->pages->setCurrentIndex(page);
+  return dialog;
+}
+
+}  // namespace
+
+QORV_SCREEN("settings-environment") { return SettingsPage(0); }
+QORV_SCREEN("settings-program") { return SettingsPage(1); }
+QORV_SCREEN("settings-renaming") { return SettingsPage(2); }
+QORV_SCREEN("settings-mediafiles") { return SettingsPage(3); }
+QORV_SCREEN("settings-scripteditor") { return SettingsPage(4); }
+
+QORV_SCREEN("select-language") {
+  SampleLanguages();
+  return std::make_unique<TSelectLanguage>();
+}
+
+QORV_SCREEN("about") { return std::make_unique<TAbout>(); }
+
+QORV_SCREEN("update-notice") {
+  auto notice = std::make_unique<TUpdateNotice>();
+  notice->resize(640, notice->sizeHint().height());
+  return notice;
+}
+
+QORV_SCREEN("main-update-notice") {
+  Config().Language = "en";
+  auto window = std::make_unique<TQorvMain>(TQorvMainOptions{{}, false});
+  window->ShowUpdateNotice();
+  window->resize(1237, 772);
+  return window;
+}
+
+}  // namespace qorv::screens
