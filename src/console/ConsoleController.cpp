@@ -153,13 +153,16 @@ int TConsoleController::Run() {
   runner_->Methods.clear();
   for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
 
-  AddToBatch(AddItems());
-
   runner_->IsFiles = !IsFolders;
   runner_->BatchMode = BatchMode;
   outputFolder_->OutputFolder = Destination;
+  const TColumn orderColumn = GetOrderColumn();
+  // The items live for this one run: what it never asks for is never read.
+  items_->AnalyseMetaData = runner_->ReadsMetaData() || orderColumn.Kind() == TColumnKind::Meta;
 
-  SortByColumn(*items_, GetOrderColumn(), OrderDesc);
+  AddToBatch(AddItems());
+
+  SortByColumn(*items_, orderColumn, OrderDesc);
   runner_->Run(Verify);
   return runner_->ErrorCount > 0 ? 3 : 0;
 }

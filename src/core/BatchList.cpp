@@ -87,22 +87,32 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   return *raw;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder) {
+std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder, bool withFileFacts) const {
+  // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
+  // nowhere is still there to be renamed.
+  const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
   // A path that leads nowhere would only fail in the batch.
-  if (!PathExists(path)) {
+  if (!info && !PathExists(path)) {
     throw EInvalidFileNameException(
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
-  return std::make_unique<TRenInfo>(path, !isFolder);
+  auto item = std::make_unique<TRenInfo>(path, !isFolder, AnalyseMetaData);
+  if (withFileFacts) item->ReadFileInfo(info, false);
+  return item;
 }
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  auto item = NewItem(path, isFolder);
-  item->ReadFileInfo();
+  auto item = NewItem(path, isFolder, true);
+  if (AnalyseMetaData) item->ReadMetaData();
   return Add(std::move(item));
 }
 
 int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+  return AddPaths(paths, areFolders, onSkipped, false);
+}
+
+int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+                         bool withFileFacts) {
   const int first = GetCount();
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
@@ -110,7 +120,7 @@ int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders,
   try {
     for (const std::string& path : paths) {
       try {
-        Append(NewItem(path, areFolders));
+        Append(NewItem(path, areFolders, withFileFacts));
       } catch (const EInvalidFileNameException& e) {
         if (onSkipped) onSkipped(e);
       }
@@ -125,18 +135,23 @@ int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders,
 
 void TBatchList::Analyse(int first, int count) {
   const int end = std::min(GetCount(), first + count);
-  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo();
+  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData);
 }
 
 void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
   const int first = GetCount();
+  // The new items got their file facts when they were made; their metadata is what is left.
+  const auto readMetaData = [&] {
+    if (!AnalyseMetaData) return;
+    for (int i = first; i < GetCount(); ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
+  };
   try {
-    AddPaths(paths, areFolders, onSkipped);
+    AddPaths(paths, areFolders, onSkipped, true);
   } catch (...) {
-    Analyse(first, GetCount() - first);
+    readMetaData();
     throw;
   }
-  Analyse(first, GetCount() - first);
+  readMetaData();
 }
 
 void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {

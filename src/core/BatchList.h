@@ -118,6 +118,10 @@ class TBatchList {
   // Frees every item and group.
   void Clear();
 
+  // Whether adding and Analyse read the items' metadata; a front end whose batch asks for none switches it off,
+  // and then no item file is opened.
+  bool AnalyseMetaData = true;
+
   int GetCount() const { return static_cast<int>(items_.size()); }
   TRenInfo& GetItem(int index) const { return *items_[static_cast<std::size_t>(index)]; }
   std::span<TRenInfo* const> Items() const { return items_; }
@@ -143,8 +147,11 @@ class TBatchList {
   void SetObserver(TBatchListObserver* observer) { observer_ = observer; }
 
  private:
-  // A new item for a path where something is; raises EInvalidFileNameException for one where nothing is.
-  static std::unique_ptr<TRenInfo> NewItem(const std::string& path, bool isFolder);
+  // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
+  // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
+  std::unique_ptr<TRenInfo> NewItem(const std::string& path, bool isFolder, bool withFileFacts) const;
+  int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+               bool withFileFacts);
   // The item into its group and at the end of the list, unannounced.
   TRenInfo& Append(std::unique_ptr<TRenInfo> item);
   void AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);

@@ -104,7 +104,8 @@ TDateKeys ImageDateKeys(TImageDateField field) {
 
 void SetExifToolReadItems(TExifToolReadItems reader) { ExifToolReadItems() = std::move(reader); }
 
-TRenInfo::TRenInfo(std::string fileName, bool isFile) : filename_(std::move(fileName)), isFile_(isFile) {
+TRenInfo::TRenInfo(std::string fileName, bool isFile, bool withMetaData)
+    : filename_(std::move(fileName)), isFile_(isFile) {
   if (filename_.size() > 1 && filename_.back() == PathDelim) filename_.pop_back();
   const std::size_t slash = filename_.rfind(PathDelim);
   nameStart_ = static_cast<std::uint32_t>(slash == std::string::npos ? 0 : slash + 1);
@@ -113,8 +114,9 @@ TRenInfo::TRenInfo(std::string fileName, bool isFile) : filename_(std::move(file
   // One registry look-up per file serves both its reader and its kinds; a folder reads its first file.
   const TMetaFileFactoryEntry* entry = TMetaFileFactory::FindEntry(lowerCaseExt_);
   if (isFile_) {
-    metaData_ = TMetaFileFactory::CreateForEntry(entry);
+    if (withMetaData) metaData_ = TMetaFileFactory::CreateForEntry(entry);
   } else {
+    // A folder's kinds are those of its first file.
     Extra().FolderMetaPath = GetFirstFile(filename_);
     if (!MetaPath().empty()) metaData_ = TMetaFileFactory::CreateForFile(MetaPath());
   }
@@ -293,8 +295,12 @@ const std::string& TRenInfo::FileTypeDescription() {
 
 // ---- The analysis ----
 
-void TRenInfo::ReadFileInfo() {
-  if (const auto info = TPlatformUtils::ReadPathInfo(filename_)) {
+void TRenInfo::ReadFileInfo(bool withMetaData) {
+  ReadFileInfo(TPlatformUtils::ReadPathInfo(filename_), withMetaData);
+}
+
+void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData) {
+  if (info) {
     if (isFile_) Size = static_cast<std::int64_t>(info->Size);
     CreatedDate = NewCreatedDate = info->Created;
     ModifiedDate = NewModifiedDate = info->Modified;
@@ -316,6 +322,10 @@ void TRenInfo::ReadFileInfo() {
   FilesInDir = counts->second.Files;
   DirsInDir = counts->second.Dirs;
 
+  if (withMetaData) ReadMetaData();
+}
+
+void TRenInfo::ReadMetaData() {
   // One odd file never stops the adding of the others: whatever was read before an error stays.
   try {
     LoadMetaData();

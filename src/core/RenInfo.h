@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include "core/DateTime.h"
 #include "metadata/MetaData.h"
+#include "platform/PlatformUtils.h"
 
 namespace qorv {
 
@@ -58,8 +60,9 @@ class TRenInfo {
  public:
   // Splits FileName into its parts and chooses the metadata reader by the extension of the file the metadata is
   // read from (for a folder its first file, which is listed here). Nothing else is read from the disk. A trailing
-  // "/" of a folder path is dropped.
-  TRenInfo(std::string fileName, bool isFile);
+  // "/" of a folder path is dropped. Without WithMetaData a file gets no reader, since its metadata will never be
+  // read; its media kinds still follow its extension.
+  TRenInfo(std::string fileName, bool isFile, bool withMetaData = true);
   TRenInfo(const TRenInfo&) = delete;
   TRenInfo& operator=(const TRenInfo&) = delete;
   ~TRenInfo();
@@ -141,8 +144,13 @@ class TRenInfo {
   TRenInfoExtra& Extra();
   const TRenInfoExtra* ExtraIfAny() const { return extra_.get(); }
 
-  // The analysis: file facts, folder counts and, unless switched off for the item's kind, the metadata.
-  void ReadFileInfo();
+  // The analysis: file facts, folder counts and, unless switched off for the item's kind or not asked for
+  // (WithMetaData), the metadata. Info is what the disk says of the item, read once by the caller; none when
+  // nothing is there.
+  void ReadFileInfo(bool withMetaData = true);
+  void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData);
+  // The metadata part of the analysis alone, for an item whose file facts are read.
+  void ReadMetaData();
   void FillImageInfo();
   void FillVideoInfo();
   void FillAudioInfo();

@@ -21,6 +21,7 @@
 #include "engine/BatchRunState.h"
 #include "engine/GPSCacher.h"
 #include "engine/NameCollisionRule.h"
+#include "engine/TagParser.h"
 #include "platform/FileOps.h"
 #include "platform/PlatformUtils.h"
 
@@ -39,6 +40,8 @@ struct TBatchRunner::TRunLists {
   // duplicate checks look for), and the rule's search for the items that want a path.
   TNewPathIndex Paths;
   std::string Scratch;  // a path being built
+  // What is on the disk, from one listing per folder the checks ask about often.
+  TFolderNames Disk;
 
   // Adds Item under Path unless another item holds it; then both are marked.
   void AddName(std::string_view path, TRenInfo& item) {
@@ -299,7 +302,8 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   enum class TTaken { Unknown, No, Yes } taken = TTaken::Unknown;
   const auto isTaken = [&] {
     if (taken == TTaken::Unknown) {
-      taken = IsTargetTaken(item, target) && !IsRenamedAway(all, index, target) ? TTaken::Yes : TTaken::No;
+      taken = IsTargetTaken(lists.Disk, item, target) && !IsRenamedAway(all, index, target) ? TTaken::Yes
+                                                                                           : TTaken::No;
     }
     return taken == TTaken::Yes;
   };
@@ -318,7 +322,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
   const bool operates = target != item.Filename() || copying;
   // A file that went away after it was listed fails here, in the preview, not in the run.
-  if (operates && !PathExists(item.Filename())) {
+  if (operates && !lists.Disk.PathExists(item.Filename())) {
     item.SetErrorCode(kStatusSourceMissing);
     return;
   }
@@ -357,10 +361,10 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   }
 }
 
-bool TBatchRunner::IsTargetTaken(const TRenInfo& item, const std::string& path) const {
+bool TBatchRunner::IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const {
   // The item's own file at the target (a case-only rename on a case-insensitive mount) is in the way only of a
   // copy.
-  return PathExists(path) && (BatchMode == TBatchMode::Copy || !SameFile(path, item.Filename()));
+  return disk.PathExists(path) && (BatchMode == TBatchMode::Copy || !SameFile(path, item.Filename()));
 }
 
 bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string& path) {
@@ -458,6 +462,19 @@ bool TBatchRunner::ScanTagUse() {
   NeedsGps = text.find("<gps") != std::string::npos || text.find("item.gps") != std::string::npos ||
              text.find("debugitem(") != std::string::npos;
   return true;
+}
+
+bool TBatchRunner::ReadsMetaData() const {
+  for (const TBatchMethod* method : Methods) {
+    const std::string name = method->GetMethodName();
+    if (name == "script" || name == "timestamp") return true;
+  }
+  // The rule reads the sub-second of the items that clash, or evaluates its pattern for them.
+  if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(NameCollisionRule)) return true;
+  const TTagParser& parser = TagParser();
+  return parser.ReadsMetaData(GetAllTagText()) ||
+         (OutputFolderMethod && parser.ReadsMetaData(OutputFolderMethod->GetTagText())) ||
+         (NameCollisionRule && parser.ReadsMetaData(NameCollisionRule->Pattern));
 }
 
 void TBatchRunner::FetchGpsPlaces(TRenInfo& item) { LookupGPSLocations(item); }

@@ -22,6 +22,7 @@ namespace qorv {
 
 class TBatchList;
 class TBatchMethodOutputFolder;
+class TFolderNames;
 class TNameCollisionRule;
 class TUndoJournal;
 
@@ -59,6 +60,10 @@ class TBatchRunner {
   std::string GetAllTagText() const;
   // NeedsGps from the methods' texts; always True.
   bool ScanTagUse();
+  // Whether the methods, the output folder or the name-collision rule may ask for an item's metadata: through a
+  // tag that reads it, or as a script, a timestamp method or the image sub-second rule does. A front end that adds items for this run alone leaves the metadata
+  // unread when not.
+  bool ReadsMetaData() const;
 
   // The item loaders a run installs on every item. Each serves the whole batch at once, whichever item asks.
   // The place-name lookup of every pending item of BatchItems.
@@ -109,7 +114,7 @@ class TBatchRunner {
   void FinalPass(TUndoJournal* journal);
   void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item);
   // Whether something that blocks the item's file operation is at Path.
-  bool IsTargetTaken(const TRenInfo& item, const std::string& path) const;
+  bool IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const;
 
   // Original full path -> position, for IsRenamedAway; made for the list it was last asked about.
   std::unordered_map<std::string_view, int> originIndex_;

@@ -29,9 +29,11 @@ TTagParser::TTagParser(bool withTagTable) : FormatSettings(NumberFormatSettings(
   if (withTagTable) RegisterTags();
 }
 
-void TTagParser::AddTag(const std::string& name, const TTagHandler& handler, bool alsoWithoutSpaces, bool zeroPad) {
+void TTagParser::AddTag(const std::string& name, const TTagHandler& handler, bool alsoWithoutSpaces, bool zeroPad,
+                        bool readsMetaData) {
   auto add = [&](std::string key) {
-    if (!Tags.emplace(key, TTagMethod{handler, zeroPad}).second) throw Exception("Duplicate tag name: " + key);
+    if (!Tags.emplace(key, TTagMethod{handler, zeroPad, readsMetaData}).second)
+      throw Exception("Duplicate tag name: " + key);
   };
   add(name);
   if (alsoWithoutSpaces && name.find(' ') != std::string::npos) {
@@ -155,6 +157,23 @@ std::string TTagParser::ParseTags(std::string_view text, int itemIndex, TRenInfo
   }
   result.append(text.substr(copied));
   return result;
+}
+
+bool TTagParser::ReadsMetaData(std::string_view text) const {
+  const std::string prepared = PrepareTagText(text);
+  const std::string_view rest = prepared;
+  for (std::size_t open = rest.find('<'); open != std::string_view::npos; open = rest.find('<', open + 1)) {
+    const std::size_t close = rest.find('>', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view tag = rest.substr(open + 1, close - open - 1);
+    const std::string_view name = tag.substr(0, tag.find(':'));
+    // The names EvaluateTag tries, in its order; a name neither finds reads the metadata.
+    const TTagMethod* found = FindTag(name);
+    if (!found && name.find(' ') != std::string_view::npos) found = FindTag(name.substr(name.find(' ') + 1));
+    if (!found || found->ReadsMetaData) return true;
+    open = close;
+  }
+  return false;
 }
 
 std::string TTagParser::EvaluateTag(std::string_view name, const TTagArgs& args, int itemIndex, TRenInfo& item) {

@@ -31,6 +31,7 @@ using TTagHandler =
 struct TTagMethod {
   TTagHandler Handler;
   bool ZeroPad = false;  // the evaluator pads a non-empty value by the first argument
+  bool ReadsMetaData = true;  // false for a tag that reads only names, file facts, counters and the clock
 };
 
 class TTagParser {
@@ -42,7 +43,11 @@ class TTagParser {
 
   // Registers Name (lower case); AlsoWithoutSpaces adds the blank-free spelling too when it differs. Raises
   // Exception for a name already registered.
-  void AddTag(const std::string& name, const TTagHandler& handler, bool alsoWithoutSpaces, bool zeroPad);
+  void AddTag(const std::string& name, const TTagHandler& handler, bool alsoWithoutSpaces, bool zeroPad,
+              bool readsMetaData = true);
+  // Whether a tag of Text (raw or prepared) may read an item's metadata: one the table marks so, and every name
+  // it does not know, which is looked up in the metadata.
+  bool ReadsMetaData(std::string_view text) const;
 
   // The text ready for ParseTags: tag names lower-cased (ASCII), characters below 32 dropped. Reseeds the random
   // generator (for a non-empty text) and empties RandomValues, so call it once per run, not per item.

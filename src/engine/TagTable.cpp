@@ -164,8 +164,12 @@ std::string RandomLetters(TTagParser& parser, const TTagArgs& args) {
 
 void TTagParser::RegisterTags() {
   using A = const TTagArgs&;
-  auto add = [this](std::initializer_list<const char*> names, const TTagHandler& handler, bool alias, bool zeroPad) {
-    for (const char* name : names) AddTag(name, handler, alias, zeroPad);
+  // Whether the family being registered reads the items' metadata: a batch whose tags read none can leave
+  // every file unopened.
+  bool readsMetaData = false;
+  auto add = [this, &readsMetaData](std::initializer_list<const char*> names, const TTagHandler& handler, bool alias,
+                                    bool zeroPad) {
+    for (const char* name : names) AddTag(name, handler, alias, zeroPad, readsMetaData);
   };
   constexpr bool kAlias = true, kPad = true;
 
@@ -199,6 +203,7 @@ void TTagParser::RegisterTags() {
   add({"sha1"}, [](std::string& r, A, int, TRenInfo& item) { r = item.Sha1(); }, false, false);
   add({"mediatype"}, [](std::string& r, A, int, TRenInfo& item) { r = item.MediaType(); }, false, false);
   add({"filetype"}, [](std::string& r, A, int, TRenInfo& item) { r = item.FileTypeDescription(); }, false, false);
+  readsMetaData = true;
   add({"exiftool"},
       [](std::string& r, A args, int, TRenInfo& item) {
         if (!args.empty()) r = item.ExifToolValue(AsciiLower(args[0]));
@@ -206,6 +211,7 @@ void TTagParser::RegisterTags() {
       false, false);
 
   // The moment the batch began, the same for every item, and the item's (new) created and modified dates.
+  readsMetaData = false;
   struct TDateTags {
     const char *Date, *Time, *Hour, *Min, *Sec, *Year, *Month, *Day, *Unix;
     TDateSource Whole, Parts, UnixSource;
@@ -232,6 +238,7 @@ void TTagParser::RegisterTags() {
   }
 
   // Image and video facts.
+  readsMetaData = true;
   add({"width", "img width", "video width"},
       [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Width, item, args); }, false,
       kPad);
@@ -301,6 +308,7 @@ void TTagParser::RegisterTags() {
   add({"gps country short"}, GpsHandler([](TRenInfo& item) { return item.GpsCountryShort(); }), false, false);
 
   // Counters and random values.
+  readsMetaData = false;
   add({"num items"},
       [](std::string& r, A args, int, TRenInfo&) { r = FormatNumberArg(BatchRunState().BatchItemCount, args); },
       kAlias, kPad);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/FileOps.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -43,6 +44,7 @@ EReadError::EReadError() : EStreamError("Stream read error") {}
 
 TMetaStream TMetaStream::OpenFile(const std::string& fileName) {
   // O_NONBLOCK: a FIFO or device that happens to carry a media extension must not hang the analysis.
+  if (platform::testing::Faults) ++platform::testing::Faults->MetaFileOpens;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) throw EStreamError(fmt::format("Cannot open file \"{}\": {}", fileName, SystemErrorText(errno)));
   auto source = std::make_shared<TSource>();

@@ -310,6 +310,37 @@ bool PathExists(const std::string& path) {
   return lstat(CaseFolded(path), &st) == 0;
 }
 
+std::string_view TFolderNames::Keep(std::string_view text) {
+  char* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
+  std::copy(text.begin(), text.end(), copy);
+  return {copy, text.size()};
+}
+
+bool TFolderNames::PathExists(const std::string& path) {
+  const std::size_t slash = path.rfind(PathDelim);
+  if (slash == std::string::npos) return qorv::PathExists(path);
+  const std::string_view name = std::string_view(path).substr(slash + 1);
+  const std::string folderPath = slash == 0 ? std::string(1, PathDelim) : path.substr(0, slash);
+  TFolder& folder = folders_[folderPath];
+  if (!folder.Names && ++folder.Asks > kAsksBeforeListing) {
+    if (DIR* dir = opendir(folderPath.c_str())) {
+      TNames& names = folder.Names.emplace(&arena_);
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view exact = Keep(entry->d_name);
+        const std::string lower = Utf8Lower(exact);
+        names.try_emplace(lower == exact ? exact : Keep(lower), exact);
+      }
+      closedir(dir);
+    } else {
+      folder.Asks = INT_MIN;  // asked path by path from now on
+    }
+  }
+  if (!folder.Names || name.empty()) return qorv::PathExists(path);
+  const auto found = folder.Names->find(Utf8Lower(name));
+  if (found == folder.Names->end()) return false;
+  return found->second == name || qorv::PathExists(path);
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st{};
   return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);

@@ -3,7 +3,11 @@
 // item: the no-replace guarantee comes from the kernel (RENAME_NOREPLACE, link(), O_EXCL), so it also holds
 // when a target appears between a check and the operation. Expected failures are results, not exceptions.
 
+#include <memory_resource>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qorv {
 
@@ -42,6 +46,30 @@ bool IsDirectory(const std::string& path);
 // Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
 bool SameFile(const std::string& a, const std::string& b);
 
+// PathExists for many paths, answered for a folder asked about often from one listing of it instead of a look at
+// each path. A name that the listing holds only in another letter case is looked up itself, so that a file system
+// that ignores case answers as PathExists does; a folder that cannot be listed is asked path by path. A listing is
+// as old as its making: it serves the checks before a batch's file operations, which the no-replace flag guards.
+class TFolderNames {
+ public:
+  bool PathExists(const std::string& path);
+
+ private:
+  // A folder's names by their lower-case form, the first of names that differ only in case; the texts and nodes
+  // live in the arena.
+  using TNames = std::pmr::unordered_map<std::string_view, std::string_view>;
+  std::string_view Keep(std::string_view text);
+  struct TFolder {
+    int Asks = 0;
+    std::optional<TNames> Names;  // once listed
+  };
+  // Few questions about a folder are cheaper asked one by one than by listing a large folder.
+  static constexpr int kAsksBeforeListing = 16;
+
+  std::pmr::monotonic_buffer_resource arena_;
+  std::unordered_map<std::string, TFolder> folders_;
+};
+
 namespace platform::testing {
 
 // Injected failures for tests, which run as root and cannot provoke them otherwise. A non-zero field makes
@@ -57,6 +85,8 @@ struct TFaults {
   // The file operations and tests above look names up as a file system that ignores letter case does: a name
   // that is not there finds an entry of its folder that differs only in case, and a rename onto it is refused.
   bool IgnoreCase = false;
+  // Counted, never failed: how often a metadata reader opened a file.
+  int MetaFileOpens = 0;
 };
 
 // Null outside tests.

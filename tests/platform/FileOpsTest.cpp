@@ -162,6 +162,28 @@ TEST_F(FileOpsTest, OnAFileSystemThatIgnoresCase) {
   EXPECT_EQ(ReadFileBytes(P("Album/inner")), "inner");
 }
 
+// Past the first questions about a folder the answers come from one listing of it; they stay those of
+// PathExists, letter case and a file system that ignores it included.
+TEST_F(FileOpsTest, FolderNamesAnswerAsPathExists) {
+  WriteFileBytes(P("a.txt"), "a");
+  WriteFileBytes(P("B.txt"), "b");
+  WriteFileBytes(P("b.txt"), "b");
+  fs::create_directories(dir_ / "album");
+  const std::string paths[] = {P("a.txt"), P("A.txt"), P("B.txt"), P("b.txt"), P("B.TXT"), P("album"),
+                               P("c.txt"), P("."),     P("gone/x"), "relative.txt", P("")};
+  for (const bool ignoreCase : {false, true}) {
+    TInjectFaults faults;
+    faults.IgnoreCase = ignoreCase;
+    TFolderNames names;
+    for (int round = 0; round < 4; ++round) {
+      for (const std::string& path : paths) {
+        SCOPED_TRACE(path + (ignoreCase ? " ignoring case" : ""));
+        EXPECT_EQ(names.PathExists(path), PathExists(path));
+      }
+    }
+  }
+}
+
 TEST_F(FileOpsTest, MovesFilesFoldersAndLinksIntoANewFolder) {
   WriteFileBytes(P("f.txt"), "file");
   WriteFileBytes(P("d/inner"), "inner");
