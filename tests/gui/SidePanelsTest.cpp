@@ -228,7 +228,9 @@ TEST_F(SidePanelsTest, ThumbnailCacheOnlyWhenAsNewAsTheFile) {
     ASSERT_TRUE(thumb.save(entry));
     const QImage got = ThumbnailProvider().Thumbnail(doc.string(), QSize(64, 64));
     EXPECT_EQ(got.isNull(), !fresh);
-    if (fresh) EXPECT_EQ(got.width(), 64);
+    if (fresh) {
+      EXPECT_EQ(got.width(), 64);
+    }
   }
   // A FIFO is never opened: it would block.
   ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
@@ -246,12 +248,12 @@ TEST_F(SidePanelsTest, MainWindowHandsTheSelectionAndForgetsRemovedItems) {
   window.FilesList.AddFiles({(folder / "a.txt").string(), (folder / "b.txt").string()}, nullptr);
   window.ItemsHelper->RefreshGrid();
   window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
   ASSERT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
   window.ItemsHelper->RemoveSelected();
   EXPECT_EQ(window.frmItemDetails->Item(), nullptr);
   window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
   EXPECT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
   EXPECT_EQ(window.frmItemDetails->FileInfoFilename->text(), "b.txt");
   window.ShowLeftPanelPage(3);
