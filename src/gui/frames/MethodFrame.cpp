@@ -1,5 +1,7 @@
 #include "gui/frames/MethodFrame.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 #include "engine/BatchMethod.h"
@@ -9,6 +11,8 @@
 namespace qorv {
 
 namespace {
+
+const TResourceString rsApplyTo("tmethodframe.lblapplyto.caption", "Apply to:");
 
 TMethodFrame::TTagWindow& TagWindow() {
   static TMethodFrame::TTagWindow window;
@@ -42,6 +46,36 @@ QToolButton* TMethodFrame::MakeConditionButton() {
             if (changed && OnChange) OnChange(*this);
           }));
   return conditionButton_;
+}
+
+QWidget* TMethodFrame::MakeFormPanel(const char* name, QFormLayout*& form) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(name);
+  form = new QFormLayout(panel);
+  form->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& applyTo, QToolButton*& condition) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("pnlApplyTo");
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  applyToLabel_ = new QLabel(Tr(rsApplyTo), panel);
+  applyToLabel_->setObjectName("lblApplyTo");
+  applyTo = new QComboBox(panel);
+  applyTo->setObjectName("cbApplyTo");
+  applyToLabel_->setBuddy(applyTo);
+  condition = MakeConditionButton();
+  layout->addWidget(applyToLabel_);
+  layout->addWidget(applyTo);
+  layout->addStretch();
+  layout->addWidget(condition);
+  return panel;
+}
+
+void TMethodFrame::retranslate() {
+  if (applyToLabel_) applyToLabel_->setText(Tr(rsApplyTo));
 }
 
 QToolButton* TMethodFrame::MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {

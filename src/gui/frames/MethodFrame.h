@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <charconv>
@@ -31,6 +32,7 @@
 
 #include "gui/app/QorvApplication.h"
 
+class QFormLayout;
 class QToolButton;
 
 namespace qorv {
@@ -52,7 +54,8 @@ class TMethodFrame : public QWidget {
   // One line for the header bar.
   virtual std::string GetSummary() const { return {}; }
   virtual void ApplyColorMode() {}
-  virtual void retranslate() {}
+  // Frames that override this call it first.
+  virtual void retranslate();
   // The method list calls this before the method goes: the frame forgets the method and its callback (and a frame
   // with timers stops them), so that nothing it does later can reach a freed method.
   virtual void Detach();
@@ -67,6 +70,10 @@ class TMethodFrame : public QWidget {
  protected:
   // The "{if}" button: runs the condition dialog for the method and shows whether its condition is active.
   QToolButton* MakeConditionButton();
+  // A panel of the frame named Name, laid out as a form without margins.
+  QWidget* MakeFormPanel(const char* name, QFormLayout*& form);
+  // The bottom row of most frames, pnlApplyTo: "Apply to:", the combo ApplyTo and the condition button.
+  QWidget* MakeApplyToPanel(QComboBox*& applyTo, QToolButton*& condition);
   // A button that opens the tag window for Target.
   QToolButton* MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox = nullptr);
   // The condition button, re-read from the method's condition.
@@ -77,6 +84,7 @@ class TMethodFrame : public QWidget {
 
  private:
   QToolButton* conditionButton_ = nullptr;
+  QLabel* applyToLabel_ = nullptr;
 };
 
 // Copies between a frame's controls and fields of Method: edit ↔ text, check box ↔ flag, combo index ↔ enumeration
@@ -107,6 +115,11 @@ class TControlBinder {
                            if (ec == std::errc() && end == text.data() + text.size() && !text.empty())
                              m.*field = value;
                          }});
+  }
+
+  // Any other control: Load and Store copy between it and the method; the frame connects its change signal.
+  void Bind(QObject* control, std::function<void(Method&)> load, std::function<void(Method&)> store) {
+    bindings_.push_back({control, std::move(load), std::move(store)});
   }
 
   void Load(Method& method) const {

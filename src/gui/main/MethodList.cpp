@@ -11,6 +11,9 @@
 #include "engine/MethodRegistry.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/frames/MethodFrameListReplaceU.h"
+#include "gui/frames/MethodFrameRenumberU.h"
+#include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 
 namespace qorv {
@@ -29,7 +32,11 @@ using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 
 // The editor frame of each method id. Ids without one get the generic frame until every frame exists.
 const std::map<std::string, TFrameMaker>& FrameMakers() {
-  static const std::map<std::string, TFrameMaker> makers;
+  static const std::map<std::string, TFrameMaker> makers = {
+      {"listreplace", &MakeFrame<TMethodFrameListReplace>},
+      {"renumber", &MakeFrame<TMethodFrameRenumber>},
+      {"timestamp", &MakeFrame<TMethodFrameTimestamp>},
+  };
   return makers;
 }
 
