@@ -31,13 +31,9 @@ void BM_LoadMethodList(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string file = MethodListFile(count);
   for (auto _ : state) {
-    TBatchMethods methods;
-    std::unique_ptr<TNameCollisionRule> rule;
-    TBatchMode mode = TBatchMode::Rename;
-    std::string folder;
-    bool pairRename = false;
-    TBatchMethodPersist::LoadFromFile(file, methods, rule, mode, folder, pairRename);
-    if (static_cast<int>(methods.size()) != count) std::abort();
+    TMethodListFile list;
+    TBatchMethodPersist::LoadFromFile(file, list);
+    if (static_cast<int>(list.Methods.size()) != count) std::abort();
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

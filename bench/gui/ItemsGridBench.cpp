@@ -1,8 +1,8 @@
 // The main window's file list with 100 000 items (no disk, mixed statuses, every default column) in a shown
 // 1237 x 772 window, offscreen: a full refresh (reset and first paint), a scroll through every page with each page
 // painted, one repaint of all rows, removing the marked half, and the window's construction to its first paint.
-// The heap counters say what stays allocated: the grid keeps nothing per row, and scrolling allocates nothing
-// that it keeps.
+// The heap counters say what stays allocated: the model keeps no copy of the items and no widget stands for a row
+// (only the view's hidden row header keeps a few bytes per row), and scrolling allocates nothing that it keeps.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -44,11 +44,10 @@ TQorvMainOptions Offline() {
 }
 
 // Items as a preview leaves them: new names and times, one in seven with an error, some notes, some unchecked.
+// They name no file on disk, so they go in one by one, while no view watches.
 void Fill(TBatchList& list, int count) {
-  std::vector<std::string> paths;
-  paths.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) paths.push_back(fmt::format("/home/ana/Pictures/{:03}/IMG_{:06}.jpg", i / 1000, i));
-  list.AddPaths(paths, false, nullptr);
+  for (int i = 0; i < count; ++i)
+    list.Add(std::make_unique<TRenInfo>(fmt::format("/home/ana/Pictures/{:03}/IMG_{:06}.jpg", i / 1000, i), true));
   const TDateTime when = EncodeDateTime(2023, 5, 14, 9, 0, 0, 0);
   for (int i = 0; i < count; ++i) {
     TRenInfo& item = list.GetItem(i);
@@ -73,8 +72,9 @@ struct TWindow {
     Window->resize(1237, 772);
     Window->show();
     QApplication::processEvents();
+    Window->ItemsHelper->SetItems(nullptr);
     Fill(Window->FilesList, kItems);
-    Window->ItemsHelper->RefreshGrid();
+    Window->ItemsHelper->SetItems(&Window->FilesList);
     Paint();
   }
   void Paint() const { Window->lstItems->viewport()->repaint(); }
@@ -127,9 +127,10 @@ void BM_RemoveMarkedHalf(benchmark::State& state) {
     state.PauseTiming();
     TBatchList& list = w.Window->FilesList;
     if (list.GetCount() != kItems) {
+      w.Window->ItemsHelper->SetItems(nullptr);
       list.Clear();
       Fill(list, kItems);
-      w.Window->ItemsHelper->RefreshGrid();
+      w.Window->ItemsHelper->SetItems(&list);
     }
     for (int i = 0; i < kItems; ++i) list.GetItem(i).FMarked = i % 2 == 0;
     state.ResumeTiming();
@@ -139,7 +140,7 @@ void BM_RemoveMarkedHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveMarkedHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// What the grid and its model keep besides the items: the same with 1 000 and with 100 000 rows.
+// What the grid and its model keep besides the items, with 1 000 and with 100 000 rows.
 void BM_HeapOfTheGrid(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -149,9 +150,10 @@ void BM_HeapOfTheGrid(benchmark::State& state) {
     window.resize(1237, 772);
     window.show();
     QApplication::processEvents();
+    window.ItemsHelper->SetItems(nullptr);
     Fill(window.FilesList, rows);
     const std::size_t before = HeapInUse();
-    window.ItemsHelper->RefreshGrid();
+    window.ItemsHelper->SetItems(&window.FilesList);
     window.lstItems->viewport()->repaint();
     QApplication::processEvents();
     state.counters["grid_heap_bytes"] = static_cast<double>(HeapInUse()) - static_cast<double>(before);

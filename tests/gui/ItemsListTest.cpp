@@ -2,6 +2,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +100,10 @@ TEST_F(ItemsListTest, FollowsTheListsChangeReports) {
   QSignalSpy inserted(&model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy removed(&model(), &QAbstractItemModel::rowsRemoved);
   QSignalSpy moved(&model(), &QAbstractItemModel::rowsMoved);
-  list.AddPaths({"/p/f.txt", "/p/g.txt"}, false, nullptr);
+  const std::filesystem::path dir = test::NewTempDir("add");
+  test::WriteFileBytes(dir / "f.txt", "f");
+  test::WriteFileBytes(dir / "g.txt", "g");
+  list.AddPaths({(dir / "f.txt").string(), (dir / "g.txt").string()}, false, [](const EInvalidFileNameException&) {});
   EXPECT_EQ(inserted.count(), 1);
   EXPECT_EQ(model().rowCount(), 7);
   list.Move(0, 6);

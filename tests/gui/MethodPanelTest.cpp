@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "gui/main/MethodList.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/EditPopup.h"
 
 namespace qorv {
 namespace {
@@ -195,6 +197,28 @@ TEST_F(MethodFrameTest, TagButtonsNeedATagWindow) {
   EXPECT_EQ(target.text(), "<Name>");
   TMethodFrame::SetTagWindow({});
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MethodFrameTest, EditMenuFollowsTheFieldsState) {
+  QLineEdit edit("abc");
+  QApplication::clipboard()->clear();
+  auto enabled = [&] {
+    std::string flags;
+    const std::unique_ptr<QMenu> menu = TEditPopup::Make(edit);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) flags += a->isEnabled() ? '1' : '0';
+    return flags;
+  };
+  // Insert tag, undo, cut, copy, paste, select all.
+  EXPECT_EQ(enabled(), "000001");
+  edit.selectAll();
+  EXPECT_EQ(enabled(), "001100");
+  edit.insert("x");
+  QApplication::clipboard()->setText("clip");
+  EXPECT_EQ(enabled(), "010011");
+  TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return true; });
+  EXPECT_EQ(enabled()[0], '1');
+  TMethodFrame::SetTagWindow({});
 }
 
 // ---- the condition dialog
@@ -488,6 +512,19 @@ TEST_F(MethodPanelTest, AddingInsertsAfterTheExpandedMethodAndExpandsItAlone) {
   EXPECT_TRUE(PreviewPending());
 }
 
+TEST_F(MethodPanelTest, ClickingATitleExpandsItAloneAndAgainCollapsesIt) {
+  Add({"add", "trim"});
+  window.ToggleMethodExpanded(window.MethodList[0]);
+  QWidget* title = window.MethodList[1].Header->pnlTitle;
+  QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
+  EXPECT_FALSE(window.MethodList[0].Frame->isVisibleTo(&window));
+  EXPECT_TRUE(window.MethodList[1].Frame->isVisibleTo(&window));
+  QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), -1);
+  EXPECT_FALSE(window.mniDeleteBatchMethod->isEnabled());
+}
+
 TEST_F(MethodPanelTest, DeletingTheLastExpandsTheNewLast) {
   Add({"add", "trim", "swap"});
   window.ToggleMethodExpanded(window.MethodList[2]);
@@ -707,6 +744,23 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 4);
   EXPECT_EQ(window.CollisionRuleManager->Pattern, "<Counter>");
   EXPECT_EQ(typeid(*window.CollisionRule), typeid(TNameCollisionRuleAppendPattern));
+}
+
+TEST_F(MethodPanelTest, QuickAddBarFollowsTheSettingsFile) {
+  EXPECT_TRUE(window.pnlMethodsAdd->isVisible());
+  Config().MethodQuickAdd = false;
+  Config().Save();
+  window.ApplySettings();
+  EXPECT_FALSE(window.pnlMethodsAdd->isVisible());
+  window.findChild<QToolButton*>("mnuAddBatchMethod_trim")->click();
+  EXPECT_EQ(Kinds(), "trim ");
+}
+
+TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
+  Add({"add", "trim"});
+  window.ToggleMethodExpanded(window.MethodList[1]);
+  window.findChild<QAction*>("mniMethodHelp")->trigger();
+  EXPECT_TRUE(services.Last("url").endsWith("method_trim")) << services.Last("url").toStdString();
 }
 
 TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {

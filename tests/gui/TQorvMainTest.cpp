@@ -181,6 +181,11 @@ TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
   EXPECT_EQ(services.Count("error"), 0);
 }
 
+// Items without disk, each announced as it goes in.
+void AddItems(TBatchList& list, const std::vector<std::string>& paths, bool folders) {
+  for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, !folders));
+}
+
 class TQorvMainListTest : public GuiTest {
  protected:
   TQorvMainListTest() {
@@ -190,7 +195,7 @@ class TQorvMainListTest : public GuiTest {
   void AddFiles(std::initializer_list<const char*> names) {
     std::vector<std::string> paths;
     for (const char* name : names) paths.push_back(std::string("/p/") + name);
-    window.FilesList.AddPaths(paths, false, nullptr);
+    AddItems(window.FilesList, paths, false);
   }
   std::string Names() const {
     std::string result;
@@ -220,7 +225,7 @@ TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
 TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
   AddFiles({"a.txt"});
   window.SetItemMode(false);
-  window.FoldersList.AddPaths({"/p/f1", "/p/f2"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2"}, true);
   EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
   window.SetItemMode(true);
   EXPECT_EQ(window.lstItems->model()->rowCount(), 1);
@@ -308,14 +313,14 @@ TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
 
 TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
   window.SetItemMode(false);
-  window.FoldersList.AddPaths({"/p/f1", "/p/f2/"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f1", "/p/f2/"}, true);
   const std::filesystem::path file = test::NewTempDir("save") / "list.txt";
   services.Answers.push_back(QString::fromStdString(file.string()));
   window.ListSaveClick();
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
   EXPECT_EQ(services.Count("yesno"), 0);
   // An existing file is asked about; No keeps it.
-  window.FoldersList.AddPaths({"/p/f3"}, true, nullptr);
+  AddItems(window.FoldersList, {"/p/f3"}, true);
   services.Answers.push_back(QString::fromStdString(file.string()));
   services.Answers.push_back(false);
   window.ListSaveClick();

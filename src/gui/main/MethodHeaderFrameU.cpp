@@ -88,8 +88,9 @@ TMethodHeaderFrame::TMethodHeaderFrame(QWidget* parent) : QWidget(parent) {
             update();
             ControlChanged();
           }));
+  // A copy: the handler may free this method's panel, and with it the callback that is running.
   connect(btnDelete, &QToolButton::clicked, this, Guarded([this] {
-            if (OnDelete) OnDelete();
+            if (auto onDelete = OnDelete) onDelete();
           }));
 }
 

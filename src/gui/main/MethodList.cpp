@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameListReplaceU.h"
@@ -57,6 +58,7 @@ std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
   const auto found = makers.find(method.GetMethodName());
   std::unique_ptr<TMethodFrame> frame = found != makers.end() ? found->second() : MakeFrame<TGenericMethodFrame>();
   frame->setObjectName("MethodFrame_" + QString::fromStdString(method.GetMethodName()));
+  TAppGuiHelper::SetHelpKeyword(*frame, "method_" + QString::fromStdString(method.GetMethodName()));
   frame->LoadMethod(method);
   return frame;
 }
@@ -114,6 +116,7 @@ TMethodUI& TMethodList::AddMethod(std::unique_ptr<TBatchMethod> method, int posi
   auto ui = std::make_unique<TMethodUI>(*Container, std::move(method));
   TMethodUI* raw = ui.get();
   Layout()->insertWidget(position, raw->Panel);
+  raw->Panel->show();  // now, not once the layout's queued show comes round
   items_.insert(items_.begin() + position, std::move(ui));
   raw->Frame->OnChange = [this, raw](TMethodFrame&) {
     raw->Header->UpdateTitle();

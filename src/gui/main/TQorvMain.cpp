@@ -187,6 +187,7 @@ void TQorvMain::ApplySettings() {
   LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
+  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
   pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();

@@ -2,7 +2,7 @@
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band with
 // its groups and compact row, the left pages, the batch panel and the status bar. Its members are split by theme:
 // TQorvMain.cpp (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp
-// (modes and list commands).
+// (modes and list commands), TQorvMain_Methods.cpp (methods, presets and the batch options they carry).
 
 #include <QMainWindow>
 #include <QStringList>

@@ -13,7 +13,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/Errors.h"
@@ -63,7 +65,6 @@ const TResourceString rsDescriptionPrompt("lang.inputmessagedescription", "Chang
 
 constexpr char kMethodFilter[] = "Qorvane files (*.qorv)|*.qorv|All files (*.*)|*.*";
 constexpr std::size_t kMaxRecentFiles = 20;
-constexpr int kQuickAddColumns = 4;
 
 // Painting of a widget stops while the panels are rebuilt, and resumes as it was.
 class TUpdatesSuspended {
@@ -83,6 +84,51 @@ class TUpdatesSuspended {
 QString PresetName(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).stem().string());
 }
+
+// The quick-add buttons in as many columns (at most four) as the panel's width allows, the longest captions cut
+// a little at the narrowest widths.
+class TQuickAddPanel : public QWidget {
+ public:
+  TQuickAddPanel() {
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(2);
+  }
+  void AddButton(QToolButton* button) {
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    buttons_.push_back(button);
+    columns_ = 0;
+    Arrange();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    Arrange();
+  }
+
+ private:
+  void Arrange() {
+    if (buttons_.empty()) return;
+    int widest = 1;
+    for (QToolButton* b : buttons_) widest = std::max(widest, b->sizeHint().width() * 9 / 10);
+    const int spacing = grid_->spacing();
+    const int columns = std::clamp((width() + spacing) / (widest + spacing), 1, 4);
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QToolButton* b : buttons_) grid_->removeWidget(b);
+    for (int i = 0; i < grid_->columnCount(); ++i) grid_->setColumnStretch(i, i < columns ? 1 : 0);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+      grid_->addWidget(buttons_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    // The height the rows need, so that the page makes room for them in this pass.
+    const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
+    setFixedHeight(rows * buttons_.front()->sizeHint().height() + (rows - 1) * spacing);
+  }
+
+  QGridLayout* grid_;
+  std::vector<QToolButton*> buttons_;
+  int columns_ = 0;
+};
 
 const TMethodClass& ClassOfId(const std::string& methodId) {
   const TMethodClass* c = FindMethodClass(methodId);
@@ -137,11 +183,9 @@ void TQorvMain::BuildMethodPanel() {
   bar->addAction(mniBatchMethodsSave);
 
   // The quick-add buttons, and the add and change-to menus, from the method index.
-  pnlMethodsAdd = new QWidget;
+  auto* quick = new TQuickAddPanel;
+  pnlMethodsAdd = quick;
   pnlMethodsAdd->setObjectName("pnlMethodsAdd");
-  auto* quick = new QGridLayout(pnlMethodsAdd);
-  quick->setContentsMargins(0, 0, 0, 0);
-  quick->setSpacing(2);
   PopupMethod = new QMenu(this);
   PopupMethod->setObjectName("PopupMethod");
   Changeto1 = new QMenu(this);
@@ -150,17 +194,14 @@ void TQorvMain::BuildMethodPanel() {
   AddMethod1 = new QMenu(this);
   AddMethod1->setObjectName("AddMethod1");
   Caption(AddMethod1, rsAddMethodMenu);
-  int buttons = 0;
   for (const TMethodIndexEntry& entry : GetMethodIndex()) {
     if (!entry.MethodClass) continue;
     const std::string id = entry.MethodClass->Id;
     auto* button = new QToolButton;
     button->setObjectName("mnuAddBatchMethod_" + QString::fromStdString(id));
     button->setText(entry.DisplayName);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(button, &QToolButton::clicked, this, Guarded([this, id] { AddMethodClick(id); }));
-    quick->addWidget(button, buttons / kQuickAddColumns, buttons % kQuickAddColumns);
-    ++buttons;
+    quick->AddButton(button);
     for (QMenu* menu : {AddMethodPopup, AddMethod1, Changeto1}) {
       QAction* item = menu->addAction(entry.DisplayName);
       item->setData(QString::fromStdString(id));
@@ -170,11 +211,12 @@ void TQorvMain::BuildMethodPanel() {
         connect(item, &QAction::triggered, this, Guarded([this, id] { AddMethodClick(id); }));
     }
   }
-  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
 
   PresetsCombo = new QComboBox;
   PresetsCombo->setObjectName("PresetsCombo");
   PresetsCombo->setMaxVisibleItems(20);
+  PresetsCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  PresetsCombo->setMinimumContentsLength(12);
 
   // The panels.
   pnlMethods = new QScrollArea;
@@ -248,7 +290,7 @@ void TQorvMain::BuildMethodPanel() {
   connect(uncheckAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(false); }));
   connect(help, &QAction::triggered, this, Guarded([this] {
             const int e = MethodList.FirstExpandedIndex();
-            if (e >= 0) TAppGuiHelper::OpenHelp("method_" + QString::fromStdString(MethodList[e].Method->GetMethodName()));
+            if (e >= 0) TAppGuiHelper::HandleHelpKey(*this, MethodList[e].Frame);
           }));
   connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
 
@@ -268,7 +310,7 @@ void TQorvMain::BuildMethodPanel() {
   // Every test run shows the summaries of the kinds that the list holds more than once.
   connect(this, &TQorvMain::testRequested, this, Guarded([this] { MethodList.RenumberHeaders(); }));
 
-  FillPresetsCombo({});
+  OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
   UpdateMethodControls();
 }
 

@@ -24,7 +24,7 @@ void FillFiles(TBatchList& list) {
   for (int i = 0; i < 26; ++i) paths.push_back(fmt::format("/home/ana/Pictures/2023 Lisbon/IMG_{:04}.JPG", 412 + i));
   paths.push_back("/home/ana/Pictures/2023 Lisbon/IMG_0415.CR2");
   paths.push_back("/home/ana/Pictures/2023 Lisbon/notes from the trip.txt");
-  list.AddPaths(paths, false, nullptr);
+  for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, true));
   for (int i = 0; i < list.GetCount(); ++i) {
     TRenInfo& item = list.GetItem(i);
     item.Size = 2'400'000 + 37'113 * i;
@@ -46,9 +46,9 @@ void FillFiles(TBatchList& list) {
 }
 
 void FillFolders(TBatchList& list) {
-  list.AddPaths({"/home/ana/Pictures/2023 Lisbon", "/home/ana/Pictures/2023 Porto", "/home/ana/Pictures/2024 Madeira",
-                 "/home/ana/Pictures/scans"},
-                true, nullptr);
+  for (const char* path : {"/home/ana/Pictures/2023 Lisbon", "/home/ana/Pictures/2023 Porto",
+                           "/home/ana/Pictures/2024 Madeira", "/home/ana/Pictures/scans"})
+    list.Add(std::make_unique<TRenInfo>(path, false));
   const char* const names[] = {"2023-05 Lisbon", "2023-06 Porto", "2024-02 Madeira", "scans"};
   for (int i = 0; i < list.GetCount(); ++i) {
     TRenInfo& item = list.GetItem(i);

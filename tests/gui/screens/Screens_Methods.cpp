@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 
 #include "core/Config.h"
 #include "engine/BatchMethod.h"
@@ -19,7 +20,10 @@
 
 namespace qorv::screens {
 
-QORV_SCREEN("main-methods") {
+namespace {
+
+
+std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
@@ -27,7 +31,7 @@ QORV_SCREEN("main-methods") {
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
-  window->resize(1100, 700);
+  window->resize(width, height);
   auto add = [&](const char* id) {
     window->AddNewMethod(*FindMethodClass(id), false);
     return window->MethodList.Count() - 1;
@@ -45,6 +49,17 @@ QORV_SCREEN("main-methods") {
   Config().RecentMethods = {"/home/ana/Presets/Holiday photos.qorv", "/home/ana/Presets/Scans.qorv"};
   window->FillPresetsCombo("Holiday photos");
   window->MethodList.RenumberHeaders();
+  return window;
+}
+
+}  // namespace
+
+QORV_SCREEN("main-methods") { return MethodsWindow(1100, 700); }
+
+// The left side at its narrowest.
+QORV_SCREEN("main-methods-narrow") {
+  auto window = MethodsWindow(900, 600);
+  window->splitMain->setSizes({0, 900});
   return window;
 }
 
