@@ -5,7 +5,13 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <Qsci/qsciscintilla.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include "core/BatchList.h"
+#include "core/RenInfo.h"
 
 #include "GuiTestSupport.h"
 #include "core/Json.h"
@@ -13,9 +19,11 @@
 #include "engine/MethodRegistry.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameListReplaceU.h"
+#include "gui/frames/MethodFrameListU.h"
 #include "gui/frames/MethodFrameRenumberU.h"
 #include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/main/MethodList.h"
+#include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "metadata/MetaData.h"
 
@@ -98,6 +106,17 @@ TUserChange EditCell(int row, int column, const char* text) {
 }
 
 const TFrameCase kFrameCases[] = {
+    {"list",
+     R"({"newnames": "one.jpg\r\ntwo.jpg\r\n", "applyto": "nameandextension"})",
+     {{"cbApplyTo", "Name and extension"}},
+     {{[](TLoadedFrame& f) {
+         auto* editor = f.Get<QsciScintilla>("NewNames");
+         EXPECT_EQ(editor->text(), "one.jpg\ntwo.jpg\n");
+         editor->setCursorPosition(1, 3);
+         QTest::keyClicks(editor->viewport(), "X");
+       },
+       R"({"newnames": "one.jpg\r\ntwoX.jpg\r\n"})"},
+      {Pick("cbApplyTo", 1), R"({"applyto": "extension"})"}}},
     {"listreplace",
      R"j({"replace": ["a", "b=c"], "replacewith": ["x", "(?:y)"], "casesensitive": true,
          "regularexpressions": true, "applyto": "extension"})j",
@@ -352,6 +371,78 @@ TEST_F(MethodFramesBTest, ListReplaceRowsComeAndGoAtOnce) {
   auto& method = dynamic_cast<TBatchMethodListReplace&>(*f.Method);
   EXPECT_TRUE(method.ReplaceText.empty());
   EXPECT_TRUE(method.ReplaceWith.empty());
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(MethodFramesBTest, ListLoadsFileNamesFromAnyListFileAndSavesPlainLines) {
+  TLoadedFrame f("list", TJson::object());
+  auto& frame = dynamic_cast<TMethodFrameList&>(*f.Frame);
+  auto& method = dynamic_cast<TBatchMethodList&>(*f.Method);
+  const std::filesystem::path dir = test::NewTempDir("list");
+  const std::filesystem::path in = dir / "in.txt";
+  std::ofstream(in, std::ios::binary) << "\xEF\xBB\xBF/home/ana/Photos/a b.jpg\r\nc.jpg\r\nC:\\scans\\d.png\re.png";
+
+  services.Answers.push_back(QStringList{});
+  frame.btnLoad->click();
+  EXPECT_EQ(f.Changes, 0) << "cancelled";
+  services.Answers.push_back(QStringList{QString::fromStdString(in.string())});
+  frame.btnLoad->click();
+  EXPECT_EQ(services.Last("open"), "Load list");
+  EXPECT_EQ(method.NewNames, (std::vector<std::string>{"a b.jpg", "c.jpg", "d.png", "e.png"}));
+  EXPECT_EQ(f.Changes, 1);
+
+  const std::filesystem::path out = dir / "out.txt";
+  services.Answers.push_back(QString::fromStdString(out.string()));
+  frame.btnSave->click();
+  EXPECT_EQ(services.Count("yesno"), 0) << "a new file is written without asking";
+  EXPECT_EQ(ReadAll(out), "a b.jpg\nc.jpg\nd.png\ne.png\n");
+
+  frame.NewNames->setText("x");
+  services.Answers.push_back(QString::fromStdString(out.string()));
+  services.Answers.push_back(false);
+  frame.btnSave->click();
+  EXPECT_TRUE(services.Last("yesno").contains(QString::fromStdString(out.string())));
+  EXPECT_EQ(ReadAll(out), "a b.jpg\nc.jpg\nd.png\ne.png\n") << "No writes nothing";
+  services.Answers.push_back(QString::fromStdString(out.string()));
+  services.Answers.push_back(true);
+  frame.btnSave->click();
+  EXPECT_EQ(ReadAll(out), "x\n");
+}
+
+TEST_F(MethodFramesBTest, ListPopulatesFromTheMainWindowsCurrentList) {
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  TQorvMain window(options);
+  for (const char* path : {"/p/photo.jpg", "/p/README"}) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
+  window.FoldersList.Add(std::make_unique<TRenInfo>("/p/holiday.2024", false));
+  const TJson settings = {{"applyto", "extension"}};
+  auto& ui = window.MethodList[window.AddNewMethod(*FindMethodClass("list"), true, &settings)];
+  auto& frame = dynamic_cast<TMethodFrameList&>(*ui.Frame);
+  auto& method = dynamic_cast<TBatchMethodList&>(*ui.Method);
+
+  frame.btnPopulate->click();
+  EXPECT_EQ(services.Count("yesno"), 0) << "an empty editor is filled without asking";
+  EXPECT_EQ(method.NewNames, (std::vector<std::string>{".jpg", ""}));
+
+  services.Answers.push_back(false);
+  frame.cbApplyTo->setCurrentIndex(0);
+  frame.btnPopulate->click();
+  EXPECT_EQ(services.Count("yesno"), 1);
+  EXPECT_EQ(frame.NewNames->text(), ".jpg\n\n");
+
+  services.Answers.push_back(true);
+  frame.btnPopulate->click();
+  EXPECT_EQ(method.NewNames, (std::vector<std::string>{"photo", "README"}));
+
+  window.SetItemMode(false);
+  frame.cbApplyTo->setCurrentIndex(1);
+  services.Answers.push_back(true);
+  frame.btnPopulate->click();
+  EXPECT_EQ(method.NewNames, std::vector<std::string>{"holiday.2024"}) << "folders give their whole name";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ QWidget* TMethodFrame::MakeFormPanel(const char* name, QFormLayout*& form) {
   return panel;
 }
 
-QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& applyTo, QToolButton*& condition) {
+QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& applyTo, QToolButton** condition) {
   auto* panel = new QWidget(this);
   panel->setObjectName("pnlApplyTo");
   auto* layout = new QHBoxLayout(panel);
@@ -66,11 +66,10 @@ QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& applyTo, QToolButton*& condi
   applyTo = new QComboBox(panel);
   applyTo->setObjectName("cbApplyTo");
   applyToLabel_->setBuddy(applyTo);
-  condition = MakeConditionButton();
   layout->addWidget(applyToLabel_);
   layout->addWidget(applyTo);
   layout->addStretch();
-  layout->addWidget(condition);
+  if (condition) layout->addWidget(*condition = MakeConditionButton());
   return panel;
 }
 

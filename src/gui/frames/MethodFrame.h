@@ -72,8 +72,9 @@ class TMethodFrame : public QWidget {
   QToolButton* MakeConditionButton();
   // A panel of the frame named Name, laid out as a form without margins.
   QWidget* MakeFormPanel(const char* name, QFormLayout*& form);
-  // The bottom row of most frames, pnlApplyTo: "Apply to:", the combo ApplyTo and the condition button.
-  QWidget* MakeApplyToPanel(QComboBox*& applyTo, QToolButton*& condition);
+  // The bottom row of most frames, pnlApplyTo: "Apply to:", the combo ApplyTo and, when Condition is given, the
+  // condition button.
+  QWidget* MakeApplyToPanel(QComboBox*& applyTo, QToolButton** condition = nullptr);
   // A button that opens the tag window for Target.
   QToolButton* MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox = nullptr);
   // The condition button, re-read from the method's condition.

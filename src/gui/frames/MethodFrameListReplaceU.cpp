@@ -72,7 +72,7 @@ TMethodFrameListReplace::TMethodFrameListReplace(QWidget* parent) : TMethodFrame
   layout->addWidget(chkCaseSensitive);
   layout->addWidget(chkRegularExpressions);
 
-  layout->addWidget(MakeApplyToPanel(cbApplyTo, btnCondition));
+  layout->addWidget(MakeApplyToPanel(cbApplyTo, &btnCondition));
   retranslate();
 
   ValuesTimer = new TDebounceTimer(300, this);

@@ -46,7 +46,7 @@ TMethodFrameRenumber::TMethodFrameRenumber(QWidget* parent) : TMethodFrameOf(par
   pnlPadding = MakeFormPanel("pnlPadding", form);
   AddFormRow(*form, lblPadding, "lblPadding", cbPadding, "cbPadding");
   AddFormRow(*form, lblLength, "lblLength", edtLength, "edtLength");
-  pnlApplyTo = MakeApplyToPanel(cbApplyTo, btnCondition);
+  pnlApplyTo = MakeApplyToPanel(cbApplyTo, &btnCondition);
   for (QWidget* panel : {pnlNumber, pnlRelativeNumber, pnlAbsoluteNumber, pnlPadding, pnlApplyTo})
     layout->addWidget(panel);
   layout->addStretch();

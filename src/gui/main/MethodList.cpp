@@ -13,6 +13,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameListReplaceU.h"
+#include "gui/frames/MethodFrameListU.h"
 #include "gui/frames/MethodFrameRenumberU.h"
 #include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/main/MethodHeaderFrameU.h"
@@ -34,6 +35,7 @@ using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 // The editor frame of each method id. Ids without one get the generic frame until every frame exists.
 const std::map<std::string, TFrameMaker>& FrameMakers() {
   static const std::map<std::string, TFrameMaker> makers = {
+      {"list", &MakeFrame<TMethodFrameList>},
       {"listreplace", &MakeFrame<TMethodFrameListReplace>},
       {"renumber", &MakeFrame<TMethodFrameRenumber>},
       {"timestamp", &MakeFrame<TMethodFrameTimestamp>},

@@ -48,4 +48,9 @@ QORV_SCREEN("frame-listreplace") {
                          "casesensitive": true})");
 }
 
+QORV_SCREEN("frame-list") {
+  return std::make_unique<TFrameScreen>(
+      "list", R"({"newnames": "Beach 01.jpg\r\nBeach 02.jpg\r\nSunset.jpg\r\n", "applyto": "nameandextension"})");
+}
+
 }  // namespace qorv::screens
