@@ -394,6 +394,7 @@ TEST_F(MethodFramesBTest, ListLoadsFileNamesFromAnyListFileAndSavesPlainLines) {
   EXPECT_EQ(services.Last("open"), "Load list");
   EXPECT_EQ(method.NewNames, (std::vector<std::string>{"a b.jpg", "c.jpg", "d.png", "e.png"}));
   EXPECT_EQ(f.Changes, 1);
+  EXPECT_EQ(frame.GetSummary(), "");
 
   const std::filesystem::path out = dir / "out.txt";
   services.Answers.push_back(QString::fromStdString(out.string()));
