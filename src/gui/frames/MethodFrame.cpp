@@ -1,5 +1,6 @@
 #include "gui/frames/MethodFrame.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +67,14 @@ QToolButton* TMethodFrame::MakeConditionButton() {
   return conditionButton_;
 }
 
+QWidget* TMethodFrame::MakeFormPanel(const char* name, QFormLayout*& form) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(name);
+  form = new QFormLayout(panel);
+  form->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
 QToolButton* TMethodFrame::MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {
   auto* button = new QToolButton(this);
   button->setText("<>");
@@ -91,7 +100,7 @@ void TMethodFrame::retranslate() {
   applyTo_->setCurrentIndex(std::max(0, index));
 }
 
-QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition) {
+QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition, QToolButton** condition) {
   auto* panel = Named(new QWidget(this), "pnlApplyTo");
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +111,11 @@ QWidget* TMethodFrame::MakeApplyToPanel(QComboBox*& cbApplyTo, bool withConditio
   layout->addWidget(label);
   layout->addWidget(cbApplyTo);
   layout->addStretch();
-  if (withCondition) layout->addWidget(MakeConditionButton());
+  if (withCondition) {
+    QToolButton* button = MakeConditionButton();
+    layout->addWidget(button);
+    if (condition) *condition = button;
+  }
   return panel;
 }
 

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <charconv>
@@ -32,6 +33,7 @@
 
 #include "gui/app/QorvApplication.h"
 
+class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QToolButton;
@@ -80,12 +82,15 @@ class TMethodFrame : public QWidget {
  protected:
   // The "{if}" button: runs the condition dialog for the method and shows whether its condition is active.
   QToolButton* MakeConditionButton();
+  // A panel of the frame named Name, laid out as a form without margins.
+  QWidget* MakeFormPanel(const char* name, QFormLayout*& form);
   // A button that opens the tag window for Target.
   QToolButton* MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox = nullptr);
   // The condition button, re-read from the method's condition.
   void UpdateConditionButton();
-  // The bottom panel "pnlApplyTo": "Apply to:" with CbApplyTo (filled), then the condition button when asked.
-  QWidget* MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition = true);
+  // The bottom panel "pnlApplyTo": "Apply to:" with CbApplyTo (filled), then the condition button when asked
+  // (into Condition, when given).
+  QWidget* MakeApplyToPanel(QComboBox*& cbApplyTo, bool withCondition = true, QToolButton** condition = nullptr);
   // A panel named Name with a grid for its rows (for AddRow).
   QWidget* MakePanel(const char* name, QGridLayout*& grid);
   // A number edit that may hold tags, named Name, its step buttons named UpDownName.
@@ -153,6 +158,11 @@ class TControlBinder {
                            if (ec == std::errc() && end == text.data() + text.size() && !text.empty())
                              m.*field = value;
                          }});
+  }
+
+  // Any other control: Load and Store copy between it and the method; the frame connects its change signal.
+  void Bind(QObject* control, std::function<void(Method&)> load, std::function<void(Method&)> store) {
+    bindings_.push_back({control, std::move(load), std::move(store)});
   }
 
   void Load(Method& method) const {

@@ -13,12 +13,16 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameAddU.h"
+#include "gui/frames/MethodFrameListReplaceU.h"
+#include "gui/frames/MethodFrameListU.h"
 #include "gui/frames/MethodFrameMoveU.h"
 #include "gui/frames/MethodFrameNewCaseU.h"
 #include "gui/frames/MethodFrameRemovePatternU.h"
 #include "gui/frames/MethodFrameRemoveU.h"
+#include "gui/frames/MethodFrameRenumberU.h"
 #include "gui/frames/MethodFrameReplaceU.h"
 #include "gui/frames/MethodFrameSwapU.h"
+#include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/frames/MethodFrameTrimU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 
@@ -40,13 +44,17 @@ using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 const std::map<std::string, TFrameMaker>& FrameMakers() {
   static const std::map<std::string, TFrameMaker> makers = {
       {"add", &MakeFrame<TMethodFrameAdd>},
+      {"list", &MakeFrame<TMethodFrameList>},
+      {"listreplace", &MakeFrame<TMethodFrameListReplace>},
       {"move", &MakeFrame<TMethodFrameMove>},
-      {"remove", &MakeFrame<TMethodFrameRemove>},
       {"newcase", &MakeFrame<TMethodFrameNewCase>},
-      {"replace", &MakeFrame<TMethodFrameReplace>},
+      {"remove", &MakeFrame<TMethodFrameRemove>},
       {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
-      {"trim", &MakeFrame<TMethodFrameTrim>},
+      {"renumber", &MakeFrame<TMethodFrameRenumber>},
+      {"replace", &MakeFrame<TMethodFrameReplace>},
       {"swap", &MakeFrame<TMethodFrameSwap>},
+      {"timestamp", &MakeFrame<TMethodFrameTimestamp>},
+      {"trim", &MakeFrame<TMethodFrameTrim>},
   };
   return makers;
 }

@@ -1,0 +1,143 @@
+#include "gui/frames/MethodFrameListU.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+#include "core/BatchList.h"
+#include "core/Errors.h"
+#include "core/RenInfo.h"
+#include "core/Stuff_Text.h"
+#include "core/Utf8.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
+#include "gui/main/TQorvMain.h"
+#include "platform/AtomicFile.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsLoad("tmethodframelist.btnload.caption", "Load list");
+const TResourceString rsSave("tmethodframelist.btnsave.caption", "Save list");
+const TResourceString rsPopulate("tmethodframelist.btnpopulate.caption", "Populate list");
+const TResourceString rsTextList("tmethodframelist.textlist", "Text list");
+const TResourceString rsAll("tmethodframelist.all", "All");
+const TResourceString rsOverwrite("tmethodframelist.overwrite",
+                                  "Overwrite file?\n\nYou are about to overwrite the file \"%1\". Do you want to "
+                                  "continue?");
+const TResourceString rsPopulateQuestion("tmethodframelist.populatequestion",
+                                         "Populate the text box with the original names of the items in the list?");
+
+// Every line ends with LF, so that a last empty line (an item without extension) survives the way back.
+std::string LinesText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+QString ListFilter() { return Tr(rsTextList) + " (*.txt);;" + Tr(rsAll) + " (*)"; }
+
+// The item's original name as the list shows it for ApplyTo; a folder always gives its whole name.
+std::string OriginalName(const TRenInfo& item, TApplyTo applyTo) {
+  if (!item.isFile()) return std::string(item.Name());
+  switch (applyTo) {
+    case TApplyTo::Name: return std::string(item.Name());
+    case TApplyTo::Extension: return std::string(item.Extension());
+    default: return std::string(item.Name()) + std::string(item.Extension());
+  }
+}
+
+}  // namespace
+
+TMethodFrameList::TMethodFrameList(QWidget* parent) : TMethodFrameOf(parent) {
+  auto* layout = new QVBoxLayout(this);
+  pnlEditor = new QWidget(this);
+  pnlEditor->setObjectName("pnlEditor");
+  auto* editor = new QVBoxLayout(pnlEditor);
+  editor->setContentsMargins(0, 0, 0, 0);
+  NewNames = new QsciScintilla(pnlEditor);
+  NewNames->setObjectName("NewNames");
+  NewNames->setMinimumHeight(160);
+  TAppGuiHelper::SetupScriptEditor(*NewNames);
+  editor->addWidget(NewNames);
+  layout->addWidget(pnlEditor);
+
+  pnlButtons = new QWidget(this);
+  pnlButtons->setObjectName("pnlButtons");
+  auto* buttons = new QHBoxLayout(pnlButtons);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (auto [button, name] : {std::pair{&btnLoad, "btnLoad"}, std::pair{&btnSave, "btnSave"},
+                              std::pair{&btnPopulate, "btnPopulate"}}) {
+    *button = new QPushButton(pnlButtons);
+    (*button)->setObjectName(name);
+    buttons->addWidget(*button);
+  }
+  buttons->addStretch();
+  layout->addWidget(pnlButtons);
+
+  pnlApplyTo = MakeApplyToPanel(cbApplyTo, false);
+  layout->addWidget(pnlApplyTo);
+  retranslate();
+
+  Binder.Bind(
+      NewNames, [this](TBatchMethodList& m) { SetLines(m.NewNames); },
+      [this](TBatchMethodList& m) { m.NewNames = TextToLines(NewNames->text().toStdString()); });
+  Binder.Bind(cbApplyTo, &TBatchMethodList::ApplyTo);
+  FinishBindings();
+  connect(NewNames, &QsciScintilla::textChanged, this, Guarded([this] { ControlChanged(); }));
+  connect(btnLoad, &QPushButton::clicked, this, Guarded([this] { btnLoadClick(); }));
+  connect(btnSave, &QPushButton::clicked, this, Guarded([this] { btnSaveClick(); }));
+  connect(btnPopulate, &QPushButton::clicked, this, Guarded([this] { btnPopulateClick(); }));
+}
+
+void TMethodFrameList::retranslate() {
+  TMethodFrameOf::retranslate();
+  btnLoad->setText(Tr(rsLoad));
+  btnSave->setText(Tr(rsSave));
+  btnPopulate->setText(Tr(rsPopulate));
+}
+
+void TMethodFrameList::ApplyColorMode() { TAppGuiHelper::ApplyEditorColors(*NewNames); }
+
+void TMethodFrameList::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyTo); }
+
+// The editor's change signal runs the change handler.
+void TMethodFrameList::SetLines(const std::vector<std::string>& lines) {
+  NewNames->setText(QString::fromStdString(LinesText(lines)));
+}
+
+void TMethodFrameList::btnLoadClick() {
+  const QStringList files = GuiServices().ChooseOpenFiles(this, Tr(rsLoad), QString(), ListFilter());
+  if (files.isEmpty()) return;
+  QFile file(files.first());
+  if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot read " + files.first().toStdString());
+  const QByteArray bytes = file.readAll();
+  std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  text.remove_prefix(Utf8BomLength(text));
+  // Lists from other systems end lines with CR LF and may name folders with "\".
+  std::vector<std::string> lines = TextToLines(text);
+  for (std::string& line : lines)
+    if (const std::size_t delim = line.find_last_of("/\\"); delim != std::string::npos) line.erase(0, delim + 1);
+  SetLines(lines);
+}
+
+void TMethodFrameList::btnSaveClick() {
+  const QString path = GuiServices().ChooseSaveFile(this, Tr(rsSave), QString(), ListFilter(), "txt", false);
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) && !GuiServices().AskYesNo(this, Tr(rsOverwrite).arg(path))) return;
+  WriteFileAtomic(path.toStdString(), LinesText(TextToLines(NewNames->text().toStdString())));
+}
+
+void TMethodFrameList::btnPopulateClick() {
+  if (!NewNames->text().trimmed().isEmpty() && !GuiServices().AskYesNo(this, Tr(rsPopulateQuestion))) return;
+  std::vector<std::string> lines;
+  if (auto* main = qobject_cast<TQorvMain*>(window()))
+    for (const TRenInfo* item : main->CurrentList->Items())
+      lines.push_back(OriginalName(*item, static_cast<TApplyTo>(cbApplyTo->currentIndex())));
+  SetLines(lines);
+}
+
+}  // namespace qorv
