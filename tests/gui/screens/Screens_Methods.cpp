@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
+#include <filesystem>
+
 
 #include "core/Config.h"
+#include "core/Stuff_AppFiles.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
@@ -27,6 +30,8 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
   Config().Language = "en";  // else the window asks for one in a real dialog
+  // An earlier screen's window may have left its method list behind; this one starts from none.
+  std::filesystem::remove(GetAppFilePath(TAppFileKind::LastMethodsFile));
   TQorvMainOptions options;
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
