@@ -98,7 +98,10 @@ TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {
   EXPECT_EQ(services.Last("url"), QString::fromUtf8(ProgramWebAddress) + "/forum_show");
   window.mniCheckNewVersion->trigger();
   EXPECT_EQ(services.Last("error"), "Error\n\nCould not check for updates.");
-  for (const char* name : {"mniUndoBatch", "mniJSConsole"}) EXPECT_FALSE(window.findChild<QAction*>(name)->isEnabled());
+  EXPECT_FALSE(window.findChild<QAction*>("mniJSConsole")->isEnabled());
+  const int dialogs = services.Count("dialog");
+  window.findChild<QAction*>("mniUndoBatch")->trigger();
+  EXPECT_EQ(services.Count("dialog"), dialogs + 1) << "Undo batch opens the undo window";
 }
 
 TEST_F(TQorvMainToolsTest, FirstShowingShowsAStoredNoticeWithoutRequest) {

@@ -239,6 +239,7 @@ class TQorvMain : public QMainWindow {
   // Settings: after OK the batch modes are refilled, the settings applied and every item read again.
   void mniSettingsClick();
   void mniAboutClick();
+  void mniUndoBatchClick();
   // The analysis of every item of the shown list, then a test run.
   void ReadItemsAgain();
   // At the first showing; the check's end runs on the GUI thread inside TUpdateCheck.

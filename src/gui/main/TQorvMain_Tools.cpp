@@ -14,6 +14,7 @@
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
+#include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -38,6 +39,10 @@ void TQorvMain::SetLanguageAtCreation() {
 void TQorvMain::BuildToolCommands() {
   mniSettings->setEnabled(true);
   connect(mniSettings, &QAction::triggered, this, Guarded([this] { mniSettingsClick(); }));
+
+  auto* undo = findChild<QAction*>("mniUndoBatch");
+  undo->setEnabled(true);
+  connect(undo, &QAction::triggered, this, Guarded([this] { mniUndoBatchClick(); }));
 
   auto* popupHelp = findChild<QMenu*>("PopupHelp");
   auto* about = findChild<QAction*>("mniAbout");
@@ -68,6 +73,11 @@ void TQorvMain::mniSettingsClick() {
   TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
   ApplySettings();
   ReadItemsAgain();
+}
+
+void TQorvMain::mniUndoBatchClick() {
+  TUndoBatchForm dialog(this);
+  GuiServices().ExecDialog(dialog);
 }
 
 void TQorvMain::mniAboutClick() {
