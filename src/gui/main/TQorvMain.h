@@ -240,7 +240,8 @@ class TQorvMain : public QMainWindow {
   void mniSettingsClick();
   void mniAboutClick();
   void mniUndoBatchClick();
-  // The analysis of every item of the shown list, then a test run.
+  // The "Refresh" command, also run after a dialog that changed item data: every item of the shown list analysed
+  // again, then a test run.
   void ReadItemsAgain();
   // At the first showing; the check's end runs on the GUI thread inside TUpdateCheck.
   void StartUpdateCheck();

@@ -653,14 +653,7 @@ void TQorvMain::BuildPopups() {
   QAction* override = add(PopupList, "mniOverrideNewName", rsOverride, [] {});
   override->setShortcut(QKeySequence(Qt::Key_F2));
   override->setEnabled(false);
-  add(PopupList, "Refresh1", rsRefreshList, [this] {
-    if (CurrentList->GetCount() > 0) {
-      WaitForExifTool();
-      CurrentList->Analyse(0, CurrentList->GetCount());
-      RefreshRows(false, false, 0, CurrentList->GetCount() - 1);
-    }
-    if (!AutoRefresh->isChecked()) RunBatch(true);
-  });
+  add(PopupList, "Refresh1", rsRefreshList, [this] { ReadItemsAgain(); });
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
   ItemsHelper->ItemsPopup = PopupList;
 

@@ -154,6 +154,12 @@ void TQorvMain::RefreshRows(bool forceTest, bool debounce, int first, int last) 
   UpdateStatusBar();
 }
 
+void TQorvMain::ReadItemsAgain() {
+  WaitForExifTool();
+  CurrentList->Analyse(0, CurrentList->GetCount());
+  RefreshRows(true, false, 0, -1);
+}
+
 void TQorvMain::ShowPreRenaming() {
   TPreRenaming dialog(CurrentList->GetCount(), this);
   int active = 0;

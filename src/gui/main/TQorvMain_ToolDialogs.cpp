@@ -15,7 +15,7 @@ void TQorvMain::ConnectToolDialogs() {
   };
   connect(command("mniGPSValues"), &QAction::triggered, this, Guarded([this] {
             // Every item read again with a test run, as the list menu's Refresh does.
-            OpenGPSValues(this, *CurrentList, [this] { findChild<QAction*>("Refresh1")->trigger(); });
+            OpenGPSValues(this, *CurrentList, [this] { ReadItemsAgain(); });
           }));
   connect(command("mniCommandLine"), &QAction::triggered, this, Guarded([this] { OpenCommandLine(this); }));
   // Hidden in the menu band; enabled for when it is shown.
