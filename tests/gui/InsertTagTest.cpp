@@ -180,7 +180,9 @@ TEST_F(InsertTagTest, MoreListsTheLoadedKeysOfThePagesKind) {
   TMetaData read;
   read.SetFileTypes({mftImage});
   read.AddValue("QtstPickerLens", "x");
-  read.AddValue("AUTHOR", "y");  // listed on the page already
+  // Listed on the page already, in another letter case. The registry keeps a key's first spelling for the whole
+  // program, so the key is one that no other test stores.
+  read.AddValue("IMG SUBSEC", "y");
   tags.ToggleMore(image);
   EXPECT_TRUE(tags.IsMoreExpanded(image));
   EXPECT_EQ(tags.MoreToggle(image)->text(), "- Less -");
@@ -188,7 +190,7 @@ TEST_F(InsertTagTest, MoreListsTheLoadedKeysOfThePagesKind) {
   const std::vector<TBLabel*> lines = tags.Lines(image);
   EXPECT_NE(LineOf(tags, image, "<QtstPickerLens>"), nullptr);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](TBLabel* l) { return l->InsertText.compare("<Author>", Qt::CaseInsensitive) == 0; }),
+                          [](TBLabel* l) { return l->InsertText.compare("<Img SubSec>", Qt::CaseInsensitive) == 0; }),
             1);
   EXPECT_EQ(LineOf(tags, TInsertTag::tpAudio, "<QtstPickerLens>"), nullptr);
 
