@@ -9,6 +9,8 @@
 #include "gui/app/Colors.h"
 #include "gui/app/CommandLineController.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/InsertTagWndU.h"
+#include "gui/frames/MethodFrame.h"
 #include "gui/main/TQorvMain.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   AppColorMode = ColorModeFromSetting(Config().ColorMode);
   ApplyAppStyle(AppColorMode);
   InitColors();
+  // Before the window: its frames enable their insert-tag buttons only when a tag window exists.
+  TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
   // Qt has taken its own options (-platform ...) out of argv.
   TQorvMainOptions options;
   for (int i = 1; i < argc; ++i) options.Args << QString::fromLocal8Bit(argv[i]);
