@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/InsertTagWndU.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -262,6 +264,54 @@ TEST_F(TQorvMainListTest, RemoveByPattern) {
   EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
 }
 
+// The pattern commands ask the tag window, titled with the command, then act on its answer.
+TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
+  AddFiles({"abc.txt", "xy.txt", "Ab.jpg"});
+  QString title, prefilled;
+  bool regexOffered = false;
+  QString answer;
+  bool answerRegex = false;
+  services.OnDialog = [&](QDialog& dialog) {
+    auto& w = dynamic_cast<TInsertTagWnd&>(dialog);
+    title = w.windowTitle();
+    prefilled = w.edtPattern->text();
+    regexOffered = !w.chkUseRegularExpressions->isHidden();
+    w.edtPattern->setText(answer);
+    w.chkUseRegularExpressions->setChecked(answerRegex);
+    w.accept();
+    return w.result();
+  };
+  auto trigger = [&](const char* name) { window.PopupList->findChild<QAction*>(name)->trigger(); };
+
+  answer = "^a";
+  answerRegex = true;
+  trigger("mniUnmarkByPattern");
+  EXPECT_EQ(title, "Unmark by pattern...");
+  EXPECT_TRUE(regexOffered);
+  EXPECT_FALSE(window.FilesList.GetItem(0).FMarked);
+  EXPECT_TRUE(window.FilesList.GetItem(1).FMarked);
+  EXPECT_TRUE(window.FilesList.GetItem(2).FMarked);  // a regular expression as typed
+
+  answer = "<Ext>";
+  trigger("mniSortByPattern");
+  EXPECT_FALSE(regexOffered);
+  EXPECT_EQ(Names(), "Ab.jpg abc.txt xy.txt ");
+
+  answer = "y";
+  answerRegex = false;
+  trigger("mniRemoveByPattern");
+  EXPECT_EQ(Names(), "Ab.jpg abc.txt ");
+
+  window.lstItems->setFocus();
+  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
+  window.FilesList.GetItem(1).NewName = "new.txt";
+  answer = "<Name>-1";
+  QTest::keyClick(window.lstItems, Qt::Key_F2);
+  EXPECT_EQ(prefilled, "new.txt");
+  EXPECT_FALSE(regexOffered);
+  EXPECT_EQ(window.FilesList.GetItem(1).NewNameOverride, "abc-1");
+}
+
 TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   AddFiles({"a.txt", "b.jpg", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt"});
   window.MarkByPattern(false, true, "*.txt", false);  // mark the ones not matching: only b.jpg stays marked
@@ -401,7 +451,7 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   window.PopupListPopup();
   EXPECT_TRUE(entry("Button2")->isEnabled());
   EXPECT_TRUE(window.mniListUp->isEnabled());
-  EXPECT_FALSE(entry("mniOverrideNewName")->isEnabled());  // waits for the pattern window
+  EXPECT_TRUE(entry("mniOverrideNewName")->isEnabled());
   EXPECT_EQ(window.mniSortByColumn->actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
   window.mniListUp->trigger();
   EXPECT_EQ(Names(), "b.txt a.txt c.txt ");

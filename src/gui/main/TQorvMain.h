@@ -194,6 +194,11 @@ class TQorvMain : public QMainWindow {
   void MarkByPattern(bool unmark, bool notMatching, const std::string& pattern, bool isRegex);
   void SortByPattern(const std::string& pattern);
   void OverrideNewName(const std::string& pattern);
+  // The list commands that ask for a pattern first (the tag window, titled Caption).
+  void mniRemoveByPatternClick(const QString& caption);
+  void MarkByPatternClick(bool unmark, bool notMatching, const QString& caption);
+  void mniSortByPatternClick(const QString& caption);
+  void mniOverrideNewNameClick(const QString& caption);
   void RandomizeSorting();
   void ListSaveClick();
   void mniMoreColumnsClick();
@@ -315,6 +320,7 @@ class TQorvMain : public QMainWindow {
   QMenu* PopupColumns = nullptr;
   QMenu* PopupSmallMenuOptions = nullptr;
   QMenu* mniSortByColumn = nullptr;
+  QAction* mniOverrideNewName = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -623,9 +623,11 @@ void TQorvMain::BuildPopups() {
   add(mark, "mniMarkNone", rsMarkNone, [h] { h->SetMarked(false, false); });
   add(mark, "mniInverseMarks", rsInverseMarks, [h] { h->InverseMarks(); });
   mark->addSeparator();
-  add(mark, "mniMarkByPattern", rsMarkByPattern, [] {})->setEnabled(false);
-  add(mark, "mniUnmarkByPattern", rsUnmarkByPattern, [] {})->setEnabled(false);
-  add(mark, "mniMarkNotMatchingPattern", rsMarkNotMatching, [] {})->setEnabled(false);
+  add(mark, "mniMarkByPattern", rsMarkByPattern, [this] { MarkByPatternClick(false, false, Tr(rsMarkByPattern)); });
+  add(mark, "mniUnmarkByPattern", rsUnmarkByPattern,
+      [this] { MarkByPatternClick(true, false, Tr(rsUnmarkByPattern)); });
+  add(mark, "mniMarkNotMatchingPattern", rsMarkNotMatching,
+      [this] { MarkByPatternClick(false, true, Tr(rsMarkNotMatching)); });
   add(PopupList, "mniMarkSelected", rsMarkSelected, [h] { h->SetMarked(true, true); });
   add(PopupList, "mniUnmarkSelected", rsUnmarkSelected, [h] { h->SetMarked(false, true); });
   PopupList->addSeparator();
@@ -644,15 +646,18 @@ void TQorvMain::BuildPopups() {
     ItemsHelper->RemoveUnmarked();
     UpdateSelectionCommands();
   });
-  add(remove, "mniRemoveByPattern", rsRemoveByPattern, [] {})->setEnabled(false);
+  add(remove, "mniRemoveByPattern", rsRemoveByPattern, [this] { mniRemoveByPatternClick(Tr(rsRemoveByPattern)); });
   QMenu* sort = sub(PopupList, "mniSortByPopup", rsSortBy);
   mniSortByColumn = sub(sort, "mniSortByColumn", rsSortByColumn);
-  add(sort, "mniSortByPattern", rsSortByPattern, [] {})->setEnabled(false);
+  add(sort, "mniSortByPattern", rsSortByPattern, [this] { mniSortByPatternClick(Tr(rsSortByPattern)); });
   add(sort, "mniRandomizeSorting", rsRandomize, [this] { RandomizeSorting(); });
   PopupList->addSeparator();
-  QAction* override = add(PopupList, "mniOverrideNewName", rsOverride, [] {});
-  override->setShortcut(QKeySequence(Qt::Key_F2));
-  override->setEnabled(false);
+  mniOverrideNewName =
+      add(PopupList, "mniOverrideNewName", rsOverride, [this] { mniOverrideNewNameClick(Tr(rsOverride)); });
+  mniOverrideNewName->setShortcut(QKeySequence(Qt::Key_F2));
+  // F2 in the grid, not only while the menu is open.
+  mniOverrideNewName->setShortcutContext(Qt::WidgetShortcut);
+  lstItems->addAction(mniOverrideNewName);
   add(PopupList, "Refresh1", rsRefreshList, [this] { ReadItemsAgain(); });
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
   ItemsHelper->ItemsPopup = PopupList;

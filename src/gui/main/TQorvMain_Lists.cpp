@@ -22,6 +22,7 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CustomizeCols.h"
+#include "gui/dialogs/InsertTagWndU.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/TQorvMain.h"
@@ -99,7 +100,8 @@ void TQorvMain::ClearList() {
 
 void TQorvMain::UpdateSelectionCommands() {
   const bool current = ItemsHelper->CurrentItem() != nullptr;
-  for (QAction* action : {mniListUp, mniListDown, mniListTop, mniListBottom}) action->setEnabled(current);
+  for (QAction* action : {mniListUp, mniListDown, mniListTop, mniListBottom, mniOverrideNewName})
+    action->setEnabled(current);
 }
 
 void TQorvMain::RemoveByPattern(const std::string& pattern, bool isRegex) {
@@ -127,6 +129,34 @@ void TQorvMain::OverrideNewName(const std::string& pattern) {
   if (!ItemsHelper->CurrentItem()) return;
   ItemsHelper->OverrideNewName(pattern);
   SchedulePreview();
+}
+
+void TQorvMain::mniRemoveByPatternClick(const QString& caption) {
+  if (CurrentList->GetCount() == 0) return;
+  bool regex = false;
+  if (const auto pattern = TInsertTagWnd::AskPattern(this, caption, {}, &regex)) {
+    RemoveByPattern(*pattern, regex);
+    return;
+  }
+  ItemsHelper->RefreshGrid();
+  UpdateSelectionCommands();
+}
+
+void TQorvMain::MarkByPatternClick(bool unmark, bool notMatching, const QString& caption) {
+  bool regex = false;
+  if (const auto pattern = TInsertTagWnd::AskPattern(this, caption, {}, &regex))
+    MarkByPattern(unmark, notMatching, *pattern, regex);
+}
+
+void TQorvMain::mniSortByPatternClick(const QString& caption) {
+  if (const auto pattern = TInsertTagWnd::AskPattern(this, caption, {}, nullptr)) SortByPattern(*pattern);
+}
+
+void TQorvMain::mniOverrideNewNameClick(const QString& caption) {
+  const TRenInfo* item = ItemsHelper->CurrentItem();
+  if (!item) return;
+  if (const auto pattern = TInsertTagWnd::AskPattern(this, caption, QString::fromStdString(item->NewName), nullptr))
+    OverrideNewName(*pattern);
 }
 
 void TQorvMain::RandomizeSorting() {
@@ -196,7 +226,7 @@ void TQorvMain::PopupColumnsPopup() {
 void TQorvMain::PopupListPopup() {
   const bool current = ItemsHelper->CurrentItem() != nullptr;
   for (const char* name : {"Button2", "Open1", "mniOpenContainingFolder", "mniSaveToTextFile", "Clear1",
-                           "mniMarkSelected", "mniUnmarkSelected"})
+                           "mniMarkSelected", "mniUnmarkSelected", "mniOverrideNewName"})
     if (auto* action = PopupList->findChild<QAction*>(name)) action->setEnabled(current);
   for (const char* name : {"mniSave", "mniMoveSelected", "mniMark"})
     if (auto* menu = PopupList->findChild<QMenu*>(name)) menu->menuAction()->setEnabled(current);
