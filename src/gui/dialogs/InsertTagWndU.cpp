@@ -157,6 +157,7 @@ TInsertTagWnd::TInsertTagWnd(QWidget* owner) : QDialog(owner) {
   pnlRegExDescription = new QScrollArea(pnlPattern);
   pnlRegExDescription->setObjectName("pnlRegExDescription");
   pnlRegExDescription->setWidgetResizable(true);
+  pnlRegExDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* sheet = new QWidget;
   sheet->setObjectName("RegExSheet");
   auto* sheetGrid = new QGridLayout(sheet);
@@ -169,6 +170,7 @@ TInsertTagWnd::TInsertTagWnd(QWidget* owner) : QDialog(owner) {
     symbol->setTextFormat(Qt::PlainText);
     auto* description = new QLabel(sheet);
     description->setObjectName("RegExDescription");
+    description->setWordWrap(true);
     sheetGrid->addWidget(symbol, row, 0);
     sheetGrid->addWidget(description, row, 1);
   }
@@ -292,6 +294,8 @@ void TInsertTagWnd::chkUseRegularExpressionsClick() {
   const bool shown = regexCheckBox_ && chkUseRegularExpressions->isChecked();
   lblMetaCharRegEx->setVisible(shown);
   pnlRegExDescription->setVisible(shown);
+  // A hidden cheat sheet leaves its width to the picker.
+  if (auto* grid = qobject_cast<QGridLayout*>(pnlPattern->layout())) grid->setColumnStretch(1, shown ? 2 : 0);
   ValidationTimer->Restart();
 }
 

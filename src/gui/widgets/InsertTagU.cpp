@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -590,8 +591,13 @@ void TInsertTag::ToggleMore(TPage page) {
   box.Expanded = !box.Expanded;
   if (box.Expanded) {
     RebuildMoreLines(page);
+    // Once laid out: as much of the box as fits, its toggle never scrolled out at the top.
     if (page != tpDoc)
-      QTimer::singleShot(0, box.Area, [area = box.Area, more = box.MoreBox] { area->ensureWidgetVisible(more); });
+      QTimer::singleShot(0, box.Area, [area = box.Area, more = box.MoreBox] {
+        QScrollBar* bar = area->verticalScrollBar();
+        const int bottom = more->geometry().bottom() - area->viewport()->height();
+        bar->setValue(std::min(more->y(), std::max(bar->value(), bottom)));
+      });
   } else {
     for (TBLabel* line : box.MoreLines) line->hide();
     box.MoreNote->hide();
