@@ -104,6 +104,10 @@ TEST_F(InsertTagWndTest, StatusLineReportsTheFirstProblem) {
     EXPECT_TRUE(w.chkUseRegularExpressions->isHidden());
     EXPECT_TRUE(w.pnlRegExDescription->isHidden());
     EXPECT_EQ(StatusAfterTyping(w, "a(b"), "");
+    // F1 opens the topic of the picker's page.
+    w.Tags->SetPageIndex(TInsertTag::tpGPS);
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_TRUE(services.Last("url").endsWith("/tags_gps")) << services.Last("url").toStdString();
     return QDialog::Rejected;
   });
   TInsertTagWnd plain;
