@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -40,6 +41,10 @@ TEST_F(WidgetsTest, LinkLabelLooksAndActsLikeALink) {
   EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
   EXPECT_TRUE(label.font().underline());
   EXPECT_EQ(label.palette().color(QPalette::WindowText), label.palette().color(QPalette::Link));
+  label.setEnabled(false);
+  EXPECT_EQ(label.palette().color(QPalette::Disabled, QPalette::WindowText),
+            QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+  label.setEnabled(true);
   QSignalSpy spy(&label, &TLinkLabel::clicked);
   QTest::mouseClick(&label, Qt::LeftButton);
   QTest::mouseClick(&label, Qt::RightButton);

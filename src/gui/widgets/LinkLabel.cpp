@@ -23,11 +23,16 @@ void TLinkLabel::changeEvent(QEvent* event) {
 }
 
 void TLinkLabel::ApplyLinkColor() {
-  const QColor link = palette().color(QPalette::Link);
-  if (palette().color(QPalette::WindowText) == link) return;
+  // A disabled link keeps the greyed text, so that it does not invite a click.
   QPalette p = palette();
-  p.setColor(QPalette::WindowText, link);
-  setPalette(p);
+  bool changed = false;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const QColor link = p.color(group, QPalette::Link);
+    if (p.color(group, QPalette::WindowText) == link) continue;
+    p.setColor(group, QPalette::WindowText, link);
+    changed = true;
+  }
+  if (changed) setPalette(p);
 }
 
 }  // namespace qorv
