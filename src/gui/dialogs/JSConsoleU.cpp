@@ -94,7 +94,8 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, QWidget* parent) : QDialog
   row->addWidget(edtMatch);
   row->addWidget(edtMatchNumber);
   row->addSpacing(12);
-  row->addWidget(lblDesc, 1);
+  row->addWidget(lblDesc);
+  row->addStretch(1);
 
   Editor = Named(new QsciScintilla(this), "Editor");
   TAppGuiHelper::SetupScriptEditor(*Editor);

@@ -46,7 +46,7 @@ TfrmJSScript::TfrmJSScript(QWidget* parent) : QDialog(parent) {
 
   pnlTop = Named(new QWidget(this), "pnlTop");
   auto* top = new QVBoxLayout(pnlTop);
-  top->setContentsMargins(0, 0, 0, 0);
+  top->setContentsMargins(0, 0, 0, 4);
   lblDescriptionPreScript = Named(new QLabel(pnlTop), "lblDescriptionPreScript");
   captions_.Add(lblDescriptionPreScript, rsPreScript);
   lblDescriptionScript = Named(new QLabel(pnlTop), "lblDescriptionScript");
@@ -66,7 +66,7 @@ TfrmJSScript::TfrmJSScript(QWidget* parent) : QDialog(parent) {
   TEditPopup::Install(*Editor);
   lblScriptEnd = Named(new QLabel(pnlClient), "lblScriptEnd");
   for (QLabel* label : {lblScriptBegin, lblScriptEnd}) {
-    label->setFont(Editor->font());
+    label->setFont(Editor->lexer()->defaultFont());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->hide();
   }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include "gui/app/GuiHelper.h"
@@ -165,8 +166,8 @@ void TMethodFrameScript::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyT
 
 void TMethodFrameScript::SetupEditor() {
   TAppGuiHelper::SetupScriptEditor(*Editor);
-  lblScriptTop->setFont(Editor->font());
-  lblScriptBottom->setFont(Editor->font());
+  lblScriptTop->setFont(Editor->lexer()->defaultFont());
+  lblScriptBottom->setFont(Editor->lexer()->defaultFont());
 }
 
 void TMethodFrameScript::btnApplyClick() {
