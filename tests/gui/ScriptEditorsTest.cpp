@@ -214,6 +214,11 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   }
   TfrmJSScript window;
   window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.Editor->setFocus();
+  QTest::keyClick(window.Editor, Qt::Key_F1);
+  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/scriptwindow")) << services.Last("url").toStdString();
   window.btnClose->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
