@@ -165,10 +165,11 @@ std::string TBatchMethodNewCase::ConvertLocation(TTagParser& parser, const std::
 }
 
 void TBatchMethodNewCase::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   int status = kStatusOK;
   std::string pattern;
   if (NewCaseLocation == TNewCaseLocation::Pattern) {
-    pattern = context.TagParser().PrepareTags(Pattern);
+    pattern = parser.PrepareTags(Pattern);
     status = TTagParser::ValidateTags(Pattern);
   }
   TRegexCache regexCache;
@@ -182,7 +183,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, TBatchRunContext& context) {
     const std::string work = GetWorkText(item, ApplyTo);
     if (work.empty()) continue;
     try {
-      SetWorkText(item, ApplyTo, ConvertLocation(context.TagParser(), work, pattern, static_cast<int>(i), item, regexCache));
+      SetWorkText(item, ApplyTo, ConvertLocation(parser, work, pattern, static_cast<int>(i), item, regexCache));
     } catch (const ERegexError& e) {
       GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);
