@@ -1,6 +1,7 @@
 #include "engine/BatchMethod_Script_QuickJS.h"
 
 #include <cfenv>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>

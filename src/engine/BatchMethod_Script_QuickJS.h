@@ -8,9 +8,7 @@
 // them and the runner keeps them for the script console.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/BatchMethod.h"
 

@@ -81,7 +81,6 @@ class TTagParser {
   // How many AddTag calls the table holds, and how many names (blank-free aliases included).
   std::size_t RegistrationCount() const { return Registrations; }
   std::size_t KeyCount() const { return Tags.size(); }
-  TBatchRunContext& Context() const { return context_; }
 
   // The values "<Rand>" gave out since the last PrepareTags.
   std::unordered_set<std::string> RandomValues;
