@@ -25,7 +25,7 @@ Lines AfterTitle(Lines out) {
   return out;
 }
 
-// Two folders of files, each with a pair (one name, two extensions) and a subfolder of its own.
+// A new folder holding files of the given names.
 fs::path MakeFolder(const Lines& names) {
   const fs::path dir = fs::canonical(test::NewTempDir());
   test::MakeFiles(dir, names);
@@ -42,6 +42,7 @@ TEST(RunContext, RunsInOneProcessMatchFreshProcesses) {
           R"( "script": "seen++; log(seen); return item.newBasename + '_' + seen + app.parseTags('<Inc Nr:7>');"})",
           R"("pairrename": true)")
           .string();
+  // Two item lists, each with a pair (one name, two extensions) and a subfolder of its own.
   const fs::path first = MakeFolder({"IMG_1.jpg", "IMG_1.CR2", "b.txt", "sub/c.txt", "sub/d.txt"});
   const fs::path second = MakeFolder({"x.txt", "y.txt", "deep/IMG_2.jpg", "deep/IMG_2.CR2", "deep/z.txt"});
   const auto args = [&](const fs::path& dir) { return Lines{"-v", "-e", methods, "-p", dir.string(), "-s"}; };
