@@ -22,7 +22,7 @@ namespace qorv::bench {
 class TPrefixMethod : public TBatchMethod {
  public:
   std::string GetDisplayName() const override { return "Prefix"; }
-  void Apply(TRenInfoSpan items, bool) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext&) override {
     for (TRenInfo* item : items) item->NewName.insert(0, "r_");
   }
   void LoadFromStrings(const TNameValueList&) override {}

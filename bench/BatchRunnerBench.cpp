@@ -32,7 +32,7 @@ using bench::TPrefixMethod;
 class TSameNameMethod : public TBatchMethod {
  public:
   std::string GetDisplayName() const override { return "Same name"; }
-  void Apply(TRenInfoSpan items, bool) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext&) override {
     for (TRenInfo* item : items) item->NewName = "photo.jpg";
   }
   void LoadFromStrings(const TNameValueList&) override {}

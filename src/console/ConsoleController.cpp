@@ -1,6 +1,9 @@
 #include "console/ConsoleController.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -24,6 +27,18 @@
 namespace qorv {
 
 namespace {
+
+// QORV_RANDOM_SEED, a whole number, makes the random tags repeat from run to run, so that tests can compare one
+// run with another; users leave it unset and get new values every time.
+std::optional<std::uint32_t> RandomSeedFromEnvironment() {
+  const char* text = std::getenv("QORV_RANDOM_SEED");
+  if (text == nullptr) return std::nullopt;
+  const std::string_view view(text);
+  std::uint32_t seed = 0;
+  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), seed);
+  if (error != std::errc() || end != view.data() + view.size()) return std::nullopt;
+  return seed;
+}
 
 // Items moved or copied there would get folder names that the undo list cannot hold.
 void CheckDestinationIsUtf8(const std::string& destination, bool fromCommandLine) {
@@ -150,6 +165,7 @@ int TConsoleController::Run() {
   if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
   runner_->NameCollisionRule = loaded.Rule.get();
   runner_->PairRename = loaded.PairRename;
+  runner_->RandomSeed = RandomSeedFromEnvironment();
   runner_->Methods.clear();
   for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
 

@@ -148,8 +148,8 @@ void TBatchMethod::CopyBaseTo(TBatchMethod& copy) const {
   copy.Condition.SetActive(Condition.Active());
 }
 
-void TBatchMethod::Execute(TRenInfoSpan items, bool testMode) {
-  if (Active && !items.empty()) Apply(items, testMode);
+void TBatchMethod::Execute(TRenInfoSpan items, TBatchRunContext& context) {
+  if (Active && !items.empty()) Apply(items, context);
 }
 
 void TBatchMethod::LoadFromText(std::string_view text) {

@@ -20,6 +20,7 @@
 
 namespace qorv {
 
+class TBatchRunContext;
 class TRenInfo;
 
 // The items a method works on, addressed by their index in the list being processed.
@@ -63,8 +64,8 @@ class TBatchMethod {
 
   // The translated name users see ("Add", "Trim" ...).
   virtual std::string GetDisplayName() const = 0;
-  // Edits the new names (or new times) of the items.
-  virtual void Apply(TRenInfoSpan items, bool testMode) = 0;
+  // Edits the new names (or new times) of the items, with the tag parser and run state of Context.
+  virtual void Apply(TRenInfoSpan items, TBatchRunContext& context) = 0;
   // The method's own settings in the legacy name=value list.
   virtual void LoadFromStrings(const TNameValueList& list) = 0;
   virtual void SaveToStrings(TNameValueList& list) const = 0;
@@ -79,7 +80,7 @@ class TBatchMethod {
   virtual std::unique_ptr<TBatchMethod> Clone() const = 0;
 
   // Apply, when the method is active and there are items.
-  void Execute(TRenInfoSpan items, bool testMode);
+  void Execute(TRenInfoSpan items, TBatchRunContext& context);
   // The legacy text form 'key:"value";...': "methoddescription", "active" ("1" or absent: active), then
   // LoadFromStrings with the whole list.
   void LoadFromText(std::string_view text);

@@ -7,6 +7,7 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
@@ -16,8 +17,8 @@ const TResourceString rsMethodNameAdd("lang.methodname_add", "Add");
 
 std::string TBatchMethodAdd::GetDisplayName() const { return ResStr(rsMethodNameAdd); }
 
-void TBatchMethodAdd::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodAdd::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string added = parser.PrepareTags(AddText);
   const std::string position = parser.PrepareTags(Position);
   int status = TTagParser::ValidateTags(added);
@@ -27,7 +28,7 @@ void TBatchMethodAdd::Apply(TRenInfoSpan items, bool /*testMode*/) {
     std::string text = GetWorkText(item, ApplyTo);
     int pos = 0;
     try {
-      pos = GetPosition(text, position, index, 1, item, false, Backwards, RegularExpressions);
+      pos = GetPosition(parser, text, position, index, 1, item, false, Backwards, RegularExpressions);
     } catch (const ERegexError& error) {
       GiveRegexError(item, error);
       return;

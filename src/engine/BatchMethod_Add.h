@@ -23,7 +23,7 @@ class TBatchMethodAdd : public TMethodWithSettings<TBatchMethodAdd> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "add"; }
   std::string GetTagText() const override { return Position + ":" + AddText; }
 

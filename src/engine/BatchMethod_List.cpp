@@ -4,6 +4,7 @@
 
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -14,8 +15,8 @@ std::string TBatchMethodList::GetDisplayName() const { return ResStr(rsMethodNam
 
 std::string TBatchMethodList::GetTagText() const { return LinesToText(NewNames); }
 
-void TBatchMethodList::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodList::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::size_t count = std::min(items.size(), NewNames.size());
   // Every line is prepared before any is evaluated, so that <Rand> values differ across the items.
   std::vector<std::string> lines;

@@ -21,7 +21,7 @@ class TBatchMethodList : public TMethodWithSettings<TBatchMethodList> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "list"; }
   std::string GetTagText() const override;
 

@@ -5,6 +5,7 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Batchmethod_Replace.h"
 #include "engine/TagParser.h"
 
@@ -67,8 +68,8 @@ std::string TBatchMethodListReplace::GetTagText() const {
   return LinesToText(ReplaceText) + ":" + LinesToText(ReplaceWith);
 }
 
-void TBatchMethodListReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodListReplace::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   // Only whole pairs take part; the method's own lists stay as they are.
   const std::size_t pairCount = std::min(ReplaceText.size(), ReplaceWith.size());
   std::vector<std::string> search;

@@ -26,7 +26,7 @@ class TBatchMethodListReplace : public TMethodWithSettings<TBatchMethodListRepla
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "listreplace"; }
   std::string GetTagText() const override;
 

@@ -4,6 +4,7 @@
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
@@ -38,8 +39,8 @@ std::string MoveRun(const std::string& s, int from, int count, int to, bool back
 
 std::string TBatchMethodMove::GetDisplayName() const { return ResStr(rsMethodNameMove); }
 
-void TBatchMethodMove::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodMove::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string from = parser.PrepareTags(MoveFrom);
   const std::string to = parser.PrepareTags(MoveTo);
   const std::string count = parser.PrepareTags(MoveCount);
@@ -56,10 +57,10 @@ void TBatchMethodMove::Apply(TRenInfoSpan items, bool /*testMode*/) {
     const int index = static_cast<int>(i);
     const std::string work = GetWorkText(item, ApplyTo);
     try {
-      const int fromPos = GetPosition(work, from, index, 1, item, false, Backwards, RegularExpressions);
+      const int fromPos = GetPosition(parser, work, from, index, 1, item, false, Backwards, RegularExpressions);
       const int toStart = Relative && !RegularExpressions ? fromPos : 1;
-      const int toPos = GetPosition(work, to, index, toStart, item, false, Backwards, RegularExpressions);
-      const int length = GetPosition(work, count, index, fromPos, item, true, Backwards, RegularExpressions);
+      const int toPos = GetPosition(parser, work, to, index, toStart, item, false, Backwards, RegularExpressions);
+      const int length = GetPosition(parser, work, count, index, fromPos, item, true, Backwards, RegularExpressions);
       SetWorkText(item, ApplyTo, MoveRun(work, fromPos, length, toPos, Backwards));
     } catch (const ERegexError& e) {
       GiveRegexError(item, e);

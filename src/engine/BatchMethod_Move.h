@@ -24,7 +24,7 @@ class TBatchMethodMove : public TMethodWithSettings<TBatchMethodMove> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "move"; }
   std::string GetTagText() const override { return MoveFrom + ":" + MoveTo + ":" + MoveCount; }
 

@@ -13,6 +13,7 @@
 #include "core/ResourceStrings.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
@@ -116,8 +117,9 @@ std::string TBatchMethodNewCase::ConvertCase(std::string_view text) const {
   return std::string(text);
 }
 
-std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const std::string& pattern, int index,
-                                                 TRenInfo& item, TRegexCache& regexCache) const {
+std::string TBatchMethodNewCase::ConvertLocation(TTagParser& parser, const std::string& work,
+                                                 const std::string& pattern, int index, TRenInfo& item,
+                                                 TRegexCache& regexCache) const {
   // One character converted on its own.
   const auto convertOne = [&](char32_t cp) {
     std::string one;
@@ -136,7 +138,7 @@ std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const 
         return i == 0 || IsWordSeparator(previous) ? convertOne(cp) : cp;
       });
     case TNewCaseLocation::Pattern: {
-      const std::string search = TagParser().ParseTags(pattern, index, item);
+      const std::string search = parser.ParseTags(pattern, index, item);
       if (!RegularExpressions)
         return search.empty() ? work : ReplaceOccurrence(work, search, ConvertCase(search), false, 0);
       TRegex& regex = regexCache.Get("(" + search + ")", true);
@@ -162,11 +164,12 @@ std::string TBatchMethodNewCase::ConvertLocation(const std::string& work, const 
   return work;
 }
 
-void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodNewCase::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   int status = kStatusOK;
   std::string pattern;
   if (NewCaseLocation == TNewCaseLocation::Pattern) {
-    pattern = TagParser().PrepareTags(Pattern);
+    pattern = parser.PrepareTags(Pattern);
     status = TTagParser::ValidateTags(Pattern);
   }
   TRegexCache regexCache;
@@ -180,7 +183,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, bool /*testMode*/) {
     const std::string work = GetWorkText(item, ApplyTo);
     if (work.empty()) continue;
     try {
-      SetWorkText(item, ApplyTo, ConvertLocation(work, pattern, static_cast<int>(i), item, regexCache));
+      SetWorkText(item, ApplyTo, ConvertLocation(parser, work, pattern, static_cast<int>(i), item, regexCache));
     } catch (const ERegexError& e) {
       GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);

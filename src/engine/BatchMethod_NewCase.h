@@ -10,6 +10,7 @@
 
 namespace qorv {
 
+class TTagParser;
 class TRegexCache;
 
 enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Title = 3 };
@@ -46,7 +47,7 @@ class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   // "casetype" (the older form of type and location), "applyto", "pattern", "regularexpressions".
   void LoadFromStrings(const TNameValueList& list) override;
   std::string GetMethodName() const override { return "newcase"; }
@@ -67,8 +68,8 @@ class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
   // "CaseType not recognized (%s)".
   void SetCaseType(std::string_view text);
   std::string ConvertCase(std::string_view text) const;
-  std::string ConvertLocation(const std::string& work, const std::string& pattern, int index, TRenInfo& item,
-                              TRegexCache& regexCache) const;
+  std::string ConvertLocation(TTagParser& parser, const std::string& work, const std::string& pattern, int index,
+                              TRenInfo& item, TRegexCache& regexCache) const;
 };
 
 }  // namespace qorv

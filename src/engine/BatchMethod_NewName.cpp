@@ -4,6 +4,7 @@
 
 #include "core/RenInfo.h"
 #include "core/Stuff_Numbers.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -12,8 +13,8 @@ const TResourceString rsMethodNameNewName("lang.methodname_newname", "New Name")
 
 std::string TBatchMethodNewName::GetDisplayName() const { return ResStr(rsMethodNameNewName); }
 
-void TBatchMethodNewName::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodNewName::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string mask = parser.PrepareTags(Mask);
   const int status = TTagParser::ValidateTags(mask);
   ForEachSelected(items, status, [&](TRenInfo& item, int index) {

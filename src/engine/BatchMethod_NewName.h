@@ -20,7 +20,7 @@ class TBatchMethodNewName : public TMethodWithSettings<TBatchMethodNewName> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "newname"; }
   std::string GetTagText() const override { return Mask; }
 

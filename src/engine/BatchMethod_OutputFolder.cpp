@@ -2,12 +2,13 @@
 
 #include "core/Paths.h"
 #include "core/RenInfo.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
 
-void TBatchMethodOutputFolder::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodOutputFolder::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string folder = parser.PrepareTags(OutputFolder);
   const int status = TTagParser::ValidateTags(folder);
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -17,7 +17,7 @@ class TBatchMethodOutputFolder : public TMethodWithSettings<TBatchMethodOutputFo
   std::string GetDisplayName() const override { return {}; }
   // Every item gets OutputFolder evaluated for it; a relative result is taken from the item's own folder, with
   // "." and ".." resolved. No condition or checked flag is tested.
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "outputfolder"; }
   std::string GetTagText() const override { return OutputFolder; }
 

@@ -11,6 +11,7 @@
 #include "core/Stuff_Diacritics.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
@@ -72,8 +73,8 @@ const TEnumTableOf<TRemoveType> RemoveTypeTable{{.Texts = kRemoveTypeTexts, .Ign
 
 std::string TBatchMethodRemove::GetDisplayName() const { return ResStr(rsMethodNameRemove); }
 
-void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items) {
-  const std::string prepared = TagParser().PrepareTags(Pattern);
+void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items, TTagParser& parser) {
+  const std::string prepared = parser.PrepareTags(Pattern);
   const std::vector<std::string> terms = SplitTerms(prepared);
   int status = kStatusOK;
   for (const std::string& term : terms)
@@ -82,7 +83,7 @@ void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items) {
   ForEachSelected(items, status, [&](TRenInfo& item, int index) {
     std::string work = GetWorkText(item, ApplyTo);
     for (const std::string& term : terms) {
-      const std::string text = TagParser().ParseTags(term, index, item);
+      const std::string text = parser.ParseTags(term, index, item);
       if (text.empty()) continue;
       work = wildcards ? ReplaceWildcardMatch(work, text, "", CaseSensitive)
                        : ReplaceOccurrence(work, text, "", CaseSensitive, 0);
@@ -91,14 +92,14 @@ void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items) {
   });
 }
 
-std::string TBatchMethodRemove::RemoveFrom(const std::string& work, const std::string& start,
+std::string TBatchMethodRemove::RemoveFrom(TTagParser& parser, const std::string& work, const std::string& start,
                                            const std::string& count, int index, TRenInfo& item,
                                            TRegex* regex) const {
   if (regex) return regex->Replace(work, "", 0, false);
   switch (RemoveType) {
     case TRemoveType::Position: {
-      int from = GetPosition(work, start, index, 1, item, false, Backwards, RegularExpressions);
-      const int length = GetPosition(work, count, index, from, item, true, Backwards, RegularExpressions);
+      int from = GetPosition(parser, work, start, index, 1, item, false, Backwards, RegularExpressions);
+      const int length = GetPosition(parser, work, count, index, from, item, true, Backwards, RegularExpressions);
       if (RegularExpressions) {
         if (from < 1 || length < 1) return work;
         return Utf8Delete(work, from, length);
@@ -128,16 +129,17 @@ std::string TBatchMethodRemove::RemoveFrom(const std::string& work, const std::s
   }
 }
 
-void TBatchMethodRemove::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodRemove::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   if (RemoveType == TRemoveType::Pattern && !RegularExpressions) {
-    ApplyPlainPattern(items);
+    ApplyPlainPattern(items, parser);
     return;
   }
   int status = kStatusOK;
   std::string start, count;
   if (RemoveType == TRemoveType::Position) {
-    start = TagParser().PrepareTags(Start);
-    count = TagParser().PrepareTags(Count);
+    start = parser.PrepareTags(Start);
+    count = parser.PrepareTags(Count);
     status = TTagParser::ValidateTags(start);
     if (status == kStatusOK) status = TTagParser::ValidateTags(count);
   }
@@ -154,7 +156,7 @@ void TBatchMethodRemove::Apply(TRenInfoSpan items, bool /*testMode*/) {
     try {
       // A pattern that does not compile fails here, for each item, with its message.
       SetWorkText(item, ApplyTo,
-                  RemoveFrom(GetWorkText(item, ApplyTo), start, count, index, item, regex ? &*regex : nullptr));
+                  RemoveFrom(parser, GetWorkText(item, ApplyTo), start, count, index, item, regex ? &*regex : nullptr));
     } catch (const ERegexError& e) {
       item.SetErrorCode(kStatusInvalidRegex);
       item.ErrorMessage = e.what();

@@ -10,6 +10,7 @@
 
 namespace qorv {
 
+class TTagParser;
 class TRegex;
 
 enum class TRemoveType : std::uint8_t {
@@ -51,7 +52,7 @@ class TBatchMethodRemove : public TMethodWithSettings<TBatchMethodRemove> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "remove"; }
   std::string GetTagText() const override { return Start + ":" + Count; }
 
@@ -66,10 +67,10 @@ class TBatchMethodRemove : public TMethodWithSettings<TBatchMethodRemove> {
   bool RegularExpressions = false;
 
  private:
-  void ApplyPlainPattern(TRenInfoSpan items);
+  void ApplyPlainPattern(TRenInfoSpan items, TTagParser& parser);
   // Every type but the plain pattern: WorkText edited for one item; raises ERegexError.
-  std::string RemoveFrom(const std::string& workText, const std::string& start, const std::string& count,
-                         int index, TRenInfo& item, TRegex* regex) const;
+  std::string RemoveFrom(TTagParser& parser, const std::string& workText, const std::string& start,
+                         const std::string& count, int index, TRenInfo& item, TRegex* regex) const;
 };
 
 }  // namespace qorv

@@ -57,7 +57,7 @@ const TEnumTableOf<TZeroPadMode> ZeroPadModeTable{{.Texts = kZeroPadTexts}};
 
 std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
 
-void TBatchMethodRenumber::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodRenumber::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
   if (items.empty()) return;
   TRegex regex(NegativeNumbers ? "(-?\\d+)" : "(\\d+)");
   const std::int64_t first = NewNumber;

@@ -42,7 +42,7 @@ class TBatchMethodRenumber : public TMethodWithSettings<TBatchMethodRenumber> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   void LoadFromStrings(const TNameValueList& list) override;
   void SaveToStrings(TNameValueList& list) const override;
   std::string GetMethodName() const override { return "renumber"; }

@@ -24,7 +24,7 @@ class TBatchMethodScript : public TMethodWithSettings<TBatchMethodScript> {
   static constexpr const char* DefaultScript = "return item.newBasename;";
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "script"; }
   std::string GetTagText() const override { return PreScript + ":" + Script; }
 

@@ -1,6 +1,7 @@
 #include "engine/BatchMethod_Script_QuickJS.h"
 
 #include <cfenv>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Dates.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "platform/PlatformUtils.h"
 
@@ -30,36 +32,27 @@ constexpr std::uint64_t kTimePerItem = 10;
 // counts as failed.
 constexpr const char* kErrorWithoutText = "Uncaught exception";
 
-struct TScriptState {
-  const TBatchMethod_Script_QuickJS* Host = nullptr;  // the run in progress
-  std::string ErrorText;
-  std::string ErrorStack;
-  std::vector<std::string> Log;
-  std::uint64_t StartTick = 0;
-  std::uint64_t TimeLimit = kBaseTimeLimit;
+// The run in progress, which the engine's callbacks reach through the opaque pointer of its context.
+struct TScriptRun {
+  TScriptRun(const TBatchMethod_Script_QuickJS& host, TBatchRunContext& context)
+      : Host(host), Context(context), Result(context.Script), StartTick(TPlatformUtils::GetTickCount64()) {
+    Result = TScriptRunResult{};
+    Result.TimeLimit = kBaseTimeLimit + kTimePerItem * host.Items.size();
+  }
+
+  const TBatchMethod_Script_QuickJS& Host;
+  TBatchRunContext& Context;
+  TScriptRunResult& Result;
+  std::uint64_t StartTick;
   bool TimedOut = false;
 };
 
-TScriptState& State() {
-  static TScriptState state;
-  return state;
-}
+TScriptRun& RunOf(JSContext* ctx) { return *static_cast<TScriptRun*>(JS_GetContextOpaque(ctx)); }
 
-void ResetState(const TBatchMethod_Script_QuickJS& host) {
-  TScriptState& state = State();
-  state.Host = &host;
-  state.ErrorText.clear();
-  state.ErrorStack.clear();
-  state.Log.clear();
-  state.StartTick = TPlatformUtils::GetTickCount64();
-  state.TimeLimit = kBaseTimeLimit + kTimePerItem * host.Items.size();
-  state.TimedOut = false;
-}
-
-TRenInfo* ScriptGetItem(std::int32_t index) {
-  const TBatchMethod_Script_QuickJS* host = State().Host;
-  if (host == nullptr || index < 0 || static_cast<std::size_t>(index) >= host->Items.size()) return nullptr;
-  return host->Items[static_cast<std::size_t>(index)];
+TRenInfo* ScriptGetItem(JSContext* ctx, std::int32_t index) {
+  const TRenInfoSpan items = RunOf(ctx).Host.Items;
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
+  return items[static_cast<std::size_t>(index)];
 }
 
 // The engine writes a lone surrogate as the three bytes ED A0..BF xx, which are no UTF-8; each such sequence
@@ -95,7 +88,7 @@ void ClearPendingException(JSContext* ctx) { JS_FreeValue(ctx, JS_GetException(c
 // Takes the pending exception into ErrorText and ErrorStack. A thrown value without a text, or one whose
 // conversion throws again, still fails the run.
 void RecordException(JSContext* ctx) {
-  TScriptState& state = State();
+  TScriptRunResult& state = RunOf(ctx).Result;
   JSValue error = JS_GetException(ctx);
   const std::optional<std::string> text = JSValueToString(ctx, error);
   if (!text) ClearPendingException(ctx);
@@ -126,19 +119,19 @@ JSValue Evaluate(JSContext* ctx, const std::string& source, const char* fileName
 }
 
 void EvalIfNoError(JSContext* ctx, const std::string& source) {
-  if (State().ErrorText.empty()) JS_FreeValue(ctx, Evaluate(ctx, source, "main"));
+  if (RunOf(ctx).Result.ErrorText.empty()) JS_FreeValue(ctx, Evaluate(ctx, source, "main"));
 }
 
-int ScriptInterruptHandler(JSRuntime* /*rt*/, void* /*opaque*/) {
-  TScriptState& state = State();
-  const std::uint64_t elapsed = TPlatformUtils::GetTickCount64() - state.StartTick;
-  if (elapsed < state.TimeLimit) return 0;
+int ScriptInterruptHandler(JSRuntime* /*rt*/, void* opaque) {
+  TScriptRun& run = *static_cast<TScriptRun*>(opaque);
+  const std::uint64_t elapsed = TPlatformUtils::GetTickCount64() - run.StartTick;
+  if (elapsed < run.Result.TimeLimit) return 0;
   // Called again while the engine unwinds: the line goes into the log once, and the engine keeps stopping.
-  if (!state.TimedOut) {
-    state.TimedOut = true;
+  if (!run.TimedOut) {
+    run.TimedOut = true;
     try {
-      state.ErrorText = fmt::format("Script timeout: Running time: {}ms", elapsed);
-      state.Log.push_back(state.ErrorText);
+      run.Result.ErrorText = fmt::format("Script timeout: Running time: {}ms", elapsed);
+      run.Result.Log.push_back(run.Result.ErrorText);
     } catch (const std::exception&) {
       // Out of memory: the engine's own interruption error still ends the run.
     }
@@ -163,7 +156,7 @@ JSValue Native(JSContext* ctx, JSValueConst /*thisVal*/, int argc, JSValueConst*
 // The item the first argument names (null when none); false with the exception pending when it is no number.
 bool ArgItem(JSContext* ctx, JSValueConst arg, std::int32_t& index, TRenInfo*& item) {
   if (JS_ToInt32(ctx, &index, arg) < 0) return false;
-  item = ScriptGetItem(index);
+  item = ScriptGetItem(ctx, index);
   return true;
 }
 
@@ -181,7 +174,7 @@ JSValue AppLog(JSContext* ctx, int argc, JSValueConst* argv) {
     if (i > 1) line += ", ";
     line += *text;
   }
-  State().Log.push_back(line);
+  RunOf(ctx).Result.Log.push_back(line);
   if (item != nullptr) item->FLogText += line + "\r\n";
   return JS_UNDEFINED;
 }
@@ -205,7 +198,7 @@ JSValue ItemNative(JSContext* ctx, int argc, JSValueConst* argv) {
 
 // Prepared anew for every call: a reseed of the random tags per call would repeat their values.
 JSValue ParseTags(JSContext* ctx, TRenInfo& item, std::int32_t index, const std::string& tags, JSValueConst*) {
-  return NewString(ctx, TagParser().ParseTags(TTagParser::PrepareTagText(tags), index, item));
+  return NewString(ctx, RunOf(ctx).Context.TagParser().ParseTags(TTagParser::PrepareTagText(tags), index, item));
 }
 
 JSValue ExifToolValue(JSContext* ctx, TRenInfo& item, std::int32_t, const std::string& tag, JSValueConst*) {
@@ -256,8 +249,9 @@ JSValue SetRenInfoProperty(JSContext* ctx, TRenInfo& item, std::int32_t, const s
   return JS_TRUE;
 }
 
-void RegisterNatives(JSRuntime* rt, JSContext* ctx) {
-  JS_SetInterruptHandler(rt, ScriptInterruptHandler, nullptr);
+void RegisterNatives(JSRuntime* rt, JSContext* ctx, TScriptRun& run) {
+  JS_SetInterruptHandler(rt, ScriptInterruptHandler, &run);
+  JS_SetContextOpaque(ctx, &run);
   struct TNative {
     const char* Name;
     JSCFunction* Function;
@@ -370,12 +364,9 @@ std::string TBatchMethod_Script_QuickJS::BuildItemFunction() const {
          "}";
 }
 
-void TBatchMethod_Script_QuickJS::Run() {
+void TBatchMethod_Script_QuickJS::Run(TBatchRunContext& context) {
   TFloatingPointMask mask;
-  ResetState(*this);
-  struct TEndRun {
-    ~TEndRun() { State().Host = nullptr; }
-  } endRun;
+  TScriptRun run(*this, context);
   const std::string prelude = BuildPrelude();
   const std::string itemFunction = BuildItemFunction();
 
@@ -385,12 +376,12 @@ void TBatchMethod_Script_QuickJS::Run() {
   JS_SetMaxStackSize(rt.get(), kMaxStackSize);
   std::unique_ptr<JSContext, TContextDeleter> ctx(JS_NewContext(rt.get()));
   if (!ctx) return;
-  RegisterNatives(rt.get(), ctx.get());
+  RegisterNatives(rt.get(), ctx.get(), run);
 
   EvalIfNoError(ctx.get(), prelude);
   EvalIfNoError(ctx.get(), PreScript);
   EvalIfNoError(ctx.get(), itemFunction);
-  const std::string& errorText = State().ErrorText;
+  const std::string& errorText = run.Result.ErrorText;
   if (!errorText.empty()) return;
   JSValue global = JS_GetGlobalObject(ctx.get());
   JSValue runItem = JS_GetPropertyStr(ctx.get(), global, "_runItem");
@@ -412,9 +403,5 @@ void TBatchMethod_Script_QuickJS::Run() {
   JS_FreeValue(ctx.get(), runItem);
 }
 
-const std::string& ScriptErrorText() { return State().ErrorText; }
-const std::string& ScriptErrorStack() { return State().ErrorStack; }
-const std::vector<std::string>& ScriptLog() { return State().Log; }
-std::uint64_t ScriptTimeLimit() { return State().TimeLimit; }
 
 }  // namespace qorv

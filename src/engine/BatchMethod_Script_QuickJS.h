@@ -4,23 +4,23 @@
 // the pre-script once, then calls the user's function body once per item and writes what it returns into the
 // item's new name. Scripts reach the items only through six host functions: no files, processes or network.
 //
-// One run at a time: the error and the log of the last run stay in module state until the next run, where the
-// Script method and the script console read them.
+// The error and the log of a run go to its run context (TBatchRunContext::Script), where the Script method reads
+// them and the runner keeps them for the script console.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/BatchMethod.h"
 
 namespace qorv {
 
+class TBatchRunContext;
+
 class TBatchMethod_Script_QuickJS {
  public:
-  // The whole run. Errors never raise: they end the run and are left in ScriptErrorText and ScriptErrorStack;
-  // the items handled before keep the names written so far.
-  void Run();
+  // The whole run, with the tag parser of Context. Errors never raise: they end the run and are left in the
+  // context's ScriptErrorText and ScriptErrorStack; the items handled before keep the names written so far.
+  void Run(TBatchRunContext& context);
 
   // The environment, its lines joined with CR LF.
   std::string BuildPrelude() const;
@@ -34,14 +34,5 @@ class TBatchMethod_Script_QuickJS {
   std::string Script;
   TApplyTo ApplyTo = TApplyTo::Name;
 };
-
-// The text of the error that stopped the last run; empty when it ran through.
-const std::string& ScriptErrorText();
-// The "stack" property of that error (empty when it had none).
-const std::string& ScriptErrorStack();
-// One line per log call of the last run, and the time-out line.
-const std::vector<std::string>& ScriptLog();
-// The last run's time limit in milliseconds: 3000 + 10 per item, for the whole run.
-std::uint64_t ScriptTimeLimit();
 
 }  // namespace qorv

@@ -23,7 +23,7 @@ std::string SwapAround(const std::string& text, const std::string& separator, in
 
 std::string TBatchMethodSwap::GetDisplayName() const { return ResStr(rsMethodNameSwap); }
 
-void TBatchMethodSwap::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodSwap::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
   if (Separator.empty()) return;
   if (Occurrence < 1) Occurrence = 1;
   for (TRenInfo* item : items) {

@@ -21,7 +21,7 @@ class TBatchMethodSwap : public TMethodWithSettings<TBatchMethodSwap> {
 
   std::string GetDisplayName() const override;
   // Works only on items whose status is exactly 100. An Occurrence below 1 becomes 1 for good.
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "swap"; }
   std::string GetTagText() const override { return {}; }
 

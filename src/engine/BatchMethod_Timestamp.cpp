@@ -13,7 +13,7 @@
 #include "core/Stuff_Dates.h"
 #include "core/Stuff_Numbers.h"
 #include "core/Utf8.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -152,7 +152,7 @@ TDateTime TBatchMethodTimestamp::Relative(TRenInfo& item, TDateTime t) const {
   }
 }
 
-void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodTimestamp::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   int status = kStatusOK;
   TDateTime absolute = 0;
   if (Change == TTimestampChange::Absolute &&
@@ -177,7 +177,7 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, bool /*testMode*/) {
     }
   }
 
-  const TDateTime now = BatchRunState().BatchStartTime;
+  const TDateTime now = context.BatchRunState().BatchStartTime;
   for (TRenInfo* itemPtr : items) {
     TRenInfo& item = *itemPtr;
     if (status == kStatusOK && item.FMarked) {

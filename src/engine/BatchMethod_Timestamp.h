@@ -71,7 +71,7 @@ class TBatchMethodTimestamp : public TMethodWithSettings<TBatchMethodTimestamp> 
 
   std::string GetDisplayName() const override;
   // Works on every checked item; no condition is tested.
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "timestamp"; }
   std::string GetTagText() const override { return {}; }
 

@@ -72,7 +72,7 @@ std::string TBatchMethodTrim::Trim(std::string_view text, const std::vector<char
   return std::string(text.substr(chars[first].begin, chars[last - 1].end - chars[first].begin));
 }
 
-void TBatchMethodTrim::Apply(TRenInfoSpan items, bool /*testMode*/) {
+void TBatchMethodTrim::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
   const std::vector<char32_t> set = CharacterSet();
   for (TRenInfo* item : items) {
     if (!Condition.Matches(*item)) continue;

@@ -36,7 +36,7 @@ class TBatchMethodTrim : public TMethodWithSettings<TBatchMethodTrim> {
   static constexpr const char* kDefaultCharacters = " .,_-";
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "trim"; }
   std::string GetTagText() const override { return {}; }
 

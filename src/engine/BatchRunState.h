@@ -1,7 +1,7 @@
 #pragma once
 // What the running batch tells the tags: its items, how many it counts, when it began, and the per-folder counters
-// of "<Inc NrDir>". The runner fills it before the methods run and empties the counters after every run; outside
-// a run the count is 0 and the start time is the moment the state was made or reset.
+// of "<Inc NrDir>". Each run context holds one, which the runner fills before the methods run; outside a run the
+// count is 0 and the start time is the moment the state was made.
 
 #include <cstdint>
 #include <span>
@@ -32,14 +32,8 @@ struct TBatchRunState {
   std::vector<std::int32_t> CheckedBefore;
 
   void ClearFolderCounters();
+  // How many of the first Count work items are checked (Count is clamped to the work list).
+  int CountMarkedItems(int count);
 };
-
-// The one state of the program, made at first use.
-TBatchRunState& BatchRunState();
-// Back to the state outside a run: no items, count 0, start time now, no counters.
-void ResetBatchRunState();
-
-// How many of the first Count work items of the running batch are checked (Count is clamped to the work list).
-int CountMarkedItems(int count);
 
 }  // namespace qorv

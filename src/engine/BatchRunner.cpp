@@ -18,7 +18,7 @@
 #include "core/Undo.h"
 #include "core/Utf8.h"
 #include "engine/BatchMethod_OutputFolder.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/GPSCacher.h"
 #include "engine/NameCollisionRule.h"
 #include "engine/TagParser.h"
@@ -82,12 +82,12 @@ bool EarlierTakes(TNewPathIndex& paths, TRenInfoSpan all, const TRenInfo& item, 
   return false;
 }
 
-// What a run leaves behind in every case: no loaders on the items, no run state, no cached folder counts, and
-// the time it took.
+// What a run leaves behind in every case: no loaders on the items, no run state pointing at them, no cached
+// folder counts, and the time it took.
 class TRunCleanup {
  public:
-  TRunCleanup(TBatchList& items, std::int32_t& elapsedMs)
-      : items_(items), elapsedMs_(elapsedMs), start_(TPlatformUtils::GetTickCount64()) {}
+  TRunCleanup(TBatchList& items, TBatchRunState& state, std::int32_t& elapsedMs)
+      : items_(items), state_(state), elapsedMs_(elapsedMs), start_(TPlatformUtils::GetTickCount64()) {}
   TRunCleanup(const TRunCleanup&) = delete;
   TRunCleanup& operator=(const TRunCleanup&) = delete;
   ~TRunCleanup() {
@@ -95,7 +95,7 @@ class TRunCleanup {
       item->FOnLoadGpsLocation = nullptr;
       item->FOnLoadExifTool = nullptr;
     }
-    ResetBatchRunState();
+    state_ = TBatchRunState();
     ClearFolderCountCache();
     elapsedMs_ = static_cast<std::int32_t>(
         std::min<std::uint64_t>(TPlatformUtils::GetTickCount64() - start_, INT32_MAX));
@@ -103,6 +103,7 @@ class TRunCleanup {
 
  private:
   TBatchList& items_;
+  TBatchRunState& state_;
   std::int32_t& elapsedMs_;
   std::uint64_t start_;
 };
@@ -111,11 +112,17 @@ class TRunCleanup {
 
 TBatchRunner::TBatchRunner() : PairRename(Config().PairRename) {}
 
+TBatchRunner::~TBatchRunner() = default;
+
 void TBatchRunner::Run(bool testMode) {
   if (!Items) throw Exception("No items to process");
   if (!NameCollisionRule) throw Exception("No name-collision rule");
   if (BatchMode != TBatchMode::Rename && !OutputFolderMethod) throw Exception("No output folder");
-  TRunCleanup cleanup(*Items, ElapsedMs);
+  TRunSettings settings = TRunSettings::FromConfig();
+  settings.PairRename = PairRename;
+  context_ = std::make_unique<TBatchRunContext>(settings, RandomSeed);
+  TBatchRunContext& context = *context_;
+  TRunCleanup cleanup(*Items, context.BatchRunState(), ElapsedMs);
   running_ = true;
   exifToolFailed_.clear();
   struct TRunning {
@@ -123,13 +130,16 @@ void TBatchRunner::Run(bool testMode) {
     const TRenInfo* const*& indexedList;
     TNewPathIndex*& rulePaths;
     std::span<const int>& ruleTagIndexes;
+    TBatchRunContext*& ruleContext;
     ~TRunning() {
       running = false;
       indexedList = nullptr;
       rulePaths = nullptr;
       ruleTagIndexes = {};
+      ruleContext = nullptr;
     }
-  } runningGuard{running_, originList_, NameCollisionRule->Paths, NameCollisionRule->TagIndexes};
+  } runningGuard{running_, originList_, NameCollisionRule->Paths, NameCollisionRule->TagIndexes,
+                 NameCollisionRule->Context};
   TestMode = testMode;
   const TRenInfoSpan all = Items->Items();
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
@@ -141,26 +151,27 @@ void TBatchRunner::Run(bool testMode) {
   SuccessCount = 0;
   TUndoList undoList;
   undoList.UndoType = IsFiles ? TUndoType::Files : TUndoType::Folders;
-  TBatchRunState& state = BatchRunState();
+  TBatchRunState& state = context.BatchRunState();
   state.BatchItems = Items;
   state.WorkItems = lists.Work;
-  state.CheckedBefore.clear();
-  state.BatchItemCount = Config().IncNrSkipUnchecked ? CountMarkedItems(static_cast<int>(lists.Work.size()))
-                                                     : static_cast<std::int32_t>(lists.Work.size());
+  state.BatchItemCount = context.Settings.IncNrSkipUnchecked
+                             ? state.CountMarkedItems(static_cast<int>(lists.Work.size()))
+                             : static_cast<std::int32_t>(lists.Work.size());
   state.BatchStartTime = Now();
   lists.Names.reserve(all.size());
   NameCollisionRule->Items = all;
   NameCollisionRule->Paths = &lists.Paths;
   NameCollisionRule->TagIndexes = lists.TagIndexes;
+  NameCollisionRule->Context = &context;
 
   if (!Prepare()) return;
   DoBatchStart();
   if (BatchMode != TBatchMode::Rename) {
-    OutputFolderMethod->Execute(all, TestMode);
+    OutputFolderMethod->Execute(all, context);
     DoMethodDone();
   }
   for (TBatchMethod* method : Methods) {
-    method->Execute(lists.Work, TestMode);
+    method->Execute(lists.Work, context);
     DoMethodDone();
   }
   ApplyPairs(lists);
@@ -206,7 +217,7 @@ void TBatchRunner::Run(bool testMode) {
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
-  const bool pairRename = PairRename && IsFiles;
+  const bool pairRename = context_->Settings.PairRename && IsFiles;
   for (const TPairGroup& group : Items->Groups()) {
     for (std::size_t j = 0; j < group.Members.size(); ++j) {
       TRenInfo* member = group.Members[j];
@@ -471,13 +482,26 @@ bool TBatchRunner::ReadsMetaData() const {
   }
   // The rule reads the sub-second of the items that clash, or evaluates its pattern for them.
   if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(NameCollisionRule)) return true;
-  const TTagParser& parser = TagParser();
+  TBatchRunContext context;
+  const TTagParser& parser = context.TagParser();
   return parser.ReadsMetaData(GetAllTagText()) ||
          (OutputFolderMethod && parser.ReadsMetaData(OutputFolderMethod->GetTagText())) ||
          (NameCollisionRule && parser.ReadsMetaData(NameCollisionRule->Pattern));
 }
 
-void TBatchRunner::FetchGpsPlaces(TRenInfo& item) { LookupGPSLocations(item); }
+void TBatchRunner::FetchGpsPlaces(TRenInfo& item) {
+  LookupGPSLocations(item, context_->BatchRunState());
+}
+
+const std::string& TBatchRunner::ScriptErrorText() const {
+  static const std::string none;
+  return context_ ? context_->ScriptErrorText() : none;
+}
+
+const std::vector<std::string>& TBatchRunner::ScriptLog() const {
+  static const std::vector<std::string> none;
+  return context_ ? context_->ScriptLog() : none;
+}
 
 void TBatchRunner::RunExifTool(TRenInfo& item) {
   if (exifToolFailed_.empty()) {

@@ -10,6 +10,8 @@
 // the event operations.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +24,7 @@ namespace qorv {
 
 class TBatchList;
 class TBatchMethodOutputFolder;
+class TBatchRunContext;
 class TFolderNames;
 class TNameCollisionRule;
 class TUndoJournal;
@@ -34,12 +37,14 @@ class TBatchRunner {
   TBatchRunner();
   TBatchRunner(const TBatchRunner&) = delete;
   TBatchRunner& operator=(const TBatchRunner&) = delete;
-  virtual ~TBatchRunner() = default;
+  virtual ~TBatchRunner();
 
-  // The whole batch. Item problems become statuses; an exception (from a method, the rule or an event) ends the
-  // run with the items as far as they got, after the run's state is cleaned up. A real run creates its undo file
-  // before the first file operation (when it cannot, it raises and changes nothing) and records each operation
-  // in it as it is done; when the file cannot be completed at the end, the run raises after DoBatchEnd.
+  // The whole batch, in a run context of its own (TBatchRunContext) that the methods, the tags and the rule
+  // share, so that nothing of an earlier run reaches it. Item problems become statuses; an exception (from a
+  // method, the rule or an event) ends the run with the items as far as they got, after the run's state is
+  // cleaned up. A real run creates its undo file before the first file operation (when it cannot, it raises and
+  // changes nothing) and records each operation in it as it is done; when the file cannot be completed at the
+  // end, the run raises after DoBatchEnd.
   void Run(bool testMode);
 
   // Every item back to its original name, folder and times with status 100, and the run's loaders installed;
@@ -56,6 +61,10 @@ class TBatchRunner {
   // journal, on failure the item gets 101 with the reason. An item already at Target (rename or move that changes
   // nothing but times) needs no operation. When the journal cannot take the pair, no further item is performed.
   void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item);
+  // What the Script method left in the last run: the error that stopped it (empty when it ran through, or when
+  // no script ran) and one line per log call, for the script console.
+  const std::string& ScriptErrorText() const;
+  const std::vector<std::string>& ScriptLog() const;
   // The tag texts of every method, joined with ":" between non-empty texts.
   std::string GetAllTagText() const;
   // NeedsGps from the methods' texts; always True.
@@ -101,6 +110,8 @@ class TBatchRunner {
   bool PairRename;
   bool NeedsGps = false;
   std::int32_t ElapsedMs = 0;
+  // The source of the random tags for every run; none draws a fresh one each time.
+  std::optional<std::uint32_t> RandomSeed;
 
  private:
   struct TRunLists;
@@ -116,6 +127,8 @@ class TBatchRunner {
   // Whether something that blocks the item's file operation is at Path.
   bool IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const;
 
+  // The run's context; kept after the run for what the script left.
+  std::unique_ptr<TBatchRunContext> context_;
   // Original full path -> position, for IsRenamedAway; made for the list it was last asked about.
   std::unordered_map<std::string_view, int> originIndex_;
   const TRenInfo* const* originList_ = nullptr;

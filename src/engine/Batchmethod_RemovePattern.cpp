@@ -3,6 +3,7 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Batchmethod_Replace.h"
 #include "engine/TagParser.h"
 
@@ -12,8 +13,8 @@ const TResourceString rsMethodNameRemovePattern("lang.methodname_removepattern",
 
 std::string TBatchMethodRemovePattern::GetDisplayName() const { return ResStr(rsMethodNameRemovePattern); }
 
-void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string pattern = parser.PrepareTags(Pattern);
   const TSearchTerms terms = MakeSearchTerms(pattern, RegularExpressions);
 

@@ -22,7 +22,7 @@ class TBatchMethodRemovePattern : public TMethodWithSettings<TBatchMethodRemoveP
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "removepattern"; }
   std::string GetTagText() const override { return Pattern; }
 

@@ -6,6 +6,7 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Numbers.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -45,8 +46,8 @@ std::string BackslashGroupsToDollars(std::string_view replacement) {
 
 std::string TBatchMethodReplace::GetDisplayName() const { return ResStr(rsMethodNameReplace); }
 
-void TBatchMethodReplace::Apply(TRenInfoSpan items, bool /*testMode*/) {
-  TTagParser& parser = TagParser();
+void TBatchMethodReplace::Apply(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string search = parser.PrepareTags(ReplaceText);
   const std::string with = parser.PrepareTags(ReplaceWith);
   const TSearchTerms terms = MakeSearchTerms(search, RegularExpressions);

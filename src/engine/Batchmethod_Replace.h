@@ -26,7 +26,7 @@ class TBatchMethodReplace : public TMethodWithSettings<TBatchMethodReplace> {
   }
 
   std::string GetDisplayName() const override;
-  void Apply(TRenInfoSpan items, bool testMode) override;
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "replace"; }
   std::string GetTagText() const override { return ReplaceText + ":" + ReplaceWith; }
 

@@ -121,8 +121,7 @@ void TGPSCacher::ApplyPlace(TRenInfo& item, const TJson& place) {
   item.GpsLocationFetched = true;
 }
 
-void LookupGPSLocations(TRenInfo& item) {
-  const TBatchRunState& run = BatchRunState();
+void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run) {
   TRenInfo* const alone[] = {&item};
   TGPSCacher cacher(run.BatchItems ? run.BatchItems->Items() : std::span<TRenInfo* const>(alone));
   cacher.FetchAll(item, run.BatchStartTime);

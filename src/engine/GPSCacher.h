@@ -18,6 +18,7 @@
 namespace qorv {
 
 class TRenInfo;
+struct TBatchRunState;
 
 // Positions per request.
 inline constexpr std::size_t kGeoBatchSize = 70;
@@ -26,7 +27,8 @@ inline constexpr int kGeoMaxFailures = 10;
 // A lookup blocks the preview, so it may not take long.
 inline constexpr long kGeoTimeoutMs = 5'000;
 
-// Requests whose reply was no usable JSON, since the program started; only grows.
+// Requests whose reply was no usable JSON, since the program started; only grows. Process-wide on purpose: a
+// server that keeps failing is left alone for the rest of the session, not asked again by every preview.
 extern int GeoFailureCount;
 
 class TGPSCacher {
@@ -62,8 +64,8 @@ class TGPSCacher {
 };
 
 // The place-name loader that the batch runner installs on the items of a run (TRenInfo::FOnLoadGpsLocation):
-// looks up the places of every pending item of the run's items (BatchRunState().BatchItems; Item alone outside a
-// run) at once, at most once per run (TGPSCacher::FetchAll). Item is the one whose place is being read.
-void LookupGPSLocations(TRenInfo& item);
+// looks up the places of every pending item of the run's items (Run.BatchItems; Item alone without them) at
+// once, at most once per run (TGPSCacher::FetchAll). Item is the one whose place is being read.
+void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run);
 
 }  // namespace qorv

@@ -10,6 +10,7 @@
 #include "core/MergeSort.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Numbers.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -47,8 +48,9 @@ bool SortByColumn(TBatchList& items, const TColumn& column, bool descending) {
 
 void SortByTag(TBatchList& items, std::string_view tagText, bool descending) {
   if (TTagParser::ValidateTags(tagText) != kStatusOK) throw Exception(GetStatusText(kStatusInvalidTag));
-  // Not the shared parser: a sort may come while a run uses it.
-  TTagParser parser;
+  // A context of its own: the sort is no part of a run.
+  TBatchRunContext context;
+  TTagParser& parser = context.TagParser();
   const std::string prepared = parser.PrepareTags(tagText);
   SortByKeys(items, [&](TRenInfo& item) { return parser.ParseTags(prepared, 0, item); }, descending);
 }

@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -29,12 +31,18 @@ void InsertBeforeExt(TRenInfo& item, std::string_view insert) {
 }
 
 // Pattern evaluated for the item; nullopt when its tags are unbalanced.
-std::optional<std::string> EvaluatePattern(const std::string& pattern, int index, TRenInfo& item) {
+std::optional<std::string> EvaluatePattern(TTagParser& parser, const std::string& pattern, int index,
+                                           TRenInfo& item) {
   if (TTagParser::ValidateTags(pattern) != kStatusOK) return std::nullopt;
-  return TagParser().ParseTags(TTagParser::PrepareTagText(pattern), index, item);
+  return parser.ParseTags(TTagParser::PrepareTagText(pattern), index, item);
 }
 
 }  // namespace
+
+TTagParser& TNameCollisionRule::Parser() const {
+  if (!Context) throw Exception("No batch run for the name-collision rule");
+  return Context->TagParser();
+}
 
 TNewPathIndex::TNewPathIndex(TRenInfoSpan items)
     : items_(items), entryOf_(items.size()), wanting_(items.size()) {}
@@ -121,19 +129,19 @@ void TNameCollisionRuleAppendNumber::Resolve(TRenInfo& item, int index) {
 }
 
 void TNameCollisionRuleAppendImgSubsec::Resolve(TRenInfo& item, int index) {
-  const std::string subsecond = TagParser().ParseTags("<img subsec>", TagIndex(index), item);
+  const std::string subsecond = Parser().ParseTags("<img subsec>", TagIndex(index), item);
   InsertBeforeExt(item, Separator + subsecond);
 }
 
 void TNameCollisionRuleAppendPattern::Resolve(TRenInfo& item, int index) {
-  const std::optional<std::string> value = EvaluatePattern(Pattern, TagIndex(index), item);
+  const std::optional<std::string> value = EvaluatePattern(Parser(), Pattern, TagIndex(index), item);
   if (!value) return;
   InsertBeforeExt(item, Separator + *value);
   item.SetErrorCode(kStatusOKCollisionRule);
 }
 
 void TNameCollisionRuleNewName::Resolve(TRenInfo& item, int index) {
-  const std::optional<std::string> value = EvaluatePattern(Pattern, TagIndex(index), item);
+  const std::optional<std::string> value = EvaluatePattern(Parser(), Pattern, TagIndex(index), item);
   if (!value) return;
   item.NewName = *value + item.NewExt();
   item.SetErrorCode(kStatusOKCollisionRule);

@@ -18,6 +18,9 @@
 
 namespace qorv {
 
+class TBatchRunContext;
+class TTagParser;
+
 // The items of a batch by new full path, for the duplicate checks of a run, so that many items wanting one path
 // cost no scan of the list per item. It counts the items that the runner marks as wanting their path, and finds
 // the items that want a path. Items are entered when they are first needed: the wanting ones when marked, all
@@ -77,6 +80,8 @@ class TNameCollisionRule {
   // process (a secondary pair member's is its leader's), so that a counter means in a rule what it means in a
   // method. Set by the runner while it runs; without it, the position itself.
   std::span<const int> TagIndexes;
+  // The running batch's context, whose tag parser evaluates the rule's tags; set by the runner while it runs.
+  TBatchRunContext* Context = nullptr;
   std::string Separator = "_";
   // May hold tags.
   std::string Pattern;
@@ -92,6 +97,8 @@ class TNameCollisionRule {
       paths.Update(position);
     }
   }
+  // The parser of Context; raises Exception without one.
+  TTagParser& Parser() const;
   int TagIndex(int index) const {
     return static_cast<std::size_t>(index) < TagIndexes.size() ? TagIndexes[static_cast<std::size_t>(index)] : index;
   }

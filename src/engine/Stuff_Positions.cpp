@@ -84,11 +84,11 @@ int GetPositionByRegex(std::string_view text, std::string_view pattern, int star
   return afterMatch ? Saturate(matchPos - 1) : Saturate(matchPos + length);
 }
 
-int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
-                bool afterMatch, bool fromEnd, bool isRegex) {
+int GetPosition(TTagParser& parser, std::string_view text, std::string_view posText, int itemIndex, int start,
+                TRenInfo& item, bool afterMatch, bool fromEnd, bool isRegex) {
   std::string pos(posText);
   if (!IsDigits(pos)) {
-    pos = TagParser().ParseTags(pos, itemIndex, item);
+    pos = parser.ParseTags(pos, itemIndex, item);
     if (pos.empty() || pos.front() != '"') pos = '"' + pos + '"';
   }
   if (fromEnd && !isRegex) start = Saturate(std::int64_t{CodePoints(text)} + 1 - start);

@@ -9,6 +9,7 @@
 namespace qorv {
 
 class TRenInfo;
+class TTagParser;
 
 // Start below 1 counts as 1. Digits n: AfterMatch gives n, else Start + n - 1. A text (enclosing quotes
 // removed) is searched at or after Start ignoring letter case: AfterMatch gives the characters from Start up to
@@ -24,10 +25,10 @@ int GetPositionFromEnd(std::string_view text, std::string_view posText, int star
 int GetPositionByRegex(std::string_view text, std::string_view pattern, int start, bool afterMatch);
 
 // The entry the methods use. A PosText that is not all digits is a prepared tag text: it is evaluated for Item
-// (ItemIndex from 0) with the shared tag parser and then searched as a text, in double quotes unless it starts
-// with one, so that a tag giving digits is not taken as a number. FromEnd (ignored with IsRegex) counts Start from
-// the end of Text.
-int GetPosition(std::string_view text, std::string_view posText, int itemIndex, int start, TRenInfo& item,
-                bool afterMatch, bool fromEnd, bool isRegex);
+// (ItemIndex from 0) with the run's Parser and then searched as a text, in double quotes unless it starts with
+// one, so that a tag giving digits is not taken as a number. FromEnd (ignored with IsRegex) counts Start from the
+// end of Text.
+int GetPosition(TTagParser& parser, std::string_view text, std::string_view posText, int itemIndex, int start,
+                TRenInfo& item, bool afterMatch, bool fromEnd, bool isRegex);
 
 }  // namespace qorv

@@ -13,7 +13,7 @@
 #include "core/Stuff_Numbers.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 
 namespace qorv {
@@ -82,16 +82,11 @@ TCounterArgs ReadCounterArgs(const TTagArgs& args, std::string_view defaultStart
   return counter;
 }
 
-// The item's position among the counted items: checked ones only when unchecked items are skipped.
-std::int64_t CounterPosition(int itemIndex) {
-  return Config().IncNrSkipUnchecked ? CountMarkedItems(itemIndex) : itemIndex;
-}
-
 // The counter's value padded, when counters are, to the start text and to the digits of the value that the last
 // of Count items gets.
-std::string FormatCounter(std::int64_t value, const TCounterArgs& counter, bool hex,
-                          std::int64_t count = BatchRunState().BatchItemCount) {
-  if (!Config().IncNrZeroPadding) return FormatNumberWidth(value, 1, hex);
+std::string FormatCounter(const TBatchRunContext& context, std::int64_t value, const TCounterArgs& counter, bool hex,
+                          std::int64_t count) {
+  if (!context.Settings.IncNrZeroPadding) return FormatNumberWidth(value, 1, hex);
   const std::int64_t last = counter.Start + counter.Step * (count - 1);
   const int width = std::max(static_cast<int>(counter.StartText.size()), DigitCount(last, hex));
   return FormatNumberWidth(value, width, hex);
@@ -232,13 +227,13 @@ std::string FormatResolutionArg(int pixels, const TRenInfo& item, const TTagArgs
   return FormatNumberArg(pixels, args);
 }
 
-std::string FormatCounterArg(int value, const TTagArgs& args, int count) {
+std::string FormatCounterArg(const TBatchRunContext& context, int value, const TTagArgs& args, int count) {
   if (value < 1) return {};
   int width = 1;
-  if (Config().IncNrZeroPadding) {
+  if (context.Settings.IncNrZeroPadding) {
     width = count >= 1 ? DigitCount(count, false)
                        : std::max(static_cast<int>(TagArg(args, 0).size()),
-                                  DigitCount(BatchRunState().BatchItemCount, false));
+                                  DigitCount(context.BatchRunState().BatchItemCount, false));
   }
   return FormatNumberWidth(value, width);
 }
@@ -248,40 +243,44 @@ std::string FormatFileSizeArg(std::int64_t size, int unit, const TTagArgs& args)
   return FormatNumberArg(static_cast<std::int64_t>(std::ceil(ScaleBytes(size, unit))), args);
 }
 
-std::string IncNrArg(int itemIndex, const TTagArgs& args) {
+std::string IncNrArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args) {
   const TCounterArgs counter = ReadCounterArgs(args, "1");
-  return FormatCounter(counter.Start + counter.Step * CounterPosition(itemIndex), counter, false);
+  return FormatCounter(context, counter.Start + counter.Step * context.CounterPosition(itemIndex), counter, false,
+                       context.BatchRunState().BatchItemCount);
 }
 
-std::string DecNrArg(int itemIndex, const TTagArgs& args) {
+std::string DecNrArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args) {
   const TCounterArgs counter = ReadCounterArgs(args, "1");
+  const std::int64_t count = context.BatchRunState().BatchItemCount;
   // With unchecked items skipped the count holds the checked items only, so the last checked one gets Start.
-  const std::int64_t fromEnd = std::int64_t{BatchRunState().BatchItemCount} - 1 - CounterPosition(itemIndex);
-  return FormatCounter(counter.Start + counter.Step * fromEnd, counter, false);
+  const std::int64_t fromEnd = count - 1 - context.CounterPosition(itemIndex);
+  return FormatCounter(context, counter.Start + counter.Step * fromEnd, counter, false, count);
 }
 
-std::string IncHexArg(int itemIndex, const TTagArgs& args) {
+std::string IncHexArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args) {
   const TCounterArgs counter = ReadCounterArgs(args, "1");
-  return FormatCounter(counter.Start + counter.Step * CounterPosition(itemIndex), counter, true);
+  return FormatCounter(context, counter.Start + counter.Step * context.CounterPosition(itemIndex), counter, true,
+                       context.BatchRunState().BatchItemCount);
 }
 
-std::string IncAlphaArg(int itemIndex, const TTagArgs& args) {
+std::string IncAlphaArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args) {
   const std::string_view start = TagArg(args, 0).empty() ? std::string_view("A") : TagArg(args, 0);
   const bool lowerCase = start[0] >= 'a' && start[0] <= 'z';
-  const std::int64_t value = AlphaToInt(start, lowerCase) + IntArg(args, 1, 1) * CounterPosition(itemIndex);
+  const std::int64_t value =
+      AlphaToInt(start, lowerCase) + IntArg(args, 1, 1) * context.CounterPosition(itemIndex);
   return IntToAlpha(SaturateInt(value), lowerCase);
 }
 
-std::string IncRomanArg(int itemIndex, const TTagArgs& args) {
+std::string IncRomanArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args) {
   const TCounterArgs counter = ReadCounterArgs(args, "1");
-  return IntToRoman(SaturateInt(counter.Start + counter.Step * CounterPosition(itemIndex)));
+  return IntToRoman(SaturateInt(counter.Start + counter.Step * context.CounterPosition(itemIndex)));
 }
 
-std::string IncNrDirArg(const TRenInfo& item, const TTagArgs& args) {
+std::string IncNrDirArg(TBatchRunContext& context, const TRenInfo& item, const TTagArgs& args) {
   const TCounterArgs counter = ReadCounterArgs(args, "1");
   std::int64_t value = 0;
-  if (item.FMarked || !Config().IncNrSkipUnchecked) {
-    TBatchRunState& state = BatchRunState();
+  if (item.FMarked || !context.Settings.IncNrSkipUnchecked) {
+    TBatchRunState& state = context.BatchRunState();
     const auto [entry, added] =
         state.FolderCounterNames.try_emplace(std::string(item.Path()), state.FolderCounters.size());
     if (added) {
@@ -291,7 +290,7 @@ std::string IncNrDirArg(const TRenInfo& item, const TTagArgs& args) {
     }
     value = state.FolderCounters[entry->second];
   }
-  return FormatCounter(value, counter, false, item.isFile() ? item.FilesInDir : item.DirsInDir);
+  return FormatCounter(context, value, counter, false, item.isFile() ? item.FilesInDir : item.DirsInDir);
 }
 
 std::string SubstrArg(const TRenInfo& item, const TTagArgs& args) {

@@ -16,6 +16,7 @@
 
 namespace qorv {
 
+class TBatchRunContext;
 class TRenInfo;
 
 using TTagArgs = std::vector<std::string>;
@@ -71,19 +72,19 @@ std::string FormatNumberArg(std::int64_t value, const TTagArgs& args);
 std::string FormatResolutionArg(int pixels, const TRenInfo& item, const TTagArgs& args);
 // A track or disc number, padded (when counters are) to the digits of Count, else of the batch's item count or
 // the first argument's length; "" below 1.
-std::string FormatCounterArg(int value, const TTagArgs& args, int count);
+std::string FormatCounterArg(const TBatchRunContext& context, int value, const TTagArgs& args, int count);
 // Size in unit 0 bytes .. 4 terabytes, rounded up.
 std::string FormatFileSizeArg(std::int64_t size, int unit, const TTagArgs& args);
 
-// The counters "<Inc Nr:Start:Step>" and friends for the item at ItemIndex of the running batch.
-std::string IncNrArg(int itemIndex, const TTagArgs& args);
-std::string DecNrArg(int itemIndex, const TTagArgs& args);
-std::string IncHexArg(int itemIndex, const TTagArgs& args);
-std::string IncAlphaArg(int itemIndex, const TTagArgs& args);
-std::string IncRomanArg(int itemIndex, const TTagArgs& args);
+// The counters "<Inc Nr:Start:Step>" and friends for the item at ItemIndex of the context's batch.
+std::string IncNrArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args);
+std::string DecNrArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args);
+std::string IncHexArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args);
+std::string IncAlphaArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args);
+std::string IncRomanArg(TBatchRunContext& context, int itemIndex, const TTagArgs& args);
 // One counter per folder of the batch (kept in the run state); an unchecked item gets 0 while unchecked items
 // are skipped. Padded to the digits of the last value the folder's files (or folders) can reach.
-std::string IncNrDirArg(const TRenInfo& item, const TTagArgs& args);
+std::string IncNrDirArg(TBatchRunContext& context, const TRenInfo& item, const TTagArgs& args);
 
 // Part of the new name without extension: positions or texts to find as in Stuff_Positions.h.
 std::string SubstrArg(const TRenInfo& item, const TTagArgs& args);

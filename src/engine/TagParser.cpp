@@ -11,6 +11,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Dates.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "platform/PlatformUtils.h"
 
 namespace qorv {
@@ -22,9 +23,9 @@ TFormatSettings NumberFormatSettings() { return TFormatSettings{".", ",", "", ""
 
 }  // namespace
 
-TTagParser::TTagParser(bool withTagTable) : FormatSettings(NumberFormatSettings()) {
-  std::seed_seq seed{static_cast<std::uint32_t>(TPlatformUtils::GetTickCount64()), std::random_device()()};
-  RandomGenerator.seed(seed);
+TTagParser::TTagParser(TBatchRunContext& context, bool withTagTable)
+    : FormatSettings(NumberFormatSettings()), context_(context) {
+  Reseed();
   Tags.reserve(100);
   if (withTagTable) RegisterTags();
 }
@@ -67,11 +68,18 @@ std::string TTagParser::PrepareTagText(std::string_view text) {
   return result;
 }
 
-std::string TTagParser::PrepareTags(std::string_view text) {
-  if (!text.empty()) {
+void TTagParser::Reseed() {
+  if (context_.RandomSeed) {
+    std::seed_seq seed{*context_.RandomSeed, reseeds_++};
+    RandomGenerator.seed(seed);
+  } else {
     std::seed_seq seed{static_cast<std::uint32_t>(TPlatformUtils::GetTickCount64()), std::random_device()()};
     RandomGenerator.seed(seed);
   }
+}
+
+std::string TTagParser::PrepareTags(std::string_view text) {
+  if (!text.empty()) Reseed();
   RandomValues.clear();
   return PrepareTagText(text);
 }
@@ -229,11 +237,6 @@ std::string TTagParser::ReplaceIllegalChars(std::string value) {
     }
   }
   return result;
-}
-
-TTagParser& TagParser() {
-  static TTagParser parser;
-  return parser;
 }
 
 }  // namespace qorv

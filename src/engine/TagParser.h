@@ -21,6 +21,7 @@
 
 namespace qorv {
 
+class TBatchRunContext;
 class TRenInfo;
 
 // Sets Result to the tag's value; ItemIndex counts from 0 in the list being processed. Any exception it raises
@@ -36,8 +37,9 @@ struct TTagMethod {
 
 class TTagParser {
  public:
-  // Without the tag table the parser knows no tags until AddTag (tests, and the table itself).
-  explicit TTagParser(bool withTagTable = true);
+  // The parser of Context, whose run state the counter, date and random tags read. Without the tag table the
+  // parser knows no tags until AddTag (tests, and the table itself).
+  explicit TTagParser(TBatchRunContext& context, bool withTagTable = true);
   TTagParser(const TTagParser&) = delete;
   TTagParser& operator=(const TTagParser&) = delete;
 
@@ -50,7 +52,8 @@ class TTagParser {
   bool ReadsMetaData(std::string_view text) const;
 
   // The text ready for ParseTags: tag names lower-cased (ASCII), characters below 32 dropped. Reseeds the random
-  // generator (for a non-empty text) and empties RandomValues, so call it once per run, not per item.
+  // generator (for a non-empty text) and empties RandomValues, so call it once per run, not per item. With the
+  // context's seed set, the n-th reseed of a parser draws the same values in every run.
   std::string PrepareTags(std::string_view text);
   // The same text without touching the random state: for texts prepared anew for every item, where a reseed
   // from the clock would repeat random values.
@@ -94,12 +97,12 @@ class TTagParser {
 
   // The tag table's registrations.
   void RegisterTags();
+  void Reseed();
 
+  TBatchRunContext& context_;
   TTagDictionary Tags;
   std::size_t Registrations = 0;
+  std::uint32_t reseeds_ = 0;
 };
-
-// The program's shared parser with the full tag table, made at first use.
-TTagParser& TagParser();
 
 }  // namespace qorv

@@ -17,7 +17,7 @@
 #include "core/Stuff_Numbers.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagArgs.h"
 #include "engine/TagParser.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 enum class TDatePart { Hour, Minute, Second, Year, Month, Day, Unix };
 
-using TDateSource = TDateTime (*)(const TRenInfo&);
+using TDateSource = TDateTime (*)(const TBatchRunContext&, const TRenInfo&);
 
 // A missing date (not above 0) gives "". Offsets in the arguments shift the date first, in the part's own unit
 // unless they name one.
@@ -53,15 +53,15 @@ std::string FormatDatePart(TDateTime source, TDatePart part, const TTagArgs& arg
   return {};
 }
 
-TTagHandler DatePartHandler(TDateSource source, TDatePart part) {
-  return [source, part](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
-    result = FormatDatePart(source(item), part, args);
+TTagHandler DatePartHandler(const TBatchRunContext& context, TDateSource source, TDatePart part) {
+  return [&context, source, part](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    result = FormatDatePart(source(context, item), part, args);
   };
 }
 
-TTagHandler DateTimeHandler(TDateSource source, const char* defaultFormat) {
-  return [source, defaultFormat](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
-    result = FormatDateTimeArg(source(item), args, defaultFormat);
+TTagHandler DateTimeHandler(const TBatchRunContext& context, TDateSource source, const char* defaultFormat) {
+  return [&context, source, defaultFormat](std::string& result, const TTagArgs& args, int, TRenInfo& item) {
+    result = FormatDateTimeArg(source(context, item), args, defaultFormat);
   };
 }
 
@@ -73,13 +73,19 @@ TTagHandler MetaDateHandler(const char* key, const char* defaultFormat) {
   };
 }
 
-TDateTime BatchStart(const TRenInfo&) { return BatchRunState().BatchStartTime; }
-TDateTime Created(const TRenInfo& item) { return item.NewCreatedDate; }
-TDateTime Modified(const TRenInfo& item) { return item.NewModifiedDate; }
+TDateTime BatchStart(const TBatchRunContext& context, const TRenInfo&) {
+  return context.BatchRunState().BatchStartTime;
+}
+TDateTime Created(const TBatchRunContext&, const TRenInfo& item) { return item.NewCreatedDate; }
+TDateTime Modified(const TBatchRunContext&, const TRenInfo& item) { return item.NewModifiedDate; }
 // Folders have no modified-time parts.
-TDateTime FileModified(const TRenInfo& item) { return item.isFile() ? item.NewModifiedDate : 0; }
-TDateTime Media(const TRenInfo& item) { return item.MediaDate; }
-TDateTime MediaPart(const TRenInfo& item) { return item.MediaDate < 1.0 ? 0 : item.MediaDate; }
+TDateTime FileModified(const TBatchRunContext&, const TRenInfo& item) {
+  return item.isFile() ? item.NewModifiedDate : 0;
+}
+TDateTime Media(const TBatchRunContext&, const TRenInfo& item) { return item.MediaDate; }
+TDateTime MediaPart(const TBatchRunContext&, const TRenInfo& item) {
+  return item.MediaDate < 1.0 ? 0 : item.MediaDate;
+}
 
 // Reads the file once per item and argument set.
 TTagHandler CachedFileHandler(TTextCache TRenInfoExtra::*cache,
@@ -226,15 +232,15 @@ void TTagParser::RegisterTags() {
        "month modified", "day modified", "unixtimestamp modified", Modified, FileModified, Modified, kPad},
   };
   for (const TDateTags& tags : dateTags) {
-    add({tags.Date}, DateTimeHandler(tags.Whole, "yyyy-mm-dd"), false, false);
-    add({tags.Time}, DateTimeHandler(tags.Whole, "hh-nn-ss"), false, false);
-    add({tags.Hour}, DatePartHandler(tags.Parts, TDatePart::Hour), false, tags.ZeroPad);
-    add({tags.Min}, DatePartHandler(tags.Parts, TDatePart::Minute), false, tags.ZeroPad);
-    add({tags.Sec}, DatePartHandler(tags.Parts, TDatePart::Second), false, tags.ZeroPad);
-    add({tags.Year}, DatePartHandler(tags.Parts, TDatePart::Year), false, tags.ZeroPad);
-    add({tags.Month}, DatePartHandler(tags.Parts, TDatePart::Month), false, tags.ZeroPad);
-    add({tags.Day}, DatePartHandler(tags.Parts, TDatePart::Day), false, tags.ZeroPad);
-    add({tags.Unix}, DatePartHandler(tags.UnixSource, TDatePart::Unix), false, tags.ZeroPad);
+    add({tags.Date}, DateTimeHandler(context_, tags.Whole, "yyyy-mm-dd"), false, false);
+    add({tags.Time}, DateTimeHandler(context_, tags.Whole, "hh-nn-ss"), false, false);
+    add({tags.Hour}, DatePartHandler(context_, tags.Parts, TDatePart::Hour), false, tags.ZeroPad);
+    add({tags.Min}, DatePartHandler(context_, tags.Parts, TDatePart::Minute), false, tags.ZeroPad);
+    add({tags.Sec}, DatePartHandler(context_, tags.Parts, TDatePart::Second), false, tags.ZeroPad);
+    add({tags.Year}, DatePartHandler(context_, tags.Parts, TDatePart::Year), false, tags.ZeroPad);
+    add({tags.Month}, DatePartHandler(context_, tags.Parts, TDatePart::Month), false, tags.ZeroPad);
+    add({tags.Day}, DatePartHandler(context_, tags.Parts, TDatePart::Day), false, tags.ZeroPad);
+    add({tags.Unix}, DatePartHandler(context_, tags.UnixSource, TDatePart::Unix), false, tags.ZeroPad);
   }
 
   // Image and video facts.
@@ -247,20 +253,20 @@ void TTagParser::RegisterTags() {
       kPad);
   add({"img dpi", "dpi"}, [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.DPI, args); },
       false, kPad);
-  add({"img hour", "video date hour"}, DatePartHandler(MediaPart, TDatePart::Hour), false, kPad);
-  add({"img min", "video date min"}, DatePartHandler(MediaPart, TDatePart::Minute), false, kPad);
-  add({"img sec", "video date sec"}, DatePartHandler(MediaPart, TDatePart::Second), false, kPad);
-  add({"img year", "video date year"}, DatePartHandler(MediaPart, TDatePart::Year), false, kPad);
-  add({"img month", "video date month"}, DatePartHandler(MediaPart, TDatePart::Month), false, kPad);
-  add({"img day", "video date day"}, DatePartHandler(MediaPart, TDatePart::Day), false, kPad);
+  add({"img hour", "video date hour"}, DatePartHandler(context_, MediaPart, TDatePart::Hour), false, kPad);
+  add({"img min", "video date min"}, DatePartHandler(context_, MediaPart, TDatePart::Minute), false, kPad);
+  add({"img sec", "video date sec"}, DatePartHandler(context_, MediaPart, TDatePart::Second), false, kPad);
+  add({"img year", "video date year"}, DatePartHandler(context_, MediaPart, TDatePart::Year), false, kPad);
+  add({"img month", "video date month"}, DatePartHandler(context_, MediaPart, TDatePart::Month), false, kPad);
+  add({"img day", "video date day"}, DatePartHandler(context_, MediaPart, TDatePart::Day), false, kPad);
   add({"img subsec"}, [](std::string& r, A, int, TRenInfo& item) { r = FormatNumberWidth(item.Subsecond, 2); },
       false, kPad);
   add({"img dateoriginal"}, MetaDateHandler("datetimeoriginal", "yyyy-mm-dd"), false, false);
   add({"img timeoriginal"}, MetaDateHandler("datetimeoriginal", "hh-nn-ss"), false, false);
   add({"img datecreate"}, MetaDateHandler("datetimedigitized", "yyyy-mm-dd"), false, false);
   add({"img timecreate"}, MetaDateHandler("datetimedigitized", "hh-nn-ss"), false, false);
-  add({"video date"}, DateTimeHandler(Media, "yyyy-mm-dd"), false, false);
-  add({"video time"}, DateTimeHandler(Media, "hh-nn-ss"), false, false);
+  add({"video date"}, DateTimeHandler(context_, Media, "yyyy-mm-dd"), false, false);
+  add({"video time"}, DateTimeHandler(context_, Media, "hh-nn-ss"), false, false);
 
   // Duration, from the metadata value "duration" in seconds.
   add({"video duration", "duration"},
@@ -278,12 +284,16 @@ void TTagParser::RegisterTags() {
       [](std::string& r, A args, int, TRenInfo& item) { r = FormatYearArg(StrToIntDef(item.id3Year, 0), args); },
       false, kPad);
   add({"id3 track", "audio track"},
-      [](std::string& r, A args, int, TRenInfo& item) { r = FormatCounterArg(item.Track, args, item.TrackCount); },
+      [this](std::string& r, A args, int, TRenInfo& item) {
+        r = FormatCounterArg(context_, item.Track, args, item.TrackCount);
+      },
       false, kPad);
   add({"id3 trackcount", "audio trackcount"},
       [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.TrackCount); }, false, kPad);
   add({"id3 disc", "audio disc"},
-      [](std::string& r, A args, int, TRenInfo& item) { r = FormatCounterArg(item.Disc, args, item.DiscCount); },
+      [this](std::string& r, A args, int, TRenInfo& item) {
+        r = FormatCounterArg(context_, item.Disc, args, item.DiscCount);
+      },
       false, kPad);
   add({"id3 disccount", "audio disccount"},
       [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.DiscCount); }, false, kPad);
@@ -310,19 +320,27 @@ void TTagParser::RegisterTags() {
   // Counters and random values.
   readsMetaData = false;
   add({"num items"},
-      [](std::string& r, A args, int, TRenInfo&) { r = FormatNumberArg(BatchRunState().BatchItemCount, args); },
+      [this](std::string& r, A args, int, TRenInfo&) {
+        r = FormatNumberArg(context_.BatchRunState().BatchItemCount, args);
+      },
       kAlias, kPad);
-  add({"inc nr"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncNrArg(index, args); }, kAlias, kPad);
-  add({"dec nr"}, [](std::string& r, A args, int index, TRenInfo&) { r = DecNrArg(index, args); }, kAlias, kPad);
-  add({"inc alpha"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncAlphaArg(index, args); }, kAlias,
+  add({"inc nr"}, [this](std::string& r, A args, int index, TRenInfo&) { r = IncNrArg(context_, index, args); },
+      kAlias, kPad);
+  add({"dec nr"}, [this](std::string& r, A args, int index, TRenInfo&) { r = DecNrArg(context_, index, args); },
+      kAlias, kPad);
+  add({"inc alpha"},
+      [this](std::string& r, A args, int index, TRenInfo&) { r = IncAlphaArg(context_, index, args); }, kAlias,
       false);
-  add({"inc hex"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncHexArg(index, args); }, kAlias, false);
-  add({"inc roman"}, [](std::string& r, A args, int index, TRenInfo&) { r = IncRomanArg(index, args); }, kAlias,
+  add({"inc hex"}, [this](std::string& r, A args, int index, TRenInfo&) { r = IncHexArg(context_, index, args); },
+      kAlias, false);
+  add({"inc roman"},
+      [this](std::string& r, A args, int index, TRenInfo&) { r = IncRomanArg(context_, index, args); }, kAlias,
       false);
   add({"rand"}, [this](std::string& r, A args, int, TRenInfo&) { r = RandomNumber(*this, args); }, false, kPad);
   add({"rand str"}, [this](std::string& r, A args, int, TRenInfo&) { r = RandomLetters(*this, args); }, kAlias,
       false);
-  add({"inc nrdir"}, [](std::string& r, A args, int, TRenInfo& item) { r = IncNrDirArg(item, args); }, kAlias, false);
+  add({"inc nrdir"}, [this](std::string& r, A args, int, TRenInfo& item) { r = IncNrDirArg(context_, item, args); },
+      kAlias, false);
 }
 
 }  // namespace qorv

@@ -32,8 +32,11 @@ struct TQorvcRun {
 
 inline std::string QorvcPath() { return QORV_BUILD_DIR "/qorvc"; }
 
-inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDir()) {
-  Lines argv = {"-C", workDir.string(), "TZ=UTC", QorvcPath()};
+// Env: further "NAME=value" settings of the environment.
+inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDir(), const Lines& env = {}) {
+  Lines argv = {"-C", workDir.string(), "TZ=UTC"};
+  argv.insert(argv.end(), env.begin(), env.end());
+  argv.push_back(QorvcPath());
   argv.insert(argv.end(), args.begin(), args.end());
   std::string output;
   const ProcessResult result = RunProcess("env", argv, std::chrono::seconds(60), output);

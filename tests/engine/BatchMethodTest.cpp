@@ -18,7 +18,7 @@ namespace {
 class TUpperMethod : public TBatchMethod {
  public:
   std::string GetDisplayName() const override { return "Upper"; }
-  void Apply(TRenInfoSpan items, bool) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext&) override {
     ++applied;
     ForEachSelected(items, status, [&](TRenInfo& item, int) {
       std::string text = GetWorkText(item, ApplyTo);
@@ -73,7 +73,7 @@ TEST(BatchMethod, WorkTextByApplyTo) {
     TUpperMethod method;
     method.ApplyTo = c.applyTo;
     EXPECT_EQ(GetWorkText(file, c.applyTo), c.fileText);
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(file.NewName, c.fileAfter);
     EXPECT_EQ(folder.NewName, "MY.FOLDER");  // a folder is always edited whole
   }
@@ -92,16 +92,16 @@ TEST(BatchMethod, ExecuteAndStatusGates) {
   TRenInfo& a = items.Add("/p/a.txt");
   TRenInfo& b = items.Add("/p/b.txt");
   TUpperMethod method;
-  method.Execute({}, true);
+  test::ExecuteAlone(method, {});
   method.Active = false;
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(method.applied, 0);
 
   // A failed validation reaches only the selected items that hold no error yet.
   method.Active = true;
   method.status = kStatusInvalidTag;
   b.SetErrorCode(kStatusInvalidRegex);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(b.ErrorCode(), kStatusInvalidRegex);
   EXPECT_EQ(a.NewName, "a.txt");
@@ -110,7 +110,7 @@ TEST(BatchMethod, ExecuteAndStatusGates) {
   method.Condition.SetActive(true);
   method.Condition.SetPattern("b");
   method.Condition.SetMatchType(TConditionMatchType::Equals);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.NewName, "a.txt");
   EXPECT_EQ(b.NewName, "B.txt");
 }
@@ -167,7 +167,7 @@ TEST(BatchMethodOutputFolder, ResolvesAgainstEachItemsFolder) {
     TRenInfo& item = items.Add("/p/a.txt");
     TBatchMethodOutputFolder method;
     method.OutputFolder = c.outputFolder;
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(item.NewPath, c.newPath) << c.outputFolder;
   }
 
@@ -177,7 +177,7 @@ TEST(BatchMethodOutputFolder, ResolvesAgainstEachItemsFolder) {
   failed.SetErrorCode(kStatusFileExists);
   TBatchMethodOutputFolder method;
   method.OutputFolder = "<Name";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(ok.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(failed.ErrorCode(), kStatusFileExists);
 

@@ -60,12 +60,12 @@ TEST(BatchMethodAdd, TagsInBothTexts) {
   TBatchMethodAdd method;
   method.Position = "<zzvalue>";  // a tag giving digits is searched as text
   method.AddText = "[<zzvalue>]";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(test::NewNames(items), (Names{"a2[2]bc.txt", "a2bc[c].txt"}));
 }
 
 TEST(BatchMethodAdd, RandomValuesDifferAcrossItems) {
-  if (TagParser().FindTag("rand") == nullptr) GTEST_SKIP() << "the tag table has no <Rand> yet";
+  if (TBatchRunContext().TagParser().FindTag("rand") == nullptr) GTEST_SKIP() << "the tag table has no <Rand> yet";
   TBatchMethodAdd method;
   const Names names = RunMethod(method, R"({"add":"<Rand:1:3>"})", {"a", "a", "a"});
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);

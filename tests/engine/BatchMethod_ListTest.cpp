@@ -36,13 +36,13 @@ TEST(BatchMethodList, ReplacesEveryStatusAndTestsNoCondition) {
   method.NewNames = {"x", "y<"};
   method.Condition.SetActive(true);
   method.Condition.SetPattern("nothing like these");
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(test::NewNames(items), (Names{"x.jpg", "b.jpg [116]"}));
   EXPECT_EQ(items.list[0]->ErrorMessage, "");
 }
 
 TEST(BatchMethodList, RandomValuesDifferAcrossItems) {
-  if (TagParser().FindTag("rand") == nullptr) GTEST_SKIP() << "the tag table has no <Rand> yet";
+  if (TBatchRunContext().TagParser().FindTag("rand") == nullptr) GTEST_SKIP() << "the tag table has no <Rand> yet";
   TBatchMethodList method;
   const Names names = RunMethod(method, R"({"newnames":"<Rand:1:3>\n<Rand:1:3>\n<Rand:1:3>"})", {"a", "a", "a"});
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);

@@ -61,7 +61,7 @@ TEST(BatchMethodMove, TagsAndFailures) {
   method.MoveFrom = "1";
   method.MoveCount = "<zzvalue>";  // up to the text the tag gives
   method.MoveTo = "99";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.NewName, "-ab-yx.txt");
 
   // A regular-expression error: 117 with the message, the name unchanged, the next item still done.
@@ -69,7 +69,7 @@ TEST(BatchMethodMove, TagsAndFailures) {
   method.MoveFrom = "(";
   method.MoveCount = "1";
   a.NewName = "x.txt";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidRegex);
   EXPECT_FALSE(a.ErrorMessage.empty());
   EXPECT_EQ(a.NewName, "x.txt");
@@ -80,7 +80,7 @@ TEST(BatchMethodMove, TagsAndFailures) {
   method.MoveFrom = "1";
   method.MoveTo = "<zzvalue";
   b.SetErrorCode(kStatusFileExists);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(b.ErrorCode(), kStatusInvalidTag);
 }

@@ -100,14 +100,14 @@ TEST(BatchMethodNewCase, TagsAndFailures) {
   method.NewCaseType = TNewCaseType::Upper;
   method.NewCaseLocation = TNewCaseLocation::Pattern;
   method.Pattern = "<zzvalue>";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.NewName, "xABy.txt");
   EXPECT_EQ(b.NewName, "ab.txt");  // no such metadata: the pattern is empty
 
   // A bad expression: 117 with the message, the name unchanged, the next item still tried.
   method.RegularExpressions = true;
   method.Pattern = "[a";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidRegex);
   EXPECT_FALSE(a.ErrorMessage.empty());
   EXPECT_EQ(a.NewName, "xABy.txt");
@@ -116,7 +116,7 @@ TEST(BatchMethodNewCase, TagsAndFailures) {
   // Unbalanced tag brackets: 116 on the items whose status counts as OK.
   a.SetErrorCode(kStatusOKFilePair);
   method.Pattern = "<zzvalue";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(b.ErrorCode(), kStatusInvalidRegex);
 }

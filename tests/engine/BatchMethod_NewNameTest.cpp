@@ -32,13 +32,13 @@ TEST(BatchMethodNewName, MaskPerItemAndStatusGate) {
   items.Add("/p/b.jpg").SetErrorCode(kStatusInvalidRegex);
   TBatchMethodNewName method;
   method.Mask = "<ZZVALUE>_x";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(test::NewNames(items), (Names{"Trip_x.jpg", "_x.jpg [117]"}));
 
   method.Mask = "<zzvalue";
   a.NewName = "a.jpg";
   a.SetErrorCode(kStatusOK);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(test::NewNames(items), (Names{"a.jpg [116]", "_x.jpg [117]"}));  // an error already there stays
 }
 

@@ -83,13 +83,13 @@ TEST(BatchMethodRemove, TagsInPositionsAndPatterns) {
   TBatchMethodRemove method;
   method.Start = "<zzvalue>";  // searched as a text: the run starts after it
   method.Count = "9";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(item.NewName, "12-ab.txt");
 
   item.NewName = "12-ab-34.txt";
   method.RemoveType = TRemoveType::Pattern;
   method.Pattern = "<zzdigits>/-";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(item.NewName, "12ab.txt");
 }
 
@@ -103,7 +103,7 @@ TEST(BatchMethodRemove, FailuresMarkItems) {
   method.RemoveType = TRemoveType::Pattern;
   method.RegularExpressions = true;
   method.Pattern = "(\\d";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   for (TRenInfo* item : items.list) {
     EXPECT_EQ(item->ErrorCode(), kStatusInvalidRegex);
     EXPECT_NE(item->ErrorMessage.find("parenthesis"), std::string::npos) << item->ErrorMessage;
@@ -117,7 +117,7 @@ TEST(BatchMethodRemove, FailuresMarkItems) {
   method.RegularExpressions = false;
   method.Start = "1";
   method.Count = "<zzvalue";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(b.ErrorCode(), kStatusFileExists);
   EXPECT_EQ(a.NewName, "a1.txt");
@@ -125,7 +125,7 @@ TEST(BatchMethodRemove, FailuresMarkItems) {
   a.SetErrorCode(kStatusOK);
   method.RemoveType = TRemoveType::Pattern;
   method.Pattern = "x/<y";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTag);
 }
 

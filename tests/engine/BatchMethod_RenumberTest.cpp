@@ -83,7 +83,7 @@ TEST(BatchMethodRenumber, AbsoluteNumbersFollowListPositions) {
     method.Skip = c.skip;
     method.ZeroPad = c.pad;
     method.NumberLength = 4;
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(items[0].NewName, std::string(c.first) + ".txt");
     EXPECT_EQ(items[1].NewName, std::string(c.second) + ".txt");
     EXPECT_EQ(items[static_cast<std::size_t>(c.count) - 1].NewName, std::string(c.last) + ".txt");
@@ -103,7 +103,7 @@ TEST(BatchMethodRenumber, ConditionLeavesGapsAndSetsNoStatus) {
   method.Condition.SetActive(true);
   method.Condition.SetPattern("a");
   method.Condition.SetMatchType(TConditionMatchType::StartsWith);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(items[0].NewName, "a1.txt");
   EXPECT_EQ(items[1].NewName, "b1.txt");
   EXPECT_EQ(items[2].NewName, "a3.txt");

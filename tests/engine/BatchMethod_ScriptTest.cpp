@@ -72,7 +72,7 @@ TEST(BatchMethodScript, RunsOverEveryItemWhateverTheCondition) {
   loaded.LoadFromJSON(method.SaveToJSON());
   EXPECT_TRUE(loaded.Condition.Active());
   loaded.Script = "return item.newBasename + '_' + index;";
-  loaded.Execute(items.list, true);
+  test::ExecuteAlone(loaded, items.list);
   EXPECT_EQ(a.NewName, "a2_0.jpg");
   EXPECT_EQ(b.NewName, "b_1.jpg");
   EXPECT_EQ(a.ErrorCode(), kStatusOK);
@@ -95,11 +95,12 @@ TEST(BatchMethodScript, ScriptErrorGivesEveryItem124) {
     TBatchMethodScript method;
     method.PreScript = c.preScript;
     method.Script = c.script;
-    method.Execute(items.list, false);
-    ASSERT_NE(ScriptErrorText(), "");
+    TBatchRunContext context;
+    method.Execute(items.list, context);
+    ASSERT_NE(context.ScriptErrorText(), "");
     for (const TRenInfo* item : items.list) {
       EXPECT_EQ(item->ErrorCode(), kStatusInvalidScript) << c.script;
-      EXPECT_EQ(item->ErrorMessage, ScriptErrorText()) << c.script;
+      EXPECT_EQ(item->ErrorMessage, context.ScriptErrorText()) << c.script;
     }
     EXPECT_EQ(a.NewName, c.aName);
     EXPECT_EQ(b.NewName, "b.txt");
@@ -113,12 +114,14 @@ TEST(BatchMethodScript, EndlessLoopStopsAtTheTimeLimit) {
   TBatchMethodScript method;
   // The interruption cannot be caught: the script stops once, whatever it does.
   method.Script = "for (;;) { try { for (;;) {} } catch (e) { log('caught'); } }";
-  method.Execute(items.list, true);
-  EXPECT_EQ(ScriptTimeLimit(), 3020u);
-  EXPECT_EQ(ScriptErrorText(), "InternalError: interrupted");
-  ASSERT_EQ(ScriptLog().size(), 1u);
-  EXPECT_TRUE(ScriptLog()[0].starts_with("Script timeout: Running time: ")) << ScriptLog()[0];
-  EXPECT_TRUE(ScriptLog()[0].ends_with("ms"));
+  TBatchRunContext context;
+  method.Execute(items.list, context);
+  EXPECT_EQ(context.Script.TimeLimit, 3020u);
+  EXPECT_EQ(context.ScriptErrorText(), "InternalError: interrupted");
+  const std::vector<std::string>& log = context.ScriptLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with("Script timeout: Running time: ")) << log[0];
+  EXPECT_TRUE(log[0].ends_with("ms"));
   for (const TRenInfo* item : items.list) {
     EXPECT_EQ(item->ErrorCode(), kStatusInvalidScript);
     EXPECT_EQ(item->ErrorMessage, "InternalError: interrupted");

@@ -47,7 +47,7 @@ TEST(BatchMethodSwap, OnlyItemsWithStatusExactly100) {
   okWithNote.SetErrorCode(kStatusOKFilePair);
   TBatchMethodSwap method;
   method.Separator = "-";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(ok.NewName, "b-a.txt");
   EXPECT_EQ(failed.NewName, "c-d.txt");
   EXPECT_EQ(okWithNote.NewName, "e-f.txt");

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/Stuff_Dates.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/MethodTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -66,12 +66,13 @@ TEST(BatchMethodTimestamp, SourcesOfTheNewTime) {
     test::TTestItems items;
     TRenInfo& item = AddItem(items, c.path);
     if (std::string(c.path) == "/p/media.jpg") item.MediaDate = EncodeDateTime(2010, 10, 10, 10, 10, 10, 0);
-    BatchRunState().BatchStartTime = start;
+    TBatchRunContext context;
+    context.BatchRunState().BatchStartTime = start;
     TBatchMethodTimestamp method;
     method.ApplyTo = tsModified;
     method.Change = c.change;
     method.Pattern = c.pattern;
-    method.Execute(items.list, true);
+    method.Execute(items.list, context);
     EXPECT_EQ(Text(item.NewModifiedDate), c.expected);
     EXPECT_EQ(item.ErrorCode(), c.status);
     EXPECT_EQ(Text(item.NewCreatedDate), Text(kCreated));
@@ -80,7 +81,6 @@ TEST(BatchMethodTimestamp, SourcesOfTheNewTime) {
       EXPECT_FALSE(item.ErrorMessage.empty());
     }
   }
-  ResetBatchRunState();
 }
 
 TEST(BatchMethodTimestamp, AbsoluteAndRelative) {
@@ -96,14 +96,14 @@ TEST(BatchMethodTimestamp, AbsoluteAndRelative) {
   method.Hour = 10;
   method.Minute = 20;
   method.Second = 30;
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(Text(a.NewCreatedDate), "2020-02-29 10:20:30");
   EXPECT_EQ(Text(b.NewModifiedDate), "2020-02-29 10:20:30");
 
   // No valid date: 114 on every item, no time changes.
   method.Month = 13;
   a.NewCreatedDate = kCreated;
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidTimestamp);
   EXPECT_EQ(b.ErrorCode(), kStatusInvalidTimestamp);
   EXPECT_EQ(Text(a.NewCreatedDate), Text(kCreated));
@@ -119,7 +119,7 @@ TEST(BatchMethodTimestamp, AbsoluteAndRelative) {
   method.Year = method.Month = method.Minute = method.Second = 0;
   method.Day = -1;
   method.Hour = 2;
-  method.Execute(more.list, true);
+  test::ExecuteAlone(method, more.list);
   EXPECT_EQ(Text(c.NewAccessedDate), "2002-03-03 07:06:07");
   EXPECT_EQ(Text(c.NewModifiedDate), "2003-04-04 08:07:08");
   EXPECT_EQ(Text(c.NewCreatedDate), Text(kCreated));
@@ -141,12 +141,12 @@ TEST(BatchMethodTimestamp, CheckedItemsAndStatuses) {
   method.Change = TTimestampChange::FileNamePattern;
   method.Pattern = TBatchMethodTimestamp::kDefaultPattern;
   method.ApplyTo = 0;  // nothing to set
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(Text(checked.NewModifiedDate), Text(kModified));
   EXPECT_EQ(checked.ErrorCode(), kStatusOK);
 
   method.ApplyTo = tsCreated | tsModified;
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(checked.ErrorCode(), kStatusPatternNotFound);
   EXPECT_EQ(Text(checked.NewModifiedDate), Text(kModified));
   EXPECT_EQ(Text(unchecked.NewModifiedDate), Text(kModified));  // unchecked: kept
@@ -154,7 +154,7 @@ TEST(BatchMethodTimestamp, CheckedItemsAndStatuses) {
 
   // A failed preparation reaches unchecked items too, but only those whose status is exactly 100.
   method.Pattern = "<Year";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(unchecked.ErrorCode(), kStatusInvalidTag);
   EXPECT_EQ(checked.ErrorCode(), kStatusPatternNotFound);
 }
@@ -184,7 +184,7 @@ TEST(BatchMethodTimestamp, MetadataDates) {
     method.ApplyTo = tsModified;
     method.Change = TTimestampChange::Metadata;
     method.MetadataField = c.field;
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(Text(item.NewModifiedDate), c.expected);
     EXPECT_EQ(item.ErrorCode(), kStatusOK);
   }
@@ -234,18 +234,18 @@ TEST(BatchMethodTimestamp, FileTimesAndZones) {
     TBatchMethodTimestamp method;
     method.ApplyTo = tsCreated | tsAccessed;
     method.Change = TTimestampChange::Modified;
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(Text(item.NewCreatedDate), c.modified);
     EXPECT_EQ(Text(item.NewAccessedDate), c.modified);
 
     method.ApplyTo = tsModified;
     method.Change = TTimestampChange::Accessed;
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(Text(item.NewModifiedDate), c.accessed);
 
     method.Change = TTimestampChange::Metadata;
     method.MetadataField = "zzdate";
-    method.Execute(items.list, true);
+    test::ExecuteAlone(method, items.list);
     EXPECT_EQ(Text(item.NewModifiedDate), c.modified);
     EXPECT_EQ(item.ErrorCode(), kStatusOK);
   }

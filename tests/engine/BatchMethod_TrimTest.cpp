@@ -59,7 +59,7 @@ TEST(BatchMethodTrim, ConditionSelectsItems) {
   method.Condition.SetActive(true);
   method.Condition.SetPattern("_b_");
   method.Condition.SetMatchType(TConditionMatchType::Equals);
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(a.NewName, "_a_.txt");
   EXPECT_EQ(b.NewName, "b.txt");
   EXPECT_EQ(b.ErrorCode(), kStatusFileExists);

@@ -8,11 +8,10 @@
 namespace qorv {
 namespace {
 
-TEST(BatchRunState, DefaultsOutsideARunAndReset) {
+TEST(BatchRunState, DefaultsOutsideARun) {
   const TDateTime before = Now();
-  ResetBatchRunState();
+  TBatchRunState state;
   const TDateTime after = Now();
-  TBatchRunState& state = BatchRunState();
   EXPECT_EQ(state.BatchItems, nullptr);
   EXPECT_EQ(state.BatchItemCount, 0);
   EXPECT_GE(state.BatchStartTime, before);
@@ -27,27 +26,25 @@ TEST(BatchRunState, DefaultsOutsideARunAndReset) {
   EXPECT_TRUE(state.FolderCounterNames.empty());
   EXPECT_TRUE(state.FolderCounters.empty());
   EXPECT_EQ(state.BatchItemCount, 100000);
-
-  ResetBatchRunState();
-  EXPECT_EQ(BatchRunState().BatchItemCount, 0);
 }
 
 TEST(BatchRunState, CountMarkedItemsOverTheWorkItems) {
   TRenInfo a("/p/a.txt", true), b("/p/b.txt", true), c("/p/c.txt", true);
   b.FMarked = false;
   TRenInfo* const work[] = {&a, &b, &c};
-  BatchRunState().WorkItems = work;
-  EXPECT_EQ(CountMarkedItems(0), 0);
-  EXPECT_EQ(CountMarkedItems(2), 1);
-  EXPECT_EQ(CountMarkedItems(3), 2);
-  EXPECT_EQ(CountMarkedItems(99), 2);
-  EXPECT_EQ(CountMarkedItems(-1), 0);
-  // A new run clears the counts made for the last one.
+  TBatchRunState state;
+  state.WorkItems = work;
+  EXPECT_EQ(state.CountMarkedItems(0), 0);
+  EXPECT_EQ(state.CountMarkedItems(2), 1);
+  EXPECT_EQ(state.CountMarkedItems(3), 2);
+  EXPECT_EQ(state.CountMarkedItems(99), 2);
+  EXPECT_EQ(state.CountMarkedItems(-1), 0);
+  // The counts are made once: a state made for the next run counts anew.
   a.FMarked = false;
-  BatchRunState().CheckedBefore.clear();
-  EXPECT_EQ(CountMarkedItems(3), 1);
-  ResetBatchRunState();
-  EXPECT_EQ(CountMarkedItems(3), 0);
+  TBatchRunState next;
+  next.WorkItems = work;
+  EXPECT_EQ(next.CountMarkedItems(3), 1);
+  EXPECT_EQ(TBatchRunState().CountMarkedItems(3), 0);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BatchList.h"
@@ -24,8 +26,10 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "core/Undo.h"
+#include "engine/BatchMethod_NewName.h"
 #include "engine/BatchMethod_OutputFolder.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchMethod_Script.h"
+#include "engine/BatchRunContext.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/FileOps.h"
 #include "platform/PlatformUtils.h"
@@ -40,11 +44,12 @@ using test::ReadFileBytes;
 using test::WriteFileBytes;
 
 // Gives each item the new name-with-extension its original one maps to, and optionally a status or a new
-// modification time; every call can look at the run state through OnApply.
+// modification time; every call can look at the run state through OnApply and RunContext.
 class TMapMethod : public TBatchMethod {
  public:
   std::string GetDisplayName() const override { return "Map"; }
-  void Apply(TRenInfoSpan items, bool) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override {
+    RunContext = &context;
     for (std::size_t i = 0; i < items.size(); ++i) {
       TRenInfo& item = *items[i];
       const std::string name = std::string(item.Name()) + std::string(item.Extension());
@@ -65,6 +70,7 @@ class TMapMethod : public TBatchMethod {
   TDateTime NewModified = 0;
   std::string TagText;
   std::function<void(TRenInfo&, int)> OnApply;
+  TBatchRunContext* RunContext = nullptr;  // the last run's, which its runner keeps
 };
 
 // Records what the runner reports and answers its questions as told.
@@ -162,7 +168,7 @@ TEST_F(BatchRunner, TestModeReportsEveryCheckedItemAndTouchesNothing) {
   // The run's loaders and state are gone afterwards.
   EXPECT_FALSE(a.FOnLoadExifTool);
   EXPECT_FALSE(a.FOnLoadGpsLocation);
-  EXPECT_EQ(BatchRunState().BatchItems, nullptr);
+  EXPECT_EQ(method_.RunContext->BatchRunState().BatchItems, nullptr);
 }
 
 TEST_F(BatchRunner, ChainsDependOnOrder) {
@@ -712,8 +718,8 @@ TEST_F(BatchRunner, CountsAndStateDuringTheRun) {
   c.FMarked = false;
   std::vector<int> counts;
   method_.OnApply = [&](TRenInfo&, int index) {
-    counts.push_back(BatchRunState().BatchItemCount);
-    counts.push_back(CountMarkedItems(index));
+    counts.push_back(method_.RunContext->BatchRunState().BatchItemCount);
+    counts.push_back(static_cast<int>(method_.RunContext->CounterPosition(index)));
   };
   method_.TagText = "<GPS City>";
   Config().IncNrSkipUnchecked = true;
@@ -722,19 +728,59 @@ TEST_F(BatchRunner, CountsAndStateDuringTheRun) {
   EXPECT_EQ(counts, (std::vector<int>{2, 0, 2, 1, 2, 1}));
   EXPECT_TRUE(runner_.NeedsGps);
   EXPECT_EQ(d.FIndex, 3);
-  EXPECT_EQ(BatchRunState().BatchItemCount, 0);
+  EXPECT_EQ(method_.RunContext->BatchRunState().BatchItemCount, 0);
+}
+
+TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
+  TRenInfo& a = AddFile("a.txt");
+  EXPECT_EQ(runner_.ScriptErrorText(), "");
+  EXPECT_TRUE(runner_.ScriptLog().empty());
+  TBatchMethodScript script;
+  script.Script = "log('at ' + index); return 'x';";
+  runner_.Methods = {&script};
+  runner_.Run(true);
+  EXPECT_EQ(runner_.ScriptLog(), (std::vector<std::string>{"at 0"}));
+  EXPECT_EQ(runner_.ScriptErrorText(), "");
+  script.Script = "return missing;";
+  runner_.Run(true);
+  EXPECT_TRUE(runner_.ScriptLog().empty());
+  EXPECT_EQ(runner_.ScriptErrorText(), "ReferenceError: 'missing' is not defined");
+  EXPECT_EQ(a.ErrorCode(), kStatusInvalidScript);
+  // A run without a script leaves nothing of the one before.
+  runner_.Methods = {&method_};
+  runner_.Run(true);
+  EXPECT_EQ(runner_.ScriptErrorText(), "");
+}
+
+TEST_F(BatchRunner, SeededRunsRepeatTheirRandomValues) {
+  TRenInfo& a = AddFile("a.txt");
+  TBatchMethodNewName random;
+  random.Mask = "<Rand Str:12>_<Rand>";
+  runner_.Methods = {&random};
+  const auto names = [&](std::optional<std::uint32_t> seed) {
+    runner_.RandomSeed = seed;
+    runner_.Run(true);
+    const std::string first = a.NewName;
+    runner_.Run(true);
+    return std::pair(first, a.NewName);
+  };
+  const auto [seeded, again] = names(7);
+  EXPECT_EQ(seeded, again);
+  EXPECT_NE(names(8).first, seeded);
+  const auto [free, freeAgain] = names(std::nullopt);
+  EXPECT_NE(free, freeAgain);
 }
 
 TEST_F(BatchRunner, ExceptionLeavesRunCleanedUp) {
   TRenInfo& a = AddFile("a.txt");
-  method_.OnApply = [](TRenInfo&, int) {
-    BatchRunState().FolderCounterNames.emplace("/x/", 0);
+  method_.OnApply = [this](TRenInfo&, int) {
+    method_.RunContext->BatchRunState().FolderCounterNames.emplace("/x/", 0);
     throw Exception("boom");
   };
   EXPECT_THROW(runner_.Run(false), Exception);
   EXPECT_EQ(runner_.events, "start;");
   EXPECT_FALSE(a.FOnLoadExifTool);
-  EXPECT_TRUE(BatchRunState().FolderCounterNames.empty());
+  EXPECT_TRUE(method_.RunContext->BatchRunState().FolderCounterNames.empty());
   EXPECT_TRUE(UndoFiles().empty());
 }
 

@@ -58,7 +58,7 @@ TEST(BatchMethodReplace, RegexErrorMarksTheItemAndGoesOn) {
     item.SetMetaData(std::move(meta));
   }
   method.ReplaceText = "<zzvalue>";
-  method.Execute(items.list, true);
+  test::ExecuteAlone(method, items.list);
   EXPECT_EQ(test::NewNames(items), (Names{"x(1).txt", "b(2).txt [117]", "x(3).txt"}));
   EXPECT_FALSE(items.list[1]->ErrorMessage.empty());
   EXPECT_EQ(items.list[1]->ErrorMessage.find("TRegExpr"), std::string::npos);

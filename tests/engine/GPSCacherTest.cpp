@@ -57,7 +57,6 @@ class GPSCacherTest : public testing::Test {
     Config().VendorHost.clear();
     Config().GpsPopulationMin = 1000;
     GeoFailureCount = 0;
-    ResetBatchRunState();
   }
 
   // Items with distinct positions, status OK, in a list that is the running batch's.
@@ -71,15 +70,15 @@ class GPSCacherTest : public testing::Test {
       item->GpsLongitudeDegrees = 4.8952;
       item->GpsLongitudeDirection = "W";
       item->SetErrorCode(kStatusOK);
-      item->FOnLoadGpsLocation = LookupGPSLocations;
+      item->FOnLoadGpsLocation = [this](TRenInfo& asking) { LookupGPSLocations(asking, run_); };
       list_.Add(std::move(item));
     }
-    BatchRunState().BatchItems = &list_;
+    run_.BatchItems = &list_;
     NewRun();
   }
   // What the runner does at the start of every run.
   void NewRun() {
-    BatchRunState().BatchStartTime += 1;
+    run_.BatchStartTime += 1;
     for (TRenInfo* item : list_.Items()) item->SetErrorCode(kStatusOK);
   }
   TRenInfo& Item(int index) { return list_.GetItem(index); }
@@ -94,6 +93,7 @@ class GPSCacherTest : public testing::Test {
   std::size_t requestNo_ = 0;
   LoopbackServer server_{[this](const std::string& target) { return reply_(KeysOf(target), requestNo_++); }};
   TBatchList list_;
+  TBatchRunState run_;  // the running batch's
 };
 
 TEST_F(GPSCacherTest, RequestsOfSeventyMatchedByIndex) {
@@ -132,7 +132,8 @@ TEST_F(GPSCacherTest, PopulationPartOnlyAboveOneThousand) {
     item.GpsExists = true;
     item.GpsLatitudeDegrees = 52.3702;
     item.GpsLongitudeDegrees = 4.8952;
-    item.FOnLoadGpsLocation = LookupGPSLocations;  // outside a run: the item alone
+    const TBatchRunState outside;  // no run: the item alone
+    item.FOnLoadGpsLocation = [&outside](TRenInfo& asking) { LookupGPSLocations(asking, outside); };
     EXPECT_EQ(item.GpsCity(), "52.3702,4.8952");
     EXPECT_EQ(server_.Requests().back(), target);
   }

@@ -12,6 +12,7 @@
 #include "core/Lang.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -106,7 +107,8 @@ TEST_F(ItemSortTest, ByTagInNaturalOrder) {
 
 TEST_F(ItemSortTest, ByTagReadsEachKeyOnce) {
   MakeList({"x.jpg"}, {"k"});
-  TTagParser parser;
+  TBatchRunContext context;
+  TTagParser& parser = context.TagParser();
   parser.ParseTags(parser.PrepareTags("<zzkey>"), 0, list_.GetItem(0));
   const int readsPerItem = keyReads_;
   ASSERT_GT(readsPerItem, 0);

@@ -15,6 +15,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod.h"
+#include "engine/BatchRunContext.h"
 
 namespace qorv::test {
 
@@ -35,11 +36,17 @@ struct TTestItems {
   TRenInfo& operator[](std::size_t i) { return *owned[i]; }
 };
 
+// Method over Items in a run context of its own, as the only method of a run.
+inline void ExecuteAlone(TBatchMethod& method, TRenInfoSpan items) {
+  TBatchRunContext context;
+  method.Execute(items, context);
+}
+
 // The new name of a single file named Name after Method ran on it.
 inline std::string RunOnName(TBatchMethod& method, const std::string& name) {
   TTestItems items;
   TRenInfo& item = items.Add("/p/" + name);
-  method.Execute(items.list, true);
+  ExecuteAlone(method, items.list);
   return item.NewName;
 }
 
@@ -63,7 +70,7 @@ inline std::vector<std::string> RunMethod(TBatchMethod& method, const std::strin
     const bool isFile = name.empty() || name.back() != '/';
     items.Add("/p/" + (isFile ? name : name.substr(0, name.size() - 1)), isFile);
   }
-  method.Execute(items.list, true);
+  ExecuteAlone(method, items.list);
   return NewNames(items);
 }
 

@@ -8,6 +8,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "metadata/MetaData.h"
 
 namespace qorv {
@@ -111,8 +112,10 @@ TEST(NameCollisionRule, PatternRules) {
   file.SetMetaData(std::move(meta));
   file.Subsecond = 7;
 
+  TBatchRunContext context;
   TNameCollisionRuleAppendPattern append;
   append.Items = items.list;
+  append.Context = &context;
   append.Pattern = "<Inc Nr";
   append.Resolve(file, 0);
   EXPECT_EQ(file.NewName, "x.jpg");
@@ -125,6 +128,7 @@ TEST(NameCollisionRule, PatternRules) {
 
   TNameCollisionRuleNewName newName;
   newName.Items = items.list;
+  newName.Context = &context;
   newName.Pattern = "z";
   newName.Resolve(folder, 1);
   EXPECT_EQ(folder.NewName, "z.b");
@@ -138,6 +142,7 @@ TEST(NameCollisionRule, PatternRules) {
   file.SetErrorCode(kStatusOK);
   TNameCollisionRuleAppendImgSubsec subsec;
   subsec.Items = items.list;
+  subsec.Context = &context;
   subsec.Resolve(file, 0);
   EXPECT_EQ(file.NewName, "x_07.jpg");
   EXPECT_EQ(file.ErrorCode(), kStatusOK);

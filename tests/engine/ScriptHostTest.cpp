@@ -11,6 +11,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
+#include "engine/BatchRunContext.h"
 #include "metadata/MetaData.h"
 #include "engine/MethodTestSupport.h"
 
@@ -24,8 +25,10 @@ struct Items : test::TTestItems {
     host.Script = script;
     host.PreScript = preScript;
     host.ApplyTo = applyTo;
-    host.Run();
+    host.Run(context);
   }
+
+  TBatchRunContext context;
 };
 
 // The item's reader knows "zzvalue", which also serves as a tag.
@@ -71,7 +74,7 @@ TEST(ScriptHost, ReturnedValueWrittenByApplyTo) {
     TRenInfo& item = items.Add(c.path, c.isFile);
     item.NewName = c.newName;
     items.Run(c.script, c.applyTo);
-    EXPECT_EQ(ScriptErrorText(), "") << c.script;
+    EXPECT_EQ(items.context.ScriptErrorText(), "") << c.script;
     EXPECT_EQ(item.NewName, c.expected) << c.script;
   }
 }
@@ -95,7 +98,7 @@ TEST(ScriptHost, ItemPropertiesReadAndWritten) {
       " item.isVideo, item.gpsExists, item.mediaType, item.mediaDate, item.modifiedDate, item.zzvalue,"
       " item.metadata('ZZVALUE'), app.metadata('zzvalue'), item.unknownKey === '', item.index].join('|');",
       TApplyTo::NameAndExtension);
-  ASSERT_EQ(ScriptErrorText(), "");
+  ASSERT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(item.NewName,
             "photo|.JPG|.JPG|.png|new|/p/|/q/|/p/photo.JPG|105|detail|5000000000|true|true|false|true|image||"
             "2023-07-14 18:30:05|meta text|meta text|meta text|true|0");
@@ -103,7 +106,7 @@ TEST(ScriptHost, ItemPropertiesReadAndWritten) {
   // Only the new name and the new folder can be written; the item gets no other name by the return value.
   items.Run("item.newName = 'w.txt'; item.NEWPATH = '/r/'; item.name = 'x'; item.size = 1; item.foo = 2;",
             TApplyTo::NameAndExtension);
-  ASSERT_EQ(ScriptErrorText(), "");
+  ASSERT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(item.NewName, "w.txt");
   EXPECT_EQ(item.NewPath, "/r/");
   EXPECT_EQ(item.Name(), "photo");
@@ -111,7 +114,7 @@ TEST(ScriptHost, ItemPropertiesReadAndWritten) {
 
   // Strict code sees no failure from a write that does nothing.
   items.Run("'use strict'; item.name = 'x'; return typeof item.newpath;", TApplyTo::NameAndExtension);
-  EXPECT_EQ(ScriptErrorText(), "");
+  EXPECT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(item.NewName, "string");
 }
 
@@ -127,7 +130,7 @@ TEST(ScriptHost, AppObjectAndPreScript) {
       " app.getItem(index).name + '-' + document.currentIndex + '-' + (window.currentItem === item) + '-' +"
       " app.parseTags('<zzvalue>');",
       TApplyTo::NameAndExtension, "var prefix = 'p';");
-  ASSERT_EQ(ScriptErrorText(), "");
+  ASSERT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(a.NewName, "pnone-2-a-0-true-");
   EXPECT_EQ(b.NewName, "ppnone-2-a-0-true--2-b-1-true-B");
 
@@ -137,7 +140,7 @@ TEST(ScriptHost, AppObjectAndPreScript) {
       " typeof SetRenInfoProperty(index, 'newname'), SetRenInfoProperty(-1, 'newname', 'x'),"
       " SetRenInfoProperty(index, 'name', 'x'), typeof exifToolValue(9, 'x')].join();",
       TApplyTo::NameAndExtension);
-  ASSERT_EQ(ScriptErrorText(), "");
+  ASSERT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(a.NewName, "undefined,undefined,undefined,undefined,,true,undefined");
 }
 
@@ -148,18 +151,18 @@ TEST(ScriptHost, LogAndConsole) {
   a.FLogText = "old\r\n";
   items.Run("log('it ' + index); console.log({n: index}); app.log(null); appLog(index, 'x', 2, true); appLog(index);",
             TApplyTo::Name, "log('pre'); window.log(undefined);");
-  ASSERT_EQ(ScriptErrorText(), "");
+  ASSERT_EQ(items.context.ScriptErrorText(), "");
   const std::vector<std::string> expected = {
       "pre", "undefined", "it 0", "{\n  \"n\": 0\n}", "null", "x, 2, true", "it 1", "{\n  \"n\": 1\n}", "null",
       "x, 2, true"};
-  EXPECT_EQ(ScriptLog(), expected);
+  EXPECT_EQ(items.context.ScriptLog(), expected);
   // The pre-script writes only to the run log.
   EXPECT_EQ(a.FLogText, "old\r\nit 0\r\n{\n  \"n\": 0\n}\r\nnull\r\nx, 2, true\r\n");
   EXPECT_EQ(b.FLogText, "it 1\r\n{\n  \"n\": 1\n}\r\nnull\r\nx, 2, true\r\n");
 
   // The next run starts with an empty log.
   items.Run("return 'y';");
-  EXPECT_TRUE(ScriptLog().empty());
+  EXPECT_TRUE(items.context.ScriptLog().empty());
 }
 
 TEST(ScriptHost, ErrorsStopTheRunWithTextAndStack) {
@@ -201,8 +204,8 @@ TEST(ScriptHost, ErrorsStopTheRunWithTextAndStack) {
     TRenInfo& b = items.Add("/p/b.txt");
     b.FOnLoadExifTool = [](TRenInfo&) { throw Exception("no ExifTool"); };
     items.Run(c.script, TApplyTo::Name, c.preScript);
-    EXPECT_EQ(ScriptErrorText(), c.errorText) << c.script;
-    EXPECT_EQ(!ScriptErrorStack().empty(), c.hasStack) << c.script << ScriptErrorStack();
+    EXPECT_EQ(items.context.ScriptErrorText(), c.errorText) << c.script;
+    EXPECT_EQ(!items.context.ScriptErrorStack().empty(), c.hasStack) << c.script << items.context.ScriptErrorStack();
     // Items handled before the error keep their new names.
     const bool firstRan = std::string(c.script).find("index == 1") != std::string::npos;
     EXPECT_EQ(a.NewName, firstRan ? "ok.txt" : "a.txt") << c.script;
@@ -212,11 +215,11 @@ TEST(ScriptHost, ErrorsStopTheRunWithTextAndStack) {
   Items items;
   items.Add("/p/a.txt");
   items.Run("return missing;");
-  EXPECT_NE(ScriptErrorStack().find("at "), std::string::npos) << ScriptErrorStack();
+  EXPECT_NE(items.context.ScriptErrorStack().find("at "), std::string::npos) << items.context.ScriptErrorStack();
   // A sound run empties the last error.
   items.Run("return 'x';");
-  EXPECT_EQ(ScriptErrorText(), "");
-  EXPECT_EQ(ScriptErrorStack(), "");
+  EXPECT_EQ(items.context.ScriptErrorText(), "");
+  EXPECT_EQ(items.context.ScriptErrorStack(), "");
 }
 
 // The engine divides by zero on purpose; a caller that traps the exception gets its setting back afterwards.
@@ -228,7 +231,7 @@ TEST(ScriptHost, FloatingPointExceptionsMaskedDuringTheRun) {
   const int trapped = fegetexcept();
   fedisableexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(trapped, FE_DIVBYZERO | FE_INVALID);
-  EXPECT_EQ(ScriptErrorText(), "");
+  EXPECT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(item.NewName, "Infinity,NaN,-Infinity.txt");
 }
 
@@ -236,11 +239,11 @@ TEST(ScriptHost, MemoryHogStopsAtTheLimit) {
   Items items;
   TRenInfo& item = items.Add("/p/a.txt");
   items.Run("var a = []; for (;;) a.push(new Array(100000).fill(index)); return 'x';");
-  EXPECT_EQ(ScriptErrorText(), "InternalError: out of memory");
+  EXPECT_EQ(items.context.ScriptErrorText(), "InternalError: out of memory");
   EXPECT_EQ(item.NewName, "a.txt");
   // The engine is whole again for the next run.
   items.Run("return 'x';");
-  EXPECT_EQ(ScriptErrorText(), "");
+  EXPECT_EQ(items.context.ScriptErrorText(), "");
   EXPECT_EQ(item.NewName, "x.txt");
 }
 

@@ -7,6 +7,7 @@
 #include "core/Regex.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
+#include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"
 
@@ -127,7 +128,9 @@ TEST(Stuff_Positions, GetPositionEvaluatesTagsAndCountsFromTheEnd) {
   meta->AddValue("zzdigits", "3");
   item.SetMetaData(std::move(meta));
   item.SetErrorCode(kStatusOK);
-  const std::string tag = TagParser().PrepareTags("<zzdigits>");
+  TBatchRunContext context;
+  TTagParser& parser = context.TagParser();
+  const std::string tag = parser.PrepareTags("<zzdigits>");
   struct Case {
     const char* text;
     std::string posText;
@@ -148,7 +151,7 @@ TEST(Stuff_Positions, GetPositionEvaluatesTagsAndCountsFromTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " / " << c.posText);
-    EXPECT_EQ(GetPosition(c.text, c.posText, 0, c.start, item, c.afterMatch, c.fromEnd, c.isRegex), c.expected);
+    EXPECT_EQ(GetPosition(parser, c.text, c.posText, 0, c.start, item, c.afterMatch, c.fromEnd, c.isRegex), c.expected);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 
 namespace qorv {
 namespace {
@@ -64,18 +64,16 @@ TEST(TagArgs, SizesAndTrackNumbers) {
   EXPECT_EQ(FormatFileSizeArg(0, 3, {}), "0");
   EXPECT_EQ(FormatFileSizeArg(5LL << 40, 4, {"000"}), "005");
 
-  const bool padding = Config().IncNrZeroPadding;
-  Config().IncNrZeroPadding = true;
-  BatchRunState().BatchItemCount = 150;
-  EXPECT_EQ(FormatCounterArg(7, {}, 12), "07");
+  TBatchRunContext context;
+  context.Settings.IncNrZeroPadding = true;
+  context.BatchRunState().BatchItemCount = 150;
+  EXPECT_EQ(FormatCounterArg(context, 7, {}, 12), "07");
   // Without a total: the wider of the first argument and the batch's item count.
-  EXPECT_EQ(FormatCounterArg(7, {}, 0), "007");
-  EXPECT_EQ(FormatCounterArg(7, {"0000"}, 0), "0007");
-  EXPECT_EQ(FormatCounterArg(0, {}, 12), "");
-  Config().IncNrZeroPadding = false;
-  EXPECT_EQ(FormatCounterArg(7, {"0000"}, 120), "7");
-  Config().IncNrZeroPadding = padding;
-  ResetBatchRunState();
+  EXPECT_EQ(FormatCounterArg(context, 7, {}, 0), "007");
+  EXPECT_EQ(FormatCounterArg(context, 7, {"0000"}, 0), "0007");
+  EXPECT_EQ(FormatCounterArg(context, 0, {}, 12), "");
+  context.Settings.IncNrZeroPadding = false;
+  EXPECT_EQ(FormatCounterArg(context, 7, {"0000"}, 120), "7");
 }
 
 TEST(TagArgs, DateOffsetsAndNames) {

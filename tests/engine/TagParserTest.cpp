@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
+#include "engine/BatchRunContext.h"
 
 namespace qorv {
 namespace {
@@ -26,7 +27,7 @@ long long WholeNumber(const std::string& text) {
 // A parser with a handful of tags standing in for the table.
 class TagParserTest : public ::testing::Test {
  protected:
-  TagParserTest() : parser_(false), item_("/data/photo.JPG", true) {
+  TagParserTest() : parser_(context_, false), item_("/data/photo.JPG", true) {
     parser_.AddTag("name", [](std::string& r, const TTagArgs&, int, TRenInfo& item) { r = item.Name(); }, false,
                    false);
     parser_.AddTag(
@@ -63,6 +64,7 @@ class TagParserTest : public ::testing::Test {
     return parser_.ParseTags(parser_.PrepareTags(text), index, item_);
   }
 
+  TBatchRunContext context_;
   TTagParser parser_;
   TRenInfo item_;
 };
@@ -163,7 +165,8 @@ TEST(TagParser, SplitTagArgs) {
 }
 
 TEST(TagParser, AddTagRegistersAliasAndRefusesDuplicates) {
-  TTagParser parser(false);
+  TBatchRunContext context;
+  TTagParser parser(context, false);
   const TTagHandler handler = [](std::string& r, const TTagArgs&, int, TRenInfo&) { r = "v"; };
   parser.AddTag("num files", handler, true, true);
   parser.AddTag("img subsec", handler, false, false);
@@ -175,7 +178,8 @@ TEST(TagParser, AddTagRegistersAliasAndRefusesDuplicates) {
 }
 
 TEST(TagParser, PreparationWithoutRandomSideEffects) {
-  TTagParser parser(false);
+  TBatchRunContext context;
+  TTagParser parser(context, false);
   parser.RandomValues.insert("0000000042");
   const std::mt19937 before = parser.RandomGenerator;
   EXPECT_EQ(TTagParser::PrepareTagText("a<RAND:1:4>\n"), "a<rand:1:4>");

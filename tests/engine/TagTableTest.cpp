@@ -10,7 +10,7 @@
 #include "core/DateTime.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
-#include "engine/BatchRunState.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "support/TestSupport.h"
 
@@ -32,16 +32,14 @@ class TagTableTest : public ::testing::Test {
     test::WriteFileBytes(dir_ / "lines.txt", "first\nsecond\r\nthird");
     photo_ = MakeItem(dir_ / "Holiday" / "my photo.JPG", true);
     folder_ = MakeItem(dir_ / "Holiday", false);
-    ResetBatchRunState();
-    BatchRunState().BatchStartTime = EncodeDateTime(2024, 1, 31, 22, 5, 9, 0);
-    BatchRunState().BatchItemCount = 10;
-    Config().IncNrZeroPadding = true;
-    Config().IncNrSkipUnchecked = false;
+    context_.BatchRunState().BatchStartTime = EncodeDateTime(2024, 1, 31, 22, 5, 9, 0);
+    context_.BatchRunState().BatchItemCount = 10;
+    context_.Settings.IncNrZeroPadding = true;
+    context_.Settings.IncNrSkipUnchecked = false;
     Config().ReplaceChar = "-";
   }
   ~TagTableTest() override {
     static_cast<TConfigValues&>(Config()) = saved_;
-    ResetBatchRunState();
   }
 
   static std::unique_ptr<TRenInfo> MakeItem(const std::filesystem::path& path, bool isFile) {
@@ -67,7 +65,8 @@ class TagTableTest : public ::testing::Test {
 
   TConfigValues saved_;
   std::filesystem::path dir_;
-  TTagParser parser_;
+  TBatchRunContext context_;
+  TTagParser& parser_ = context_.TagParser();
   std::unique_ptr<TRenInfo> photo_, folder_;
 };
 
@@ -189,7 +188,7 @@ TEST_F(TagTableTest, ImageVideoAndAudio) {
     *item.MetaData()->Values.Find("duration") = duration;
     Check({{"<Duration>", text}}, item);
   }
-  Config().IncNrZeroPadding = false;
+  context_.Settings.IncNrZeroPadding = false;
   Check({{"<ID3 Track>", "7"}}, item);
   // Without a media date, a DPI or a duration.
   item.MediaDate = 0.5;
@@ -249,7 +248,7 @@ TEST_F(TagTableTest, Counters) {
   for (const CounterCase& c : cases) EXPECT_EQ(Run(c.text, *photo_, c.index), c.expected) << c.text << " " << c.index;
   EXPECT_EQ(photo_->ErrorCode(), kStatusOK);
 
-  Config().IncNrZeroPadding = false;
+  context_.Settings.IncNrZeroPadding = false;
   EXPECT_EQ(Run("<Inc Nr>|<Inc Hex:250>|<Dec Nr>", *photo_, 0), "1|FA|10");
 
   // Arguments that must be whole numbers: the tag stays and the item gets 116.
@@ -273,11 +272,11 @@ TEST_F(TagTableTest, CountersSkipUncheckedItems) {
     items.push_back(&list.Add(std::move(item)));
   }
   items[1]->FMarked = false;
-  BatchRunState().BatchItems = &list;
-  BatchRunState().WorkItems = items;
-  BatchRunState().CheckedBefore.clear();
-  BatchRunState().BatchItemCount = 3;
-  Config().IncNrSkipUnchecked = true;
+  context_.BatchRunState().BatchItems = &list;
+  context_.BatchRunState().WorkItems = items;
+  context_.BatchRunState().CheckedBefore.clear();
+  context_.BatchRunState().BatchItemCount = 3;
+  context_.Settings.IncNrSkipUnchecked = true;
   std::vector<std::string> values;
   for (int i : {0, 2, 3}) values.push_back(Run("<Inc Nr>.<Dec Nr>.<Inc Alpha>.<Inc NrDir:5>", *items[i], i));
   EXPECT_EQ(values, (std::vector<std::string>{"1.3.A.5", "2.2.B.6", "3.1.C.7"}));
@@ -293,7 +292,7 @@ TEST_F(TagTableTest, FolderCounters) {
   EXPECT_EQ(Run("<Inc NrDir>", *a1, 0), "1");
   EXPECT_EQ(Run("<Inc NrDir>", *b, 1), "1");
   EXPECT_EQ(Run("<IncNrDir>", *a1, 2), "2");
-  BatchRunState().ClearFolderCounters();
+  context_.BatchRunState().ClearFolderCounters();
   // Padded to what the folder's last file will get.
   a1->FilesInDir = 12;
   EXPECT_EQ(Run("<Inc NrDir:0:10>", *a1, 0), "000");

@@ -38,9 +38,9 @@ namespace fs = std::filesystem;
 class THookMethod : public TBatchMethodNewName {
  public:
   std::function<void()> Hook;
-  void Apply(TRenInfoSpan items, bool testMode) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override {
     if (Hook) Hook();
-    TBatchMethodNewName::Apply(items, testMode);
+    TBatchMethodNewName::Apply(items, context);
   }
 };
 

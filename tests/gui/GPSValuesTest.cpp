@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 #include "core/BatchList.h"
 #include "core/RenInfo.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/main/ToolDialogs.h"
@@ -125,7 +126,8 @@ TEST_F(GPSValuesTest, OkRefreshesAndTagsGiveTheNewNames) {
   };
   OpenGPSValues(nullptr, list_, refresh);
   EXPECT_EQ(refreshed, 1);
-  EXPECT_EQ(TagParser().ParseTags(TTagParser::PrepareTagText("<GPS City>"), 0, list_.GetItem(0)), "Lutetia");
+  TBatchRunContext context;
+  EXPECT_EQ(context.TagParser().ParseTags(TTagParser::PrepareTagText("<GPS City>"), 0, list_.GetItem(0)), "Lutetia");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Dates.h"
 #include "core/Utf8.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
@@ -71,7 +72,7 @@ std::pair<std::string, std::string> SplitRow(const std::string& row) {
 
 }  // namespace
 
-TfrmItemDetails::TfrmItemDetails(QWidget* parent) : QWidget(parent), tagParser_(std::make_unique<TTagParser>()) {
+TfrmItemDetails::TfrmItemDetails(QWidget* parent) : QWidget(parent), tagContext_(std::make_unique<TBatchRunContext>()) {
   setObjectName("frmItemDetails");
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
@@ -297,8 +298,9 @@ std::vector<std::string> TfrmItemDetails::GetFileInfoRows() {
     names.insert(names.end(), {"FileSize", "FileSize Text", "DateModified", "TimeModified"});
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); });
   std::vector<std::string> rows;
+  TTagParser& parser = tagContext_->TagParser();
   for (const std::string& name : names)
-    rows.push_back(name + "=" + tagParser_->ParseTags(tagParser_->PrepareTags("<" + name + ">"), 0, *item_));
+    rows.push_back(name + "=" + parser.ParseTags(parser.PrepareTags("<" + name + ">"), 0, *item_));
   return rows;
 }
 

@@ -20,7 +20,7 @@ class TDebounceTimer;
 class TLinkLabel;
 class TMetaData;
 class TRenInfo;
-class TTagParser;
+class TBatchRunContext;
 
 class TfrmItemDetails : public QWidget {
   Q_OBJECT
@@ -65,7 +65,7 @@ class TfrmItemDetails : public QWidget {
 
   TRenInfo* item_ = nullptr;
   std::vector<std::string> rows_;  // "name=value"
-  std::unique_ptr<TTagParser> tagParser_;
+  std::unique_ptr<TBatchRunContext> tagContext_;
   QLabel* lblGroup_ = nullptr;
   QLabel* lblFilter_ = nullptr;
   QLabel* lblExifToolDescription_ = nullptr;

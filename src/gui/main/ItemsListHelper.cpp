@@ -15,6 +15,7 @@
 #include "core/StatusCodes.h"
 #include "core/Stuff_Files.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
@@ -309,7 +310,8 @@ void TItemsListHelper::InverseMarks() {
 void TItemsListHelper::OverrideNewName(const std::string& pattern) {
   const auto ranges = SelectedRanges();
   if (ranges.empty()) return;
-  TTagParser& parser = TagParser();
+  TBatchRunContext context;
+  TTagParser& parser = context.TagParser();
   const std::string prepared = parser.PrepareTags(pattern);
   for (const auto& [first, last] : ranges)
     for (int row = first; row <= last; ++row) {
