@@ -13,7 +13,7 @@
 #include "core/Config.h"
 #include "core/RenInfo.h"
 #include "engine/BatchMethod_Script.h"
-#include "engine/BatchMethod_Script_QuickJS.h"
+#include "engine/BatchRunContext.h"
 #include "gui/dialogs/JSConsoleU.h"
 #include "gui/dialogs/JSScriptU.h"
 #include "gui/frames/MethodFrameScriptU.h"
@@ -233,7 +233,7 @@ class JSConsoleTest : public GuiTest {
     TBatchMethodScript method;
     method.PreScript = "log('before');";
     method.Script = "log('item ' + item.name); log('twice'); if (index == 2) throw new Error('boom'); return 'x';";
-    method.Apply(items.Items(), true);
+    method.Apply(items.Items(), context);
   }
 
   // The console as the next showing leaves it: the view's text and the note.
@@ -244,10 +244,11 @@ class JSConsoleTest : public GuiTest {
   }
 
   TBatchList items;
+  TBatchRunContext context;
 };
 
 TEST_F(JSConsoleTest, EverythingShowsTheRunsErrorFirstThenItsLog) {
-  TfrmJSConsole console(items);
+  TfrmJSConsole console(items, context.Script);
   console.show();
   EXPECT_EQ(console.Editor->text(),
             "Error: boom\nbefore\nitem a\ntwice\nitem B\ntwice\nitem c\ntwice");
@@ -256,7 +257,7 @@ TEST_F(JSConsoleTest, EverythingShowsTheRunsErrorFirstThenItsLog) {
 }
 
 TEST_F(JSConsoleTest, ItemNumberShowsThatItemsLogAndStatus) {
-  TfrmJSConsole console(items);
+  TfrmJSConsole console(items, context.Script);
   console.cbFilter->setCurrentIndex(TfrmJSConsole::ItemNumber);
   console.edtMatchNumber->setValue(2);
   EXPECT_EQ(Shown(console), TShown("item B\ntwice", "Invalid script: Error: boom"));
@@ -282,7 +283,7 @@ TEST_F(JSConsoleTest, FilenameMatchesCountTheItemsTheyShow) {
       // A pattern that does not compile matches nothing and says why.
       {TfrmJSConsole::FilenameRegexMatch, "a(b", "", "missing closing parenthesis at offset 3"},
   };
-  TfrmJSConsole console(items);
+  TfrmJSConsole console(items, context.Script);
   for (const TCase& c : cases) {
     console.cbFilter->setCurrentIndex(c.Mode);
     console.edtMatch->setText(c.Match);
@@ -292,7 +293,7 @@ TEST_F(JSConsoleTest, FilenameMatchesCountTheItemsTheyShow) {
 }
 
 TEST_F(JSConsoleTest, TypingInAMatchFieldRefreshesAfterThePause) {
-  TfrmJSConsole console(items);
+  TfrmJSConsole console(items, context.Script);
   EXPECT_EQ(console.timerChange->Interval(), 500);
   TDebounceTimer::SetIntervalOverride(20);
   console.cbFilter->setCurrentIndex(TfrmJSConsole::FilenameMatch);
@@ -310,7 +311,7 @@ TEST_F(JSConsoleTest, ItsSettingsComeBackAfterASaveAndLoad) {
   Config().JsConsoleFilterMatch = "jpg";
   Config().JsConsoleFilterMatchIndex = 3;
   {
-    TfrmJSConsole console(items);
+    TfrmJSConsole console(items, context.Script);
     EXPECT_EQ(console.cbFilter->currentIndex(), TfrmJSConsole::Everything);
     EXPECT_EQ(console.edtMatch->text(), "jpg");
     EXPECT_EQ(console.edtMatchNumber->value(), 3);

@@ -9,6 +9,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/RenInfo.h"
+#include "engine/BatchMethod_Script.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/dialogs/JSConsoleU.h"
 #include "gui/main/TQorvMain.h"
@@ -59,6 +60,26 @@ TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheShownList) {
   Action("mniJSConsole").trigger();
   EXPECT_EQ(services.Last("dialog"), "frmJSConsole");
   EXPECT_EQ(shown, "from a");
+}
+
+// The console shows what the script left in the window's last run, after the runner that made it is gone.
+TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheLastRunsScriptLog) {
+  const auto file = test::NewTempDir("console") / "a.txt";
+  test::WriteFileBytes(file, "x");
+  window_.FilesList.AddFile(file.string());
+  auto method = std::make_unique<TBatchMethodScript>();
+  method->Script = "log('saw ' + item.name); throw new Error('stop');";
+  window_.MethodList.AddMethod(std::move(method), 0);
+  window_.RunBatch(true);
+  QString shown;
+  services.OnDialog = [&shown](QDialog& dialog) {
+    auto& console = dynamic_cast<TfrmJSConsole&>(dialog);
+    console.cbFilterChange();
+    shown = console.Editor->text();
+    return QDialog::Rejected;
+  };
+  Action("mniJSConsole").trigger();
+  EXPECT_EQ(shown, "Error: stop\nsaw a");
 }
 
 // OK re-reads the items with a test run; Cancel changes nothing.

@@ -18,7 +18,7 @@
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethod_Script_QuickJS.h"
+#include "engine/BatchRunContext.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
@@ -39,13 +39,6 @@ const TResourceString rsMatches("lang.txtmatches", "Matches");
 
 constexpr int kChangeDelayMs = 500;
 
-// The log lines and the error text of the last script run: the one place that knows where the engine keeps them.
-struct TLastScriptRun {
-  const std::vector<std::string>& Log;
-  const std::string& Error;
-};
-TLastScriptRun LastScriptRun() { return {ScriptLog(), ScriptErrorText()}; }
-
 // Item log texts end their lines with CR LF; the view breaks every line with LF alone.
 void AppendLogText(std::vector<std::string>& lines, std::string_view logText) {
   for (std::string& line : TextToLines(logText)) lines.push_back(std::move(line));
@@ -62,7 +55,8 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-TfrmJSConsole::TfrmJSConsole(const TBatchList& items, QWidget* parent) : QDialog(parent), items_(items) {
+TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& script, QWidget* parent)
+    : QDialog(parent), items_(items), script_(script) {
   setObjectName("frmJSConsole");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setSizeGripEnabled(true);
@@ -142,9 +136,8 @@ void TfrmJSConsole::cbFilterChange() {
 std::vector<std::string> TfrmJSConsole::ChosenLines(int mode, QString& note) const {
   std::vector<std::string> lines;
   if (mode <= Everything) {
-    const TLastScriptRun run = LastScriptRun();
-    if (!run.Error.empty()) lines.push_back(run.Error);
-    lines.insert(lines.end(), run.Log.begin(), run.Log.end());
+    if (!script_.ErrorText.empty()) lines.push_back(script_.ErrorText);
+    lines.insert(lines.end(), script_.Log.begin(), script_.Log.end());
     return lines;
   }
   if (mode == ItemNumber) {

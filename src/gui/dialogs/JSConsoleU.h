@@ -17,6 +17,7 @@ class QsciScintilla;
 namespace qorv {
 
 class TBatchList;
+struct TScriptRunResult;
 class TDebounceTimer;
 
 class TfrmJSConsole : public QDialog {
@@ -24,8 +25,9 @@ class TfrmJSConsole : public QDialog {
  public:
   enum TFilter : int { Everything, ItemNumber, FilenameMatch, FilenameRegexMatch };
 
-  // Items: the list whose items' log texts are shown; it must outlive the console.
-  explicit TfrmJSConsole(const TBatchList& items, QWidget* parent = nullptr);
+  // Items: the list whose items' log texts are shown; Script: what the last run's script left. Both must outlive
+  // the console.
+  TfrmJSConsole(const TBatchList& items, const TScriptRunResult& script, QWidget* parent = nullptr);
 
   void retranslate();
   // Shows what the mode and the match fields choose, at once.
@@ -47,6 +49,7 @@ class TfrmJSConsole : public QDialog {
   std::vector<std::string> ChosenLines(int mode, QString& note) const;
 
   const TBatchList& items_;
+  const TScriptRunResult& script_;
   TCaptions captions_;
 };
 

@@ -19,6 +19,7 @@
 #include "core/Stuff_Text.h"
 #include "core/Json.h"
 #include "engine/BatchMethodFilePersist.h"
+#include "engine/BatchRunContext.h"
 #include "gui/dialogs/Progress.h"
 #include "gui/main/MethodList.h"
 
@@ -213,6 +214,8 @@ class TQorvMain : public QMainWindow {
   bool Busy = false;
   // Runs started, test and real.
   int RunCount = 0;
+  // What the script left in the last run, for the JS console.
+  TScriptRunResult LastScriptRun;
   // One run of the batch runner over the shown list, in test mode the preview.
   void RunBatch(bool testMode);
   // Restarts the preview's debounce while "Auto test" is on.

@@ -120,14 +120,20 @@ void TQorvMain::RunBatch(bool testMode) {
   CollisionRule->Separator = CollisionRuleManager->Separator;
   CollisionRule->Pattern = CollisionRuleManager->Pattern;
   runner.NameCollisionRule = CollisionRule.get();
+  const auto keepScriptRun = [this, &runner] {
+    LastScriptRun.ErrorText = runner.ScriptErrorText();
+    LastScriptRun.Log = runner.ScriptLog();
+  };
   try {
     runner.Run(testMode);
   } catch (...) {
+    keepScriptRun();
     // Before its end the progress dialog has no button, and it is modal: it would hold the window.
     ProgressForm.reset();
     UpdateStatusBar();
     throw;
   }
+  keepScriptRun();
   mniGPSValues->setEnabled(runner.NeedsGps);
 }
 

@@ -31,8 +31,8 @@ const TResourceString rsImportOldSettings(
 
 }  // namespace
 
-void OpenJSConsole(QWidget* parent, const TBatchList& list) {
-  TfrmJSConsole form(list, parent);
+void OpenJSConsole(QWidget* parent, const TBatchList& list, const TScriptRunResult& script) {
+  TfrmJSConsole form(list, script, parent);
   GuiServices().ExecDialog(form);
 }
 

@@ -9,9 +9,10 @@ class QWidget;
 namespace qorv {
 
 class TBatchList;
+struct TScriptRunResult;
 
 // The last script run's log, and the log texts of List's items.
-void OpenJSConsole(QWidget* parent, const TBatchList& list);
+void OpenJSConsole(QWidget* parent, const TBatchList& list, const TScriptRunResult& script);
 // The GPS values of List; OK is followed by Refresh (every item read again with a test run).
 void OpenGPSValues(QWidget* parent, TBatchList& list, const std::function<void()>& refresh);
 void OpenCommandLine(QWidget* parent);

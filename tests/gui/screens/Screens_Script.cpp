@@ -6,6 +6,7 @@
 #include "core/BatchList.h"
 #include "core/RenInfo.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/BatchRunContext.h"
 #include "gui/dialogs/JSConsoleU.h"
 #include "gui/dialogs/JSScriptU.h"
 #include "Screens.h"
@@ -15,17 +16,22 @@ namespace qorv::screens {
 namespace {
 
 // Four photos after a run that logged each of them and stopped at the last.
-TBatchList& LoggedItems() {
-  static TBatchList items;
-  items.Clear();
+struct TLoggedRun {
+  TBatchList Items;
+  TBatchRunContext Context;
+};
+
+const TLoggedRun& LoggedRun() {
+  static std::unique_ptr<TLoggedRun> run;
+  run = std::make_unique<TLoggedRun>();
   for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "beach.png", "IMG_0003.jpg"})
-    items.Add(std::make_unique<TRenInfo>(std::string("/home/user/Pictures/") + name, true, false));
+    run->Items.Add(std::make_unique<TRenInfo>(std::string("/home/user/Pictures/") + name, true, false));
   TBatchMethodScript method;
   method.PreScript = "var count = 0;\nlog('start: ' + app.itemCount + ' items');";
   method.Script = "count++;\nlog({index: index, name: item.name});\nif (index == 3) undefinedFunction();\n"
                   "return count + ' ' + item.name;";
-  method.Apply(items.Items(), true);
-  return items;
+  method.Apply(run->Items.Items(), run->Context);
+  return *run;
 }
 
 }  // namespace
@@ -41,13 +47,15 @@ QORV_SCREEN("script-window") {
 }
 
 QORV_SCREEN("js-console") {
-  auto console = std::make_unique<TfrmJSConsole>(LoggedItems());
+  const TLoggedRun& run = LoggedRun();
+  auto console = std::make_unique<TfrmJSConsole>(run.Items, run.Context.Script);
   console->cbFilter->setCurrentIndex(TfrmJSConsole::Everything);
   return console;
 }
 
 QORV_SCREEN("js-console-match") {
-  auto console = std::make_unique<TfrmJSConsole>(LoggedItems());
+  const TLoggedRun& run = LoggedRun();
+  auto console = std::make_unique<TfrmJSConsole>(run.Items, run.Context.Script);
   console->cbFilter->setCurrentIndex(TfrmJSConsole::FilenameMatch);
   console->edtMatch->setText("img_");
   return console;
