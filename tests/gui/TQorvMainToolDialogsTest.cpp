@@ -26,7 +26,7 @@ class TQorvMainToolDialogsTest : public GuiTest {
 };
 
 TEST_F(TQorvMainToolDialogsTest, EntriesAreEnabledAndMetadataStaysHidden) {
-  for (const char* name : {"mniGPSValues", "mniCommandLine", "mniSaveToCSVFile"}) {
+  for (const char* name : {"mniJSConsole", "mniGPSValues", "mniCommandLine", "mniSaveToCSVFile"}) {
     EXPECT_TRUE(Action(name).isEnabled()) << name;
     EXPECT_TRUE(Action(name).isVisible()) << name;
   }
@@ -34,6 +34,8 @@ TEST_F(TQorvMainToolDialogsTest, EntriesAreEnabledAndMetadataStaysHidden) {
 
   Action("mniCommandLine").trigger();
   EXPECT_EQ(services.Last("dialog"), "frmCommandLine");
+  Action("mniJSConsole").trigger();
+  EXPECT_EQ(services.Last("dialog"), "frmJSConsole");
   Action("mniMetadata").trigger();
   EXPECT_EQ(services.Last("error"), "List is empty");
   services.Answers.push_back(QString());  // the export's file chooser, cancelled

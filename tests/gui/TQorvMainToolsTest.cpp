@@ -98,7 +98,6 @@ TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {
   EXPECT_EQ(services.Last("url"), QString::fromUtf8(ProgramWebAddress) + "/forum_show");
   window.mniCheckNewVersion->trigger();
   EXPECT_EQ(services.Last("error"), "Error\n\nCould not check for updates.");
-  EXPECT_FALSE(window.findChild<QAction*>("mniJSConsole")->isEnabled());
   const int dialogs = services.Count("dialog");
   window.findChild<QAction*>("mniUndoBatch")->trigger();
   EXPECT_EQ(services.Count("dialog"), dialogs + 1) << "Undo batch opens the undo window";

@@ -128,6 +128,10 @@ void TAppGuiHelper::SetupScriptEditor(QsciScintilla& editor) {
   editor.setMarginsFont(font);
   editor.setMarginWidth(0, QFontMetrics(font).horizontalAdvance("00000"));
 
+  // The horizontal scroll bar only once a line is wider than the view.
+  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
+
   editor.setAutoIndent(false);
   editor.setTabIndents(true);
   editor.setBackspaceUnindents(false);

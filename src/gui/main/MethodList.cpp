@@ -21,6 +21,7 @@
 #include "gui/frames/MethodFrameRemoveU.h"
 #include "gui/frames/MethodFrameRenumberU.h"
 #include "gui/frames/MethodFrameReplaceU.h"
+#include "gui/frames/MethodFrameScriptU.h"
 #include "gui/frames/MethodFrameSwapU.h"
 #include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/frames/MethodFrameTrimU.h"
@@ -52,6 +53,7 @@ const std::map<std::string, TFrameMaker>& FrameMakers() {
       {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
       {"renumber", &MakeFrame<TMethodFrameRenumber>},
       {"replace", &MakeFrame<TMethodFrameReplace>},
+      {"script", &MakeFrame<TMethodFrameScript>},
       {"swap", &MakeFrame<TMethodFrameSwap>},
       {"timestamp", &MakeFrame<TMethodFrameTimestamp>},
       {"trim", &MakeFrame<TMethodFrameTrim>},

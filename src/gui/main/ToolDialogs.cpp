@@ -13,6 +13,7 @@
 #include "gui/app/VersionConvert.h"
 #include "gui/dialogs/CommandLineU.h"
 #include "gui/dialogs/GPSValuesU.h"
+#include "gui/dialogs/JSConsoleU.h"
 #include "gui/dialogs/MetaDataBatchFormU.h"
 
 namespace qorv {
@@ -29,6 +30,11 @@ const TResourceString rsImportOldSettings(
     "Settings from version %s has been found.\n\nDo you want to import these settings?");
 
 }  // namespace
+
+void OpenJSConsole(QWidget* parent, const TBatchList& list) {
+  TfrmJSConsole form(list, parent);
+  GuiServices().ExecDialog(form);
+}
 
 void OpenGPSValues(QWidget* parent, TBatchList& list, const std::function<void()>& refresh) {
   TGPSValuesForm form(list, parent);

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's side of the GPS values, command-line, metadata batch write and version-3 import dialogs: what
-// each is handed, the checks before it opens, and what follows it.
+// The main window's side of the JS console, the GPS values, command-line, metadata batch write and version-3 import
+// dialogs: what each is handed, the checks before it opens, and what follows it.
 
 #include <functional>
 
@@ -10,6 +10,8 @@ namespace qorv {
 
 class TBatchList;
 
+// The last script run's log, and the log texts of List's items.
+void OpenJSConsole(QWidget* parent, const TBatchList& list);
 // The GPS values of List; OK is followed by Refresh (every item read again with a test run).
 void OpenGPSValues(QWidget* parent, TBatchList& list, const std::function<void()>& refresh);
 void OpenCommandLine(QWidget* parent);

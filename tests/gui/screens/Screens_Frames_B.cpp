@@ -1,4 +1,4 @@
-// The Renumber, Timestamp, List replace and List editor frames, each with a sample method loaded.
+// The Renumber, Timestamp, List replace, List and Script editor frames, each with a sample method loaded.
 #include <QVBoxLayout>
 
 #include "core/Json.h"
@@ -51,6 +51,11 @@ QORV_SCREEN("frame-listreplace") {
 QORV_SCREEN("frame-list") {
   return std::make_unique<TFrameScreen>(
       "list", R"({"newnames": "Beach 01.jpg\r\nBeach 02.jpg\r\nSunset.jpg\r\n", "applyto": "nameandextension"})");
+}
+
+QORV_SCREEN("frame-script") {
+  return std::make_unique<TFrameScreen>(
+      "script", R"({"script": "// The camera's date first\nvar date = item.mediaDate || item.modifiedDate;\nreturn date.substring(0, 10) + ' ' + item.name;"})");
 }
 
 }  // namespace qorv::screens

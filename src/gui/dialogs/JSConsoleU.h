@@ -1,0 +1,48 @@
+#pragma once
+// "JS Console": what the last script run logged. The whole run log with its error first, or the log texts of the
+// items chosen by number, by a part of the file name or by a regular expression on it.
+
+#include <QDialog>
+
+#include "gui/app/Captions.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QsciScintilla;
+
+namespace qorv {
+
+class TBatchList;
+class TDebounceTimer;
+
+class TfrmJSConsole : public QDialog {
+  Q_OBJECT
+ public:
+  enum TFilter : int { Everything, ItemNumber, FilenameMatch, FilenameRegexMatch };
+
+  // Items: the list whose items' log texts are shown; it must outlive the console.
+  explicit TfrmJSConsole(const TBatchList& items, QWidget* parent = nullptr);
+
+  void retranslate();
+  // Shows what the mode and the match fields choose, at once.
+  void cbFilterChange();
+
+  QComboBox* cbFilter;
+  QLabel *lblFilter, *lblMatch, *lblDesc;
+  QLineEdit* edtMatch;
+  QSpinBox* edtMatchNumber;  // its own step buttons stand in for a separate up-down
+  QsciScintilla* Editor;
+  TDebounceTimer* timerChange;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  const TBatchList& items_;
+  TCaptions captions_;
+};
+
+}  // namespace qorv
