@@ -88,7 +88,7 @@ class ScriptFrameTest : public GuiTest {
     method_.Script = "return item.name;";
     method_.PreScript = "var n = 0;";
     frame_ = CreateMethodFrame(method_);
-    frame = dynamic_cast<TMethodFrameScript*>(frame_.get());
+    frame = &dynamic_cast<TMethodFrameScript&>(*frame_);
     frame->OnChange = [this](TMethodFrame&) { ++changes; };
   }
 
@@ -116,6 +116,7 @@ TEST_F(ScriptFrameTest, TypingReachesTheMethodOnlyThroughApply) {
   EXPECT_FALSE(frame->btnApply->isEnabled());
   frame->Editor->setText("return 'x';");
   EXPECT_TRUE(frame->btnApply->isEnabled());
+  EXPECT_EQ(changes, 0);
   // Another control's change stores only its own field.
   frame->cbApplyTo->setCurrentIndex(2);
   EXPECT_EQ(method_.ApplyTo, TApplyTo::NameAndExtension);
@@ -213,6 +214,11 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   }
   TfrmJSScript window;
   window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.Editor->setFocus();
+  QTest::keyClick(window.Editor, Qt::Key_F1);
+  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/scriptwindow")) << services.Last("url").toStdString();
   window.btnClose->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }

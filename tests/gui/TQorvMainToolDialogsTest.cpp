@@ -2,11 +2,15 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QComboBox>
+#include <QSpinBox>
+#include <Qsci/qsciscintilla.h>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
 #include "core/RenInfo.h"
 #include "gui/dialogs/GPSValuesU.h"
+#include "gui/dialogs/JSConsoleU.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -34,13 +38,27 @@ TEST_F(TQorvMainToolDialogsTest, EntriesAreEnabledAndMetadataStaysHidden) {
 
   Action("mniCommandLine").trigger();
   EXPECT_EQ(services.Last("dialog"), "frmCommandLine");
-  Action("mniJSConsole").trigger();
-  EXPECT_EQ(services.Last("dialog"), "frmJSConsole");
   Action("mniMetadata").trigger();
   EXPECT_EQ(services.Last("error"), "List is empty");
   services.Answers.push_back(QString());  // the export's file chooser, cancelled
   Action("mniSaveToCSVFile").trigger();
   EXPECT_EQ(services.Count("save"), 1);
+}
+
+TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheShownList) {
+  window_.FilesList.Add(std::make_unique<TRenInfo>("/data/a.txt", true, false)).FLogText = "from a\r\n";
+  QString shown;
+  services.OnDialog = [&shown](QDialog& dialog) {
+    auto& console = dynamic_cast<TfrmJSConsole&>(dialog);
+    console.cbFilter->setCurrentIndex(TfrmJSConsole::ItemNumber);
+    console.edtMatchNumber->setValue(1);
+    console.cbFilterChange();
+    shown = console.Editor->text();
+    return QDialog::Rejected;
+  };
+  Action("mniJSConsole").trigger();
+  EXPECT_EQ(services.Last("dialog"), "frmJSConsole");
+  EXPECT_EQ(shown, "from a");
 }
 
 // OK re-reads the items with a test run; Cancel changes nothing.

@@ -133,26 +133,28 @@ void TfrmJSConsole::cbFilterChange() {
   lblMatch->setVisible(mode >= ItemNumber);
   edtMatch->setVisible(mode >= FilenameMatch);
   edtMatchNumber->setVisible(mode == ItemNumber);
-  lblDesc->clear();
   lblDesc->setVisible(mode >= ItemNumber);
+  QString note;
+  Editor->setText(JoinLines(ChosenLines(mode, note)));
+  lblDesc->setText(note);
+}
 
+std::vector<std::string> TfrmJSConsole::ChosenLines(int mode, QString& note) const {
   std::vector<std::string> lines;
   if (mode <= Everything) {
     const TLastScriptRun run = LastScriptRun();
     if (!run.Error.empty()) lines.push_back(run.Error);
     lines.insert(lines.end(), run.Log.begin(), run.Log.end());
-    Editor->setText(JoinLines(lines));
-    return;
+    return lines;
   }
   if (mode == ItemNumber) {
     const int index = edtMatchNumber->value() - 1;
     if (index >= 0 && index < items_.GetCount()) {
       const TRenInfo& item = items_.GetItem(index);
       AppendLogText(lines, item.FLogText);
-      lblDesc->setText(QString::fromStdString(item.GetStatusText()));
+      note = QString::fromStdString(item.GetStatusText());
     }
-    Editor->setText(JoinLines(lines));
-    return;
+    return lines;
   }
 
   int count = 0;
@@ -176,13 +178,12 @@ void TfrmJSConsole::cbFilterChange() {
         ++count;
       }
     } catch (const ERegexError& error) {
-      Editor->clear();
-      lblDesc->setText(QString::fromStdString(error.what()));
-      return;
+      note = QString::fromStdString(error.what());
+      return {};
     }
   }
-  Editor->setText(JoinLines(lines));
-  lblDesc->setText(QString::number(count) + " " + Tr(rsMatches).toLower());
+  note = QString::number(count) + " " + Tr(rsMatches).toLower();
+  return lines;
 }
 
 void TfrmJSConsole::showEvent(QShowEvent* event) {

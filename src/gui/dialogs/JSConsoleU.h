@@ -3,6 +3,8 @@
 // items chosen by number, by a part of the file name or by a regular expression on it.
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "gui/app/Captions.h"
 
@@ -41,6 +43,9 @@ class TfrmJSConsole : public QDialog {
   void done(int result) override;
 
  private:
+  // The lines that Mode and the match fields choose, and the note beside the match field.
+  std::vector<std::string> ChosenLines(int mode, QString& note) const;
+
   const TBatchList& items_;
   TCaptions captions_;
 };
