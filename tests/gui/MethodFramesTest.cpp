@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <fmt/format.h>
 
@@ -387,6 +388,14 @@ TEST_F(MethodFramesTest, AKindWithoutAnEditorIsRefused) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Unknown batch method: outputfolder");
   }
+  // The method list refuses it too, and leaves no panel behind.
+  QWidget container;
+  new QVBoxLayout(&container);
+  TMethodList list;
+  list.Container = &container;
+  EXPECT_THROW(list.AddMethod(std::make_unique<TBatchMethodOutputFolder>(), 0), Exception);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(container.findChildren<QWidget*>("MethodPanel").isEmpty());
 }
 
 TEST_F(MethodFramesTest, NewNameShowsTheStoredTagPageOnlyWhenItIsOneOfTheShownPages) {
