@@ -3,7 +3,6 @@
 // TBatchList::AddFiles). Both list and analyse every file; the window also runs its progress dialog, lets events
 // through and resets its grid once. The heap counter is what the added items keep; peak_rss the process's peak.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QAction>
@@ -17,6 +16,7 @@
 #include "core/Config.h"
 #include "core/Stuff_Files.h"
 #include "gui/main/TQorvMain.h"
+#include "GuiBenchMain.h"
 
 namespace qorv {
 namespace {
@@ -49,22 +49,17 @@ double PeakRssMb() {
   return usage.ru_maxrss / 1024.0;
 }
 
-std::size_t HeapInUse() {
-  malloc_trim(0);
-  return mallinfo2().uordblks;
-}
-
 void BM_AddFolder_Console(benchmark::State& state) {
   const std::string& folder = Folder();
   std::size_t kept = 0;
   for (auto _ : state) {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = bench::HeapInUse();
     TBatchList list;
     std::vector<std::string> paths;
     ListFiles(folder, false, paths, {"*.*"});
     list.AddFiles(paths, nullptr);
     benchmark::DoNotOptimize(list.GetCount());
-    kept = HeapInUse() - before;
+    kept = bench::HeapInUse() - before;
   }
   state.counters["heap_kept_mb"] = static_cast<double>(kept) / (1 << 20);
   state.counters["peak_rss_mb"] = PeakRssMb();
@@ -73,7 +68,7 @@ BENCHMARK(BM_AddFolder_Console)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AddFilesOfFolders_Window(benchmark::State& state) {
   const std::string& folder = Folder();
-  Config() = TConfig();
+  bench::DefaultSettings();
   Config().ListLimit = 2 * kFiles;
   TQorvMainOptions options;
   options.QueryExifTool = false;
@@ -86,12 +81,12 @@ void BM_AddFilesOfFolders_Window(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     window.ClearList();
-    const std::size_t before = HeapInUse();
+    const std::size_t before = bench::HeapInUse();
     state.ResumeTiming();
     window.AddFilesOfFolders({folder}, false, "", "", false);
     state.PauseTiming();
     if (window.FilesList.GetCount() != kFiles) state.SkipWithError("not every file was added");
-    kept = HeapInUse() - before;
+    kept = bench::HeapInUse() - before;
     state.ResumeTiming();
   }
   state.counters["heap_kept_mb"] = static_cast<double>(kept) / (1 << 20);

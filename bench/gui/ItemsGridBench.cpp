@@ -4,7 +4,6 @@
 // The heap counters say what stays allocated: the model keeps no copy of the items and no widget stands for a row
 // (only the view's hidden row header keeps a few bytes per row), and scrolling allocates nothing that it keeps.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -32,11 +31,6 @@ namespace qorv {
 namespace {
 
 constexpr int kItems = 100'000;
-
-std::size_t HeapInUse() {
-  malloc_trim(0);
-  return mallinfo2().uordblks;
-}
 
 TQorvMainOptions Offline() {
   TQorvMainOptions options;
@@ -67,7 +61,7 @@ void Fill(TBatchList& list, int count) {
 struct TWindow {
   std::unique_ptr<TQorvMain> Window;
   TWindow() {
-    Config() = TConfig();
+    bench::DefaultSettings();
     Config().FileColumns = TColumnList::CreateDefault(false);
     Window = std::make_unique<TQorvMain>(Offline());
     Window->resize(1237, 772);
@@ -99,7 +93,7 @@ void BM_ScrollPage(benchmark::State& state) {
   w.Paint();
   bar->setValue(0);
   w.Paint();
-  const std::size_t before = HeapInUse();
+  const std::size_t before = bench::HeapInUse();
   int pages = 0;
   for (auto _ : state) {
     const int next = bar->value() + page;
@@ -107,7 +101,7 @@ void BM_ScrollPage(benchmark::State& state) {
     w.Paint();
     ++pages;
   }
-  const std::size_t after = HeapInUse();
+  const std::size_t after = bench::HeapInUse();
   state.counters["pages"] = pages;
   state.counters["heap_growth_bytes"] = static_cast<double>(after) - static_cast<double>(before);
 }
@@ -145,7 +139,7 @@ BENCHMARK(BM_RemoveMarkedHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_HeapOfTheGrid(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    Config() = TConfig();
+    bench::DefaultSettings();
     Config().FileColumns = TColumnList::CreateDefault(false);
     TQorvMain window(Offline());
     window.resize(1237, 772);
@@ -153,18 +147,18 @@ void BM_HeapOfTheGrid(benchmark::State& state) {
     QApplication::processEvents();
     window.ItemsHelper->SetItems(nullptr);
     Fill(window.FilesList, rows);
-    const std::size_t before = HeapInUse();
+    const std::size_t before = bench::HeapInUse();
     window.ItemsHelper->SetItems(&window.FilesList);
     window.lstItems->viewport()->repaint();
     QApplication::processEvents();
-    state.counters["grid_heap_bytes"] = static_cast<double>(HeapInUse()) - static_cast<double>(before);
+    state.counters["grid_heap_bytes"] = static_cast<double>(bench::HeapInUse()) - static_cast<double>(before);
   }
 }
 BENCHMARK(BM_HeapOfTheGrid)->Arg(1'000)->Arg(kItems)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ConstructionToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
-    Config() = TConfig();
+    bench::DefaultSettings();
     TQorvMain window(Offline());
     window.show();
     window.repaint();

@@ -1,5 +1,5 @@
 // The preview of 100 000 items over a folder of empty files: RunBatch(true) of a shown main window, offscreen,
-// against TBatchRunner::Run(true) on the same files and method. The window's run adds the model's repaint, the
+// against TBatchRunner::Run(true) on the same files and method (Add "r_" in front). The window's run adds the model's repaint, the
 // status bar and the time slices; the target is at most 1.3 times the engine's run.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,10 @@
 
 #include "core/BatchList.h"
 #include "core/RenInfo.h"
+#include "core/Json.h"
+#include "engine/BatchMethod_Add.h"
 #include "engine/BatchRunner.h"
+#include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/main/TQorvMain.h"
 #include "../BatchBench.h"
@@ -20,10 +23,12 @@ namespace qorv {
 namespace {
 
 constexpr int kItems = 100'000;
+const TJson kPrefix = {{"add", "r_"}};
 
 void BM_EngineTestRun(benchmark::State& state) {
   bench::TBenchBatches::TBatch& batch = bench::Batches().Get(kItems);
-  bench::TPrefixMethod method;
+  TBatchMethodAdd method;
+  method.LoadFromJSON(kPrefix);
   TNameCollisionRuleFail rule;
   for (auto _ : state) {
     TBatchRunner runner;
@@ -44,7 +49,7 @@ void BM_MainWindowPreview(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   for (const TRenInfo* item : batch.List.Items()) window.FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
-  window.Methods.push_back(std::make_unique<bench::TPrefixMethod>());
+  window.AddNewMethod(*FindMethodClass("add"), false, &kPrefix);
   QApplication::processEvents();
   for (auto _ : state) {
     window.RunBatch(true);

@@ -4,18 +4,27 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <fmt/format.h>
 
 #include "GuiTestSupport.h"
 #include "core/Json.h"
 #include "core/ResourceStrings.h"
+#include "core/Config.h"
+#include "core/Errors.h"
 #include "engine/BatchMethod.h"
+#include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodRegistry.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/frames/MethodFrameNewNameU.h"
 #include "gui/main/MethodList.h"
+#include "gui/widgets/InsertTagU.h"
 
 namespace qorv {
 namespace {
@@ -44,11 +53,12 @@ struct TLoadedFrame {
   }
 };
 
-// What a control shows: an edit's text, a check box's "1" or "0", a combo's item text.
+// What a control shows: an edit's text, a check box's "1" or "0", a combo's item text, the caption of a page.
 QString Shown(QWidget& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
   if (auto* check = qobject_cast<QCheckBox*>(&control)) return check->isChecked() ? "1" : "0";
   if (auto* combo = qobject_cast<QComboBox*>(&control)) return combo->currentText();
+  if (auto* pages = qobject_cast<QTabWidget*>(&control)) return pages->tabText(pages->currentIndex());
   return "?";
 }
 
@@ -69,6 +79,16 @@ void ChangeAsUser(QWidget& control, const QString& input, const std::function<vo
     ASSERT_GE(target, 0) << input.toStdString();
     while (combo->currentIndex() != target) {
       QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+      each();
+    }
+  } else if (auto* pages = qobject_cast<QTabWidget*>(&control)) {
+    QTabBar* tabs = pages->tabBar();
+    int target = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == input) target = i;
+    ASSERT_GE(target, 0) << input.toStdString();
+    while (pages->currentIndex() != target) {
+      QTest::keyClick(tabs, pages->currentIndex() < target ? Qt::Key_Right : Qt::Key_Left);
       each();
     }
   } else {
@@ -143,6 +163,10 @@ const TFrameCase kFrameCases[] = {
       {"cbApplyTo", "Name and extension"}},
      R"({"characters":"_-.","location":"start_and_end","applyto":"nameandextension","casesensitive":false,
          "inversematch":true})"},
+    {"newname", R"({"methodname":"newname","mask":"<Name>_","tagpage":4,"applyto":"extension"})",
+     {{"edtNewName", "<Name>_"}, {"PageControl1", "Image"}, {"cbApplyTo", "Extension"}},
+     {{"edtNewName", "x"}, {"PageControl1", "Default"}, {"cbApplyTo", "Name and extension"}},
+     R"({"mask":"<Name>_x","tagpage":1,"applyto":"nameandextension"})"},
     {"swap", R"({"methodname":"swap","separator":" - ","occurrence":1,"applyto":"extension"})",
      {{"edtSwap", " - "}, {"cbOccurrence", "1st"}, {"cbApplyTo", "Extension"}},
      {{"edtSwap", "x"}, {"cbOccurrence", "9th"}, {"cbApplyTo", "Name"}},
@@ -278,6 +302,7 @@ TEST_F(MethodFramesTest, SummaryOfEachFrame) {
       {"removepattern", R"("pattern":"x/y")", "x/y"},
       {"trim", R"("characters":"_")", ""},
       {"swap", R"("separator":" - ")", " - "},
+      {"newname", R"("mask":"<Name> <Inc Nr:1>")", "<Name> <Inc Nr:1>"},
   };
   for (const TCase& c : cases) {
     auto method = Fixture(c.Id, c.Settings);
@@ -353,6 +378,74 @@ TEST_F(MethodFramesTest, LanguageSwitchRetranslatesCaptionsAndListsKeepingTheVal
   EXPECT_EQ(location->currentText(), "End");
   EXPECT_EQ(frame.Changes, 0);
   EXPECT_EQ(method->SaveToJSON().dump(), loaded);
+}
+
+TEST_F(MethodFramesTest, AKindWithoutAnEditorIsRefused) {
+  TBatchMethodOutputFolder method;
+  try {
+    CreateMethodFrame(method);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Unknown batch method: outputfolder");
+  }
+  // The method list refuses it too, and leaves no panel behind.
+  QWidget container;
+  new QVBoxLayout(&container);
+  TMethodList list;
+  list.Container = &container;
+  EXPECT_THROW(list.AddMethod(std::make_unique<TBatchMethodOutputFolder>(), 0), Exception);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(container.findChildren<QWidget*>("MethodPanel").isEmpty());
+}
+
+TEST_F(MethodFramesTest, NewNameShowsTheStoredTagPageOnlyWhenItIsOneOfTheShownPages) {
+  Config().InsertTagPageIndex = TInsertTag::tpTime;
+  // Without favourites their page is hidden; -1, 12 and beyond are no page.
+  for (int page : {-1, 0, int{TInsertTag::tpCount}, 99, int{TInsertTag::tpGPS}}) {
+    SCOPED_TRACE(page);
+    auto method = Fixture("newname", fmt::format(R"("tagpage":{})", page));
+    const std::string loaded = method->SaveToJSON().dump();
+    TLoadedFrame frame(*method);
+    auto& tags = *dynamic_cast<TMethodFrameNewName&>(*frame.Frame).Tags;
+    EXPECT_EQ(tags.PageIndex(), page == TInsertTag::tpGPS ? TInsertTag::tpGPS : TInsertTag::tpTime);
+    EXPECT_EQ(method->SaveToJSON().dump(), loaded);
+    EXPECT_EQ(frame.Changes, 0);
+  }
+  Config().FavTags = {"<Name>"};
+  auto method = Fixture("newname", R"("tagpage":0)");
+  TLoadedFrame frame(*method);
+  EXPECT_EQ(dynamic_cast<TMethodFrameNewName&>(*frame.Frame).Tags->PageIndex(), TInsertTag::tpFav);
+}
+
+TEST_F(MethodFramesTest, NewNameTakesTagsFromItsCatalogueAndMasksFromThePatternDialog) {
+  auto method = Fixture("newname", R"("mask":"<Name>")");
+  auto& typed = dynamic_cast<TBatchMethodNewName&>(*method);
+  TLoadedFrame frame(*method);
+  auto& newName = dynamic_cast<TMethodFrameNewName&>(*frame.Frame);
+
+  newName.edtNewName->setCursorPosition(0);
+  newName.Tags->InsertTagClick(*newName.Tags->Lines(TInsertTag::tpDefault).front());
+  EXPECT_EQ(typed.Mask, "<Inc Nr:1><Name>");
+  EXPECT_EQ(frame.Changes, 1);
+
+  services.OnDialog = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edtSelectedPattern")->text(), "<Inc Nr:1><Name>");
+    dialog.findChild<QLineEdit*>("edtSelectedPattern")->setText("<Date> <Name>");
+    dialog.findChild<QPushButton*>("btnOK")->click();
+    return dialog.result();
+  };
+  newName.btnPatterns->click();
+  EXPECT_EQ(services.Last("dialog"), "frmPattern");
+  EXPECT_EQ(typed.Mask, "<Date> <Name>");
+  EXPECT_EQ(frame.Changes, 2);
+
+  services.OnDialog = [](QDialog& dialog) {
+    dialog.findChild<QLineEdit*>("edtSelectedPattern")->setText("dropped");
+    return QDialog::Rejected;
+  };
+  newName.btnPatterns->click();
+  EXPECT_EQ(typed.Mask, "<Date> <Name>");
+  EXPECT_EQ(frame.Changes, 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/frames/MethodFrameListU.h"
 #include "gui/frames/MethodFrameMoveU.h"
 #include "gui/frames/MethodFrameNewCaseU.h"
+#include "gui/frames/MethodFrameNewNameU.h"
 #include "gui/frames/MethodFrameRemovePatternU.h"
 #include "gui/frames/MethodFrameRemoveU.h"
 #include "gui/frames/MethodFrameRenumberU.h"
@@ -31,9 +32,6 @@ namespace qorv {
 
 namespace {
 
-// Stands in for the editor of a kind whose frame has not been written yet.
-class TGenericMethodFrame : public TMethodFrameOf<TBatchMethod> {};
-
 template <class Frame>
 std::unique_ptr<TMethodFrame> MakeFrame() {
   return std::make_unique<Frame>();
@@ -41,7 +39,7 @@ std::unique_ptr<TMethodFrame> MakeFrame() {
 
 using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
 
-// The editor frame of each method id. Ids without one get the generic frame until every frame exists.
+// The editor frame of each method id.
 const std::map<std::string, TFrameMaker>& FrameMakers() {
   static const std::map<std::string, TFrameMaker> makers = {
       {"add", &MakeFrame<TMethodFrameAdd>},
@@ -49,6 +47,7 @@ const std::map<std::string, TFrameMaker>& FrameMakers() {
       {"listreplace", &MakeFrame<TMethodFrameListReplace>},
       {"move", &MakeFrame<TMethodFrameMove>},
       {"newcase", &MakeFrame<TMethodFrameNewCase>},
+      {"newname", &MakeFrame<TMethodFrameNewName>},
       {"remove", &MakeFrame<TMethodFrameRemove>},
       {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
       {"renumber", &MakeFrame<TMethodFrameRenumber>},
@@ -76,7 +75,8 @@ const std::vector<TMethodIndexEntry>& GetMethodIndex() {
 std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
   const auto& makers = FrameMakers();
   const auto found = makers.find(method.GetMethodName());
-  std::unique_ptr<TMethodFrame> frame = found != makers.end() ? found->second() : MakeFrame<TGenericMethodFrame>();
+  if (found == makers.end()) throw Exception("Unknown batch method: " + method.GetMethodName());
+  std::unique_ptr<TMethodFrame> frame = found->second();
   frame->setObjectName("MethodFrame_" + QString::fromStdString(method.GetMethodName()));
   TAppGuiHelper::SetHelpKeyword(*frame, "method_" + QString::fromStdString(method.GetMethodName()));
   frame->LoadMethod(method);
@@ -84,6 +84,8 @@ std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
 }
 
 TMethodUI::TMethodUI(QWidget& container, std::unique_ptr<TBatchMethod> method) : Method(std::move(method)) {
+  // First, so that a kind without an editor leaves no stray panel behind.
+  std::unique_ptr<TMethodFrame> frame = CreateMethodFrame(*Method);
   Panel = new QWidget(&container);
   Panel->setObjectName("MethodPanel");
   auto* layout = new QVBoxLayout(Panel);
@@ -91,7 +93,7 @@ TMethodUI::TMethodUI(QWidget& container, std::unique_ptr<TBatchMethod> method) :
   layout->setSpacing(0);
   Header = new TMethodHeaderFrame;
   layout->addWidget(Header);
-  Frame = CreateMethodFrame(*Method).release();
+  Frame = frame.release();
   layout->addWidget(Frame);
   Frame->hide();
   Header->MethodFrame = Frame;

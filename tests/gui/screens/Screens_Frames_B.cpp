@@ -1,4 +1,4 @@
-// The Renumber, Timestamp, List replace, List and Script editor frames, each with a sample method loaded.
+// The Renumber, Timestamp, List replace, List, Script and New Name editor frames, each with a sample method loaded.
 #include <QVBoxLayout>
 
 #include "core/Json.h"
@@ -56,6 +56,11 @@ QORV_SCREEN("frame-list") {
 QORV_SCREEN("frame-script") {
   return std::make_unique<TFrameScreen>(
       "script", R"({"script": "// The camera's date first\nvar date = item.mediaDate || item.modifiedDate;\nreturn date.substring(0, 10) + ' ' + item.name;"})");
+}
+
+QORV_SCREEN("frame-newname") {
+  return std::make_unique<TFrameScreen>(
+      "newname", R"({"mask": "<Img Year>-<Img Month> <Name> <Inc Nr:1>", "tagpage": 4, "applyto": "name"})");
 }
 
 }  // namespace qorv::screens
