@@ -50,6 +50,8 @@ TEST_F(InsertTagWndTest, OpensOnTheNumberOnlyForDigitsWithinTheUpDownsRange) {
   const TCase cases[] = {
       {"12", true, true, 12},   {"999", true, true, 999}, {"1a", true, false, 0},  {"0", true, false, 0},
       {"1000", true, false, 0}, {"", true, false, 0},     {"12", false, false, 0}, {"-5", true, false, 0},
+      // OK would write the number back without its leading zeros.
+      {"007", true, false, 0},  {"01", true, false, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Value);

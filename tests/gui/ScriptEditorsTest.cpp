@@ -6,12 +6,14 @@
 #include <QSpinBox>
 #include <QtTest/QTest>
 #include <Qsci/qsciscintilla.h>
+#include <filesystem>
 #include <memory>
 
 #include "GuiTestSupport.h"
 #include "core/BatchList.h"
 #include "core/Config.h"
 #include "core/RenInfo.h"
+#include "core/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchRunContext.h"
 #include "gui/dialogs/JSConsoleU.h"
@@ -325,6 +327,22 @@ TEST_F(JSConsoleTest, ItsSettingsComeBackAfterASaveAndLoad) {
   EXPECT_EQ(Config().JsConsoleFilterIndex, TfrmJSConsole::FilenameRegexMatch);
   EXPECT_EQ(Config().JsConsoleFilterMatch, "^/x");
   EXPECT_EQ(Config().JsConsoleFilterMatchIndex, 2);
+}
+
+TEST_F(JSConsoleTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheConsoleStillCloses) {
+  // A folder where the file belongs, and a full one where a broken file would be moved aside.
+  const std::filesystem::path file = GetAppFilePath(TAppFileKind::SettingsFile);
+  const std::filesystem::path aside = file.string() + ".bad";
+  std::filesystem::create_directories(file / "x");
+  std::filesystem::create_directories(aside / "x");
+  TfrmJSConsole console(items, context.Script);
+  console.show();
+  console.reject();
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_TRUE(console.isHidden());
+  EXPECT_EQ(console.result(), QDialog::Rejected);
+  std::filesystem::remove_all(file);
+  std::filesystem::remove_all(aside);
 }
 
 }  // namespace

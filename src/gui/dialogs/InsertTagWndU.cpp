@@ -68,13 +68,14 @@ constexpr int kValidationMs = 250;
 constexpr int kNumericMin = 1;
 constexpr int kNumericMax = 999;
 
-// Digits only and within the up-down's range: anything else would come back as another number on OK.
+// Digits only, within the up-down's range and without leading zeros: anything else would come back as another
+// text on OK.
 std::optional<int> NumericValue(const QString& value) {
   if (value.isEmpty() || value.size() > 3) return std::nullopt;
   for (const QChar c : value)
     if (c < '0' || c > '9') return std::nullopt;
   const int number = value.toInt();
-  if (number < kNumericMin || number > kNumericMax) return std::nullopt;
+  if (number < kNumericMin || number > kNumericMax || QString::number(number) != value) return std::nullopt;
   return number;
 }
 

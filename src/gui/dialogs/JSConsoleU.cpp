@@ -190,7 +190,13 @@ void TfrmJSConsole::done(int result) {
   Config().JsConsoleFilterIndex = cbFilter->currentIndex();
   Config().JsConsoleFilterMatch = edtMatch->text().toStdString();
   Config().JsConsoleFilterMatchIndex = edtMatchNumber->value();
-  Config().Save();
+  // Escape and the close box reach here outside every guarded slot; a settings file that cannot be written must
+  // not keep the console open or end the program.
+  try {
+    Config().Save();
+  } catch (...) {
+    ShowCurrentException();
+  }
   QDialog::done(result);
 }
 
