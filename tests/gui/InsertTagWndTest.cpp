@@ -156,15 +156,16 @@ TEST_F(InsertTagWndTest, OkWritesTheChosenValueAndTheRegexChoiceBack) {
 TEST_F(InsertTagWndTest, InsertTagKeepsAScriptsLinesAndLength) {
   TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
   const QString longLine(40000, 'x');
-  const QString script = "var a = 1;\nlog(a);\n" + longLine;
+  const QString script = "var é = 1;\nlog(a);\n" + longLine;
   QsciScintilla editor;
   editor.setText(script);
+  editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(QByteArray("var é = 1;").size()));
   QSignalSpy changed(&editor, &QsciScintilla::textChanged);
   OnWindow([&](TInsertTagWnd& w) {
     EXPECT_EQ(w.edtPattern->text(), script);
     EXPECT_TRUE(w.rbNumericValue->isHidden());
     EXPECT_TRUE(w.chkUseRegularExpressions->isHidden());
-    w.edtPattern->setCursorPosition(10);
+    EXPECT_EQ(w.edtPattern->cursorPosition(), 10);
     for (TBLabel* line : w.Tags->Lines(TInsertTag::tpDefault))
       if (line->InsertText == "<Name>") w.Tags->InsertTagClick(*line);
     w.accept();
@@ -174,7 +175,9 @@ TEST_F(InsertTagWndTest, InsertTagKeepsAScriptsLinesAndLength) {
   QAction* insertTag = menu->findChild<QAction*>("mniInsertTag");
   ASSERT_TRUE(insertTag && insertTag->isEnabled());
   insertTag->trigger();
-  EXPECT_EQ(editor.text(), "var a = 1;<Name>\nlog(a);\n" + longLine);
+  EXPECT_EQ(editor.text(), "var é = 1;<Name>\nlog(a);\n" + longLine);
+  EXPECT_EQ(editor.text(0, static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))),
+            "var é = 1;<Name>");
   EXPECT_GE(changed.count(), 1);
   EXPECT_EQ(services.Count("dialog"), 1);
 }

@@ -261,6 +261,14 @@ QString TInsertTagWnd::TargetText() const {
   return targetEditor_ ? targetEditor_->text() : QString();
 }
 
+int TInsertTagWnd::TargetCaret() const {
+  if (targetEdit_) return targetEdit_->cursorPosition();
+  if (!targetEditor_) return 0;
+  // The editor counts UTF-8 bytes; the pattern field counts UTF-16 units.
+  const long caret = targetEditor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  return static_cast<int>(targetEditor_->text(0, static_cast<int>(caret)).size());
+}
+
 bool TInsertTagWnd::ExecuteCommon(bool allowNumericValue, QCheckBox* regexCheckBox) {
   regexCheckBox_ = regexCheckBox;
   const QString value = TargetText();
@@ -274,6 +282,8 @@ bool TInsertTagWnd::ExecuteCommon(bool allowNumericValue, QCheckBox* regexCheckB
   } else {
     rbPattern->setChecked(true);
     if (!value.isEmpty()) edtPattern->setText(value);
+    // A tag picked at once lands where the user left the caret in the field, not at its end.
+    edtPattern->setCursorPosition(TargetCaret());
     edtPattern->setFocus();
   }
   RadioChange();
@@ -316,10 +326,15 @@ void TInsertTagWnd::accept() {
   else if (rbPattern->isChecked())
     value = edtPattern->text();
   if (regexCheckBox_) regexCheckBox_->setChecked(chkUseRegularExpressions->isChecked());
-  if (targetEdit_)
+  const int caret = rbPattern->isChecked() ? edtPattern->cursorPosition() : static_cast<int>(value.size());
+  if (targetEdit_) {
     targetEdit_->setText(value);
-  else if (targetEditor_ && targetEditor_->text() != value)
+    targetEdit_->setCursorPosition(caret);
+  } else if (targetEditor_ && targetEditor_->text() != value) {
     targetEditor_->setText(value);
+    targetEditor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                 static_cast<unsigned long>(value.left(caret).toUtf8().size()));
+  }
   QDialog::accept();
 }
 

@@ -73,6 +73,8 @@ class TInsertTagWnd : public QDialog {
  private:
   bool ExecuteCommon(bool allowNumericValue, QCheckBox* regexCheckBox);
   QString TargetText() const;
+  // The target's caret as a position in its text.
+  int TargetCaret() const;
 
   QLineEdit* targetEdit_ = nullptr;
   QsciScintilla* targetEditor_ = nullptr;
