@@ -73,8 +73,8 @@ class TItemNameMatcher {
   std::unique_ptr<TWildcardMask> wildcard_;
 };
 
+// The members share the lower-cased full path without extension.
 struct TPairGroup {
-  std::string Key;                // the lower-cased full path without extension
   std::vector<TRenInfo*> Members;  // the leader first
 };
 
@@ -158,11 +158,14 @@ class TBatchList {
   void Announce(bool before, const TBatchListChange& change) const;
   using TGroupIter = std::list<TPairGroup>::iterator;
   static void UpdatePairFlags(const TPairGroup& group);
+  // The group whose key is that of Item, found by Hash (GroupHash); none is end.
+  std::unordered_multimap<std::uint64_t, TGroupIter>::iterator FindGroup(const TRenInfo& item, std::uint64_t hash);
 
   std::vector<TRenInfo*> items_;  // owned
   std::list<TPairGroup> groups_;
-  // Views of TPairGroup::Key. A listed path is found among the members of its group, so no index of its own.
-  std::unordered_map<std::string_view, TGroupIter> groupIndex_;
+  // The groups by the hash of their key, which is made from a member when two hashes meet: no copy of a key per
+  // group. A listed path is found among the members of its group, so no index of its own.
+  std::unordered_multimap<std::uint64_t, TGroupIter> groupIndex_;
   TBatchListObserver* observer_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ItemSort.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/BatchList.h"
@@ -16,16 +17,26 @@ namespace qorv {
 
 namespace {
 
-// Natural order is not a strict weak order, hence MergeSort; keys are made before it, never per comparison.
+// Natural order is not a strict weak order, hence MergeSort; keys are made before it, never per comparison, and
+// kept in one block, so that the sort moves small records and reads the keys close together.
 template <typename KeyOf>
 void SortByKeys(TBatchList& items, KeyOf keyOf, bool descending) {
+  const auto count = static_cast<std::size_t>(items.GetCount());
+  std::string block;
+  std::vector<std::size_t> ends;
+  ends.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    block += keyOf(items.GetItem(static_cast<int>(i)));
+    ends.push_back(block.size());
+  }
   struct TKeyed {
-    std::string Key;
+    std::string_view Key;
     std::size_t Index;
   };
   std::vector<TKeyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(items.GetCount()));
-  for (int i = 0; i < items.GetCount(); ++i) keyed.push_back({keyOf(items.GetItem(i)), static_cast<std::size_t>(i)});
+  keyed.reserve(count);
+  for (std::size_t i = 0, start = 0; i < count; start = ends[i++])
+    keyed.push_back({std::string_view(block).substr(start, ends[i] - start), i});
   MergeSort(keyed.begin(), keyed.end(), [descending](const TKeyed& a, const TKeyed& b) {
     const int r = NaturalCompareText(a.Key, b.Key);
     const int sign = (r > 0) - (r < 0);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -310,35 +312,59 @@ bool PathExists(const std::string& path) {
   return lstat(CaseFolded(path), &st) == 0;
 }
 
-std::string_view TFolderNames::Keep(std::string_view text) {
-  char* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
-  std::copy(text.begin(), text.end(), copy);
-  return {copy, text.size()};
+std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& folderPath) {
+  DIR* dir = opendir(folderPath.c_str());
+  if (!dir) return std::nullopt;
+  TListing listing;
+  std::size_t count = 0;
+  while (const dirent* entry = readdir(dir)) {
+    listing.Text.append(entry->d_name, std::strlen(entry->d_name) + 1);
+    ++count;
+  }
+  closedir(dir);
+  // A start must fit the slot's low half.
+  if (listing.Text.size() >= UINT32_MAX) return std::nullopt;
+  listing.Slots.assign(std::bit_ceil(2 * count + 2), 0);
+  const std::size_t mask = listing.Slots.size() - 1;
+  for (std::size_t start = 0; start < listing.Text.size();) {
+    const char* name = listing.Text.data() + start;
+    const std::size_t size = std::strlen(name);
+    const std::uint64_t hash = Utf8LowerHash({name, size});
+    std::size_t at = hash & mask;
+    while (listing.Slots[at] != 0) at = (at + 1) & mask;
+    listing.Slots[at] = (hash >> 32 << 32) | (start + 1);
+    start += size + 1;
+  }
+  return listing;
 }
 
 bool TFolderNames::PathExists(const std::string& path) {
   const std::size_t slash = path.rfind(PathDelim);
   if (slash == std::string::npos) return qorv::PathExists(path);
   const std::string_view name = std::string_view(path).substr(slash + 1);
-  const std::string folderPath = slash == 0 ? std::string(1, PathDelim) : path.substr(0, slash);
-  TFolder& folder = folders_[folderPath];
+  const std::string_view folderPath = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
+  if (!last_ || lastPath_ != folderPath) {
+    lastPath_ = folderPath;
+    last_ = &folders_[lastPath_];
+  }
+  TFolder& folder = *last_;
   if (!folder.Names && ++folder.Asks > kAsksBeforeListing) {
-    if (DIR* dir = opendir(folderPath.c_str())) {
-      TNames& names = folder.Names.emplace(&arena_);
-      while (const dirent* entry = readdir(dir)) {
-        const std::string_view exact = Keep(entry->d_name);
-        const std::string lower = Utf8Lower(exact);
-        names.try_emplace(lower == exact ? exact : Keep(lower), exact);
-      }
-      closedir(dir);
-    } else {
-      folder.Asks = INT_MIN;  // asked path by path from now on
-    }
+    folder.Names = List(lastPath_);
+    if (!folder.Names) folder.Asks = INT_MIN;  // asked path by path from now on
   }
   if (!folder.Names || name.empty()) return qorv::PathExists(path);
-  const auto found = folder.Names->find(Utf8Lower(name));
-  if (found == folder.Names->end()) return false;
-  return found->second == name || qorv::PathExists(path);
+  const TListing& listing = *folder.Names;
+  const std::uint64_t hash = Utf8LowerHash(name);
+  const std::size_t mask = listing.Slots.size() - 1;
+  bool otherCase = false;
+  for (std::size_t at = hash & mask; listing.Slots[at] != 0; at = (at + 1) & mask) {
+    const std::uint64_t slot = listing.Slots[at];
+    if (slot >> 32 != hash >> 32) continue;
+    if (name == listing.Text.c_str() + ((slot & UINT32_MAX) - 1)) return true;
+    otherCase = true;
+  }
+  // The disk tells whether a name listed in another letter case (or one that shares the hash) is this one.
+  return otherCase && qorv::PathExists(path);
 }
 
 bool IsRegularFile(const std::string& path) {
