@@ -96,7 +96,7 @@ std::unordered_multimap<std::uint64_t, TBatchList::TGroupIter>::iterator TBatchL
   return found == last ? groupIndex_.end() : found;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder, bool withFileFacts) const {
+std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) const {
   // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
   // nowhere is still there to be renamed.
   const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
@@ -105,7 +105,7 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFo
     throw EInvalidFileNameException(
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
-  auto item = std::make_unique<TRenInfo>(path, !isFolder, AnalyseMetaData);
+  auto item = std::make_unique<TRenInfo>(std::move(path), !isFolder, AnalyseMetaData);
   if (withFileFacts) item->ReadFileInfo(info, false);
   return item;
 }
@@ -116,20 +116,22 @@ TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
   return Add(std::move(item));
 }
 
-int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+int TBatchList::AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped) {
   return AddPaths(paths, areFolders, onSkipped, false);
 }
 
-int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
                          bool withFileFacts) {
   const int first = GetCount();
+  items_.reserve(items_.size() + paths.size());
+  groupIndex_.reserve(groupIndex_.size() + paths.size());
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
   try {
-    for (const std::string& path : paths) {
+    for (std::string& path : paths) {
       try {
-        Append(NewItem(path, areFolders, withFileFacts));
+        Append(NewItem(std::move(path), areFolders, withFileFacts));
       } catch (const EInvalidFileNameException& e) {
         if (onSkipped) onSkipped(e);
       }
@@ -147,7 +149,7 @@ void TBatchList::Analyse(int first, int count) {
   for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData);
 }
 
-void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
   const int first = GetCount();
   // The new items got their file facts when they were made; their metadata is what is left.
   const auto readMetaData = [&] {
@@ -163,11 +165,11 @@ void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFold
   readMetaData();
 }
 
-void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+void TBatchList::AddFiles(std::vector<std::string> paths, const TSkipReport& onSkipped) {
   AddAnalysed(paths, false, onSkipped);
 }
 
-void TBatchList::AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+void TBatchList::AddFolders(std::vector<std::string> paths, const TSkipReport& onSkipped) {
   AddAnalysed(paths, true, onSkipped);
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -236,8 +235,5 @@ struct TRenInfoPair {
   TRenInfo* Item;
   TRenInfo* Leader;
 };
-
-// New full path (exact text) to the item that takes it; the keys are allocated from the run's arena.
-using TRenInfoDictionary = std::pmr::unordered_map<std::pmr::string, TRenInfo*>;
 
 }  // namespace qorv

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory_resource>
 #include <optional>
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/ExifToolUtil.h"
 #include "core/StatusCodes.h"
+#include "core/TextTable.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "core/Undo.h"
@@ -33,9 +33,8 @@ struct TBatchRunner::TRunLists {
   std::vector<TRenInfo*> Work;     // what the methods process, in list order
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
   std::vector<int> TagIndexes;      // by list position: the place in Work (a member's is its leader's)
-  // The dictionary's keys and nodes live as long as the run and go at once with it.
-  std::pmr::monotonic_buffer_resource Arena;
-  TRenInfoDictionary Names{&Arena};
+  // New full path (exact text) to the item that took it first.
+  TTextTable<TRenInfo*> Names;
   // The checked items with FHasCollision counted by the new full path they want now (the only ones the later
   // duplicate checks look for), and the rule's search for the items that want a path.
   TNewPathIndex Paths;
@@ -45,11 +44,18 @@ struct TBatchRunner::TRunLists {
 
   // Adds Item under Path unless another item holds it; then both are marked.
   void AddName(std::string_view path, TRenInfo& item) {
-    auto [found, added] = Names.try_emplace(std::pmr::string(path, &Arena), &item);
-    if (!added) {
-      MarkCollision(*found->second);
-      MarkCollision(item);
+    const std::uint64_t hash = std::hash<std::string_view>{}(path);
+    TRenInfo* holder = nullptr;
+    Names.Find(hash, [&](std::string_view name, TRenInfo* taker) {
+      if (name == path) holder = taker;
+      return holder != nullptr;
+    });
+    if (!holder) {
+      Names.Add(hash, path, &item);
+      return;
     }
+    MarkCollision(*holder);
+    MarkCollision(item);
   }
   void MarkCollision(TRenInfo& item) {
     item.FHasCollision = true;
@@ -148,7 +154,7 @@ void TBatchRunner::Run(bool testMode) {
   state.BatchItemCount = Config().IncNrSkipUnchecked ? CountMarkedItems(static_cast<int>(lists.Work.size()))
                                                      : static_cast<std::int32_t>(lists.Work.size());
   state.BatchStartTime = Now();
-  lists.Names.reserve(all.size());
+  lists.Names.Reserve(all.size());
   NameCollisionRule->Items = all;
   NameCollisionRule->Paths = &lists.Paths;
   NameCollisionRule->TagIndexes = lists.TagIndexes;

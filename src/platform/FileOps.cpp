@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -316,25 +315,16 @@ std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& fold
   DIR* dir = opendir(folderPath.c_str());
   if (!dir) return std::nullopt;
   TListing listing;
-  std::size_t count = 0;
-  while (const dirent* entry = readdir(dir)) {
-    listing.Text.append(entry->d_name, std::strlen(entry->d_name) + 1);
-    ++count;
+  try {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      listing.Add(Utf8LowerHash(name), name, {});
+    }
+  } catch (const std::length_error&) {
+    closedir(dir);
+    return std::nullopt;
   }
   closedir(dir);
-  // A start must fit the slot's low half.
-  if (listing.Text.size() >= UINT32_MAX) return std::nullopt;
-  listing.Slots.assign(std::bit_ceil(2 * count + 2), 0);
-  const std::size_t mask = listing.Slots.size() - 1;
-  for (std::size_t start = 0; start < listing.Text.size();) {
-    const char* name = listing.Text.data() + start;
-    const std::size_t size = std::strlen(name);
-    const std::uint64_t hash = Utf8LowerHash({name, size});
-    std::size_t at = hash & mask;
-    while (listing.Slots[at] != 0) at = (at + 1) & mask;
-    listing.Slots[at] = (hash >> 32 << 32) | (start + 1);
-    start += size + 1;
-  }
   return listing;
 }
 
@@ -353,16 +343,13 @@ bool TFolderNames::PathExists(const std::string& path) {
     if (!folder.Names) folder.Asks = INT_MIN;  // asked path by path from now on
   }
   if (!folder.Names || name.empty()) return qorv::PathExists(path);
-  const TListing& listing = *folder.Names;
-  const std::uint64_t hash = Utf8LowerHash(name);
-  const std::size_t mask = listing.Slots.size() - 1;
-  bool otherCase = false;
-  for (std::size_t at = hash & mask; listing.Slots[at] != 0; at = (at + 1) & mask) {
-    const std::uint64_t slot = listing.Slots[at];
-    if (slot >> 32 != hash >> 32) continue;
-    if (name == listing.Text.c_str() + ((slot & UINT32_MAX) - 1)) return true;
-    otherCase = true;
-  }
+  bool exact = false, otherCase = false;
+  folder.Names->Find(Utf8LowerHash(name), [&](std::string_view listed, std::monostate) {
+    exact = listed == name;
+    if (!exact) otherCase = true;
+    return exact;
+  });
+  if (exact) return true;
   // The disk tells whether a name listed in another letter case (or one that shares the hash) is this one.
   return otherCase && qorv::PathExists(path);
 }

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
+
+#include "core/TextTable.h"
 
 namespace qorv {
 
@@ -56,13 +59,9 @@ class TFolderNames {
   bool PathExists(const std::string& path);
 
  private:
-  // A folder's names, each followed by a zero byte, and an open-addressing table of where they start, keyed by
-  // the hash of their lower-case form so that a name listed in another letter case is found too. A slot holds
-  // the hash's high half and the start + 1; 0 is empty. At most half the slots are used.
-  struct TListing {
-    std::string Text;
-    std::vector<std::uint64_t> Slots;
-  };
+  // A folder's names, found by the hash of their lower-case form so that a name listed in another letter case is
+  // found too.
+  using TListing = TTextTable<std::monostate>;
   struct TFolder {
     int Asks = 0;
     std::optional<TListing> Names;  // once listed
