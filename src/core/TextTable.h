@@ -16,9 +16,11 @@ namespace qorv {
 template <class Value>
 class TTextTable {
  public:
-  // Room for Count entries without growing.
-  void Reserve(std::size_t count) {
+  // Room for Count entries of TextBytes in all without growing: growing the block copies it and may leave half of
+  // it unused.
+  void Reserve(std::size_t count, std::size_t textBytes) {
     entries_.reserve(count);
+    text_.reserve(textBytes);
     if (count * 2 > slots_.size()) Rehash(count * 2);
   }
   std::size_t Count() const { return entries_.size(); }

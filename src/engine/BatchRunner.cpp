@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <set>
@@ -12,9 +13,9 @@
 #include "core/Errors.h"
 #include "core/ExifToolUtil.h"
 #include "core/StatusCodes.h"
-#include "core/TextTable.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
+#include "core/TextTable.h"
 #include "core/Undo.h"
 #include "core/Utf8.h"
 #include "engine/BatchMethod_OutputFolder.h"
@@ -33,8 +34,16 @@ struct TBatchRunner::TRunLists {
   std::vector<TRenInfo*> Work;     // what the methods process, in list order
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
   std::vector<int> TagIndexes;      // by list position: the place in Work (a member's is its leader's)
-  // New full path (exact text) to the item that took it first.
-  TTextTable<TRenInfo*> Names;
+  // New full path (exact text) to the item that took it first. The table holds the name part; the folder part,
+  // which most paths share, is kept once in Folders.
+  struct TTaker {
+    TRenInfo* Item;
+    std::uint32_t Folder;  // position in Folders
+  };
+  TTextTable<TTaker> Names;
+  std::deque<std::string> Folders;  // which keeps its texts in place as it grows
+  std::unordered_map<std::string_view, std::uint32_t> FolderIndex;  // views of Folders' texts
+  std::uint32_t LastFolder = UINT32_MAX;
   // The checked items with FHasCollision counted by the new full path they want now (the only ones the later
   // duplicate checks look for), and the rule's search for the items that want a path.
   TNewPathIndex Paths;
@@ -42,16 +51,28 @@ struct TBatchRunner::TRunLists {
   // What is on the disk, from one listing per folder the checks ask about often.
   TFolderNames Disk;
 
+  std::uint32_t FolderOf(std::string_view folder) {
+    if (LastFolder != UINT32_MAX && Folders[LastFolder] == folder) return LastFolder;
+    const auto found = FolderIndex.find(folder);
+    if (found != FolderIndex.end()) return LastFolder = found->second;
+    Folders.emplace_back(folder);
+    LastFolder = static_cast<std::uint32_t>(Folders.size() - 1);
+    FolderIndex.emplace(Folders.back(), LastFolder);
+    return LastFolder;
+  }
   // Adds Item under Path unless another item holds it; then both are marked.
   void AddName(std::string_view path, TRenInfo& item) {
-    const std::uint64_t hash = std::hash<std::string_view>{}(path);
+    const std::size_t nameStart = path.rfind('/') + 1;  // 0 without a folder part
+    const std::string_view name = path.substr(nameStart);
+    const std::uint32_t folder = FolderOf(path.substr(0, nameStart));
+    const std::uint64_t hash = std::hash<std::string_view>{}(name) ^ (folder * 0x9E3779B97F4A7C15ull);
     TRenInfo* holder = nullptr;
-    Names.Find(hash, [&](std::string_view name, TRenInfo* taker) {
-      if (name == path) holder = taker;
+    Names.Find(hash, [&](std::string_view taken, const TTaker& taker) {
+      if (taker.Folder == folder && taken == name) holder = taker.Item;
       return holder != nullptr;
     });
     if (!holder) {
-      Names.Add(hash, path, &item);
+      Names.Add(hash, name, {&item, folder});
       return;
     }
     MarkCollision(*holder);
@@ -154,7 +175,6 @@ void TBatchRunner::Run(bool testMode) {
   state.BatchItemCount = Config().IncNrSkipUnchecked ? CountMarkedItems(static_cast<int>(lists.Work.size()))
                                                      : static_cast<std::int32_t>(lists.Work.size());
   state.BatchStartTime = Now();
-  lists.Names.Reserve(all.size());
   NameCollisionRule->Items = all;
   NameCollisionRule->Paths = &lists.Paths;
   NameCollisionRule->TagIndexes = lists.TagIndexes;
@@ -267,6 +287,10 @@ void TBatchRunner::ApplyPairs(const TRunLists& lists) const {
 }
 
 void TBatchRunner::FirstPass(TRunLists& lists) {
+  std::size_t textBytes = 0;
+  for (const TRenInfo* item : Items->Items())
+    textBytes += std::max(item->Filename().size() - item->Path().size(), item->NewName.size());
+  lists.Names.Reserve(Items->Items().size(), textBytes);
   for (TRenInfo* item : Items->Items()) {
     item->FHasCollision = false;
     if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
