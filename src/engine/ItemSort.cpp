@@ -8,7 +8,6 @@
 #include "core/Column.h"
 #include "core/Errors.h"
 #include "core/Lang.h"
-#include "core/MergeSort.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Numbers.h"
 #include "engine/TagParser.h"
@@ -17,8 +16,8 @@ namespace qorv {
 
 namespace {
 
-// Natural order is not a strict weak order, hence MergeSort; keys are made before it, never per comparison, and
-// kept in one block, so that the sort moves small records and reads the keys close together.
+// Keys are made before the sort, never per comparison, and kept in one block, so that it reads them close
+// together.
 template <typename KeyOf>
 void SortByKeys(TBatchList& items, KeyOf keyOf, bool descending) {
   const auto count = static_cast<std::size_t>(items.GetCount());
@@ -29,22 +28,11 @@ void SortByKeys(TBatchList& items, KeyOf keyOf, bool descending) {
     block += keyOf(items.GetItem(static_cast<int>(i)));
     ends.push_back(block.size());
   }
-  struct TKeyed {
-    std::string_view Key;
-    std::size_t Index;
-  };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(count);
+  std::vector<std::string_view> keys;
+  keys.reserve(count);
   for (std::size_t i = 0, start = 0; i < count; start = ends[i++])
-    keyed.push_back({std::string_view(block).substr(start, ends[i] - start), i});
-  MergeSort(keyed.begin(), keyed.end(), [descending](const TKeyed& a, const TKeyed& b) {
-    const int r = NaturalCompareText(a.Key, b.Key);
-    const int sign = (r > 0) - (r < 0);
-    return descending ? -sign : sign;
-  });
-  std::vector<std::size_t> order;
-  order.reserve(keyed.size());
-  for (const TKeyed& k : keyed) order.push_back(k.Index);
+    keys.push_back(std::string_view(block).substr(start, ends[i] - start));
+  const std::vector<std::size_t> order = NaturalOrder(keys, descending);
   items.Rearrange(order);
 }
 
