@@ -31,9 +31,11 @@ namespace qorv {
 struct TBatchRunner::TRunLists {
   explicit TRunLists(TRenInfoSpan all) : Paths(all) {}
 
-  std::vector<TRenInfo*> Work;     // what the methods process, in list order
+  TRenInfoSpan Work;                // what the methods process, in list order: all items when no pair is renamed
+  std::vector<TRenInfo*> OwnWork;   // Work when it leaves pair members out
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
-  std::vector<int> TagIndexes;      // by list position: the place in Work (a member's is its leader's)
+  // By list position: the place in Work (a member's is its leader's); empty when that is the position itself.
+  std::vector<int> TagIndexes;
   // New full path (exact text) to the item that took it first. The table holds the name part; the folder part,
   // which most paths share, is kept once in Folders.
   struct TTaker {
@@ -233,20 +235,26 @@ void TBatchRunner::Run(bool testMode) {
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
   const bool pairRename = PairRename && IsFiles;
+  const auto isPaired = [pairRename](const TPairGroup& group, std::size_t j) {
+    return pairRename && j > 0 && group.Members[j]->isFile();
+  };
   for (const TPairGroup& group : Items->Groups()) {
-    for (std::size_t j = 0; j < group.Members.size(); ++j) {
-      TRenInfo* member = group.Members[j];
-      if (pairRename && j > 0 && member->isFile()) {
-        lists.Pairs.push_back({member, group.Members.front()});
-      } else {
-        lists.Work.push_back(member);
-      }
-    }
+    for (std::size_t j = 0; j < group.Members.size(); ++j)
+      if (isPaired(group, j)) lists.Pairs.push_back({group.Members[j], group.Members.front()});
+  }
+  if (lists.Pairs.empty()) {
+    lists.Work = Items->Items();
+    return;
+  }
+  for (const TPairGroup& group : Items->Groups()) {
+    for (std::size_t j = 0; j < group.Members.size(); ++j)
+      if (!isPaired(group, j)) lists.OwnWork.push_back(group.Members[j]);
   }
   const auto byIndex = [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; };
-  if (!std::is_sorted(lists.Work.begin(), lists.Work.end(), byIndex)) {
-    std::sort(lists.Work.begin(), lists.Work.end(), byIndex);
+  if (!std::is_sorted(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex)) {
+    std::sort(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex);
   }
+  lists.Work = lists.OwnWork;
   lists.TagIndexes.resize(static_cast<std::size_t>(Items->GetCount()));
   for (std::size_t i = 0; i < lists.Work.size(); ++i)
     lists.TagIndexes[static_cast<std::size_t>(lists.Work[i]->FIndex)] = static_cast<int>(i);
@@ -256,6 +264,8 @@ void TBatchRunner::BuildWorkList(TRunLists& lists) const {
 }
 
 bool TBatchRunner::Prepare() {
+  const TItemLoadEvent loadGps = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
+  const TItemLoadEvent loadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
   for (TRenInfo* item : Items->Items()) {
     item->SetErrorCode(kStatusOK);
     // Name and extension are the end of Filename; assigning keeps the storage of the last run.
@@ -265,8 +275,8 @@ bool TBatchRunner::Prepare() {
     item->NewCreatedDate = item->CreatedDate;
     item->NewModifiedDate = item->ModifiedDate;
     item->FLogText.clear();
-    item->FOnLoadGpsLocation = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
-    item->FOnLoadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
+    item->FOnLoadGpsLocation = loadGps;
+    item->FOnLoadExifTool = loadExifTool;
   }
   return ScanTagUse();
 }
