@@ -123,8 +123,11 @@ int TBatchList::AddPaths(std::vector<std::string> paths, bool areFolders, const 
 int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
                          bool withFileFacts) {
   const int first = GetCount();
-  items_.reserve(items_.size() + paths.size());
-  groupIndex_.reserve(groupIndex_.size() + paths.size());
+  // Room for all at once, but growing at least twofold, so that many small adds stay linear.
+  if (const std::size_t wanted = items_.size() + paths.size(); wanted > items_.capacity()) {
+    items_.reserve(std::max(wanted, 2 * items_.capacity()));
+    groupIndex_.reserve(std::max(wanted, 2 * groupIndex_.size()));
+  }
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
