@@ -8,6 +8,10 @@
 //   qorv_console_compare [--million] [--runs N] [--sizes N,N,...] [--qorvc PATH]
 //
 // --qorvc measures another build of qorvc (an earlier one kept for comparison).
+//
+// Then the metadata: qorvc naming 10 000 copies of the sample JPEGs of the shared folder after their date, make
+// and model (a test run), against one run of `exiv2 -pa` and one of `exiftool -fast -j` over the same files; a
+// tool that is not installed is left out, and so is the whole comparison without the samples.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +36,7 @@
 
 #include <fmt/format.h>
 
+#include "MediaCopies.h"
 #include "platform/Process.h"
 
 extern char** environ;
@@ -45,6 +50,11 @@ constexpr char kMethodList[] = R"json({"methods": [
   {"methodname": "replace", "replace": " ", "replacewith": "_", "regularexpressions": true},
   {"methodname": "newcase", "newcasetype": "lower", "newcaselocation": "all", "applyto": "nameandextension"},
   {"methodname": "add", "add": "<Inc Nr:000001>_", "position": "1"}]})json";
+
+constexpr char kMetaMethodList[] = R"json({"methods": [
+  {"methodname": "add", "add": "<Img DateOriginal>_<Make>_<Model>_", "position": "1"}]})json";
+
+constexpr int kMetaFiles = 10000;
 
 constexpr char kPerlExpression[] = R"(s/ /_/g; $_ = lc; $_ = sprintf("%06d_", ++$::n) . $_)";
 
@@ -123,10 +133,12 @@ class TCompareRoot {
     // qorvc's undo lists go to this private data folder.
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     WriteFile(MethodList(), kMethodList);
+    WriteFile(MetaMethodList(), kMetaMethodList);
   }
   ~TCompareRoot() { fs::remove_all(root_); }
 
   std::string MethodList() const { return (root_ / "task.qorv").string(); }
+  std::string MetaMethodList() const { return (root_ / "meta.qorv").string(); }
   std::string Folder() const { return (root_ / "files").string(); }
   std::string NamesFile() const { return (root_ / "names.txt").string(); }
 
@@ -190,6 +202,31 @@ class TCompare {
     const TRun run = RunTimed(argv, root_.NamesFile());
     if (run.Status != 0) throw std::runtime_error(fmt::format("{} ended with {}", argv[0], run.Status));
     return run;
+  }
+
+  // The medians of qorvc's test run over the JPEG copies in Folder and of each tool's run over Files, in turns.
+  std::vector<double> CompareMetaData(const std::string& folder, const std::vector<std::string>& files,
+                                      const std::vector<std::string>& tools, int runs) {
+    std::vector<std::vector<double>> times(tools.size() + 1);
+    for (int i = 0; i < runs; ++i) {
+      const TRun mine = RunTimed({qorvc_, "-e", root_.MetaMethodList(), "-p", folder, "-v"}, "/dev/null");
+      // Exit code 3: some copies lack a date, make or model, which the tools only report.
+      if (mine.Status != 0 && mine.Status != 3) throw std::runtime_error(fmt::format("qorvc ended with {}", mine.Status));
+      times[0].push_back(mine.Seconds);
+      for (std::size_t t = 0; t < tools.size(); ++t) {
+        std::vector<std::string> argv{tools[t]};
+        if (tools[t].ends_with("exiv2")) {
+          argv.emplace_back("-pa");
+        } else {
+          argv.insert(argv.end(), {"-fast", "-j"});
+        }
+        argv.insert(argv.end(), files.begin(), files.end());
+        times[t + 1].push_back(RunTimed(argv, "/dev/null").Seconds);
+      }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& column : times) medians.push_back(Median(column));
+    return medians;
   }
 
   static double Median(std::vector<double> values) {
@@ -260,6 +297,33 @@ TCompareOptions ParseOptions(int argc, char** argv) {
   return options;
 }
 
+void CompareMetaData(TCompare& compare, int runs) {
+  TMediaCopies copies({".jpg"}, kMetaFiles);
+  const std::vector<std::string>& files = copies.Files();
+  if (files.empty()) {
+    std::puts("No sample JPEGs in the shared folder: the metadata comparison is skipped.");
+    return;
+  }
+  std::vector<std::string> tools;
+  for (const char* name : {"exiv2", "exiftool"}) {
+    const std::string tool = FindProgramOnPath(name);
+    if (tool.empty()) {
+      std::printf("%s is not installed: its comparison is skipped.\n", name);
+    } else {
+      tools.push_back(tool);
+    }
+  }
+  const std::vector<double> medians =
+      compare.CompareMetaData(fs::path(files.front()).parent_path().string(), files, tools, runs);
+  std::printf("\n| metadata of %d JPEGs (date, make, model), ratio qorvc / other (qorvc ms / other ms) |\n|---|\n",
+              kMetaFiles);
+  for (std::size_t t = 0; t < tools.size(); ++t) {
+    std::printf("| vs `%s` | %.3f (%.0f / %.0f) |\n",
+                tools[t].ends_with("exiv2") ? "exiv2 -pa" : "exiftool -fast -j", medians[0] / medians[t + 1],
+                medians[0] * 1000, medians[t + 1] * 1000);
+  }
+}
+
 int Main(int argc, char** argv) {
   if (argc == 3 && (std::strcmp(argv[1], "--floor-statx") == 0 || std::strcmp(argv[1], "--floor-rename") == 0))
     return RunFloor(argv[2], std::strcmp(argv[1], "--floor-rename") == 0);
@@ -298,6 +362,7 @@ int Main(int argc, char** argv) {
                 testRuns[large].Qorvc / testRuns[small].Qorvc, double(large) / small);
   }
   std::printf("median of %d interleaved runs per cell, %ld cores\n", options.Runs, ::sysconf(_SC_NPROCESSORS_ONLN));
+  CompareMetaData(compare, options.Runs);
   return 0;
 }
 

@@ -115,12 +115,12 @@ std::vector<std::string> TConsoleController::AddItems() const {
   return paths;
 }
 
-void TConsoleController::AddToBatch(const std::vector<std::string>& paths) {
+void TConsoleController::AddToBatch(std::vector<std::string> paths) {
   const auto skip = [this](const EInvalidFileNameException& e) { Output(std::string("Skipped: ") + e.what()); };
   if (IsFolders)
-    items_->AddFolders(paths, skip);
+    items_->AddFolders(std::move(paths), skip);
   else
-    items_->AddFiles(paths, skip);
+    items_->AddFiles(std::move(paths), skip);
 }
 
 TColumn TConsoleController::GetOrderColumn() const {

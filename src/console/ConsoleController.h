@@ -69,7 +69,7 @@ class TConsoleController {
   void OpenLog();
   void ValidateParams() const;
   std::vector<std::string> AddItems() const;
-  void AddToBatch(const std::vector<std::string>& paths);
+  void AddToBatch(std::vector<std::string> paths);
   // The column named by -o, else a metadata column of that key; the file name without -o.
   TColumn GetOrderColumn() const;
 

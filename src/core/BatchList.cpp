@@ -14,12 +14,14 @@ namespace qorv {
 
 namespace {
 
-// The lower-cased full path without extension. Case mapping keeps every "." and "/", so cutting the extension
-// first gives the same key.
-std::string GroupKey(const TRenInfo& item) {
+// The full path without extension; the group key is its lower-case form. Case mapping keeps every "." and "/",
+// so cutting the extension first gives the same key.
+std::string_view GroupPath(const TRenInfo& item) {
   const std::string_view path = item.Filename();
-  return Utf8Lower(path.substr(0, path.size() - item.Extension().size()));
+  return path.substr(0, path.size() - item.Extension().size());
 }
+
+std::uint64_t GroupHash(const TRenInfo& item) { return Utf8LowerHash(GroupPath(item)); }
 
 // Whether a newly added file goes before the group's present leader.
 bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
@@ -57,23 +59,19 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
   }
-  // A new group is made first and dropped again when its key is taken: one look-up of the key for both cases.
-  groups_.push_back(TPairGroup{GroupKey(*item), {}});
-  const TGroupIter fresh = std::prev(groups_.end());
-  std::pair<decltype(groupIndex_)::iterator, bool> slot;
-  try {
-    slot = groupIndex_.try_emplace(fresh->Key, fresh);
-  } catch (...) {
-    groups_.pop_back();
-    throw;
-  }
-  const auto found = slot.first;
-  if (!slot.second) {
-    groups_.pop_back();
-    if (std::any_of(found->second->Members.begin(), found->second->Members.end(),
-                    [&name](const TRenInfo* member) { return member->Filename() == name; })) {
-      throw EAlreadyInListException();
+  const std::uint64_t hash = GroupHash(*item);
+  auto found = FindGroup(*item, hash);
+  if (found == groupIndex_.end()) {
+    groups_.emplace_back();
+    try {
+      found = groupIndex_.emplace(hash, std::prev(groups_.end()));
+    } catch (...) {
+      groups_.pop_back();
+      throw;
     }
+  } else if (std::any_of(found->second->Members.begin(), found->second->Members.end(),
+                         [&name](const TRenInfo* member) { return member->Filename() == name; })) {
+    throw EAlreadyInListException();
   }
   TPairGroup& group = *found->second;
   TRenInfo* const raw = item.release();
@@ -87,7 +85,18 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   return *raw;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFolder, bool withFileFacts) const {
+std::unordered_multimap<std::uint64_t, TBatchList::TGroupIter>::iterator TBatchList::FindGroup(const TRenInfo& item,
+                                                                                           std::uint64_t hash) {
+  const auto [first, last] = groupIndex_.equal_range(hash);
+  const auto found = std::find_if(first, last, [&item](const auto& entry) {
+    // A group that DeleteIf emptied is still indexed until its pass ends.
+    const std::vector<TRenInfo*>& members = entry.second->Members;
+    return !members.empty() && Utf8SameLower(GroupPath(*members.front()), GroupPath(item));
+  });
+  return found == last ? groupIndex_.end() : found;
+}
+
+std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) const {
   // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
   // nowhere is still there to be renamed.
   const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
@@ -96,7 +105,7 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(const std::string& path, bool isFo
     throw EInvalidFileNameException(
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
-  auto item = std::make_unique<TRenInfo>(path, !isFolder, AnalyseMetaData);
+  auto item = std::make_unique<TRenInfo>(std::move(path), !isFolder, AnalyseMetaData);
   if (withFileFacts) item->ReadFileInfo(info, false);
   return item;
 }
@@ -107,20 +116,25 @@ TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
   return Add(std::move(item));
 }
 
-int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+int TBatchList::AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped) {
   return AddPaths(paths, areFolders, onSkipped, false);
 }
 
-int TBatchList::AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
+int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
                          bool withFileFacts) {
   const int first = GetCount();
+  // Room for all at once, but growing at least twofold, so that many small adds stay linear.
+  if (const std::size_t wanted = items_.size() + paths.size(); wanted > items_.capacity()) {
+    items_.reserve(std::max(wanted, 2 * items_.capacity()));
+    groupIndex_.reserve(std::max(wanted, 2 * groupIndex_.size()));
+  }
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
   try {
-    for (const std::string& path : paths) {
+    for (std::string& path : paths) {
       try {
-        Append(NewItem(path, areFolders, withFileFacts));
+        Append(NewItem(std::move(path), areFolders, withFileFacts));
       } catch (const EInvalidFileNameException& e) {
         if (onSkipped) onSkipped(e);
       }
@@ -138,7 +152,7 @@ void TBatchList::Analyse(int first, int count) {
   for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData);
 }
 
-void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
   const int first = GetCount();
   // The new items got their file facts when they were made; their metadata is what is left.
   const auto readMetaData = [&] {
@@ -154,11 +168,11 @@ void TBatchList::AddAnalysed(const std::vector<std::string>& paths, bool areFold
   readMetaData();
 }
 
-void TBatchList::AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+void TBatchList::AddFiles(std::vector<std::string> paths, const TSkipReport& onSkipped) {
   AddAnalysed(paths, false, onSkipped);
 }
 
-void TBatchList::AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped) {
+void TBatchList::AddFolders(std::vector<std::string> paths, const TSkipReport& onSkipped) {
   AddAnalysed(paths, true, onSkipped);
 }
 
@@ -168,7 +182,7 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const TBatchListChange change{TBatchListChange::TKind::Remove, static_cast<int>(pos - items_.begin()), 1};
   Announce(true, change);
   items_.erase(pos);
-  const auto found = groupIndex_.find(GroupKey(item));
+  const auto found = FindGroup(item, GroupHash(item));
   if (found != groupIndex_.end()) {
     const TGroupIter group = found->second;
     std::erase(group->Members, &item);
@@ -197,7 +211,7 @@ int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
   if (count == 0) return 0;
   const TBatchListChange change{TBatchListChange::TKind::RemoveMany, 0, count};
   Announce(true, change);
-  std::vector<TGroupIter> touched;
+  std::vector<decltype(groupIndex_)::iterator> touched;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     TRenInfo* item = items_[i];
@@ -205,20 +219,22 @@ int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
       items_[kept++] = item;
       continue;
     }
-    const auto found = groupIndex_.find(GroupKey(*item));
+    const auto found = FindGroup(*item, GroupHash(*item));
     if (found != groupIndex_.end()) {
       std::erase(found->second->Members, item);
-      touched.push_back(found->second);
+      touched.push_back(found);
     }
     delete item;
   }
   items_.resize(kept);
   // Each touched group once: emptied ones go, the others get their pair flags anew.
-  std::sort(touched.begin(), touched.end(), [](TGroupIter a, TGroupIter b) { return &*a < &*b; });
+  const auto address = [](auto entry) { return &*entry->second; };
+  std::sort(touched.begin(), touched.end(), [&](auto a, auto b) { return address(a) < address(b); });
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  for (const TGroupIter group : touched) {
+  for (const auto entry : touched) {
+    const TGroupIter group = entry->second;
     if (group->Members.empty()) {
-      groupIndex_.erase(group->Key);
+      groupIndex_.erase(entry);
       groups_.erase(group);
     } else {
       UpdatePairFlags(*group);

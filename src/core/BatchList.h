@@ -73,8 +73,8 @@ class TItemNameMatcher {
   std::unique_ptr<TWildcardMask> wildcard_;
 };
 
+// The members share the lower-cased full path without extension.
 struct TPairGroup {
-  std::string Key;                // the lower-cased full path without extension
   std::vector<TRenInfo*> Members;  // the leader first
 };
 
@@ -101,12 +101,12 @@ class TBatchList {
   // so that the others are still added; a path already listed raises EAlreadyInListException, after the items
   // before it are announced.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
-  int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  int AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped);
   // Analyses (ReadFileInfo) the Count items from First; a front end calls it in slices to show progress.
   void Analyse(int first, int count);
   // AddPaths, then Analyse of what was added (also when AddPaths raises).
-  void AddFiles(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
-  void AddFolders(const std::vector<std::string>& paths, const TSkipReport& onSkipped);
+  void AddFiles(std::vector<std::string> paths, const TSkipReport& onSkipped);
+  void AddFolders(std::vector<std::string> paths, const TSkipReport& onSkipped);
   // Takes the item out of its group and of the list and hands it back; the group's members get their pair flags
   // anew, and an emptied group goes.
   std::unique_ptr<TRenInfo> Remove(TRenInfo& item);
@@ -149,20 +149,23 @@ class TBatchList {
  private:
   // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
   // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
-  std::unique_ptr<TRenInfo> NewItem(const std::string& path, bool isFolder, bool withFileFacts) const;
-  int AddPaths(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
-               bool withFileFacts);
+  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts) const;
+  // Takes the paths over into the items.
+  int AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped, bool withFileFacts);
   // The item into its group and at the end of the list, unannounced.
   TRenInfo& Append(std::unique_ptr<TRenInfo> item);
-  void AddAnalysed(const std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  void AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
   void Announce(bool before, const TBatchListChange& change) const;
   using TGroupIter = std::list<TPairGroup>::iterator;
   static void UpdatePairFlags(const TPairGroup& group);
+  // The group whose key is that of Item, found by Hash (GroupHash); none is end.
+  std::unordered_multimap<std::uint64_t, TGroupIter>::iterator FindGroup(const TRenInfo& item, std::uint64_t hash);
 
   std::vector<TRenInfo*> items_;  // owned
   std::list<TPairGroup> groups_;
-  // Views of TPairGroup::Key. A listed path is found among the members of its group, so no index of its own.
-  std::unordered_map<std::string_view, TGroupIter> groupIndex_;
+  // The groups by the hash of their key, which is made from a member when two hashes meet: no copy of a key per
+  // group. A listed path is found among the members of its group, so no index of its own.
+  std::unordered_multimap<std::uint64_t, TGroupIter> groupIndex_;
   TBatchListObserver* observer_ = nullptr;
 };
 

@@ -7,21 +7,18 @@
 #include <cstddef>
 #include <iterator>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace qorv {
 
-// Sorts [first, last) in O(n log n) comparisons. The positions are sorted first and the elements moved only
-// at the end, so a comparator that throws leaves the range as it was.
-template <typename RandomIt, typename Compare>
-void MergeSort(RandomIt first, RandomIt last, Compare compare) {
-  const auto n = static_cast<std::size_t>(last - first);
-  if (n < 2) return;
-  std::vector<std::size_t> order(n), merged(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  auto inOrder = [&](std::size_t a, std::size_t b) { return compare(first[a], first[b]) <= 0; };
+namespace merge_sort_detail {
 
+// Bottom-up merge passes over Order, with Merged as the second buffer; the result ends in Order.
+template <typename T, typename InOrder>
+void MergePasses(std::vector<T>& order, std::vector<T>& merged, InOrder inOrder) {
+  const std::size_t n = order.size();
   for (std::size_t width = 1; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -38,12 +35,33 @@ void MergeSort(RandomIt first, RandomIt last, Compare compare) {
     }
     order.swap(merged);
   }
+}
 
+}  // namespace merge_sort_detail
+
+// Sorts [first, last) in O(n log n) comparisons. The range is only written at the end, so a comparator that
+// throws leaves it as it was. Values that are trivially copyable are merged themselves, so that the passes read
+// memory in order; others through their positions.
+template <typename RandomIt, typename Compare>
+void MergeSort(RandomIt first, RandomIt last, Compare compare) {
   using Value = typename std::iterator_traits<RandomIt>::value_type;
-  std::vector<Value> sorted;
-  sorted.reserve(n);
-  for (std::size_t index : order) sorted.push_back(std::move(first[index]));
-  std::move(sorted.begin(), sorted.end(), first);
+  const auto n = static_cast<std::size_t>(last - first);
+  if (n < 2) return;
+  if constexpr (std::is_trivially_copyable_v<Value> && std::is_default_constructible_v<Value>) {
+    std::vector<Value> order(first, last), merged(n);
+    merge_sort_detail::MergePasses(order, merged,
+                                   [&](const Value& a, const Value& b) { return compare(a, b) <= 0; });
+    std::copy(order.begin(), order.end(), first);
+  } else {
+    std::vector<std::size_t> order(n), merged(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    merge_sort_detail::MergePasses(order, merged,
+                                   [&](std::size_t a, std::size_t b) { return compare(first[a], first[b]) <= 0; });
+    std::vector<Value> sorted;
+    sorted.reserve(n);
+    for (std::size_t index : order) sorted.push_back(std::move(first[index]));
+    std::move(sorted.begin(), sorted.end(), first);
+  }
 }
 
 }  // namespace qorv

@@ -7,14 +7,15 @@
 // display texts are made when asked for, and the values that few items ever get (place names, hashes, tag caches,
 // CSV values, ExifTool values, a folder's first file) live in blocks allocated on first use.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,21 @@ namespace qorv {
 class TRenInfo;
 class TBatchList;
 
-// A loader that the runner installs on an item; empty means there is none.
-using TItemLoadEvent = std::function<void(TRenInfo&)>;
+// A loader that the runner installs on an item; empty means there is none. Copies share the one callable, so that
+// a run gives every item its loader without an allocation per item, and an item holds one pointer for it.
+class TItemLoadEvent {
+ public:
+  TItemLoadEvent() = default;
+  TItemLoadEvent(std::nullptr_t) {}
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F&, TRenInfo&> &&
+                                              !std::is_same_v<std::decay_t<F>, TItemLoadEvent>>>
+  TItemLoadEvent(F call) : call_(std::make_shared<const std::function<void(TRenInfo&)>>(std::move(call))) {}
+  explicit operator bool() const { return call_ != nullptr; }
+  void operator()(TRenInfo& item) const { (*call_)(item); }
+
+ private:
+  std::shared_ptr<const std::function<void(TRenInfo&)>> call_;
+};
 
 // Reads the ExifTool values of every given item in one run of the program, fills their ExifTool values (and their
 // ExifTool-backed readers) and marks them loaded. Replaces the ExifTool wrapper's read run (for tests); an empty
@@ -236,8 +250,5 @@ struct TRenInfoPair {
   TRenInfo* Item;
   TRenInfo* Leader;
 };
-
-// New full path (exact text) to the item that takes it; the keys are allocated from the run's arena.
-using TRenInfoDictionary = std::pmr::unordered_map<std::pmr::string, TRenInfo*>;
 
 }  // namespace qorv

@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "core/Errors.h"
-#include "core/MergeSort.h"
 #include "core/Paths.h"
 #include "core/Regex.h"
 #include "core/Stuff_Numbers.h"
@@ -71,26 +70,18 @@ std::vector<TEntry> ReadEntries(int fd) {
 // Natural order. The sort reads the names in random order, so they are copied into one block first: in their
 // scattered allocations, nearly every comparison of a large folder would wait for memory.
 void SortByName(std::vector<TEntry>& entries) {
-  struct TKey {
-    std::string_view Name;
-    std::size_t Index;
-  };
   std::size_t total = 0;
   for (const TEntry& entry : entries) total += entry.Name.size();
   std::string block;
   block.reserve(total);
   for (const TEntry& entry : entries) block += entry.Name;
-  std::vector<TKey> keys;
-  keys.reserve(entries.size());
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    keys.push_back({std::string_view(block).substr(offset, entries[i].Name.size()), i});
-    offset += entries[i].Name.size();
-  }
-  MergeSort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) { return NaturalCompareText(a.Name, b.Name); });
+  std::vector<std::string_view> names;
+  names.reserve(entries.size());
+  for (std::size_t i = 0, offset = 0; i < entries.size(); offset += entries[i++].Name.size())
+    names.push_back(std::string_view(block).substr(offset, entries[i].Name.size()));
   std::vector<TEntry> sorted;
   sorted.reserve(entries.size());
-  for (const TKey& key : keys) sorted.push_back(std::move(entries[key.Index]));
+  for (const std::size_t index : NaturalOrder(names)) sorted.push_back(std::move(entries[index]));
   entries = std::move(sorted);
 }
 

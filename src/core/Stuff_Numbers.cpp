@@ -6,9 +6,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/Errors.h"
 #include "core/Locale.h"
+#include "core/MergeSort.h"
 
 namespace qorv {
 
@@ -163,6 +165,50 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
     b.remove_prefix(endB);
   }
   return CompareTextAscii(a, b);
+}
+
+std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts, bool descending) {
+  // What NaturalCompareText's first step sees: the text before the first digit, numbered so that equal texts get
+  // one number, and the number after it (-1 when there is none or it is too large).
+  struct TKey {
+    std::string_view Text;
+    std::uint32_t Prefix;
+    std::int64_t Number;
+    std::size_t Index;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(texts.size());
+  std::unordered_map<std::string_view, std::uint32_t> prefixes;
+  std::string_view lastPrefix;
+  std::uint32_t lastId = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view text = texts[i];
+    const auto digit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsDigit) - text.begin());
+    const std::string_view prefix = text.substr(0, digit);
+    // Names of one folder mostly share their start.
+    if (i == 0 || prefix != lastPrefix) {
+      lastId = prefixes.try_emplace(prefix, static_cast<std::uint32_t>(prefixes.size())).first->second;
+      lastPrefix = prefix;
+    }
+    std::size_t end = digit;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    keys.push_back({text, lastId, digit < text.size() ? DigitRunValue(text.substr(digit, end - digit)) : -1, i});
+  }
+  MergeSort(keys.begin(), keys.end(), [descending](const TKey& a, const TKey& b) {
+    int r;
+    // Equal texts before two numbers that both fit: NaturalCompareText decides by these numbers.
+    if (a.Prefix == b.Prefix && a.Number >= 0 && b.Number >= 0 && a.Number != b.Number) {
+      r = a.Number < b.Number ? -1 : 1;
+    } else {
+      r = NaturalCompareText(a.Text, b.Text);
+      r = (r > 0) - (r < 0);
+    }
+    return descending ? -r : r;
+  });
+  std::vector<std::size_t> order;
+  order.reserve(keys.size());
+  for (const TKey& key : keys) order.push_back(key.Index);
+  return order;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorv {
 
@@ -32,6 +33,11 @@ std::string FormatFileSize(std::int64_t size);
 // Not a strict weak order (img010 ties with img10, yet "a2" vs "A10" compare as plain texts): sort with
 // MergeSort, never std::sort.
 int NaturalCompareText(std::string_view a, std::string_view b);
+
+// The positions of Texts in natural order (descending: the reverse comparison), stable. The start of each text is
+// worked out once, so most comparisons of names that differ in their first number do not read the texts; keep
+// the texts close together in memory for the others.
+std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts, bool descending = false);
 
 // Compares ignoring ASCII letter case (letters as capitals; other bytes by value; at a common prefix the shorter
 // text first). Negative, 0 or positive.

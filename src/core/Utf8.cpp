@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace qorv {
 
 char32_t Utf8Next(std::string_view s, std::size_t& pos) {
@@ -171,6 +173,30 @@ char AsciiUpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(
 
 std::string Utf8Lower(std::string_view s) { return MapCodePoints(s, Utf8LowerCp, AsciiLowerChar); }
 std::string Utf8Upper(std::string_view s) { return MapCodePoints(s, Utf8UpperCp, AsciiUpperChar); }
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::uint64_t Utf8LowerHash(std::string_view s) {
+  // FNV-1a over the bytes of Utf8Lower(S), which for ASCII are those of AsciiLower.
+  const auto hash = [](std::string_view lower, char (*map)(char)) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : lower) h = (h ^ static_cast<unsigned char>(map(c))) * 1099511628211ull;
+    return h;
+  };
+  if (IsAscii(s)) return hash(s, AsciiLowerChar);
+  return hash(Utf8Lower(s), [](char c) { return c; });
+}
+
+bool Utf8SameLower(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) return SameTextAscii(a, b);
+  return Utf8Lower(a) == Utf8Lower(b);
+}
 
 std::string AsciiLower(std::string_view s) {
   std::string out(s);

@@ -3,6 +3,7 @@
 // sequence counts as one code point of its own and is copied through unchanged.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ std::string Utf8Insert(std::string_view s, std::string_view insert, long long po
 std::string Utf8Lower(std::string_view s);
 std::string Utf8Upper(std::string_view s);
 char32_t Utf8LowerCp(char32_t cp);
+// A hash of Utf8Lower(S) and whether Utf8Lower(A) == Utf8Lower(B); ASCII text is not copied for either.
+std::uint64_t Utf8LowerHash(std::string_view s);
+bool Utf8SameLower(std::string_view a, std::string_view b);
 char32_t Utf8UpperCp(char32_t cp);
 char32_t Utf8TitleCp(char32_t cp);
 bool Utf8IsLetterCp(char32_t cp);

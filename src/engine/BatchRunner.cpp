@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
-#include <memory_resource>
 #include <optional>
 #include <set>
 
@@ -15,6 +15,7 @@
 #include "core/StatusCodes.h"
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
+#include "core/TextTable.h"
 #include "core/Undo.h"
 #include "core/Utf8.h"
 #include "engine/BatchMethod_OutputFolder.h"
@@ -30,12 +31,21 @@ namespace qorv {
 struct TBatchRunner::TRunLists {
   explicit TRunLists(TRenInfoSpan all) : Paths(all) {}
 
-  std::vector<TRenInfo*> Work;     // what the methods process, in list order
+  TRenInfoSpan Work;                // what the methods process, in list order: all items when no pair is renamed
+  std::vector<TRenInfo*> OwnWork;   // Work when it leaves pair members out
   std::vector<TRenInfoPair> Pairs;  // secondary pair members and their leaders
-  std::vector<int> TagIndexes;      // by list position: the place in Work (a member's is its leader's)
-  // The dictionary's keys and nodes live as long as the run and go at once with it.
-  std::pmr::monotonic_buffer_resource Arena;
-  TRenInfoDictionary Names{&Arena};
+  // By list position: the place in Work (a member's is its leader's); empty when that is the position itself.
+  std::vector<int> TagIndexes;
+  // New full path (exact text) to the item that took it first. The table holds the name part; the folder part,
+  // which most paths share, is kept once in Folders.
+  struct TTaker {
+    TRenInfo* Item;
+    std::uint32_t Folder;  // position in Folders
+  };
+  TTextTable<TTaker> Names;
+  std::deque<std::string> Folders;  // which keeps its texts in place as it grows
+  std::unordered_map<std::string_view, std::uint32_t> FolderIndex;  // views of Folders' texts
+  std::uint32_t LastFolder = UINT32_MAX;
   // The checked items with FHasCollision counted by the new full path they want now (the only ones the later
   // duplicate checks look for), and the rule's search for the items that want a path.
   TNewPathIndex Paths;
@@ -43,13 +53,32 @@ struct TBatchRunner::TRunLists {
   // What is on the disk, from one listing per folder the checks ask about often.
   TFolderNames Disk;
 
+  std::uint32_t FolderOf(std::string_view folder) {
+    if (LastFolder != UINT32_MAX && Folders[LastFolder] == folder) return LastFolder;
+    const auto found = FolderIndex.find(folder);
+    if (found != FolderIndex.end()) return LastFolder = found->second;
+    Folders.emplace_back(folder);
+    LastFolder = static_cast<std::uint32_t>(Folders.size() - 1);
+    FolderIndex.emplace(Folders.back(), LastFolder);
+    return LastFolder;
+  }
   // Adds Item under Path unless another item holds it; then both are marked.
   void AddName(std::string_view path, TRenInfo& item) {
-    auto [found, added] = Names.try_emplace(std::pmr::string(path, &Arena), &item);
-    if (!added) {
-      MarkCollision(*found->second);
-      MarkCollision(item);
+    const std::size_t nameStart = path.rfind('/') + 1;  // 0 without a folder part
+    const std::string_view name = path.substr(nameStart);
+    const std::uint32_t folder = FolderOf(path.substr(0, nameStart));
+    const std::uint64_t hash = std::hash<std::string_view>{}(name) ^ (folder * 0x9E3779B97F4A7C15ull);
+    TRenInfo* holder = nullptr;
+    Names.Find(hash, [&](std::string_view taken, const TTaker& taker) {
+      if (taker.Folder == folder && taken == name) holder = taker.Item;
+      return holder != nullptr;
+    });
+    if (!holder) {
+      Names.Add(hash, name, {&item, folder});
+      return;
     }
+    MarkCollision(*holder);
+    MarkCollision(item);
   }
   void MarkCollision(TRenInfo& item) {
     item.FHasCollision = true;
@@ -158,7 +187,6 @@ void TBatchRunner::Run(bool testMode) {
                              ? state.CountMarkedItems(static_cast<int>(lists.Work.size()))
                              : static_cast<std::int32_t>(lists.Work.size());
   state.BatchStartTime = Now();
-  lists.Names.reserve(all.size());
   NameCollisionRule->Items = all;
   NameCollisionRule->Paths = &lists.Paths;
   NameCollisionRule->TagIndexes = lists.TagIndexes;
@@ -218,20 +246,26 @@ void TBatchRunner::Run(bool testMode) {
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
   const bool pairRename = context_->Settings.PairRename && IsFiles;
+  const auto isPaired = [pairRename](const TPairGroup& group, std::size_t j) {
+    return pairRename && j > 0 && group.Members[j]->isFile();
+  };
   for (const TPairGroup& group : Items->Groups()) {
-    for (std::size_t j = 0; j < group.Members.size(); ++j) {
-      TRenInfo* member = group.Members[j];
-      if (pairRename && j > 0 && member->isFile()) {
-        lists.Pairs.push_back({member, group.Members.front()});
-      } else {
-        lists.Work.push_back(member);
-      }
-    }
+    for (std::size_t j = 0; j < group.Members.size(); ++j)
+      if (isPaired(group, j)) lists.Pairs.push_back({group.Members[j], group.Members.front()});
+  }
+  if (lists.Pairs.empty()) {
+    lists.Work = Items->Items();
+    return;
+  }
+  for (const TPairGroup& group : Items->Groups()) {
+    for (std::size_t j = 0; j < group.Members.size(); ++j)
+      if (!isPaired(group, j)) lists.OwnWork.push_back(group.Members[j]);
   }
   const auto byIndex = [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; };
-  if (!std::is_sorted(lists.Work.begin(), lists.Work.end(), byIndex)) {
-    std::sort(lists.Work.begin(), lists.Work.end(), byIndex);
+  if (!std::is_sorted(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex)) {
+    std::sort(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex);
   }
+  lists.Work = lists.OwnWork;
   lists.TagIndexes.resize(static_cast<std::size_t>(Items->GetCount()));
   for (std::size_t i = 0; i < lists.Work.size(); ++i)
     lists.TagIndexes[static_cast<std::size_t>(lists.Work[i]->FIndex)] = static_cast<int>(i);
@@ -241,6 +275,8 @@ void TBatchRunner::BuildWorkList(TRunLists& lists) const {
 }
 
 bool TBatchRunner::Prepare() {
+  const TItemLoadEvent loadGps = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
+  const TItemLoadEvent loadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
   for (TRenInfo* item : Items->Items()) {
     item->SetErrorCode(kStatusOK);
     // Name and extension are the end of Filename; assigning keeps the storage of the last run.
@@ -250,8 +286,8 @@ bool TBatchRunner::Prepare() {
     item->NewCreatedDate = item->CreatedDate;
     item->NewModifiedDate = item->ModifiedDate;
     item->FLogText.clear();
-    item->FOnLoadGpsLocation = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
-    item->FOnLoadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
+    item->FOnLoadGpsLocation = loadGps;
+    item->FOnLoadExifTool = loadExifTool;
   }
   return ScanTagUse();
 }
@@ -272,6 +308,10 @@ void TBatchRunner::ApplyPairs(const TRunLists& lists) const {
 }
 
 void TBatchRunner::FirstPass(TRunLists& lists) {
+  std::size_t textBytes = 0;
+  for (const TRenInfo* item : Items->Items())
+    textBytes += std::max(item->Filename().size() - item->Path().size(), item->NewName.size());
+  lists.Names.Reserve(Items->Items().size(), textBytes);
   for (TRenInfo* item : Items->Items()) {
     item->FHasCollision = false;
     if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);

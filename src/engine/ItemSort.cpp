@@ -1,13 +1,13 @@
 #include "engine/ItemSort.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Errors.h"
 #include "core/Lang.h"
-#include "core/MergeSort.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Numbers.h"
 #include "engine/BatchRunContext.h"
@@ -17,24 +17,23 @@ namespace qorv {
 
 namespace {
 
-// Natural order is not a strict weak order, hence MergeSort; keys are made before it, never per comparison.
+// Keys are made before the sort, never per comparison, and kept in one block, so that it reads them close
+// together.
 template <typename KeyOf>
 void SortByKeys(TBatchList& items, KeyOf keyOf, bool descending) {
-  struct TKeyed {
-    std::string Key;
-    std::size_t Index;
-  };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(items.GetCount()));
-  for (int i = 0; i < items.GetCount(); ++i) keyed.push_back({keyOf(items.GetItem(i)), static_cast<std::size_t>(i)});
-  MergeSort(keyed.begin(), keyed.end(), [descending](const TKeyed& a, const TKeyed& b) {
-    const int r = NaturalCompareText(a.Key, b.Key);
-    const int sign = (r > 0) - (r < 0);
-    return descending ? -sign : sign;
-  });
-  std::vector<std::size_t> order;
-  order.reserve(keyed.size());
-  for (const TKeyed& k : keyed) order.push_back(k.Index);
+  const auto count = static_cast<std::size_t>(items.GetCount());
+  std::string block;
+  std::vector<std::size_t> ends;
+  ends.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    block += keyOf(items.GetItem(static_cast<int>(i)));
+    ends.push_back(block.size());
+  }
+  std::vector<std::string_view> keys;
+  keys.reserve(count);
+  for (std::size_t i = 0, start = 0; i < count; start = ends[i++])
+    keys.push_back(std::string_view(block).substr(start, ends[i] - start));
+  const std::vector<std::size_t> order = NaturalOrder(keys, descending);
   items.Rearrange(order);
 }
 

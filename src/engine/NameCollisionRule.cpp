@@ -44,10 +44,17 @@ TTagParser& TNameCollisionRule::Parser() const {
   return Context->TagParser();
 }
 
-TNewPathIndex::TNewPathIndex(TRenInfoSpan items)
-    : items_(items), entryOf_(items.size()), wanting_(items.size()) {}
+TNewPathIndex::TNewPathIndex(TRenInfoSpan items) : items_(items) {}
+
+void TNewPathIndex::MakeTables() {
+  if (entryOf_.empty()) {
+    entryOf_.resize(items_.size());
+    wanting_.resize(items_.size());
+  }
+}
 
 void TNewPathIndex::Enter(int position) {
+  MakeTables();
   const auto at = static_cast<std::size_t>(position);
   items_[at]->GetNewFullPath(scratch_);
   TEntries::value_type& entry = *entries_.try_emplace(scratch_).first;
@@ -64,6 +71,7 @@ std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
 
 const std::set<int>* TNewPathIndex::PositionsOf(const std::string& path) {
   if (!allEntered_) {
+    MakeTables();
     // Only the counts were kept until now.
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (!entryOf_[i]) Enter(static_cast<int>(i));
@@ -78,8 +86,9 @@ const std::set<int>* TNewPathIndex::PositionsOf(const std::string& path) {
 
 void TNewPathIndex::Update(int position) {
   const auto at = static_cast<std::size_t>(position);
+  // Entered with whatever path it has when it is needed.
+  if (entryOf_.empty() || !entryOf_[at]) return;
   TEntries::value_type* entry = entryOf_[at];
-  if (!entry) return;  // entered with whatever path it has when it is needed
   items_[at]->GetNewFullPath(scratch_);
   if (scratch_ == entry->first) return;
   if (allEntered_) entry->second.Positions.erase(position);
@@ -88,6 +97,7 @@ void TNewPathIndex::Update(int position) {
 }
 
 void TNewPathIndex::AddWanting(int position) {
+  MakeTables();
   const auto at = static_cast<std::size_t>(position);
   if (wanting_[at]) return;
   wanting_[at] = true;
@@ -100,6 +110,7 @@ void TNewPathIndex::AddWanting(int position) {
 
 bool TNewPathIndex::OtherWants(int position) {
   const auto at = static_cast<std::size_t>(position);
+  if (entryOf_.empty()) return false;  // nobody was counted yet
   if (const TEntries::value_type* entry = entryOf_[at]) return entry->second.Wanting > (wanting_[at] ? 1 : 0);
   items_[at]->GetNewFullPath(scratch_);
   const auto found = entries_.find(scratch_);

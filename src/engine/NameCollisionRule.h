@@ -52,6 +52,8 @@ class TNewPathIndex {
 
   // Enters the item at Position under its new full path.
   void Enter(int position);
+  // The per-item tables, made when the first item is entered: a run without clashes needs none.
+  void MakeTables();
 
   TRenInfoSpan items_;
   TEntries entries_;

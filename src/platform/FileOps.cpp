@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -310,35 +311,47 @@ bool PathExists(const std::string& path) {
   return lstat(CaseFolded(path), &st) == 0;
 }
 
-std::string_view TFolderNames::Keep(std::string_view text) {
-  char* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
-  std::copy(text.begin(), text.end(), copy);
-  return {copy, text.size()};
+std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& folderPath) {
+  DIR* dir = opendir(folderPath.c_str());
+  if (!dir) return std::nullopt;
+  TListing listing;
+  try {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      listing.Add(Utf8LowerHash(name), name, {});
+    }
+  } catch (const std::length_error&) {
+    closedir(dir);
+    return std::nullopt;
+  }
+  closedir(dir);
+  return listing;
 }
 
 bool TFolderNames::PathExists(const std::string& path) {
   const std::size_t slash = path.rfind(PathDelim);
   if (slash == std::string::npos) return qorv::PathExists(path);
   const std::string_view name = std::string_view(path).substr(slash + 1);
-  const std::string folderPath = slash == 0 ? std::string(1, PathDelim) : path.substr(0, slash);
-  TFolder& folder = folders_[folderPath];
+  const std::string_view folderPath = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
+  if (!last_ || lastPath_ != folderPath) {
+    lastPath_ = folderPath;
+    last_ = &folders_[lastPath_];
+  }
+  TFolder& folder = *last_;
   if (!folder.Names && ++folder.Asks > kAsksBeforeListing) {
-    if (DIR* dir = opendir(folderPath.c_str())) {
-      TNames& names = folder.Names.emplace(&arena_);
-      while (const dirent* entry = readdir(dir)) {
-        const std::string_view exact = Keep(entry->d_name);
-        const std::string lower = Utf8Lower(exact);
-        names.try_emplace(lower == exact ? exact : Keep(lower), exact);
-      }
-      closedir(dir);
-    } else {
-      folder.Asks = INT_MIN;  // asked path by path from now on
-    }
+    folder.Names = List(lastPath_);
+    if (!folder.Names) folder.Asks = INT_MIN;  // asked path by path from now on
   }
   if (!folder.Names || name.empty()) return qorv::PathExists(path);
-  const auto found = folder.Names->find(Utf8Lower(name));
-  if (found == folder.Names->end()) return false;
-  return found->second == name || qorv::PathExists(path);
+  bool exact = false, otherCase = false;
+  folder.Names->Find(Utf8LowerHash(name), [&](std::string_view listed, std::monostate) {
+    exact = listed == name;
+    if (!exact) otherCase = true;
+    return exact;
+  });
+  if (exact) return true;
+  // The disk tells whether a name listed in another letter case (or one that shares the hash) is this one.
+  return otherCase && qorv::PathExists(path);
 }
 
 bool IsRegularFile(const std::string& path) {

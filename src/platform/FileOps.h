@@ -3,11 +3,15 @@
 // item: the no-replace guarantee comes from the kernel (RENAME_NOREPLACE, link(), O_EXCL), so it also holds
 // when a target appears between a check and the operation. Expected failures are results, not exceptions.
 
-#include <memory_resource>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "core/TextTable.h"
 
 namespace qorv {
 
@@ -55,19 +59,22 @@ class TFolderNames {
   bool PathExists(const std::string& path);
 
  private:
-  // A folder's names by their lower-case form, the first of names that differ only in case; the texts and nodes
-  // live in the arena.
-  using TNames = std::pmr::unordered_map<std::string_view, std::string_view>;
-  std::string_view Keep(std::string_view text);
+  // A folder's names, found by the hash of their lower-case form so that a name listed in another letter case is
+  // found too.
+  using TListing = TTextTable<std::monostate>;
   struct TFolder {
     int Asks = 0;
-    std::optional<TNames> Names;  // once listed
+    std::optional<TListing> Names;  // once listed
   };
   // Few questions about a folder are cheaper asked one by one than by listing a large folder.
   static constexpr int kAsksBeforeListing = 16;
 
-  std::pmr::monotonic_buffer_resource arena_;
+  static std::optional<TListing> List(const std::string& folderPath);
+
   std::unordered_map<std::string, TFolder> folders_;
+  // The folder of the last question; the next one is mostly about the same.
+  std::string lastPath_;
+  TFolder* last_ = nullptr;
 };
 
 namespace platform::testing {

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/Errors.h"
+#include "core/MergeSort.h"
 #include "core/Stuff_Numbers.h"
 
 namespace qorv {
@@ -125,6 +128,25 @@ TEST(Stuff_Numbers, NaturalCompareText) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
     EXPECT_EQ(Sign(NaturalCompareText(c.a, c.b)), c.sign);
     EXPECT_EQ(Sign(NaturalCompareText(c.b, c.a)), -c.sign);
+  }
+}
+
+// The positions that NaturalOrder gives are those of a merge sort with NaturalCompareText, both ways, whether
+// the first numbers decide or the texts must be read.
+TEST(Stuff_Numbers, NaturalOrderSortsAsNaturalCompareText) {
+  const std::vector<std::string_view> texts = {
+      "file10", "file2", "img10", "img010", "A10", "a2", "x1y10", "x1y2", "", "abc", "ABC", "file2", "a",
+      "a99999999999999999999", "a100000000000000000000", "a9300000000000000000", "a95", "2", "10", "file",
+      "file0", "File3"};
+  for (const bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    std::vector<std::size_t> expected(texts.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    MergeSort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+      const int sign = Sign(NaturalCompareText(texts[a], texts[b]));
+      return descending ? -sign : sign;
+    });
+    EXPECT_EQ(NaturalOrder(texts, descending), expected);
   }
 }
 

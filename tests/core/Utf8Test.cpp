@@ -53,5 +53,27 @@ TEST(Utf8, SimpleCaseMappingKeepsLength) {
   EXPECT_FALSE(SameTextAscii("\xC3\x89", "\xC3\xA9"));
 }
 
+// Equal lower-case forms, whichever way each text takes to them (ASCII or the Unicode tables), hash alike.
+TEST(Utf8, LowerHashFollowsLowerCaseEquality) {
+  const struct {
+    std::string_view A, B;
+    bool Same;
+  } cases[] = {
+      {"IMG_1", "img_1", true},
+      {"/Fotos/\xC3\x89T\xC3\xA9", "/fotos/\xC3\xA9t\xC3\xA9", true},
+      {"\xE2\x84\xAA" "elvin", "kelvin", true},  // the Kelvin sign lowers to an ASCII k
+      {"stra\xC3\x9F" "e", "STRASSE", false},
+      {"a", "b", false},
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.A) + " / " + std::string(c.B));
+    EXPECT_EQ(Utf8SameLower(c.A, c.B), c.Same);
+    EXPECT_EQ(Utf8SameLower(c.A, c.B), Utf8Lower(c.A) == Utf8Lower(c.B));
+    if (c.Same) EXPECT_EQ(Utf8LowerHash(c.A), Utf8LowerHash(c.B));
+  }
+  EXPECT_NE(Utf8LowerHash("a"), Utf8LowerHash("b"));
+}
+
 }  // namespace
 }  // namespace qorv
