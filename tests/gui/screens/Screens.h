@@ -23,6 +23,10 @@ struct TScreen {
 
 std::vector<TScreen>& AllScreens();
 
+// The editor frame of the method Id with Settings (JSON) merged over its defaults; the screen owns the method, as
+// the method list would.
+std::unique_ptr<QWidget> FrameScreen(const char* id, const char* settings);
+
 struct TScreenRegistrar {
   TScreenRegistrar(std::string name, TScreenMaker make);
 };

@@ -1,7 +1,7 @@
 // The editor frames of Add, Move, Remove, New Case, Replace, Remove pattern, Trim and Swap, each with a sample
 // method loaded.
+#include <QVBoxLayout>
 #include <memory>
-#include <vector>
 
 #include "core/Json.h"
 #include "engine/BatchMethod.h"
@@ -14,19 +14,29 @@ namespace qorv::screens {
 
 namespace {
 
-// The frame of a method loaded from Json; the method stays for the run, as the method list would keep it.
-std::unique_ptr<QWidget> FrameScreen(const char* id, const char* json) {
-  static std::vector<std::unique_ptr<TBatchMethod>> methods;
-  // The real program installs the tag window; the screens show the buttons as a user sees them.
-  TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return false; });
-  methods.push_back(FindMethodClass(id)->Create());
-  methods.back()->LoadFromJSON(TJson::parse(json));
-  std::unique_ptr<QWidget> frame = CreateMethodFrame(*methods.back());
-  frame->resize(440, frame->sizeHint().height());
-  return frame;
-}
+class TFrameScreen : public QWidget {
+ public:
+  TFrameScreen(const char* id, const char* settings) : method_(FindMethodClass(id)->Create()) {
+    TJson json = method_->SaveToJSON();
+    json.merge_patch(ParseJson(settings, id));
+    method_->LoadFromJSON(json);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateMethodFrame(*method_).release());
+    resize(560, sizeHint().height());
+  }
+
+ private:
+  std::unique_ptr<TBatchMethod> method_;
+};
 
 }  // namespace
+
+std::unique_ptr<QWidget> FrameScreen(const char* id, const char* settings) {
+  // The real program installs the tag window; the screens show the buttons as a user sees them.
+  if (!TMethodFrame::HasTagWindow())
+    TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return false; });
+  return std::make_unique<TFrameScreen>(id, settings);
+}
 
 QORV_SCREEN("frame-add") {
   return FrameScreen("add", R"({"position":"<Counter>","add":"_final","backwards":true})");
