@@ -98,7 +98,7 @@ void TConsoleController::ValidateParams() const {
   CheckDestinationIsUtf8(Destination, true);
 }
 
-std::vector<std::string> TConsoleController::AddItems() const {
+std::vector<std::string> TConsoleController::AddItems() {
   std::vector<std::string> paths;
   if (!ItemsFile.empty()) {
     paths = ReadItemsFile(ItemsFile);
@@ -109,7 +109,9 @@ std::vector<std::string> TConsoleController::AddItems() const {
     ListSubFolders(FolderPath, paths, Subs);
   } else {
     std::vector<std::string> masks = Mask.empty() ? std::vector<std::string>{"*.*"} : SplitAtSemicolons(Mask);
-    ListFiles(FolderPath, Subs, paths, masks);
+    // The run follows at once, so its checks may take this listing as the folders' state.
+    runner_->Listed = std::make_unique<TFolderNames>();
+    ListFiles(FolderPath, Subs, paths, masks, {}, false, runner_->Listed.get());
   }
   if (!RegexMask.empty()) FilterByRegex(paths, RegexMask);
   return paths;

@@ -68,7 +68,7 @@ class TConsoleController {
   int Run();
   void OpenLog();
   void ValidateParams() const;
-  std::vector<std::string> AddItems() const;
+  std::vector<std::string> AddItems();
   void AddToBatch(std::vector<std::string> paths);
   // The column named by -o, else a metadata column of that key; the file name without -o.
   TColumn GetOrderColumn() const;

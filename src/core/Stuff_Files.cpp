@@ -33,9 +33,10 @@ struct TEntry {
 
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
 
-// Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes.
-template <class Visit>
-void ForEachEntry(int fd, Visit visit) {
+// Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes, and
+// Seen(name) for every entry, hidden ones included.
+template <class Visit, class Seen = void (*)(const char*)>
+void ForEachEntry(int fd, Visit visit, Seen seen = [](const char*) {}) {
   DIR* dir = fdopendir(fd);
   if (!dir) {
     close(fd);
@@ -43,6 +44,7 @@ void ForEachEntry(int fd, Visit visit) {
   }
   while (const dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
+    seen(name);
     if (IsHidden(name)) continue;
     unsigned char type = entry->d_type;
     struct stat st{};
@@ -61,9 +63,16 @@ void ForEachEntry(int fd, Visit visit) {
   closedir(dir);
 }
 
-std::vector<TEntry> ReadEntries(int fd) {
+// The visible entries of the open folder Fd, which this takes over and closes; Listed, when given, gets every name
+// under Prefix.
+std::vector<TEntry> ReadEntries(int fd, TFolderNames* listed, std::string_view prefix) {
   std::vector<TEntry> entries;
-  ForEachEntry(fd, [&entries](const char* name, TEntryKind kind) { entries.push_back({name, kind}); });
+  const auto visit = [&entries](const char* name, TEntryKind kind) { entries.push_back({name, kind}); };
+  if (listed) {
+    ForEachEntry(fd, visit, [&](const char* name) { listed->AddListed(prefix, name); });
+  } else {
+    ForEachEntry(fd, visit);
+  }
   return entries;
 }
 
@@ -91,9 +100,10 @@ int OpenFolder(const std::string& folder, bool followLink) {
 }
 
 // Reads each folder of one listing at most once, so that a bind mount of a folder inside itself cannot make the
-// listing endless.
+// listing endless. Listed, when given, gets the names of every folder read.
 class TFolderWalker {
  public:
+  explicit TFolderWalker(TFolderNames* listed = nullptr) : listed_(listed) {}
   // The entries of Folder in natural order; none when the folder cannot be read or was read before. Only the
   // starting folder may be a link.
   std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
@@ -104,13 +114,14 @@ class TFolderWalker {
       close(fd);
       return {};
     }
-    std::vector<TEntry> entries = ReadEntries(fd);
+    std::vector<TEntry> entries = ReadEntries(fd, listed_, IncludeTrailingPathDelimiter(folder));
     SortByName(entries);
     return entries;
   }
 
  private:
   std::set<std::pair<dev_t, ino_t>> visited_;
+  TFolderNames* listed_;
 };
 
 class TFileFilter {
@@ -235,8 +246,9 @@ void CountFilesAndFolders(const std::string& folder, int& files, int& dirs) {
 }
 
 void ListFiles(const std::string& folder, bool recursive, std::vector<std::string>& result,
-               const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex) {
-  TFolderWalker walker;
+               const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex,
+               TFolderNames* listed) {
+  TFolderWalker walker(listed);
   TFileFilter filter(masks, regexFilter, invertRegex);
   ListFilesIn(walker, folder, true, recursive, filter, result);
 }

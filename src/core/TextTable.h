@@ -28,15 +28,25 @@ class TTextTable {
   // Calls Match(text, value) for the entries added under Hash until it returns true; whether one did.
   template <class Match>
   bool Find(std::uint64_t hash, Match match) {
-    if (slots_.empty()) return false;
+    return FindIndex(hash, match) != Count();
+  }
+  // Find that tells the index of the entry Match accepted, Count() when none did. An entry keeps its index, the
+  // order of adding.
+  template <class Match>
+  std::size_t FindIndex(std::uint64_t hash, Match match) {
+    if (slots_.empty()) return Count();
     const std::uint32_t tag = Tag(hash);
     for (std::size_t at = tag & Mask(); slots_[at] != 0; at = (at + 1) & Mask()) {
       if (slots_[at] >> 32 != tag) continue;
-      TEntry& entry = entries_[(slots_[at] & UINT32_MAX) - 1];
-      if (match(std::string_view(text_).substr(entry.Start, entry.Size), entry.Data)) return true;
+      const std::size_t index = (slots_[at] & UINT32_MAX) - 1;
+      if (match(Text(index), entries_[index].Data)) return index;
     }
-    return false;
+    return Count();
   }
+  std::string_view Text(std::size_t index) const {
+    return std::string_view(text_).substr(entries_[index].Start, entries_[index].Size);
+  }
+  Value& operator[](std::size_t index) { return entries_[index].Data; }
 
   // Adds Text under Hash; texts already added are not looked at. Raises std::length_error past 4 GiB of text.
   void Add(std::uint64_t hash, std::string_view text, Value value) {

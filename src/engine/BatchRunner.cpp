@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "core/BatchList.h"
 #include "core/Config.h"
@@ -174,6 +175,7 @@ void TBatchRunner::Run(bool testMode) {
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
 
   TRunLists lists(all);
+  if (Listed) lists.Disk = std::move(*std::exchange(Listed, nullptr));
   BuildWorkList(lists);
 
   ErrorCount = 0;

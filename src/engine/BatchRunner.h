@@ -112,6 +112,9 @@ class TBatchRunner {
   std::int32_t ElapsedMs = 0;
   // The source of the random tags for every run; none draws a fresh one each time.
   std::optional<std::uint32_t> RandomSeed;
+  // Folder listings made while the items were added, which the next run's existence checks take over instead of
+  // listing those folders again; a run without them lists what it asks about often itself.
+  std::unique_ptr<TFolderNames> Listed;
 
  private:
   struct TRunLists;

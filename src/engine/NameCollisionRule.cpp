@@ -53,14 +53,21 @@ void TNewPathIndex::MakeTables() {
   }
 }
 
+std::size_t TNewPathIndex::EntryOf(const std::string& path) {
+  return entries_.FindIndex(std::hash<std::string_view>{}(path),
+                            [&](std::string_view text, const TEntry&) { return text == path; });
+}
+
 void TNewPathIndex::Enter(int position) {
   MakeTables();
   const auto at = static_cast<std::size_t>(position);
   items_[at]->GetNewFullPath(scratch_);
-  TEntries::value_type& entry = *entries_.try_emplace(scratch_).first;
-  if (allEntered_) entry.second.Positions.insert(position);
-  if (wanting_[at]) ++entry.second.Wanting;
-  entryOf_[at] = &entry;
+  const std::size_t index = EntryOf(scratch_);
+  if (index == entries_.Count()) entries_.Add(std::hash<std::string_view>{}(scratch_), scratch_, {});
+  TEntry& entry = entries_[index];
+  if (allEntered_) entry.Positions.insert(position);
+  if (wanting_[at]) ++entry.Wanting;
+  entryOf_[at] = static_cast<std::uint32_t>(index + 1);
 }
 
 std::vector<int> TNewPathIndex::Find(const std::string& path, int from) {
@@ -75,24 +82,25 @@ const std::set<int>* TNewPathIndex::PositionsOf(const std::string& path) {
     // Only the counts were kept until now.
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (!entryOf_[i]) Enter(static_cast<int>(i));
-      std::set<int>& positions = entryOf_[i]->second.Positions;
+      std::set<int>& positions = entries_[entryOf_[i] - 1].Positions;
       positions.insert(positions.end(), static_cast<int>(i));
     }
     allEntered_ = true;
   }
-  const auto found = entries_.find(path);
-  return found == entries_.end() ? nullptr : &found->second.Positions;
+  const std::size_t index = EntryOf(path);
+  return index == entries_.Count() ? nullptr : &entries_[index].Positions;
 }
 
 void TNewPathIndex::Update(int position) {
   const auto at = static_cast<std::size_t>(position);
   // Entered with whatever path it has when it is needed.
   if (entryOf_.empty() || !entryOf_[at]) return;
-  TEntries::value_type* entry = entryOf_[at];
+  const std::size_t index = entryOf_[at] - 1;
   items_[at]->GetNewFullPath(scratch_);
-  if (scratch_ == entry->first) return;
-  if (allEntered_) entry->second.Positions.erase(position);
-  if (wanting_[at]) --entry->second.Wanting;
+  if (scratch_ == entries_.Text(index)) return;
+  TEntry& entry = entries_[index];
+  if (allEntered_) entry.Positions.erase(position);
+  if (wanting_[at]) --entry.Wanting;
   Enter(position);
 }
 
@@ -102,7 +110,7 @@ void TNewPathIndex::AddWanting(int position) {
   if (wanting_[at]) return;
   wanting_[at] = true;
   if (entryOf_[at]) {
-    ++entryOf_[at]->second.Wanting;
+    ++entries_[entryOf_[at] - 1].Wanting;
   } else {
     Enter(position);
   }
@@ -111,10 +119,10 @@ void TNewPathIndex::AddWanting(int position) {
 bool TNewPathIndex::OtherWants(int position) {
   const auto at = static_cast<std::size_t>(position);
   if (entryOf_.empty()) return false;  // nobody was counted yet
-  if (const TEntries::value_type* entry = entryOf_[at]) return entry->second.Wanting > (wanting_[at] ? 1 : 0);
+  if (entryOf_[at]) return entries_[entryOf_[at] - 1].Wanting > (wanting_[at] ? 1 : 0);
   items_[at]->GetNewFullPath(scratch_);
-  const auto found = entries_.find(scratch_);
-  return found != entries_.end() && found->second.Wanting > 0;
+  const std::size_t index = EntryOf(scratch_);
+  return index != entries_.Count() && entries_[index].Wanting > 0;
 }
 
 void TNameCollisionRuleFail::Resolve(TRenInfo& item, int /*index*/) { item.SetErrorCode(kStatusPossibleDuplicate); }

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
+#include "core/TextTable.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {
@@ -48,16 +48,18 @@ class TNewPathIndex {
     std::set<int> Positions;
     int Wanting = 0;
   };
-  using TEntries = std::unordered_map<std::string, TEntry>;
 
   // Enters the item at Position under its new full path.
   void Enter(int position);
+  // The index of Path's entry; entries_.Count() when it has none.
+  std::size_t EntryOf(const std::string& path);
   // The per-item tables, made when the first item is entered: a run without clashes needs none.
   void MakeTables();
 
   TRenInfoSpan items_;
-  TEntries entries_;
-  std::vector<TEntries::value_type*> entryOf_;  // per position; null while not entered
+  // By new full path; a path keeps its entry when no item wants it any more.
+  TTextTable<TEntry> entries_;
+  std::vector<std::uint32_t> entryOf_;  // per position: the entry's index + 1; 0 while not entered
   std::vector<bool> wanting_;
   bool allEntered_ = false;  // set by the first search; until then no entry keeps its positions
   std::string scratch_;  // a path being built

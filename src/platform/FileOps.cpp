@@ -328,16 +328,32 @@ std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& fold
   return listing;
 }
 
-bool TFolderNames::PathExists(const std::string& path) {
-  const std::size_t slash = path.rfind(PathDelim);
-  if (slash == std::string::npos) return qorv::PathExists(path);
-  const std::string_view name = std::string_view(path).substr(slash + 1);
-  const std::string_view folderPath = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
+TFolderNames::TFolder& TFolderNames::FolderOf(std::string_view path, std::size_t slash) {
+  const std::string_view folderPath = slash == 0 ? std::string_view("/") : path.substr(0, slash);
   if (!last_ || lastPath_ != folderPath) {
     lastPath_ = folderPath;
     last_ = &folders_[lastPath_];
   }
-  TFolder& folder = *last_;
+  return *last_;
+}
+
+void TFolderNames::AddListed(std::string_view prefix, std::string_view name) {
+  TFolder& folder = FolderOf(prefix, prefix.size() - 1);
+  if (folder.Asks < 0) return;  // too large to keep; asked path by path
+  if (!folder.Names) folder.Names.emplace();
+  try {
+    folder.Names->Add(Utf8LowerHash(name), name, {});
+  } catch (const std::length_error&) {
+    folder.Names.reset();
+    folder.Asks = INT_MIN;
+  }
+}
+
+bool TFolderNames::PathExists(const std::string& path) {
+  const std::size_t slash = path.rfind(PathDelim);
+  if (slash == std::string::npos) return qorv::PathExists(path);
+  const std::string_view name = std::string_view(path).substr(slash + 1);
+  TFolder& folder = FolderOf(path, slash);
   if (!folder.Names && ++folder.Asks > kAsksBeforeListing) {
     folder.Names = List(lastPath_);
     if (!folder.Names) folder.Asks = INT_MIN;  // asked path by path from now on

@@ -57,6 +57,9 @@ bool SameFile(const std::string& a, const std::string& b);
 class TFolderNames {
  public:
   bool PathExists(const std::string& path);
+  // Adds Name to the listing of the folder whose paths begin with Prefix (ending in "/"), for a caller that reads
+  // the folder anyway and hands on every name it finds; the folder counts as listed from then on.
+  void AddListed(std::string_view prefix, std::string_view name);
 
  private:
   // A folder's names, found by the hash of their lower-case form so that a name listed in another letter case is
@@ -70,6 +73,8 @@ class TFolderNames {
   static constexpr int kAsksBeforeListing = 16;
 
   static std::optional<TListing> List(const std::string& folderPath);
+  // The entry of the folder holding Path (up to its last "/", which is at Slash).
+  TFolder& FolderOf(std::string_view path, std::size_t slash);
 
   std::unordered_map<std::string, TFolder> folders_;
   // The folder of the last question; the next one is mostly about the same.

@@ -95,6 +95,23 @@ TEST(StuffFiles, TreeListsOwnFilesFirstInNaturalOrderWithoutHiddenOrLinkedFolder
   EXPECT_EQ(GetFirstFile((dir / "loop").string()), (dir / "loop" / "a1.txt").string());
 }
 
+// A listing hands on every name of each folder it read, hidden ones, folders and names outside the masks
+// included, and the names stand for those folders from then on: a file made afterwards is not seen. A folder
+// that was not read is asked on the disk.
+TEST(StuffFiles, ListingHandsOnTheNamesOfEachFolderRead) {
+  const fs::path dir = MakeTree();
+  Names result;
+  TFolderNames listed;
+  ListFiles(dir.string(), true, result, {"*.jpg"}, {}, false, &listed);
+  WriteFileBytes(dir / "later.txt", "x");
+  WriteFileBytes(dir / "sub1/later.txt", "x");
+  for (const char* name : {"a1.txt", ".hidden.txt", ".git", "dangling", "loop", "sub1", "sub1/.h", "sub1/deep/w.txt",
+                           "sub10/y.txt", ".git/config.txt"})
+    EXPECT_TRUE(listed.PathExists((dir / name).string())) << name;
+  for (const char* name : {"later.txt", "sub1/later.txt", "A1.TXT", "none.txt"})
+    EXPECT_FALSE(listed.PathExists((dir / name).string())) << name;
+}
+
 TEST(StuffFiles, UnreadableFoldersListNothing) {
   const fs::path dir = NewTempDir();
   WriteFileBytes(dir / "file.txt", "x");

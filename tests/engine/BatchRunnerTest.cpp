@@ -350,6 +350,33 @@ TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
   EXPECT_EQ(Content("D.TXT"), "d.txt");
 }
 
+// A listing handed over from the adding stands for its folder in the next run's checks, and in that run only. A
+// file that appeared after it is refused by the file operation itself.
+TEST_F(BatchRunner, HandedOverListingServesOneRun) {
+  TRenInfo& a = AddFile("a.txt");
+  method_.Names = {{"a.txt", "b.txt"}};
+  runner_.NameCollisionRule = &ignore_;
+  const auto handOver = [&] {
+    runner_.Listed = std::make_unique<TFolderNames>();
+    std::vector<std::string> paths;
+    ListFiles(dir_.string(), false, paths, {"*"}, {}, false, runner_.Listed.get());
+  };
+  handOver();
+  WriteFileBytes(dir_ / "b.txt", "other");
+  runner_.Run(true);
+  EXPECT_EQ(a.ErrorCode(), kStatusOK);
+  runner_.Run(true);
+  EXPECT_EQ(a.ErrorCode(), kStatusFileExists);
+
+  fs::remove(dir_ / "b.txt");
+  handOver();
+  WriteFileBytes(dir_ / "b.txt", "other");
+  runner_.Run(false);
+  EXPECT_EQ(a.ErrorCode(), kStatusError);
+  EXPECT_EQ(Content("a.txt"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "other");
+}
+
 TEST_F(BatchRunner, TargetAppearingBeforeTheOperationIsNotReplaced) {
   TRenInfo& a = AddFile("a.txt");
   AddFile("b.txt");
