@@ -68,10 +68,10 @@ void BM_AddAndAnalyse(benchmark::State& state) {
   const auto& files = Folders().Files(static_cast<int>(state.range(0)));
   double bytesPerItem = 0;
   for (auto _ : state) {
-    ClearFolderCountCache();
     const std::size_t before = mallinfo2().uordblks;
     TBatchList list;
-    for (const std::string& file : files) list.Add(std::make_unique<TRenInfo>(file, true)).ReadFileInfo();
+    for (const std::string& file : files) list.Add(std::make_unique<TRenInfo>(file, true));
+    list.Analyse(0, list.GetCount());
     bytesPerItem = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(files.size());
     state.PauseTiming();
     list.Clear();

@@ -96,7 +96,7 @@ std::unordered_multimap<std::uint64_t, TBatchList::TGroupIter>::iterator TBatchL
   return found == last ? groupIndex_.end() : found;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) const {
+std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) {
   // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
   // nowhere is still there to be renamed.
   const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
@@ -106,7 +106,7 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, b
         fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
   auto item = std::make_unique<TRenInfo>(std::move(path), !isFolder, AnalyseMetaData);
-  if (withFileFacts) item->ReadFileInfo(info, false);
+  if (withFileFacts) item->ReadFileInfo(info, false, &folderCounts_);
   return item;
 }
 
@@ -149,7 +149,8 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
 
 void TBatchList::Analyse(int first, int count) {
   const int end = std::min(GetCount(), first + count);
-  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData);
+  for (int i = std::max(first, 0); i < end; ++i)
+    items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData, &folderCounts_);
 }
 
 void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
@@ -209,6 +210,7 @@ int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
       ++count;
     }
   if (count == 0) return 0;
+  folderCounts_.clear();
   const TBatchListChange change{TBatchListChange::TKind::RemoveMany, 0, count};
   Announce(true, change);
   std::vector<decltype(groupIndex_)::iterator> touched;
@@ -251,6 +253,7 @@ void TBatchList::Clear() {
   items_.clear();
   groupIndex_.clear();
   groups_.clear();
+  folderCounts_.clear();
   Announce(false, change);
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/Errors.h"
 #include "core/RenInfo.h"
+#include "core/Stuff_Files.h"
 
 namespace qorv {
 
@@ -113,10 +114,13 @@ class TBatchList {
   // Remove, then frees the item.
   void Delete(TRenInfo& item);
   // Frees every item for which Pred holds, in one pass over the list (Delete looks each item up); the others keep
-  // their order. Announced as one RemoveMany when anything goes; returns how many went.
+  // their order. Announced as one RemoveMany when anything goes, and the folder counts are read anew after it;
+  // returns how many went.
   int DeleteIf(const std::function<bool(const TRenInfo&)>& pred);
-  // Frees every item and group.
+  // Frees every item and group, and forgets the folder counts.
   void Clear();
+  // Forgets the folder counts, so that the next analysis counts each folder anew (after a batch changed them).
+  void ClearFolderCounts() { folderCounts_.clear(); }
 
   // Whether adding and Analyse read the items' metadata; a front end whose batch asks for none switches it off,
   // and then no item file is opened.
@@ -149,7 +153,7 @@ class TBatchList {
  private:
   // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
   // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
-  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts) const;
+  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts);
   // Takes the paths over into the items.
   int AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped, bool withFileFacts);
   // The item into its group and at the end of the list, unannounced.
@@ -163,6 +167,7 @@ class TBatchList {
 
   std::vector<TRenInfo*> items_;  // owned
   std::list<TPairGroup> groups_;
+  TFolderCountCache folderCounts_;  // each folder counted once while the list is read
   // The groups by the hash of their key, which is made from a member when two hashes meet: no copy of a key per
   // group. A listed path is found among the members of its group, so no index of its own.
   std::unordered_multimap<std::uint64_t, TGroupIter> groupIndex_;

@@ -295,11 +295,12 @@ const std::string& TRenInfo::FileTypeDescription() {
 
 // ---- The analysis ----
 
-void TRenInfo::ReadFileInfo(bool withMetaData) {
-  ReadFileInfo(TPlatformUtils::ReadPathInfo(filename_), withMetaData);
+void TRenInfo::ReadFileInfo(bool withMetaData, TFolderCountCache* folderCounts) {
+  ReadFileInfo(TPlatformUtils::ReadPathInfo(filename_), withMetaData, folderCounts);
 }
 
-void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData) {
+void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData,
+                            TFolderCountCache* folderCounts) {
   if (info) {
     if (isFile_) Size = static_cast<std::int64_t>(info->Size);
     CreatedDate = NewCreatedDate = info->Created;
@@ -311,16 +312,18 @@ void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaD
   }
 
   const std::string_view folder = isFile_ ? Path() : std::string_view(filename_);
-  auto& cache = FolderCountCache();
-  auto counts = cache.find(folder);
-  if (counts == cache.end()) {
+  auto counts = folderCounts ? folderCounts->find(folder) : TFolderCountCache::iterator();
+  if (!folderCounts || counts == folderCounts->end()) {
     TItemCount count;
     std::string key(folder);
     CountFilesAndFolders(key, count.Files, count.Dirs);
-    counts = cache.emplace(std::move(key), count).first;
+    FilesInDir = count.Files;
+    DirsInDir = count.Dirs;
+    if (folderCounts) folderCounts->emplace(std::move(key), count);
+  } else {
+    FilesInDir = counts->second.Files;
+    DirsInDir = counts->second.Dirs;
   }
-  FilesInDir = counts->second.Files;
-  DirsInDir = counts->second.Dirs;
 
   if (withMetaData) ReadMetaData();
 }

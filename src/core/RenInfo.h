@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/Stuff_Files.h"
 #include "metadata/MetaData.h"
 #include "platform/PlatformUtils.h"
 
@@ -160,9 +161,9 @@ class TRenInfo {
 
   // The analysis: file facts, folder counts and, unless switched off for the item's kind or not asked for
   // (WithMetaData), the metadata. Info is what the disk says of the item, read once by the caller; none when
-  // nothing is there.
-  void ReadFileInfo(bool withMetaData = true);
-  void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData);
+  // nothing is there. FolderCounts: the counts that the item's list keeps; without them the folder is counted.
+  void ReadFileInfo(bool withMetaData = true, TFolderCountCache* folderCounts = nullptr);
+  void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData, TFolderCountCache* folderCounts);
   // The metadata part of the analysis alone, for an item whose file facts are read.
   void ReadMetaData();
   void FillImageInfo();

@@ -229,13 +229,6 @@ void CheckBatchMode(TBatchMode mode) {
 
 }  // namespace
 
-TFolderCountCache& FolderCountCache() {
-  static TFolderCountCache cache;
-  return cache;
-}
-
-void ClearFolderCountCache() { FolderCountCache().clear(); }
-
 void CountFilesAndFolders(const std::string& folder, int& files, int& dirs) {
   files = 0;
   dirs = 0;

@@ -25,17 +25,13 @@ struct TItemCount {
   int Files = 0;
 };
 
-// Folder path (exact text) to its counts, so that each folder is counted once per reading of the items. Looked
-// up by any string_view, so that the analysis of an item makes no copy of its folder.
+// Folder path (exact text) to its counts, so that an item list counts each folder once. Looked up by any
+// string_view, so that the analysis of an item makes no copy of its folder.
 struct TFolderPathHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
 };
 using TFolderCountCache = std::unordered_map<std::string, TItemCount, TFolderPathHash, std::equal_to<>>;
-
-// The one cache of the program, created on first use. Not synchronised, like the item list that reads it.
-TFolderCountCache& FolderCountCache();
-void ClearFolderCountCache();
 
 // Counts the direct entries of Folder, hidden ones left out: links to folders count as folders, every other
 // entry as a file. Both are 0 for a folder that cannot be read.

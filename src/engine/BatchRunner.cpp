@@ -126,7 +126,7 @@ class TRunCleanup {
       item->FOnLoadExifTool = nullptr;
     }
     state_ = TBatchRunState();
-    ClearFolderCountCache();
+    items_.ClearFolderCounts();
     elapsedMs_ = static_cast<std::int32_t>(
         std::min<std::uint64_t>(TPlatformUtils::GetTickCount64() - start_, INT32_MAX));
   }

@@ -273,5 +273,27 @@ TEST(BatchList, AddingAndAnalysingAreTwoSteps) {
   EXPECT_EQ(list.GetItem(2).Size, 3);
 }
 
+// Each list counts a folder once, until it is told the counts changed; another list counts for itself.
+TEST(BatchList, FolderCountsBelongToTheList) {
+  const auto dir = test::NewTempDir();
+  test::WriteFileBytes(dir / "a.txt", "");
+  test::WriteFileBytes(dir / "b.txt", "");
+  TBatchList list;
+  list.AddFiles({(dir / "a.txt").string()}, nullptr);
+  EXPECT_EQ(list.GetItem(0).FilesInDir, 2);
+  test::WriteFileBytes(dir / "c.txt", "");
+  list.AddFiles({(dir / "b.txt").string()}, nullptr);
+  EXPECT_EQ(list.GetItem(1).FilesInDir, 2);  // counted when a.txt was read
+
+  TBatchList other;
+  other.AddFiles({(dir / "c.txt").string()}, nullptr);
+  EXPECT_EQ(other.GetItem(0).FilesInDir, 3);
+
+  list.ClearFolderCounts();
+  list.Analyse(0, 2);
+  EXPECT_EQ(list.GetItem(0).FilesInDir, 3);
+  EXPECT_EQ(list.GetItem(1).FilesInDir, 3);
+}
+
 }  // namespace
 }  // namespace qorv

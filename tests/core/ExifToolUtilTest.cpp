@@ -287,7 +287,6 @@ TEST_F(ExifToolUtilTest, AnalysisReadsTheOwnerListInOneRun) {
     items.back()->FOwnerList = &list;
   }
   Respond(Block(files_ / "two.pdf", {"-PageCount=7"}) + Block(files_ / "one.pdf", {"-PageCount=2"}));
-  ClearFolderCountCache();
   items[0]->ReadFileInfo();
   EXPECT_EQ(Argv().size(), 7u);
   EXPECT_TRUE(items[1]->FExifToolLoaded);

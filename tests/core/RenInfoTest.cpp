@@ -45,7 +45,6 @@ class RenInfoAnalysis : public ::testing::Test {
   }
   void SetUp() override {
     gScript = {};
-    ClearFolderCountCache();
     dir_ = test::NewTempDir();
   }
   void TearDown() override { Config() = TConfig(); }

@@ -290,12 +290,5 @@ TEST(StuffFiles, UnknownBatchModeRaisesBeforeTouchingAnything) {
   EXPECT_FALSE(fs::exists(dir / "new"));
 }
 
-TEST(StuffFiles, ClearFolderCountCacheEmptiesIt) {
-  FolderCountCache()["/some/folder/"] = TItemCount{2, 3};
-  EXPECT_EQ(FolderCountCache().at("/some/folder/").Files, 3);
-  ClearFolderCountCache();
-  EXPECT_TRUE(FolderCountCache().empty());
-}
-
 }  // namespace
 }  // namespace qorv

@@ -213,7 +213,6 @@ void TAppGuiHelper::FillApplyToItems(QComboBox& combo) {
 void TAppGuiHelper::RemoveItemsByStatus(TBatchList& items) {
   if (items.GetCount() == 0) return;
   items.DeleteIf([](const TRenInfo& item) { return item.ErrorCode() != 0 && !IsStatusOK(item.ErrorCode()); });
-  ClearFolderCountCache();
 }
 
 namespace {

@@ -254,14 +254,12 @@ void TItemsListHelper::FitColumnsToWidth() {
 
 void TItemsListHelper::ClearItems() {
   if (items_) items_->Clear();
-  ClearFolderCountCache();
   RefreshGrid();
 }
 
 void TItemsListHelper::RemoveWhere(const std::function<bool(const TRenInfo&)>& pred) {
   if (!items_ || items_->GetCount() == 0) return;
   items_->DeleteIf(pred);
-  ClearFolderCountCache();
   Changed();
 }
 

@@ -189,10 +189,11 @@ void TQorvMain::AnalyzeItems(int first, int last) {
   adding_ = true;
   TProgressAdd* progress = last - first + 1 >= kProgressFromItems ? ShowProgressAdd(rsAnalyzingFiles, last - first + 1)
                                                                   : nullptr;
+  list.ClearFolderCounts();
   try {
     TTimeSlice slice;
     for (int i = first; i <= last && i < list.GetCount(); ++i) {
-      list.GetItem(i).ReadFileInfo();
+      list.Analyse(i, 1);
       if (AddCancelled) break;
       if (progress) slice.Entry(progress->ProgressBar1);
     }

@@ -108,7 +108,6 @@ void TQorvMain::RemoveByPattern(const std::string& pattern, bool isRegex) {
   if (CurrentList->GetCount() == 0) return;
   const TItemNameMatcher matcher(pattern, isRegex);
   CurrentList->DeleteIf([&](const TRenInfo& item) { return matcher.Matches(item); });
-  ClearFolderCountCache();
   ItemsHelper->RefreshGrid();
   UpdateSelectionCommands();
 }
