@@ -540,6 +540,10 @@ const std::string& TBatchRunner::ScriptErrorText() const {
   return context_ ? context_->ScriptErrorText() : none;
 }
 
+TScriptRunResult TBatchRunner::TakeScriptResult() {
+  return context_ ? std::exchange(context_->Script, {}) : TScriptRunResult();
+}
+
 const std::vector<std::string>& TBatchRunner::ScriptLog() const {
   static const std::vector<std::string> none;
   return context_ ? context_->ScriptLog() : none;

@@ -25,6 +25,7 @@ namespace qorv {
 class TBatchList;
 class TBatchMethodOutputFolder;
 class TBatchRunContext;
+struct TScriptRunResult;
 class TFolderNames;
 class TNameCollisionRule;
 class TUndoJournal;
@@ -65,6 +66,9 @@ class TBatchRunner {
   // no script ran) and one line per log call, for the script console.
   const std::string& ScriptErrorText() const;
   const std::vector<std::string>& ScriptLog() const;
+  // Hands over what the Script method left in the last run, leaving it empty here; a front end that keeps it
+  // beyond the runner takes it without copying a log line per item.
+  TScriptRunResult TakeScriptResult();
   // The tag texts of every method, joined with ":" between non-empty texts.
   std::string GetAllTagText() const;
   // NeedsGps from the methods' texts; always True.

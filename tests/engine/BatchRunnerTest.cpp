@@ -773,6 +773,9 @@ TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
   EXPECT_TRUE(runner_.ScriptLog().empty());
   EXPECT_EQ(runner_.ScriptErrorText(), "ReferenceError: 'missing' is not defined");
   EXPECT_EQ(a.ErrorCode(), kStatusInvalidScript);
+  // Taken over by a front end, it is gone from the runner.
+  EXPECT_EQ(runner_.TakeScriptResult().ErrorText, "ReferenceError: 'missing' is not defined");
+  EXPECT_EQ(runner_.ScriptErrorText(), "");
   // A run without a script leaves nothing of the one before.
   runner_.Methods = {&method_};
   runner_.Run(true);

@@ -120,10 +120,7 @@ void TQorvMain::RunBatch(bool testMode) {
   CollisionRule->Separator = CollisionRuleManager->Separator;
   CollisionRule->Pattern = CollisionRuleManager->Pattern;
   runner.NameCollisionRule = CollisionRule.get();
-  const auto keepScriptRun = [this, &runner] {
-    LastScriptRun.ErrorText = runner.ScriptErrorText();
-    LastScriptRun.Log = runner.ScriptLog();
-  };
+  const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
   try {
     runner.Run(testMode);
   } catch (...) {
