@@ -33,6 +33,91 @@ bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
 
 }  // namespace
 
+void TPairGroupIndex::Reserve(std::size_t count) {
+  if (count * 2 > slots_.size()) Grow(count * 2);
+}
+
+std::span<TRenInfo* const> TPairGroupIndex::Members(std::size_t slot) const {
+  const std::uintptr_t& ref = slots_[slot].Ref;
+  if (const TPairGroup* group = Group(ref)) return group->Members;
+  return {reinterpret_cast<TRenInfo* const*>(&ref), 1};
+}
+
+void TPairGroupIndex::Add(std::uint64_t hash, TRenInfo& item) {
+  if ((count_ + 1) * 2 > slots_.size()) Grow(std::max<std::size_t>(16, slots_.size() * 2));
+  Place({hash, reinterpret_cast<std::uintptr_t>(&item)});
+  ++count_;
+}
+
+const TPairGroup& TPairGroupIndex::Join(std::size_t slot, TRenInfo& item, bool lead) {
+  std::uintptr_t& ref = slots_[slot].Ref;
+  TPairGroup* group = Group(ref);
+  if (!group) {
+    auto made = std::make_unique<TPairGroup>();
+    made->Members.reserve(2);
+    made->Members.push_back(reinterpret_cast<TRenInfo*>(ref));
+    group = made.release();
+    ref = reinterpret_cast<std::uintptr_t>(group) | 1;
+  }
+  group->Members.insert(lead ? group->Members.begin() : group->Members.end(), &item);
+  return *group;
+}
+
+std::span<TRenInfo* const> TPairGroupIndex::Leave(std::size_t slot, const TRenInfo& item) {
+  TSlot& entry = slots_[slot];
+  TPairGroup* group = Group(entry.Ref);
+  if (group) {
+    std::erase(group->Members, &item);
+    if (group->Members.size() > 1) return group->Members;
+    entry.Ref = reinterpret_cast<std::uintptr_t>(group->Members.front());
+    delete group;
+    return Members(slot);
+  }
+  if (entry.Ref != reinterpret_cast<std::uintptr_t>(&item)) return Members(slot);
+  // A group of one goes; the entries after it that could not have their own slot move up (backward shift), so
+  // that every entry stays reachable from its home slot without markers of removal.
+  --count_;
+  std::size_t hole = slot;
+  for (std::size_t at = (hole + 1) & Mask(); slots_[at].Ref != 0; at = (at + 1) & Mask()) {
+    const std::size_t home = Home(slots_[at].Hash);
+    // The entry may fill the hole when its home is not within (hole, at], cyclically.
+    if (((at - home) & Mask()) >= ((at - hole) & Mask())) {
+      slots_[hole] = slots_[at];
+      hole = at;
+    }
+  }
+  slots_[hole] = TSlot{};
+  return {};
+}
+
+std::vector<const TPairGroup*> TPairGroupIndex::PairGroups() const {
+  std::vector<const TPairGroup*> groups;
+  for (const TSlot& slot : slots_)
+    if (const TPairGroup* group = Group(slot.Ref)) groups.push_back(group);
+  return groups;
+}
+
+void TPairGroupIndex::Clear() {
+  for (const TSlot& slot : slots_) delete Group(slot.Ref);
+  slots_.clear();
+  count_ = 0;
+}
+
+void TPairGroupIndex::Place(const TSlot& slot) {
+  std::size_t at = Home(slot.Hash);
+  while (slots_[at].Ref != 0) at = (at + 1) & Mask();
+  slots_[at] = slot;
+}
+
+void TPairGroupIndex::Grow(std::size_t atLeast) {
+  std::size_t size = 16;
+  while (size < atLeast) size *= 2;
+  std::vector<TSlot> old(size);
+  old.swap(slots_);
+  for (const TSlot& slot : old)
+    if (slot.Ref != 0) Place(slot);
+}
+
 EAlreadyInListException::EAlreadyInListException() : Exception("File already in list") {}
 
 TBatchList::~TBatchList() {
@@ -59,41 +144,36 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
   }
+  // Room first, so that nothing raises once the item is in its group.
+  if (items_.size() == items_.capacity()) items_.reserve(std::max<std::size_t>(16, 2 * items_.capacity()));
   const std::uint64_t hash = GroupHash(*item);
-  auto found = FindGroup(*item, hash);
-  if (found == groupIndex_.end()) {
-    groups_.emplace_back();
-    try {
-      found = groupIndex_.emplace(hash, std::prev(groups_.end()));
-    } catch (...) {
-      groups_.pop_back();
-      throw;
-    }
-  } else if (std::any_of(found->second->Members.begin(), found->second->Members.end(),
-                         [&name](const TRenInfo* member) { return member->Filename() == name; })) {
-    throw EAlreadyInListException();
-  }
-  TPairGroup& group = *found->second;
-  TRenInfo* const raw = item.release();
-  if (!group.Members.empty() && raw->isFile() && TakesLead(*group.Members.front(), *raw)) {
-    group.Members.insert(group.Members.begin(), raw);
+  const std::size_t slot = FindGroup(*item, hash);
+  if (slot == TPairGroupIndex::npos) {
+    groups_.Add(hash, *item);
   } else {
-    group.Members.push_back(raw);
+    const std::span<TRenInfo* const> members = groups_.Members(slot);
+    if (std::any_of(members.begin(), members.end(),
+                    [&name](const TRenInfo* member) { return member->Filename() == name; })) {
+      throw EAlreadyInListException();
+    }
+    const bool lead = item->isFile() && TakesLead(*members.front(), *item);
+    UpdatePairFlags(groups_.Join(slot, *item, lead).Members);
   }
-  UpdatePairFlags(group);
+  TRenInfo* const raw = item.release();
   items_.push_back(raw);
   return *raw;
 }
 
-std::unordered_multimap<std::uint64_t, TBatchList::TGroupIter>::iterator TBatchList::FindGroup(const TRenInfo& item,
-                                                                                           std::uint64_t hash) {
-  const auto [first, last] = groupIndex_.equal_range(hash);
-  const auto found = std::find_if(first, last, [&item](const auto& entry) {
-    // A group that DeleteIf emptied is still indexed until its pass ends.
-    const std::vector<TRenInfo*>& members = entry.second->Members;
-    return !members.empty() && Utf8SameLower(GroupPath(*members.front()), GroupPath(item));
+std::size_t TBatchList::FindGroup(const TRenInfo& item, std::uint64_t hash) const {
+  return groups_.Find(hash, [&item](const TRenInfo& leader) {
+    return Utf8SameLower(GroupPath(leader), GroupPath(item));
   });
-  return found == last ? groupIndex_.end() : found;
+}
+
+void TBatchList::LeaveGroup(TRenInfo& item) {
+  const std::size_t slot = FindGroup(item, GroupHash(item));
+  if (slot != TPairGroupIndex::npos) UpdatePairFlags(groups_.Leave(slot, item));
+  item.FIsPairMember = false;
 }
 
 std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) {
@@ -126,7 +206,7 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   // Room for all at once, but growing at least twofold, so that many small adds stay linear.
   if (const std::size_t wanted = items_.size() + paths.size(); wanted > items_.capacity()) {
     items_.reserve(std::max(wanted, 2 * items_.capacity()));
-    groupIndex_.reserve(std::max(wanted, 2 * groupIndex_.size()));
+    groups_.Reserve(items_.capacity());
   }
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
@@ -183,18 +263,7 @@ std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {
   const TBatchListChange change{TBatchListChange::TKind::Remove, static_cast<int>(pos - items_.begin()), 1};
   Announce(true, change);
   items_.erase(pos);
-  const auto found = FindGroup(item, GroupHash(item));
-  if (found != groupIndex_.end()) {
-    const TGroupIter group = found->second;
-    std::erase(group->Members, &item);
-    if (group->Members.empty()) {
-      groupIndex_.erase(found);
-      groups_.erase(group);
-    } else {
-      UpdatePairFlags(*group);
-    }
-  }
-  item.FIsPairMember = false;
+  LeaveGroup(item);
   Announce(false, change);
   return std::unique_ptr<TRenInfo>(&item);
 }
@@ -213,7 +282,6 @@ int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
   folderCounts_.clear();
   const TBatchListChange change{TBatchListChange::TKind::RemoveMany, 0, count};
   Announce(true, change);
-  std::vector<decltype(groupIndex_)::iterator> touched;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     TRenInfo* item = items_[i];
@@ -221,27 +289,10 @@ int TBatchList::DeleteIf(const std::function<bool(const TRenInfo&)>& pred) {
       items_[kept++] = item;
       continue;
     }
-    const auto found = FindGroup(*item, GroupHash(*item));
-    if (found != groupIndex_.end()) {
-      std::erase(found->second->Members, item);
-      touched.push_back(found);
-    }
+    LeaveGroup(*item);
     delete item;
   }
   items_.resize(kept);
-  // Each touched group once: emptied ones go, the others get their pair flags anew.
-  const auto address = [](auto entry) { return &*entry->second; };
-  std::sort(touched.begin(), touched.end(), [&](auto a, auto b) { return address(a) < address(b); });
-  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  for (const auto entry : touched) {
-    const TGroupIter group = entry->second;
-    if (group->Members.empty()) {
-      groupIndex_.erase(entry);
-      groups_.erase(group);
-    } else {
-      UpdatePairFlags(*group);
-    }
-  }
   Announce(false, change);
   return count;
 }
@@ -251,15 +302,15 @@ void TBatchList::Clear() {
   Announce(true, change);
   for (TRenInfo* item : items_) delete item;
   items_.clear();
-  groupIndex_.clear();
-  groups_.clear();
+  groups_.Clear();
   folderCounts_.clear();
   Announce(false, change);
 }
 
-void TBatchList::UpdatePairFlags(const TPairGroup& group) {
-  const bool leaderIsMedia = group.Members.front()->IsMedia();
-  for (std::size_t i = 0; i < group.Members.size(); ++i) group.Members[i]->FIsPairMember = i > 0 && leaderIsMedia;
+void TBatchList::UpdatePairFlags(std::span<TRenInfo* const> members) {
+  if (members.empty()) return;
+  const bool leaderIsMedia = members.front()->IsMedia();
+  for (std::size_t i = 0; i < members.size(); ++i) members[i]->FIsPairMember = i > 0 && leaderIsMedia;
 }
 
 int TBatchList::GetMarkedCount() const {

@@ -8,12 +8,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Errors.h"
@@ -77,6 +75,59 @@ class TItemNameMatcher {
 // The members share the lower-cased full path without extension.
 struct TPairGroup {
   std::vector<TRenInfo*> Members;  // the leader first
+};
+
+// The pair groups by the hash of their key, in one open-addressing table: a slot holds the one item of a group of
+// one, or a group of two or more that it owns. Most groups have one member, so they cost a slot and nothing else.
+class TPairGroupIndex {
+ public:
+  TPairGroupIndex() = default;
+  TPairGroupIndex(const TPairGroupIndex&) = delete;
+  TPairGroupIndex& operator=(const TPairGroupIndex&) = delete;
+  ~TPairGroupIndex() { Clear(); }
+
+  static constexpr std::size_t npos = SIZE_MAX;
+  // Room for Count groups without growing.
+  void Reserve(std::size_t count);
+  // The slot of the group under Hash whose leader Match accepts; npos when none does.
+  template <class Match>
+  std::size_t Find(std::uint64_t hash, Match match) const {
+    if (slots_.empty()) return npos;
+    for (std::size_t at = Home(hash);; at = (at + 1) & Mask()) {
+      const TSlot& slot = slots_[at];
+      if (slot.Ref == 0) return npos;
+      if (slot.Hash == hash && match(*Leader(at))) return at;
+    }
+  }
+  // The group at Slot: its members (the leader first), a single item for a group of one.
+  std::span<TRenInfo* const> Members(std::size_t slot) const;
+  const TRenInfo* Leader(std::size_t slot) const { return Members(slot).front(); }
+  // Adds the group of the one Item under Hash.
+  void Add(std::uint64_t hash, TRenInfo& item);
+  // Adds Item to the group at Slot, as leader when Lead, else last; returns the group.
+  const TPairGroup& Join(std::size_t slot, TRenInfo& item, bool lead);
+  // Takes Item out of the group at Slot; an emptied group goes, and a group of two becomes a group of one. Returns
+  // the members left.
+  std::span<TRenInfo* const> Leave(std::size_t slot, const TRenInfo& item);
+  // The groups of two or more.
+  std::vector<const TPairGroup*> PairGroups() const;
+  void Clear();
+
+ private:
+  struct TSlot {
+    std::uint64_t Hash = 0;
+    std::uintptr_t Ref = 0;  // 0 empty; a TRenInfo*, or a TPairGroup* with the low bit set
+  };
+  static TPairGroup* Group(std::uintptr_t ref) {
+    return ref & 1 ? reinterpret_cast<TPairGroup*>(ref & ~std::uintptr_t{1}) : nullptr;
+  }
+  std::size_t Mask() const { return slots_.size() - 1; }
+  std::size_t Home(std::uint64_t hash) const { return (hash * 0x9E3779B97F4A7C15ull >> 32) & Mask(); }
+  void Place(const TSlot& slot);
+  void Grow(std::size_t atLeast);
+
+  std::vector<TSlot> slots_;
+  std::size_t count_ = 0;
 };
 
 class TBatchList {
@@ -144,8 +195,8 @@ class TBatchList {
   // negates the match. A bad expression raises ERegexError before any flag changes.
   void MarkByMask(bool unmark, bool invert, const std::string& mask, bool isRegex);
 
-  // The pair groups in the order of their first adding.
-  const std::list<TPairGroup>& Groups() const { return groups_; }
+  // The pair groups of two or more members, in no particular order.
+  std::vector<const TPairGroup*> PairGroups() const { return groups_.PairGroups(); }
 
   // One observer or none; the list does not own it.
   void SetObserver(TBatchListObserver* observer) { observer_ = observer; }
@@ -160,17 +211,17 @@ class TBatchList {
   TRenInfo& Append(std::unique_ptr<TRenInfo> item);
   void AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
   void Announce(bool before, const TBatchListChange& change) const;
-  using TGroupIter = std::list<TPairGroup>::iterator;
-  static void UpdatePairFlags(const TPairGroup& group);
-  // The group whose key is that of Item, found by Hash (GroupHash); none is end.
-  std::unordered_multimap<std::uint64_t, TGroupIter>::iterator FindGroup(const TRenInfo& item, std::uint64_t hash);
+  static void UpdatePairFlags(std::span<TRenInfo* const> members);
+  // The slot of the group whose key is that of Item, found by Hash (GroupHash); npos when none.
+  std::size_t FindGroup(const TRenInfo& item, std::uint64_t hash) const;
+  // Takes Item out of its group, the members left get their pair flags anew.
+  void LeaveGroup(TRenInfo& item);
 
   std::vector<TRenInfo*> items_;  // owned
-  std::list<TPairGroup> groups_;
   TFolderCountCache folderCounts_;  // each folder counted once while the list is read
-  // The groups by the hash of their key, which is made from a member when two hashes meet: no copy of a key per
-  // group. A listed path is found among the members of its group, so no index of its own.
-  std::unordered_multimap<std::uint64_t, TGroupIter> groupIndex_;
+  // The key is made from a member when two hashes meet: no copy of a key per group. A listed path is found among
+  // the members of its group, so no index of its own.
+  TPairGroupIndex groups_;
   TBatchListObserver* observer_ = nullptr;
 };
 

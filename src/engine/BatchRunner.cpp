@@ -247,26 +247,22 @@ void TBatchRunner::Run(bool testMode) {
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
-  const bool pairRename = context_->Settings.PairRename && IsFiles;
-  const auto isPaired = [pairRename](const TPairGroup& group, std::size_t j) {
-    return pairRename && j > 0 && group.Members[j]->isFile();
-  };
-  for (const TPairGroup& group : Items->Groups()) {
-    for (std::size_t j = 0; j < group.Members.size(); ++j)
-      if (isPaired(group, j)) lists.Pairs.push_back({group.Members[j], group.Members.front()});
+  if (!context_->Settings.PairRename || !IsFiles) {
+    lists.Work = Items->Items();
+    return;
+  }
+  for (const TPairGroup* group : Items->PairGroups()) {
+    for (std::size_t j = 1; j < group->Members.size(); ++j)
+      if (group->Members[j]->isFile()) lists.Pairs.push_back({group->Members[j], group->Members.front()});
   }
   if (lists.Pairs.empty()) {
     lists.Work = Items->Items();
     return;
   }
-  for (const TPairGroup& group : Items->Groups()) {
-    for (std::size_t j = 0; j < group.Members.size(); ++j)
-      if (!isPaired(group, j)) lists.OwnWork.push_back(group.Members[j]);
-  }
-  const auto byIndex = [](const TRenInfo* a, const TRenInfo* b) { return a->FIndex < b->FIndex; };
-  if (!std::is_sorted(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex)) {
-    std::sort(lists.OwnWork.begin(), lists.OwnWork.end(), byIndex);
-  }
+  std::vector<bool> paired(Items->Items().size());
+  for (const TRenInfoPair& pair : lists.Pairs) paired[static_cast<std::size_t>(pair.Item->FIndex)] = true;
+  for (TRenInfo* item : Items->Items())
+    if (!paired[static_cast<std::size_t>(item->FIndex)]) lists.OwnWork.push_back(item);
   lists.Work = lists.OwnWork;
   lists.TagIndexes.resize(static_cast<std::size_t>(Items->GetCount()));
   for (std::size_t i = 0; i < lists.Work.size(); ++i)

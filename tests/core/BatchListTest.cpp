@@ -1,5 +1,6 @@
 #include "core/BatchList.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,7 +20,7 @@ TRenInfo& AddFile(TBatchList& list, const std::string& path) {
 
 std::vector<std::string> Leaders(const TBatchList& list) {
   std::vector<std::string> result;
-  for (const TPairGroup& group : list.Groups()) result.push_back(group.Members.front()->Filename());
+  for (const TPairGroup* group : list.PairGroups()) result.push_back(group->Members.front()->Filename());
   return result;
 }
 
@@ -38,9 +39,9 @@ TEST(BatchList, PairGroupsChooseLeaderAndFlags) {
     SCOPED_TRACE(c.leader);
     TBatchList list;
     for (const auto& path : c.paths) AddFile(list, path);
-    ASSERT_EQ(list.Groups().size(), 1u);
+    ASSERT_EQ(list.PairGroups().size(), 1u);
     EXPECT_EQ(Leaders(list), std::vector<std::string>{c.leader});
-    const TRenInfo* leader = list.Groups().front().Members.front();
+    const TRenInfo* leader = list.PairGroups().front()->Members.front();
     for (const TRenInfo* item : list.Items()) {
       EXPECT_EQ(item->FIsPairMember, item != leader && leader->IsMedia()) << item->Filename();
     }
@@ -53,7 +54,7 @@ TEST(BatchList, SeparateFoldersAndNamesMakeSeparateGroups) {
   AddFile(list, "/p/a.jpg");
   AddFile(list, "/q/a.cr2");
   AddFile(list, "/p/ab.cr2");
-  EXPECT_EQ(list.Groups().size(), 3u);
+  EXPECT_TRUE(list.PairGroups().empty());
   for (const TRenInfo* item : list.Items()) EXPECT_FALSE(item->FIsPairMember) << item->Filename();
 }
 
@@ -67,13 +68,13 @@ TEST(BatchList, RefusesListedPathsExactlyLeavingListUnchanged) {
     EXPECT_STREQ(e.what(), "File already in list");
   }
   EXPECT_EQ(list.GetCount(), 1);
-  ASSERT_EQ(list.Groups().size(), 1u);  // no empty group left behind
-  EXPECT_EQ(list.Groups().front().Members.size(), 1u);
+  EXPECT_TRUE(list.PairGroups().empty());
 
   // Another letter case is another file on Linux; it joins the pair group of its name.
   TRenInfo& other = AddFile(list, "/p/A.txt");
   EXPECT_EQ(list.GetCount(), 2);
-  EXPECT_EQ(list.Groups().size(), 1u);
+  ASSERT_EQ(list.PairGroups().size(), 1u);
+  EXPECT_EQ(list.PairGroups().front()->Members.size(), 2u);
   list.Delete(other);
   EXPECT_THROW(AddFile(list, "/p/a.txt"), EAlreadyInListException);
   AddFile(list, "/p/A.txt");
@@ -88,7 +89,7 @@ TEST(BatchList, RefusesNamesThatAreNotUtf8WithReadableMessage) {
     EXPECT_STREQ(e.what(), "File name is not valid UTF-8: /p/caf\\xE9.txt");
   }
   EXPECT_EQ(list.GetCount(), 0);
-  EXPECT_TRUE(list.Groups().empty());
+  EXPECT_TRUE(list.PairGroups().empty());
   AddFile(list, "/p/caf\xC3\xA9.txt");  // the same name in UTF-8 is fine
   EXPECT_EQ(list.GetCount(), 1);
 }
@@ -118,7 +119,37 @@ TEST(BatchList, RemovalRecomputesEveryMemberAndDropsEmptyGroups) {
   list.Delete(doc);
   list.Delete(*list.Items().front());
   EXPECT_EQ(list.GetCount(), 0);
-  EXPECT_TRUE(list.Groups().empty());
+  EXPECT_TRUE(list.PairGroups().empty());
+}
+
+// Many groups, some of them pairs, thinned out in one pass and one by one: every path left is still found (and
+// refused when added again), every path gone can come back, and the pairs keep their flags (the raw file, an
+// image added last, leads).
+TEST(BatchList, GroupsStayFoundThroughManyRemovals) {
+  TBatchList list;
+  constexpr int kCount = 3000;
+  for (int i = 0; i < kCount; ++i) {
+    AddFile(list, fmt::format("/p/{}.jpg", i));
+    if (i % 5 == 0) AddFile(list, fmt::format("/p/{}.CR2", i));
+  }
+  const auto gone = [](const TRenInfo& item) { return std::stoi(std::string(item.Name())) % 3 == 0; };
+  list.DeleteIf([&](const TRenInfo& item) { return gone(item) && item.Extension() == ".jpg"; });
+  while (TRenInfo* const* found = [&]() -> TRenInfo* const* {
+           for (TRenInfo* const& item : list.Items())
+             if (gone(*item)) return &item;
+           return nullptr;
+         }())
+    list.Delete(**found);
+  for (const TRenInfo* item : list.Items()) {
+    EXPECT_THROW(AddFile(list, item->Filename()), EAlreadyInListException) << item->Filename();
+    const int number = std::stoi(std::string(item->Name()));
+    EXPECT_EQ(item->FIsPairMember, number % 5 == 0 && item->Extension() == ".jpg") << item->Filename();
+  }
+  // Of the pairs (every fifth number) those of every third number went.
+  EXPECT_EQ(list.PairGroups().size(), 400u);
+  EXPECT_EQ(list.GetCount(), 2000 + 400);
+  for (int i = 0; i < kCount; i += 3) AddFile(list, fmt::format("/p/{}.jpg", i));
+  EXPECT_EQ(list.GetCount(), kCount + 400);
 }
 
 TEST(BatchList, MoveCountsAndExtensions) {
@@ -250,8 +281,9 @@ TEST(BatchList, DeleteIfRemovesScatteredItemsInOneChange) {
   std::vector<std::string> left;
   for (const TRenInfo* item : list.Items()) left.push_back(item->Filename());
   EXPECT_EQ(left, (std::vector<std::string>{"/p/b.txt", "/p/x.cr2", "/p/c.txt"}));
-  EXPECT_EQ(Leaders(list), (std::vector<std::string>{"/p/x.cr2", "/p/b.txt", "/p/c.txt"}));
+  EXPECT_TRUE(list.PairGroups().empty());  // x.cr2 is alone now
   EXPECT_FALSE(list.GetItem(1).FIsPairMember);
+  EXPECT_THROW(AddFile(list, "/p/x.cr2"), EAlreadyInListException);
   list.SetObserver(nullptr);
 }
 

@@ -664,8 +664,8 @@ TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
 TEST_F(BatchRunner, PairsFollowTheirLeader) {
   TRenInfo& jpg = AddFile("IMG_1.jpg");
   TRenInfo& raw = AddFile("IMG_1.CR2");
-  ASSERT_EQ(list_.Groups().size(), 1u);
-  TRenInfo& leader = *list_.Groups().front().Members[0];
+  ASSERT_EQ(list_.PairGroups().size(), 1u);
+  TRenInfo& leader = *list_.PairGroups().front()->Members[0];
   TRenInfo& member = &leader == &jpg ? raw : jpg;
   const std::string leaderName = std::string(leader.Name()) + std::string(leader.Extension());
   method_.Names = {{leaderName, "Trip_1" + std::string(leader.Extension())}};
@@ -677,7 +677,7 @@ TEST_F(BatchRunner, PairsFollowTheirLeader) {
   list_.Clear();
   TRenInfo& jpg2 = AddFile("IMG_2.jpg");
   TRenInfo& raw2 = AddFile("IMG_2.CR2");
-  TRenInfo& leader2 = *list_.Groups().front().Members[0];
+  TRenInfo& leader2 = *list_.PairGroups().front()->Members[0];
   TRenInfo& member2 = &leader2 == &jpg2 ? raw2 : jpg2;
   method_.Names.clear();
   method_.Statuses = {{std::string(leader2.Name()) + std::string(leader2.Extension()), kStatusFileExists}};
@@ -698,7 +698,7 @@ TEST_F(BatchRunner, RuleCountersCountAsTheMethodsDo) {
   TRenInfo& jpg = AddFile("IMG_1.jpg");  // leads the pair: the image added last
   TRenInfo& b = AddFile("b.jpg");
   TRenInfo& c = AddFile("c.jpg");
-  ASSERT_EQ(list_.Groups().front().Members[0], &jpg);
+  ASSERT_EQ(list_.PairGroups().front()->Members[0], &jpg);
   std::vector<int> methodIndexes;
   method_.OnApply = [&](TRenInfo&, int index) { methodIndexes.push_back(index); };
   method_.Names = {{"IMG_1.jpg", "x.jpg"}, {"b.jpg", "x.jpg"}, {"c.jpg", "x.jpg"}};
