@@ -53,6 +53,8 @@ struct TBatchRunner::TRunLists {
   std::string Scratch;  // a path being built
   // What is on the disk, from one listing per folder the checks ask about often.
   TFolderNames Disk;
+  // Whether Disk is the listing the items were taken from, which holds every source.
+  bool SourcesListed = false;
 
   std::uint32_t FolderOf(std::string_view folder) {
     if (LastFolder != UINT32_MAX && Folders[LastFolder] == folder) return LastFolder;
@@ -175,7 +177,10 @@ void TBatchRunner::Run(bool testMode) {
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
 
   TRunLists lists(all);
-  if (Listed) lists.Disk = std::move(*std::exchange(Listed, nullptr));
+  if (Listed) {
+    lists.Disk = std::move(*std::exchange(Listed, nullptr));
+    lists.SourcesListed = true;
+  }
   BuildWorkList(lists);
 
   ErrorCount = 0;
@@ -371,7 +376,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
   const bool operates = target != item.Filename() || copying;
   // A file that went away after it was listed fails here, in the preview, not in the run.
-  if (operates && !lists.Disk.PathExists(item.Filename())) {
+  if (operates && !lists.SourcesListed && !lists.Disk.PathExists(item.Filename())) {
     item.SetErrorCode(kStatusSourceMissing);
     return;
   }

@@ -117,7 +117,8 @@ class TBatchRunner {
   // The source of the random tags for every run; none draws a fresh one each time.
   std::optional<std::uint32_t> RandomSeed;
   // Folder listings made while the items were added, which the next run's existence checks take over instead of
-  // listing those folders again; a run without them lists what it asks about often itself.
+  // listing those folders again; a run without them lists what it asks about often itself. The items came from
+  // these listings, so that run does not look for their sources again.
   std::unique_ptr<TFolderNames> Listed;
 
  private:
