@@ -44,6 +44,8 @@ class TConsoleController {
 
   // The run; the result is the exit code (0, 1 other error, 2 bad options, 3 an item failed).
   int Execute();
+  // Hands the item list over, to a caller that keeps it past the controller.
+  std::unique_ptr<TBatchList> TakeItems() { return std::move(items_); }
   // Writes Line to standard output and, while the log is open, appends it with CR LF.
   void Output(std::string_view line);
 

@@ -1,8 +1,11 @@
 #include "console/QorvConsole.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "console/ConsoleController.h"
+#include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Paths.h"
 #include "core/Stuff_AppFiles.h"
@@ -11,6 +14,12 @@
 namespace qorv {
 
 namespace {
+
+// What the process leaves to the system at its end; kept reachable, so that leak checkers do not count it.
+void LeaveForExit(std::unique_ptr<TBatchList> items) {
+  static auto* const left = new std::vector<std::unique_ptr<TBatchList>>;
+  left->push_back(std::move(items));
+}
 
 struct TValueOption {
   std::string_view ShortName;
@@ -167,7 +176,9 @@ int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
       [&] {
         TConsoleController controller(writeLine_);
         Parse(list, controller);
-        return controller.Execute();
+        const int exitCode = controller.Execute();
+        if (LeaveItemsAtExit) LeaveForExit(controller.TakeItems());
+        return exitCode;
       },
       writeLine_);
 }

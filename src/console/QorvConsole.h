@@ -23,6 +23,10 @@ class TQorvConsole {
   void WriteHelp() const;
   void WriteOrderHelp() const;
 
+  // Set by a program whose process ends after the run: the items are then left to the system, which takes their
+  // memory back at once, where freeing 100 000 items one by one costs a tenth of a test run.
+  bool LeaveItemsAtExit = false;
+
  private:
   // Steps that raise: options into the controller.
   void Parse(const std::vector<std::string>& args, TConsoleController& controller) const;

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   });
+  console.LeaveItemsAtExit = true;
   const int exitCode = console.ParseAndExecute(args);
   std::fflush(stdout);
   return exitCode;
