@@ -111,7 +111,7 @@ std::vector<std::string> TConsoleController::AddItems() {
     std::vector<std::string> masks = Mask.empty() ? std::vector<std::string>{"*.*"} : SplitAtSemicolons(Mask);
     // The run follows at once, so its checks may take this listing as the folders' state.
     runner_->Listed = std::make_unique<TFolderNames>();
-    ListFiles(FolderPath, Subs, paths, masks, {}, false, runner_->Listed.get());
+    ListFiles(FolderPath, Subs, paths, masks, {}, false, runner_->Listed.get(), &items_->FolderCounts());
   }
   if (!RegexMask.empty()) FilterByRegex(paths, RegexMask);
   return paths;

@@ -172,6 +172,8 @@ class TBatchList {
   void Clear();
   // Forgets the folder counts, so that the next analysis counts each folder anew (after a batch changed them).
   void ClearFolderCounts() { folderCounts_.clear(); }
+  // The folder counts that the analysis reads, for a caller that lists the folders just before adding their files.
+  TFolderCountCache& FolderCounts() { return folderCounts_; }
 
   // Whether adding and Analyse read the items' metadata; a front end whose batch asks for none switches it off,
   // and then no item file is opened.

@@ -19,6 +19,10 @@ namespace merge_sort_detail {
 template <typename T, typename InOrder>
 void MergePasses(std::vector<T>& order, std::vector<T>& merged, InOrder inOrder) {
   const std::size_t n = order.size();
+  // Input in order already (a listing sorted before) costs one look at each neighbour and no pass.
+  std::size_t sorted = 1;
+  while (sorted < n && inOrder(order[sorted - 1], order[sorted])) ++sorted;
+  if (sorted == n) return;
   for (std::size_t width = 1; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);

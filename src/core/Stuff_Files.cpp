@@ -100,10 +100,11 @@ int OpenFolder(const std::string& folder, bool followLink) {
 }
 
 // Reads each folder of one listing at most once, so that a bind mount of a folder inside itself cannot make the
-// listing endless. Listed, when given, gets the names of every folder read.
+// listing endless. Listed, when given, gets the names of every folder read, Counts its counts.
 class TFolderWalker {
  public:
-  explicit TFolderWalker(TFolderNames* listed = nullptr) : listed_(listed) {}
+  explicit TFolderWalker(TFolderNames* listed = nullptr, TFolderCountCache* counts = nullptr)
+      : listed_(listed), counts_(counts) {}
   // The entries of Folder in natural order; none when the folder cannot be read or was read before. Only the
   // starting folder may be a link.
   std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
@@ -114,7 +115,13 @@ class TFolderWalker {
       close(fd);
       return {};
     }
-    std::vector<TEntry> entries = ReadEntries(fd, listed_, IncludeTrailingPathDelimiter(folder));
+    std::string prefix = IncludeTrailingPathDelimiter(folder);
+    std::vector<TEntry> entries = ReadEntries(fd, listed_, prefix);
+    if (counts_) {
+      TItemCount count;
+      for (const TEntry& entry : entries) ++(entry.Kind == TEntryKind::File ? count.Files : count.Dirs);
+      counts_->insert_or_assign(std::move(prefix), count);
+    }
     SortByName(entries);
     return entries;
   }
@@ -122,6 +129,7 @@ class TFolderWalker {
  private:
   std::set<std::pair<dev_t, ino_t>> visited_;
   TFolderNames* listed_;
+  TFolderCountCache* counts_;
 };
 
 class TFileFilter {
@@ -240,8 +248,8 @@ void CountFilesAndFolders(const std::string& folder, int& files, int& dirs) {
 
 void ListFiles(const std::string& folder, bool recursive, std::vector<std::string>& result,
                const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex,
-               TFolderNames* listed) {
-  TFolderWalker walker(listed);
+               TFolderNames* listed, TFolderCountCache* counts) {
+  TFolderWalker walker(listed, counts);
   TFileFilter filter(masks, regexFilter, invertRegex);
   ListFilesIn(walker, folder, true, recursive, filter, result);
 }

@@ -41,10 +41,11 @@ void CountFilesAndFolders(const std::string& folder, int& files, int& dirs);
 // tested with a "." appended, so "*." finds exactly those) and, when RegexFilter is not empty, whose names it
 // matches somewhere (or does not, with InvertRegex). ".lnk" files are never listed. A bad RegexFilter raises
 // ERegexError when the first file reaches it. Listed, when given, gets every name of each folder read, so that a
-// run's existence checks need not list those folders again.
+// run's existence checks need not list those folders again; Counts the counts of each folder read (under its path
+// with a trailing "/", as its files' analysis asks for them), so that it need not read them again.
 void ListFiles(const std::string& folder, bool recursive, std::vector<std::string>& result,
                const std::vector<std::string>& masks, const std::string& regexFilter = {}, bool invertRegex = false,
-               TFolderNames* listed = nullptr);
+               TFolderNames* listed = nullptr, TFolderCountCache* counts = nullptr);
 void ListFilesByMask(const std::string& folder, bool recursive, std::vector<std::string>& result,
                      const std::string& mask, const std::string& regexFilter = {}, bool invertRegex = false);
 // Appends the full paths of Folder's sub-folders; with Recursive each is followed directly by its own (pre-order).

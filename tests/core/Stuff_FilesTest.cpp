@@ -97,12 +97,20 @@ TEST(StuffFiles, TreeListsOwnFilesFirstInNaturalOrderWithoutHiddenOrLinkedFolder
 
 // A listing hands on every name of each folder it read, hidden ones, folders and names outside the masks
 // included, and the names stand for those folders from then on: a file made afterwards is not seen. A folder
-// that was not read is asked on the disk.
+// that was not read is asked on the disk. Its counts are those that counting the folder gives.
 TEST(StuffFiles, ListingHandsOnTheNamesOfEachFolderRead) {
   const fs::path dir = MakeTree();
   Names result;
   TFolderNames listed;
-  ListFiles(dir.string(), true, result, {"*.jpg"}, {}, false, &listed);
+  TFolderCountCache counts;
+  ListFiles(dir.string(), true, result, {"*.jpg"}, {}, false, &listed, &counts);
+  EXPECT_EQ(counts.size(), 5u);  // the start, sub1, sub1/deep, sub2, sub10; the loop is read once
+  for (const auto& [folder, count] : counts) {
+    int files = -1, dirs = -1;
+    CountFilesAndFolders(folder, files, dirs);
+    EXPECT_EQ(std::pair(count.Files, count.Dirs), std::pair(files, dirs)) << folder;
+  }
+  EXPECT_EQ(counts.count(dir.string() + "/sub1/"), 1u);
   WriteFileBytes(dir / "later.txt", "x");
   WriteFileBytes(dir / "sub1/later.txt", "x");
   for (const char* name : {"a1.txt", ".hidden.txt", ".git", "dangling", "loop", "sub1", "sub1/.h", "sub1/deep/w.txt",
