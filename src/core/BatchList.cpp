@@ -176,10 +176,11 @@ void TBatchList::LeaveGroup(TRenInfo& item) {
   item.FIsPairMember = false;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts) {
+std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts,
+                                              TPathInfoReader& reader) {
   // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
   // nowhere is still there to be renamed.
-  const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
+  const std::optional<TPathInfo> info = reader.Read(path);
   // A path that leads nowhere would only fail in the batch.
   if (!info && !PathExists(path)) {
     throw EInvalidFileNameException(
@@ -191,7 +192,8 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, b
 }
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  auto item = NewItem(path, isFolder, true);
+  TPathInfoReader reader;
+  auto item = NewItem(path, isFolder, true, reader);
   if (AnalyseMetaData) item->ReadMetaData();
   return Add(std::move(item));
 }
@@ -211,10 +213,11 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
+  TPathInfoReader reader;
   try {
     for (std::string& path : paths) {
       try {
-        Append(NewItem(std::move(path), areFolders, withFileFacts));
+        Append(NewItem(std::move(path), areFolders, withFileFacts, reader));
       } catch (const EInvalidFileNameException& e) {
         if (onSkipped) onSkipped(e);
       }

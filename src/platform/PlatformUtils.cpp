@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "core/Errors.h"
 #include "platform/FileOps.h"
@@ -16,6 +18,19 @@ constexpr const char* kCouldNotChangeTimestamp = "Could not change timestamp";
 
 TDateTime StatxTimeToDateTime(const statx_timestamp& t) {
   return TPlatformUtils::FileTimeToDateTime(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)}, true);
+}
+
+// What ReadPathInfo tells of Name, relative to the open folder Fd (or the working folder).
+std::optional<TPathInfo> ReadPathInfoAt(int fd, const char* name) {
+  struct statx st{};
+  if (statx(fd, name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return std::nullopt;
+  TPathInfo info;
+  info.IsFolder = S_ISDIR(st.stx_mode);
+  if (!info.IsFolder) info.Size = st.stx_size;
+  info.Modified = StatxTimeToDateTime(st.stx_mtime);
+  info.Accessed = StatxTimeToDateTime(st.stx_atime);
+  info.Created = (st.stx_mask & STATX_BTIME) ? StatxTimeToDateTime(st.stx_btime) : info.Modified;
+  return info;
 }
 
 }  // namespace
@@ -68,17 +83,25 @@ void TPlatformUtils::SetFileTimes(const std::string& fileName, std::optional<TDa
 }
 
 std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {
-  struct statx st{};
-  if (statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
-    return std::nullopt;
+  return ReadPathInfoAt(AT_FDCWD, path.c_str());
+}
+
+TPathInfoReader::~TPathInfoReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::optional<TPathInfo> TPathInfoReader::Read(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  // A path without a folder, the root's entries and a path ending in "/" are looked at as they are.
+  if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return TPlatformUtils::ReadPathInfo(path);
+  const std::string_view folder = std::string_view(path).substr(0, slash);
+  if (folder != folder_) {
+    if (fd_ >= 0) close(fd_);
+    folder_ = folder;
+    fd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  TPathInfo info;
-  info.IsFolder = S_ISDIR(st.stx_mode);
-  if (!info.IsFolder) info.Size = st.stx_size;
-  info.Modified = StatxTimeToDateTime(st.stx_mtime);
-  info.Accessed = StatxTimeToDateTime(st.stx_atime);
-  info.Created = (st.stx_mask & STATX_BTIME) ? StatxTimeToDateTime(st.stx_btime) : info.Modified;
-  return info;
+  if (fd_ < 0) return TPlatformUtils::ReadPathInfo(path);
+  return ReadPathInfoAt(fd_, path.c_str() + slash + 1);
 }
 
 bool TPlatformUtils::IsExcludedPath(const std::string& /*path*/) { return false; }

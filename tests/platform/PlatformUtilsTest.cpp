@@ -90,6 +90,30 @@ TEST(PlatformUtilsTest, SetFileTimesWritesAccessedAndModifiedOfFilesAndFolders) 
   EXPECT_FALSE(TPlatformUtils::ReadPathInfo((dir / "missing").string()));
 }
 
+// The reader that keeps the last folder open answers as ReadPathInfo does, whatever the order of the folders,
+// for folders it cannot open, links and paths it leaves to ReadPathInfo.
+TEST(PlatformUtilsTest, PathInfoReaderAnswersAsReadPathInfo) {
+  const fs::path dir = test::NewTempDir("reader");
+  test::WriteFileBytes(dir / "a" / "one.txt", "1");
+  test::WriteFileBytes(dir / "a" / "two.txt", "22");
+  test::WriteFileBytes(dir / "b" / "three.txt", "333");
+  fs::create_symlink(dir / "a", dir / "link");
+  fs::create_symlink(dir / "none", dir / "a" / "dangling");
+  const auto same = [](const std::optional<TPathInfo>& a, const std::optional<TPathInfo>& b) {
+    if (!a || !b) return !a && !b;
+    return a->IsFolder == b->IsFolder && a->Size == b->Size && a->Created == b->Created &&
+           a->Modified == b->Modified && a->Accessed == b->Accessed;
+  };
+  TPathInfoReader reader;
+  for (const fs::path& path : {dir / "a" / "one.txt", dir / "a" / "two.txt", dir / "b" / "three.txt",
+                               dir / "a" / "missing", dir / "a" / "dangling", dir / "link" / "two.txt", dir / "a",
+                               dir / "b" / "three.txt" / "x", dir / "none" / "x", dir / "a" / "one.txt"}) {
+    EXPECT_TRUE(same(reader.Read(path.string()), TPlatformUtils::ReadPathInfo(path.string()))) << path;
+  }
+  for (const std::string path : {(dir / "a").string() + "/", std::string("/"), std::string("/tmp"), std::string("x")})
+    EXPECT_TRUE(same(reader.Read(path), TPlatformUtils::ReadPathInfo(path))) << path;
+}
+
 TEST(PlatformUtilsTest, SetFileTimesFailureRaisesCouldNotChangeTimestamp) {
   const fs::path dir = test::NewTempDir("times");
   const TDateTime when = EncodeDateTime(2024, 7, 1, 12, 0, 0, 0);
