@@ -26,12 +26,46 @@ namespace {
 
 enum class TEntryKind { File, Folder, FolderLink };
 
-struct TEntry {
-  std::string Name;
-  TEntryKind Kind;
+// A folder's visible entries, their names one after another in one block: a large folder costs no allocation
+// per name, and sorting reads the names close together.
+class TEntries {
+ public:
+  struct TEntry {
+    std::size_t Start;
+    std::uint32_t Size;
+    TEntryKind Kind;
+  };
+  void Add(std::string_view name, TEntryKind kind) {
+    list_.push_back({names_.size(), static_cast<std::uint32_t>(name.size()), kind});
+    names_ += name;
+  }
+  std::string_view Name(const TEntry& entry) const { return std::string_view(names_).substr(entry.Start, entry.Size); }
+  std::vector<TEntry>::const_iterator begin() const { return list_.begin(); }
+  std::vector<TEntry>::const_iterator end() const { return list_.end(); }
+  // Natural order.
+  void Sort() {
+    std::vector<std::string_view> names;
+    names.reserve(list_.size());
+    for (const TEntry& entry : list_) names.push_back(Name(entry));
+    std::vector<TEntry> sorted;
+    sorted.reserve(list_.size());
+    for (const std::size_t index : NaturalOrder(names)) sorted.push_back(list_[index]);
+    list_ = std::move(sorted);
+  }
+
+ private:
+  std::string names_;
+  std::vector<TEntry> list_;
 };
 
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
+
+// Folder (ending in "/") and name as one path, allocated once.
+std::string Joined(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + name.size());
+  return path.append(folder).append(name);
+}
 
 // Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes, and
 // Seen(name) for every entry, hidden ones included.
@@ -65,33 +99,15 @@ void ForEachEntry(int fd, Visit visit, Seen seen = [](const char*) {}) {
 
 // The visible entries of the open folder Fd, which this takes over and closes; Listed, when given, gets every name
 // under Prefix.
-std::vector<TEntry> ReadEntries(int fd, TFolderNames* listed, std::string_view prefix) {
-  std::vector<TEntry> entries;
-  const auto visit = [&entries](const char* name, TEntryKind kind) { entries.push_back({name, kind}); };
+TEntries ReadEntries(int fd, TFolderNames* listed, std::string_view prefix) {
+  TEntries entries;
+  const auto visit = [&entries](const char* name, TEntryKind kind) { entries.Add(name, kind); };
   if (listed) {
     ForEachEntry(fd, visit, [&](const char* name) { listed->AddListed(prefix, name); });
   } else {
     ForEachEntry(fd, visit);
   }
   return entries;
-}
-
-// Natural order. The sort reads the names in random order, so they are copied into one block first: in their
-// scattered allocations, nearly every comparison of a large folder would wait for memory.
-void SortByName(std::vector<TEntry>& entries) {
-  std::size_t total = 0;
-  for (const TEntry& entry : entries) total += entry.Name.size();
-  std::string block;
-  block.reserve(total);
-  for (const TEntry& entry : entries) block += entry.Name;
-  std::vector<std::string_view> names;
-  names.reserve(entries.size());
-  for (std::size_t i = 0, offset = 0; i < entries.size(); offset += entries[i++].Name.size())
-    names.push_back(std::string_view(block).substr(offset, entries[i].Name.size()));
-  std::vector<TEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const std::size_t index : NaturalOrder(names)) sorted.push_back(std::move(entries[index]));
-  entries = std::move(sorted);
 }
 
 int OpenFolder(const std::string& folder, bool followLink) {
@@ -107,7 +123,7 @@ class TFolderWalker {
       : listed_(listed), counts_(counts) {}
   // The entries of Folder in natural order; none when the folder cannot be read or was read before. Only the
   // starting folder may be a link.
-  std::vector<TEntry> Enter(const std::string& folder, bool isStart) {
+  TEntries Enter(const std::string& folder, bool isStart) {
     const int fd = OpenFolder(folder, isStart);
     if (fd < 0) return {};
     struct stat st{};
@@ -116,13 +132,13 @@ class TFolderWalker {
       return {};
     }
     std::string prefix = IncludeTrailingPathDelimiter(folder);
-    std::vector<TEntry> entries = ReadEntries(fd, listed_, prefix);
+    TEntries entries = ReadEntries(fd, listed_, prefix);
     if (counts_) {
       TItemCount count;
-      for (const TEntry& entry : entries) ++(entry.Kind == TEntryKind::File ? count.Files : count.Dirs);
+      for (const TEntries::TEntry& entry : entries) ++(entry.Kind == TEntryKind::File ? count.Files : count.Dirs);
       counts_->insert_or_assign(std::move(prefix), count);
     }
-    SortByName(entries);
+    entries.Sort();
     return entries;
   }
 
@@ -135,44 +151,52 @@ class TFolderWalker {
 class TFileFilter {
  public:
   TFileFilter(const std::vector<std::string>& masks, const std::string& regexFilter, bool invertRegex)
-      : masks_(masks.begin(), masks.end()), invert_(invertRegex) {
+      : masks_(masks.begin(), masks.end()),
+        // The name tested always has a ".", so these two take every name.
+        all_(std::any_of(masks.begin(), masks.end(), [](const std::string& mask) { return mask == "*" || mask == "*.*"; })),
+        invert_(invertRegex) {
     if (!regexFilter.empty()) regex_.emplace(regexFilter);
   }
 
-  bool Accepts(const std::string& name) {
+  bool Accepts(std::string_view name) {
     if (IsShortcutFile(name)) return false;
-    const std::string tested = name.find('.') == std::string::npos ? name + "." : name;
-    for (const TWildcardMask& mask : masks_) {
-      if (mask.Matches(tested)) return !regex_ || regex_->IsMatch(name) != invert_;
+    if (!all_) {
+      const std::string tested = name.find('.') == std::string_view::npos ? std::string(name) + "." : std::string(name);
+      if (std::none_of(masks_.begin(), masks_.end(), [&](const TWildcardMask& mask) { return mask.Matches(tested); }))
+        return false;
     }
-    return false;
+    return !regex_ || regex_->IsMatch(name) != invert_;
   }
 
  private:
   std::vector<TWildcardMask> masks_;
+  bool all_;
   std::optional<TRegex> regex_;  // compiled when the first file reaches it
   bool invert_;
 };
 
 void ListFilesIn(TFolderWalker& walker, const std::string& folder, bool isStart, bool recursive, TFileFilter& filter,
                  std::vector<std::string>& result) {
-  const std::vector<TEntry> entries = walker.Enter(folder, isStart);
+  const TEntries entries = walker.Enter(folder, isStart);
   const std::string prefix = IncludeTrailingPathDelimiter(folder);
-  for (const TEntry& entry : entries) {
-    if (entry.Kind == TEntryKind::File && filter.Accepts(entry.Name)) result.push_back(prefix + entry.Name);
+  for (const TEntries::TEntry& entry : entries) {
+    const std::string_view name = entries.Name(entry);
+    if (entry.Kind == TEntryKind::File && filter.Accepts(name)) result.push_back(Joined(prefix, name));
   }
   if (!recursive) return;
-  for (const TEntry& entry : entries) {
-    if (entry.Kind == TEntryKind::Folder) ListFilesIn(walker, prefix + entry.Name, false, true, filter, result);
+  for (const TEntries::TEntry& entry : entries) {
+    if (entry.Kind == TEntryKind::Folder)
+      ListFilesIn(walker, Joined(prefix, entries.Name(entry)), false, true, filter, result);
   }
 }
 
 void ListSubFoldersIn(TFolderWalker& walker, const std::string& folder, bool isStart, bool recursive,
                       std::vector<std::string>& result) {
   const std::string prefix = IncludeTrailingPathDelimiter(folder);
-  for (const TEntry& entry : walker.Enter(folder, isStart)) {
+  const TEntries entries = walker.Enter(folder, isStart);
+  for (const TEntries::TEntry& entry : entries) {
     if (entry.Kind == TEntryKind::File) continue;
-    std::string path = prefix + entry.Name;
+    std::string path = Joined(prefix, entries.Name(entry));
     result.push_back(path);
     if (recursive && entry.Kind == TEntryKind::Folder) ListSubFoldersIn(walker, path, false, true, result);
   }
