@@ -14,14 +14,14 @@ namespace qorv {
 
 namespace {
 
-// The full path without extension; the group key is its lower-case form. Case mapping keeps every "." and "/",
-// so cutting the extension first gives the same key.
-std::string_view GroupPath(const TRenInfo& item) {
-  const std::string_view path = item.Filename();
-  return path.substr(0, path.size() - item.Extension().size());
+// The full path without extension, that of the path's item (which drops a trailing "/"); the group key is its
+// lower-case form. Case mapping keeps every "." and "/", so cutting the extension first gives the same key.
+std::string_view GroupPath(std::string_view path) {
+  if (path.size() > 1 && path.back() == PathDelim) path.remove_suffix(1);
+  return WithoutExt(path);
 }
 
-std::uint64_t GroupHash(const TRenInfo& item) { return Utf8LowerHash(GroupPath(item)); }
+std::uint64_t GroupHash(std::string_view path) { return Utf8LowerHash(GroupPath(path)); }
 
 // Whether a newly added file goes before the group's present leader.
 bool TakesLead(const TRenInfo& leader, const TRenInfo& item) {
@@ -134,19 +134,19 @@ void TBatchList::Announce(bool before, const TBatchListChange& change) const {
 }
 
 TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
-  TRenInfo& added = Append(std::move(item));
+  const std::uint64_t hash = GroupHash(item->Filename());
+  TRenInfo& added = Append(std::move(item), hash);
   Announce(false, {TBatchListChange::TKind::Insert, GetCount() - 1, 1});
   return added;
 }
 
-TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
+TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item, std::uint64_t hash) {
   const std::string& name = item->Filename();
   if (!Utf8IsValid(name)) {
     throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
   }
   // Room first, so that nothing raises once the item is in its group.
   if (items_.size() == items_.capacity()) items_.reserve(std::max<std::size_t>(16, 2 * items_.capacity()));
-  const std::uint64_t hash = GroupHash(*item);
   const std::size_t slot = FindGroup(*item, hash);
   if (slot == TPairGroupIndex::npos) {
     groups_.Add(hash, *item);
@@ -166,12 +166,12 @@ TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item) {
 
 std::size_t TBatchList::FindGroup(const TRenInfo& item, std::uint64_t hash) const {
   return groups_.Find(hash, [&item](const TRenInfo& leader) {
-    return Utf8SameLower(GroupPath(leader), GroupPath(item));
+    return Utf8SameLower(GroupPath(leader.Filename()), GroupPath(item.Filename()));
   });
 }
 
 void TBatchList::LeaveGroup(TRenInfo& item) {
-  const std::size_t slot = FindGroup(item, GroupHash(item));
+  const std::size_t slot = FindGroup(item, GroupHash(item.Filename()));
   if (slot != TPairGroupIndex::npos) UpdatePairFlags(groups_.Leave(slot, item));
   item.FIsPairMember = false;
 }
@@ -217,7 +217,10 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   try {
     for (std::string& path : paths) {
       try {
-        Append(NewItem(std::move(path), areFolders, withFileFacts, reader));
+        // The group's slot arrives while the disk is asked about the path.
+        const std::uint64_t hash = GroupHash(path);
+        groups_.Prefetch(hash);
+        Append(NewItem(std::move(path), areFolders, withFileFacts, reader), hash);
       } catch (const EInvalidFileNameException& e) {
         if (onSkipped) onSkipped(e);
       }

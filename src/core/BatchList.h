@@ -89,6 +89,10 @@ class TPairGroupIndex {
   static constexpr std::size_t npos = SIZE_MAX;
   // Room for Count groups without growing.
   void Reserve(std::size_t count);
+  // Asks for the memory that Find under Hash will read first.
+  void Prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
+  }
   // The slot of the group under Hash whose leader Match accepts; npos when none does.
   template <class Match>
   std::size_t Find(std::uint64_t hash, Match match) const {
@@ -210,7 +214,7 @@ class TBatchList {
   // Takes the paths over into the items.
   int AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped, bool withFileFacts);
   // The item into its group and at the end of the list, unannounced.
-  TRenInfo& Append(std::unique_ptr<TRenInfo> item);
+  TRenInfo& Append(std::unique_ptr<TRenInfo> item, std::uint64_t groupHash);
   void AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
   void Announce(bool before, const TBatchListChange& change) const;
   static void UpdatePairFlags(std::span<TRenInfo* const> members);

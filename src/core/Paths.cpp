@@ -39,9 +39,10 @@ std::string ExtractFileExt(std::string_view fileName) {
   return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot));
 }
 
+std::string_view WithoutExt(std::string_view fileName) { return fileName.substr(0, ExtStart(fileName)); }
+
 std::string ChangeFileExt(std::string_view fileName, std::string_view ext) {
-  const std::size_t dot = ExtStart(fileName);
-  std::string result(fileName.substr(0, dot == std::string_view::npos ? fileName.size() : dot));
+  std::string result(WithoutExt(fileName));
   result += ext;
   return result;
 }

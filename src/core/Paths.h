@@ -18,6 +18,8 @@ std::string ExtractFileName(std::string_view fileName);
 // From the last "." after the last "/", dot included; "" when there is none. A name that starts with a dot is all
 // extension (".bashrc" gives ".bashrc"), as the Pascal routine has it.
 std::string ExtractFileExt(std::string_view fileName);
+// FileName up to the extension that ExtractFileExt finds.
+std::string_view WithoutExt(std::string_view fileName);
 // Replaces the extension (as ExtractFileExt finds it) with Ext, or appends Ext when there is none.
 std::string ChangeFileExt(std::string_view fileName, std::string_view ext);
 // The name without folder and extension.
