@@ -104,6 +104,8 @@ TDateKeys ImageDateKeys(TImageDateField field) {
 
 void SetExifToolReadItems(TExifToolReadItems reader) { ExifToolReadItems() = std::move(reader); }
 
+const TRenInfoMedia TRenInfoMedia::kNone;
+
 TRenInfo::TRenInfo(std::string fileName, bool isFile, bool withMetaData)
     : filename_(std::move(fileName)), isFile_(isFile) {
   if (filename_.size() > 1 && filename_.back() == PathDelim) filename_.pop_back();
@@ -220,18 +222,20 @@ std::string TRenInfo::MediaType() const {
 }
 
 std::string TRenInfo::LatitudeStr() const {
-  return fmt::format("{:.4f}", DMSToDecimal(GpsLatitudeDegrees, GpsLatitudeMinutes, GpsLatitudeSeconds,
-                                            GpsLatitudeDirection));
+  const TRenInfoMedia& media = Media();
+  return fmt::format("{:.4f}", DMSToDecimal(media.GpsLatitudeDegrees, media.GpsLatitudeMinutes,
+                                            media.GpsLatitudeSeconds, media.GpsLatitudeDirection));
 }
 
 std::string TRenInfo::LongitudeStr() const {
-  return fmt::format("{:.4f}", DMSToDecimal(GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds,
-                                            GpsLongitudeDirection));
+  const TRenInfoMedia& media = Media();
+  return fmt::format("{:.4f}", DMSToDecimal(media.GpsLongitudeDegrees, media.GpsLongitudeMinutes,
+                                            media.GpsLongitudeSeconds, media.GpsLongitudeDirection));
 }
 
 void TRenInfo::EnsureGpsLocation() {
-  if (!GpsExists || !FOnLoadGpsLocation) return;
-  if (!GpsLocationFetched)
+  if (!Media().GpsExists || !FOnLoadGpsLocation) return;
+  if (!Media().GpsLocationFetched)
     FOnLoadGpsLocation(*this);
   else if (extra_ && extra_->GpsLookupStatus != 0)
     SetErrorCode(extra_->GpsLookupStatus);
@@ -251,6 +255,11 @@ const std::string& TRenInfo::GpsCountryShort() { return PlaceName(&TRenInfoExtra
 TRenInfoExtra& TRenInfo::Extra() {
   if (!extra_) extra_ = std::make_unique<TRenInfoExtra>();
   return *extra_;
+}
+
+TRenInfoMedia& TRenInfo::MutableMedia() {
+  if (!media_) media_ = std::make_unique<TRenInfoMedia>();
+  return *media_;
 }
 
 const std::string& TRenInfo::Md5() { return Digest(false); }
@@ -356,24 +365,25 @@ void TRenInfo::LoadMetaData() {
 void TRenInfo::FillImageInfo() {
   if (!metaData_) return;
   TMetaData& meta = *metaData_;
-  Width = meta.GetFirstValueAsInteger({"width", "pixelxdimension", "imagewidth"});
-  meta.AddIntValue("Width", Width);
-  Height = meta.GetFirstValueAsInteger({"height", "pixelydimension", "imageheight", "imagelength"});
-  meta.AddIntValue("Height", Height);
+  TRenInfoMedia& media = MutableMedia();
+  media.Width = meta.GetFirstValueAsInteger({"width", "pixelxdimension", "imagewidth"});
+  meta.AddIntValue("Width", media.Width);
+  media.Height = meta.GetFirstValueAsInteger({"height", "pixelydimension", "imageheight", "imagelength"});
+  meta.AddIntValue("Height", media.Height);
   meta.AddValue("Author", meta.GetFirstValue({"artist", "author", "creator"}));
   meta.AddValue("Copyright", meta.GetFirstValue({"copyright", "copyrightnotice", "rights"}));
   meta.AddValue("Subject", meta.GetFirstValue({"subject", "imagedescription"}));
   meta.AddValue("Title", meta.GetFirstValue({"title", "imagedescription", "description"}));
-  DPI = meta.GetFirstValueAsInteger({"xresolution"});
-  if (DPI == 0) DPI = 72;
+  media.DPI = meta.GetFirstValueAsInteger({"xresolution"});
+  if (media.DPI == 0) media.DPI = 72;
   // Not the digitized date: a scanned photo is taken when it was shot, not when it was scanned.
   meta.AddValue("DateTaken", meta.GetFirstValue({"createdate", "datetimeoriginal", "datecreated", "creationdate",
                                                  "datetime"}));
   meta.AddValue("DateTakenSubSecond", meta.GetFirstValue({"subseccreatedate", "subsectimeoriginal"}));
   const TDateKeys keys = ImageDateKeys(Config().ImageDateField);
   if (!keys.Date.empty()) {
-    MediaDate = TMetaData::ParseDateTime(meta.GetFirstValue(keys.Date));
-    Subsecond = meta.GetFirstValueAsInteger(keys.Subsecond);
+    media.MediaDate = TMetaData::ParseDateTime(meta.GetFirstValue(keys.Date));
+    media.Subsecond = meta.GetFirstValueAsInteger(keys.Subsecond);
   }
   FillGPSInfo();
 }
@@ -381,31 +391,33 @@ void TRenInfo::FillImageInfo() {
 void TRenInfo::FillVideoInfo() {
   if (!metaData_) return;
   TMetaData& meta = *metaData_;
-  Width = meta.GetFirstValueAsInteger({"imagewidth", "sourceimagewidth", "width"});
-  meta.AddIntValue("Width", Width);
-  Height = meta.GetFirstValueAsInteger({"imageheight", "sourceimageheight", "height"});
-  meta.AddIntValue("Height", Height);
-  VideoFrameRate = meta.GetFirstValue({"videoframerate", "framerate"});
-  meta.AddValue("FrameRate", VideoFrameRate);
+  TRenInfoMedia& media = MutableMedia();
+  media.Width = meta.GetFirstValueAsInteger({"imagewidth", "sourceimagewidth", "width"});
+  meta.AddIntValue("Width", media.Width);
+  media.Height = meta.GetFirstValueAsInteger({"imageheight", "sourceimageheight", "height"});
+  meta.AddIntValue("Height", media.Height);
+  media.VideoFrameRate = meta.GetFirstValue({"videoframerate", "framerate"});
+  meta.AddValue("FrameRate", media.VideoFrameRate);
   meta.AddValue("DateTaken", meta.GetFirstValue({"mediacreatedate", "createdate", "datetimeoriginal", "creationdate",
                                                  "creationtime", "modifytime", "dateutc", "datecreated"}));
-  MediaDate = meta.GetValueAsDateTime("DateTaken");
+  media.MediaDate = meta.GetValueAsDateTime("DateTaken");
   FillGPSInfo();
 }
 
 void TRenInfo::FillAudioInfo() {
   if (!metaData_) return;
   TMetaData& meta = *metaData_;
+  TRenInfoMedia& media = MutableMedia();
   // The year tag reads a whole number, so a full date ("2013-05-01" of ID3v2.4 or a Vorbis comment) gives its year.
   const std::string year = meta.GetFirstValue({"year", "recording time", "date"});
-  id3Year = year.substr(0, year.find_first_not_of("0123456789"));
-  ParseNumbering(meta.GetFirstValue({"track", "tracknumber", "track number"}), Track, TrackCount);
-  meta.AddIntValue("Track", Track);
-  meta.AddIntValue("TrackCount", TrackCount);
-  ParseNumbering(meta.GetFirstValue({"disc", "disknumber", "discnumber", "part of a set", "partofset", "disk"}), Disc,
-                 DiscCount);
-  meta.AddIntValue("Disc", Disc);
-  meta.AddIntValue("DiscCount", DiscCount);
+  media.id3Year = year.substr(0, year.find_first_not_of("0123456789"));
+  ParseNumbering(meta.GetFirstValue({"track", "tracknumber", "track number"}), media.Track, media.TrackCount);
+  meta.AddIntValue("Track", media.Track);
+  meta.AddIntValue("TrackCount", media.TrackCount);
+  ParseNumbering(meta.GetFirstValue({"disc", "disknumber", "discnumber", "part of a set", "partofset", "disk"}),
+                 media.Disc, media.DiscCount);
+  meta.AddIntValue("Disc", media.Disc);
+  meta.AddIntValue("DiscCount", media.DiscCount);
   meta.AddValue("Artist", meta.GetFirstValue({"artist", "lead performer", "author"}));
   meta.AddValue("Album", meta.GetFirstValue({"album", "albumtitle"}));
 }
@@ -416,21 +428,24 @@ void TRenInfo::FillDocumentInfo() {
 }
 
 void TRenInfo::FillGPSInfo() {
-  if (FGpsRead) return;
-  FGpsRead = true;
+  if (Media().FGpsRead) return;
+  TRenInfoMedia& media = MutableMedia();
+  media.FGpsRead = true;
   if (!metaData_) return;
   const std::string lat = metaData_->GetValue("GPSLatitude");
   const std::string lng = metaData_->GetValue("GPSLongitude");
-  GpsExists = !lat.empty() && !lng.empty();
-  if (!GpsExists) return;
-  ParseGPSText(lat, GpsLatitudeDegrees, GpsLatitudeMinutes, GpsLatitudeSeconds, GpsLatitudeDirection);
-  ParseGPSText(lng, GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds, GpsLongitudeDirection);
-  const double numbers[] = {GpsLatitudeDegrees,  GpsLatitudeMinutes,  GpsLatitudeSeconds,
-                            GpsLongitudeDegrees, GpsLongitudeMinutes, GpsLongitudeSeconds};
+  media.GpsExists = !lat.empty() && !lng.empty();
+  if (!media.GpsExists) return;
+  ParseGPSText(lat, media.GpsLatitudeDegrees, media.GpsLatitudeMinutes, media.GpsLatitudeSeconds,
+               media.GpsLatitudeDirection);
+  ParseGPSText(lng, media.GpsLongitudeDegrees, media.GpsLongitudeMinutes, media.GpsLongitudeSeconds,
+               media.GpsLongitudeDirection);
+  const double numbers[] = {media.GpsLatitudeDegrees,  media.GpsLatitudeMinutes,  media.GpsLatitudeSeconds,
+                            media.GpsLongitudeDegrees, media.GpsLongitudeMinutes, media.GpsLongitudeSeconds};
   bool allZero = true;
   for (const double number : numbers) allZero = allZero && std::round(number) == 0;
-  if (allZero) GpsExists = false;
-  GpsAltitude = ParseLeadingFloat(metaData_->GetValue("GPSAltitude"));
+  if (allZero) media.GpsExists = false;
+  media.GpsAltitude = ParseLeadingFloat(metaData_->GetValue("GPSAltitude"));
 }
 
 // ---- ExifTool values ----

@@ -4,8 +4,8 @@
 // status; the analysis (ReadFileInfo) fills the file facts and the media values from the item's metadata reader.
 //
 // Memory matters (lists of 100 000 items): the original name parts are views into Filename, the date and size
-// display texts are made when asked for, and the values that few items ever get (place names, hashes, tag caches,
-// CSV values, ExifTool values, a folder's first file) live in blocks allocated on first use.
+// display texts are made when asked for, and the values that few items ever get (media values, place names, hashes,
+// tag caches, CSV values, ExifTool values, a folder's first file) live in blocks allocated on first use.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +69,28 @@ struct TRenInfoExtra {
   TTextCache FileContentCache, FileLineCache;
   std::vector<std::string> ListValues;  // the columns of an imported CSV row
   std::string FolderMetaPath;           // a folder item's first file
+};
+
+// The values that the analysis takes from a media file's metadata; an item whose metadata is never read, or that
+// is no media, has none.
+struct TRenInfoMedia {
+  // The block of an item that has none: every value zero or empty.
+  static const TRenInfoMedia kNone;
+
+  int Width = 0, Height = 0, DPI = 0;
+  int Subsecond = 0;
+  TDateTime MediaDate = 0;
+  std::string VideoFrameRate;
+  int Track = 0, TrackCount = 0, Disc = 0, DiscCount = 0;
+  std::string id3Year;
+
+  double GpsLatitudeDegrees = 0, GpsLatitudeMinutes = 0, GpsLatitudeSeconds = 0;
+  double GpsLongitudeDegrees = 0, GpsLongitudeMinutes = 0, GpsLongitudeSeconds = 0;
+  double GpsAltitude = 0;
+  std::string GpsLatitudeDirection, GpsLongitudeDirection;
+  bool GpsExists = false;
+  bool GpsLocationFetched = false;
+  bool FGpsRead = false;
 };
 
 class TRenInfo {
@@ -158,6 +180,9 @@ class TRenInfo {
   // The rarely used values; created on first use.
   TRenInfoExtra& Extra();
   const TRenInfoExtra* ExtraIfAny() const { return extra_.get(); }
+  // The media values; reading never creates the block, the first write does.
+  const TRenInfoMedia& Media() const { return media_ ? *media_ : TRenInfoMedia::kNone; }
+  TRenInfoMedia& MutableMedia();
 
   // The analysis: file facts, folder counts and, unless switched off for the item's kind or not asked for
   // (WithMetaData), the metadata. Info is what the disk says of the item, read once by the caller; none when
@@ -196,22 +221,9 @@ class TRenInfo {
   std::string NewNameOverride;
   std::string ErrorMessage;
 
-  int Width = 0, Height = 0, DPI = 0;
-  int Subsecond = 0;
-  TDateTime MediaDate = 0;
-  std::string VideoFrameRate;
-  int Track = 0, TrackCount = 0, Disc = 0, DiscCount = 0;
-  std::string id3Year;
-
-  double GpsLatitudeDegrees = 0, GpsLatitudeMinutes = 0, GpsLatitudeSeconds = 0;
-  double GpsLongitudeDegrees = 0, GpsLongitudeMinutes = 0, GpsLongitudeSeconds = 0;
-  double GpsAltitude = 0;
-  std::string GpsLatitudeDirection, GpsLongitudeDirection;
-  bool GpsExists = false;
-  bool GpsLocationFetched = false;
-  bool FGpsRead = false;
-
   int FilesInDir = 0, DirsInDir = 0;
+  int FIndex = 0;                  // position in the running batch
+  int FIconIndex = -1;
 
   bool IsImage = false, IsAudio = false, IsVideo = false, IsDocument = false;
 
@@ -219,8 +231,6 @@ class TRenInfo {
   bool FIsPairMember = false;      // a secondary member of a pair group
   bool FHasCollision = false;      // set by the runner
   bool FExifToolLoaded = false;
-  int FIndex = 0;                  // position in the running batch
-  int FIconIndex = -1;
   TBatchList* FOwnerList = nullptr;  // set by the GUI, so that ExifTool reads the whole list at once
   std::string FLogText;              // written by scripts, emptied by the runner before each run
 
@@ -244,6 +254,7 @@ class TRenInfo {
   std::unique_ptr<TMetaData> metaData_;
   std::unique_ptr<TMetaDataDictionary> exifToolValues_;
   std::unique_ptr<TRenInfoExtra> extra_;
+  std::unique_ptr<TRenInfoMedia> media_;
 };
 
 // A secondary member of a pair group and the group's leader, whose new name it follows; neither owned.

@@ -229,9 +229,9 @@ JSValue RenInfoProperty(JSContext* ctx, TRenInfo& item, std::int32_t, const std:
   if (key == "isvideo") return JS_NewBool(ctx, item.IsVideo);
   if (key == "isaudio") return JS_NewBool(ctx, item.IsAudio);
   if (key == "isdocument") return JS_NewBool(ctx, item.IsDocument);
-  if (key == "gpsexists") return JS_NewBool(ctx, item.GpsExists);
+  if (key == "gpsexists") return JS_NewBool(ctx, item.Media().GpsExists);
   if (key == "mediatype") return text(item.MediaType());
-  if (key == "mediadate") return date(item.MediaDate);
+  if (key == "mediadate") return date(item.Media().MediaDate);
   if (key == "modifieddate") return date(item.ModifiedDate);
   if (key == "createddate") return date(item.CreatedDate);
   return text(item.GetMetaValue(key));

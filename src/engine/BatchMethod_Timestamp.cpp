@@ -190,7 +190,7 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, TBatchRunContext& context)
           case TTimestampChange::Modified:
             return item.ModifiedDate;
           case TTimestampChange::Image:
-            return item.MediaDate > 0 ? item.MediaDate : t;
+            return item.Media().MediaDate > 0 ? item.Media().MediaDate : t;
           case TTimestampChange::Absolute:
             return absolute;
           case TTimestampChange::Relative:

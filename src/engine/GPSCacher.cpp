@@ -21,7 +21,7 @@ namespace {
 // Pending, but this run's lookup had no answer for it.
 bool AskedInVain(const TRenInfo& item, TDateTime run) {
   const TRenInfoExtra* extra = item.ExtraIfAny();
-  return !item.GpsLocationFetched && extra && extra->GpsLookupStatus != 0 && extra->GpsLookupRun == run;
+  return !item.Media().GpsLocationFetched && extra && extra->GpsLookupStatus != 0 && extra->GpsLookupRun == run;
 }
 
 void MarkUnanswered(TRenInfo& item, TDateTime run) {
@@ -42,7 +42,7 @@ std::string PlaceName(const TJson& place, std::string_view key) {
 void TGPSCacher::FetchAll(TRenInfo& caller, TDateTime run) {
   const std::string baseUrl = Config().VendorBaseUrl();
   if (baseUrl.empty() || AskedInVain(caller, run)) {
-    if (caller.GpsExists && !caller.GpsLocationFetched) caller.SetErrorCode(kStatusGeoNoResult);
+    if (caller.Media().GpsExists && !caller.Media().GpsLocationFetched) caller.SetErrorCode(kStatusGeoNoResult);
     return;
   }
   const std::vector<TPendingItem> pending = CollectPending(run);
@@ -65,7 +65,7 @@ void TGPSCacher::FetchAll(TRenInfo& caller, TDateTime run) {
 std::vector<TGPSCacher::TPendingItem> TGPSCacher::CollectPending(TDateTime run) const {
   std::vector<TPendingItem> pending;
   for (TRenInfo* item : Items)
-    if (item->GpsExists && !item->GpsLocationFetched && !AskedInVain(*item, run))
+    if (item->Media().GpsExists && !item->Media().GpsLocationFetched && !AskedInVain(*item, run))
       pending.push_back({item->LatitudeStr() + ',' + item->LongitudeStr(), item});
   return pending;
 }
@@ -105,7 +105,7 @@ bool TGPSCacher::Fetch(const std::string& baseUrl, std::span<const TPendingItem>
 }
 
 void TGPSCacher::MarkFailed(TRenInfo& item, int status) {
-  item.GpsLocationFetched = true;
+  item.MutableMedia().GpsLocationFetched = true;
   item.Extra().GpsLookupStatus = status;
   item.SetErrorCode(status);
 }
@@ -118,7 +118,7 @@ void TGPSCacher::ApplyPlace(TRenInfo& item, const TJson& place) {
   extra.GpsCountry = PlaceName(place, "country");
   extra.GpsCountryShort = PlaceName(place, "country_short");
   extra.GpsLookupStatus = 0;
-  item.GpsLocationFetched = true;
+  item.MutableMedia().GpsLocationFetched = true;
 }
 
 void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run) {

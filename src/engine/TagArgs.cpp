@@ -218,8 +218,8 @@ std::string FormatNumberArg(std::int64_t value, const TTagArgs& args) {
 
 std::string FormatResolutionArg(int pixels, const TRenInfo& item, const TTagArgs& args) {
   if (pixels < 1) return {};
-  if (args.size() < 2 || item.DPI < 1) return FormatNumberArg(pixels, args);
-  const double inches = static_cast<double>(pixels) / item.DPI;
+  if (args.size() < 2 || item.Media().DPI < 1) return FormatNumberArg(pixels, args);
+  const double inches = static_cast<double>(pixels) / item.Media().DPI;
   const std::string unit = AsciiLower(args[1]);
   if (unit == "inch") return FormatOneDecimal(inches);
   if (unit == "cm") return FormatOneDecimal(inches * 2.54);

@@ -82,9 +82,10 @@ TDateTime Modified(const TBatchRunContext&, const TRenInfo& item) { return item.
 TDateTime FileModified(const TBatchRunContext&, const TRenInfo& item) {
   return item.isFile() ? item.NewModifiedDate : 0;
 }
-TDateTime Media(const TBatchRunContext&, const TRenInfo& item) { return item.MediaDate; }
+TDateTime Media(const TBatchRunContext&, const TRenInfo& item) { return item.Media().MediaDate; }
 TDateTime MediaPart(const TBatchRunContext&, const TRenInfo& item) {
-  return item.MediaDate < 1.0 ? 0 : item.MediaDate;
+  const TDateTime date = item.Media().MediaDate;
+  return date < 1.0 ? 0 : date;
 }
 
 // Reads the file once per item and argument set.
@@ -125,7 +126,7 @@ TTagHandler DurationPartHandler(long long TDuration::*part) {
 template <typename Value>
 TTagHandler GpsHandler(Value value) {
   return [value](std::string& result, const TTagArgs&, int, TRenInfo& item) {
-    if (!item.GpsExists && item.ErrorCode() == kStatusOK) item.SetErrorCode(kStatusNoGps);
+    if (!item.Media().GpsExists && item.ErrorCode() == kStatusOK) item.SetErrorCode(kStatusNoGps);
     result = value(item);
   };
 }
@@ -246,21 +247,21 @@ void TTagParser::RegisterTags() {
   // Image and video facts.
   readsMetaData = true;
   add({"width", "img width", "video width"},
-      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Width, item, args); }, false,
-      kPad);
-  add({"height", "img height", "video height"},
-      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Height, item, args); }, false,
-      kPad);
-  add({"img dpi", "dpi"}, [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.DPI, args); },
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Media().Width, item, args); },
       false, kPad);
+  add({"height", "img height", "video height"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatResolutionArg(item.Media().Height, item, args); },
+      false, kPad);
+  add({"img dpi", "dpi"},
+      [](std::string& r, A args, int, TRenInfo& item) { r = FormatNumberArg(item.Media().DPI, args); }, false, kPad);
   add({"img hour", "video date hour"}, DatePartHandler(context_, MediaPart, TDatePart::Hour), false, kPad);
   add({"img min", "video date min"}, DatePartHandler(context_, MediaPart, TDatePart::Minute), false, kPad);
   add({"img sec", "video date sec"}, DatePartHandler(context_, MediaPart, TDatePart::Second), false, kPad);
   add({"img year", "video date year"}, DatePartHandler(context_, MediaPart, TDatePart::Year), false, kPad);
   add({"img month", "video date month"}, DatePartHandler(context_, MediaPart, TDatePart::Month), false, kPad);
   add({"img day", "video date day"}, DatePartHandler(context_, MediaPart, TDatePart::Day), false, kPad);
-  add({"img subsec"}, [](std::string& r, A, int, TRenInfo& item) { r = FormatNumberWidth(item.Subsecond, 2); },
-      false, kPad);
+  add({"img subsec"},
+      [](std::string& r, A, int, TRenInfo& item) { r = FormatNumberWidth(item.Media().Subsecond, 2); }, false, kPad);
   add({"img dateoriginal"}, MetaDateHandler("datetimeoriginal", "yyyy-mm-dd"), false, false);
   add({"img timeoriginal"}, MetaDateHandler("datetimeoriginal", "hh-nn-ss"), false, false);
   add({"img datecreate"}, MetaDateHandler("datetimedigitized", "yyyy-mm-dd"), false, false);
@@ -281,36 +282,43 @@ void TTagParser::RegisterTags() {
 
   // Audio facts.
   add({"id3 year", "audio year"},
-      [](std::string& r, A args, int, TRenInfo& item) { r = FormatYearArg(StrToIntDef(item.id3Year, 0), args); },
+      [](std::string& r, A args, int, TRenInfo& item) {
+        r = FormatYearArg(StrToIntDef(item.Media().id3Year, 0), args);
+      },
       false, kPad);
   add({"id3 track", "audio track"},
       [this](std::string& r, A args, int, TRenInfo& item) {
-        r = FormatCounterArg(context_, item.Track, args, item.TrackCount);
+        r = FormatCounterArg(context_, item.Media().Track, args, item.Media().TrackCount);
       },
       false, kPad);
   add({"id3 trackcount", "audio trackcount"},
-      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.TrackCount); }, false, kPad);
+      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.Media().TrackCount); }, false, kPad);
   add({"id3 disc", "audio disc"},
       [this](std::string& r, A args, int, TRenInfo& item) {
-        r = FormatCounterArg(context_, item.Disc, args, item.DiscCount);
+        r = FormatCounterArg(context_, item.Media().Disc, args, item.Media().DiscCount);
       },
       false, kPad);
   add({"id3 disccount", "audio disccount"},
-      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.DiscCount); }, false, kPad);
+      [](std::string& r, A, int, TRenInfo& item) { r = fmt::format("{}", item.Media().DiscCount); }, false, kPad);
 
   // GPS facts.
   add({"gps lat"}, GpsHandler([](TRenInfo& item) { return item.LatitudeStr(); }), false, kPad);
-  add({"gps lat deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLatitudeDegrees); }), false, kPad);
-  add({"gps lat min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLatitudeMinutes); }), false, kPad);
-  add({"gps lat sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.GpsLatitudeSeconds); }), false, kPad);
-  add({"gps lat dir"}, GpsHandler([](TRenInfo& item) { return item.GpsLatitudeDirection; }), false, false);
+  add({"gps lat deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.Media().GpsLatitudeDegrees); }),
+      false, kPad);
+  add({"gps lat min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.Media().GpsLatitudeMinutes); }),
+      false, kPad);
+  add({"gps lat sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.Media().GpsLatitudeSeconds); }),
+      false, kPad);
+  add({"gps lat dir"}, GpsHandler([](TRenInfo& item) { return item.Media().GpsLatitudeDirection; }), false, false);
   add({"gps lng"}, GpsHandler([](TRenInfo& item) { return item.LongitudeStr(); }), false, false);
-  add({"gps lng deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLongitudeDegrees); }), false, kPad);
-  add({"gps lng min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsLongitudeMinutes); }), false, kPad);
-  add({"gps lng sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.GpsLongitudeSeconds); }), false,
-      kPad);
-  add({"gps lng dir"}, GpsHandler([](TRenInfo& item) { return item.GpsLongitudeDirection; }), false, false);
-  add({"gps alt"}, GpsHandler([](TRenInfo& item) { return Rounded(item.GpsAltitude); }), false, false);
+  add({"gps lng deg"}, GpsHandler([](TRenInfo& item) { return Rounded(item.Media().GpsLongitudeDegrees); }),
+      false, kPad);
+  add({"gps lng min"}, GpsHandler([](TRenInfo& item) { return Rounded(item.Media().GpsLongitudeMinutes); }),
+      false, kPad);
+  add({"gps lng sec"}, GpsHandler([](TRenInfo& item) { return TwoDecimals(item.Media().GpsLongitudeSeconds); }),
+      false, kPad);
+  add({"gps lng dir"}, GpsHandler([](TRenInfo& item) { return item.Media().GpsLongitudeDirection; }), false, false);
+  add({"gps alt"}, GpsHandler([](TRenInfo& item) { return Rounded(item.Media().GpsAltitude); }), false, false);
   add({"gps city"}, GpsHandler([](TRenInfo& item) { return item.GpsCity(); }), false, false);
   add({"gps state"}, GpsHandler([](TRenInfo& item) { return item.GpsState(); }), false, false);
   add({"gps state short"}, GpsHandler([](TRenInfo& item) { return item.GpsStateShort(); }), false, false);

@@ -141,12 +141,12 @@ TEST(RenInfo, MediaKindFromReaderTable) {
 
 TEST(RenInfo, GpsTextsAndLoaderRunOnce) {
   TRenInfo item("/a/x.jpg", true);
-  item.GpsLatitudeDegrees = 48;
-  item.GpsLatitudeMinutes = 51;
-  item.GpsLatitudeSeconds = 18;
-  item.GpsLatitudeDirection = "S";
-  item.GpsLongitudeDegrees = 2.5;
-  item.GpsLongitudeDirection = "E";
+  item.MutableMedia().GpsLatitudeDegrees = 48;
+  item.MutableMedia().GpsLatitudeMinutes = 51;
+  item.MutableMedia().GpsLatitudeSeconds = 18;
+  item.MutableMedia().GpsLatitudeDirection = "S";
+  item.MutableMedia().GpsLongitudeDegrees = 2.5;
+  item.MutableMedia().GpsLongitudeDirection = "E";
   EXPECT_EQ(item.LatitudeStr(), "-48.8550");
   EXPECT_EQ(item.LongitudeStr(), "2.5000");
 
@@ -154,10 +154,10 @@ TEST(RenInfo, GpsTextsAndLoaderRunOnce) {
   item.FOnLoadGpsLocation = [&](TRenInfo& i) {
     ++calls;
     i.Extra().GpsCity = "Paris";
-    i.GpsLocationFetched = true;
+    i.MutableMedia().GpsLocationFetched = true;
   };
   EXPECT_EQ(item.GpsCity(), "");  // no position: nothing to look up
-  item.GpsExists = true;
+  item.MutableMedia().GpsExists = true;
   EXPECT_EQ(item.GpsCity(), "Paris");
   EXPECT_EQ(item.GpsCountry(), "");
   EXPECT_EQ(calls, 1);
@@ -231,18 +231,18 @@ TEST_F(RenInfoAnalysis, CopiesImageValuesFromReader) {
   Config().ImageDateField = TImageDateField::DateTimeOriginal;
   auto item = Analysed("photo.tqimg");
   EXPECT_TRUE(item->IsImage);
-  EXPECT_EQ(item->Width, 640);
-  EXPECT_EQ(item->Height, 480);
-  EXPECT_EQ(item->DPI, 300);
+  EXPECT_EQ(item->Media().Width, 640);
+  EXPECT_EQ(item->Media().Height, 480);
+  EXPECT_EQ(item->Media().DPI, 300);
   EXPECT_EQ(item->GetMetaValue("author"), "Ann");
   EXPECT_EQ(item->GetMetaValue("Width"), "640");
   EXPECT_EQ(item->GetMetaValue("DateTaken"), "2021:07:04 13:05:09");
-  EXPECT_EQ(item->MediaDate, TMetaData::ParseDateTime("2021:07:04 13:05:09"));
-  EXPECT_EQ(item->Subsecond, 42);
-  EXPECT_TRUE(item->GpsExists);
+  EXPECT_EQ(item->Media().MediaDate, TMetaData::ParseDateTime("2021:07:04 13:05:09"));
+  EXPECT_EQ(item->Media().Subsecond, 42);
+  EXPECT_TRUE(item->Media().GpsExists);
   EXPECT_EQ(item->LatitudeStr(), "48.8550");
   EXPECT_EQ(item->LongitudeStr(), "2.3500");
-  EXPECT_DOUBLE_EQ(item->GpsAltitude, 35.5);
+  EXPECT_DOUBLE_EQ(item->Media().GpsAltitude, 35.5);
 }
 
 TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
@@ -267,15 +267,15 @@ TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
   for (const auto& c : cases) {
     Config().ImageDateField = c.field;
     const auto item = Analysed("exif.tqimg");
-    EXPECT_EQ(item->Height, 600);
-    EXPECT_EQ(item->MediaDate, TMetaData::ParseDateTime(c.date)) << c.date;
-    EXPECT_EQ(item->Subsecond, c.subsecond) << c.date;
+    EXPECT_EQ(item->Media().Height, 600);
+    EXPECT_EQ(item->Media().MediaDate, TMetaData::ParseDateTime(c.date)) << c.date;
+    EXPECT_EQ(item->Media().Subsecond, c.subsecond) << c.date;
   }
 }
 
 TEST_F(RenInfoAnalysis, GpsPositionAtZeroDoesNotExist) {
   gScript.values = {{"GPSLatitude", "0 deg 0' 0.20\" N"}, {"GPSLongitude", "0 deg 0' 0.00\" E"}};
-  EXPECT_FALSE(Analysed("zero.tqimg")->GpsExists);
+  EXPECT_FALSE(Analysed("zero.tqimg")->Media().GpsExists);
 }
 
 TEST_F(RenInfoAnalysis, AudioNumbering) {
@@ -287,11 +287,11 @@ TEST_F(RenInfoAnalysis, AudioNumbering) {
     SCOPED_TRACE(c.track);
     gScript.values = {{"TrackNumber", c.track}, {"Disc", "1/2"}, {"Year", "1999"}};
     const auto item = Analysed("song.tqaud");
-    EXPECT_EQ(item->Track, c.number);
-    EXPECT_EQ(item->TrackCount, c.count);
-    EXPECT_EQ(item->Disc, 1);
-    EXPECT_EQ(item->DiscCount, 2);
-    EXPECT_EQ(item->id3Year, "1999");
+    EXPECT_EQ(item->Media().Track, c.number);
+    EXPECT_EQ(item->Media().TrackCount, c.count);
+    EXPECT_EQ(item->Media().Disc, 1);
+    EXPECT_EQ(item->Media().DiscCount, 2);
+    EXPECT_EQ(item->Media().id3Year, "1999");
   }
 }
 
@@ -313,9 +313,9 @@ TEST_F(RenInfoAnalysis, AudioYearAndDiscUnderEachReadersKeys) {
     SCOPED_TRACE(c.year);
     gScript.values = c.values;
     const auto item = Analysed("song.tqaud");
-    EXPECT_EQ(item->id3Year, c.year);
-    EXPECT_EQ(item->Disc, c.disc);
-    EXPECT_EQ(item->DiscCount, c.discCount);
+    EXPECT_EQ(item->Media().id3Year, c.year);
+    EXPECT_EQ(item->Media().Disc, c.disc);
+    EXPECT_EQ(item->Media().DiscCount, c.discCount);
   }
 }
 
@@ -328,11 +328,11 @@ TEST_F(RenInfoAnalysis, CopiesVideoAndDocumentValuesFromReader) {
                     {"ModifyTime", "2021:01:01 00:00:00"},
                     {"CreationTime", "2020:01:02 03:04:05"}};
   const auto video = Analysed("clip.tqvid");
-  EXPECT_EQ(video->Width, 1920);
-  EXPECT_EQ(video->Height, 1080);
-  EXPECT_EQ(video->VideoFrameRate, "25");
+  EXPECT_EQ(video->Media().Width, 1920);
+  EXPECT_EQ(video->Media().Height, 1080);
+  EXPECT_EQ(video->Media().VideoFrameRate, "25");
   EXPECT_EQ(video->GetMetaValue("DateTaken"), "2020:01:02 03:04:05");
-  EXPECT_EQ(video->MediaDate, TMetaData::ParseDateTime("2020:01:02 03:04:05"));
+  EXPECT_EQ(video->Media().MediaDate, TMetaData::ParseDateTime("2020:01:02 03:04:05"));
 
   gScript.values = {{"PageCount", "12"}};
   EXPECT_EQ(Analysed("report.tqdoc")->GetMetaValue("pages"), "12");
@@ -353,8 +353,8 @@ TEST_F(RenInfoAnalysis, VideoDateFromEachContainer) {
     gScript.values = c.values;
     const auto video = Analysed("clip.tqvid");
     EXPECT_EQ(video->GetMetaValue("DateTaken"), c.date);
-    EXPECT_EQ(video->MediaDate, TMetaData::ParseDateTime(c.date));
-    EXPECT_NE(video->MediaDate, 0);
+    EXPECT_EQ(video->Media().MediaDate, TMetaData::ParseDateTime(c.date));
+    EXPECT_NE(video->Media().MediaDate, 0);
   }
 }
 
@@ -363,9 +363,31 @@ TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
   Config().ImageDontAnalyze = true;
   const auto item = Analysed("photo.tqimg");
   EXPECT_EQ(gScript.loads, 0);
-  EXPECT_EQ(item->Width, 0);
-  EXPECT_EQ(item->DPI, 72);
+  EXPECT_EQ(item->Media().Width, 0);
+  EXPECT_EQ(item->Media().DPI, 72);
   EXPECT_EQ(item->Size, 4);
+}
+
+// Most items never get media values: reading them, or asking for a place, creates no block of their own.
+TEST_F(RenInfoAnalysis, MediaValuesWithoutABlockReadAsZeroAndAllocateNothing) {
+  const auto item = Analysed("notes.qvnone");
+  item->FOnLoadGpsLocation = [](TRenInfo&) { ADD_FAILURE() << "looked up a place without a position"; };
+  EXPECT_EQ(item->GpsCity(), "");
+  EXPECT_EQ(item->LatitudeStr(), "0.0000");
+  const TRenInfoMedia& media = item->Media();
+  EXPECT_EQ(&media, &TRenInfoMedia::kNone);
+  EXPECT_EQ(media.Width, 0);
+  EXPECT_EQ(media.MediaDate, 0);
+  EXPECT_EQ(media.id3Year, "");
+  EXPECT_FALSE(media.GpsExists);
+
+  // Later writes go to the block that the first one made.
+  item->MutableMedia().Width = 640;
+  item->MutableMedia().Height = 480;
+  EXPECT_NE(&item->Media(), &TRenInfoMedia::kNone);
+  EXPECT_EQ(item->Media().Width, 640);
+  EXPECT_EQ(item->Media().Height, 480);
+  EXPECT_EQ(TRenInfoMedia::kNone.Width, 0);
 }
 
 TEST_F(RenInfoAnalysis, FailingReaderKeepsFileFactsAndValuesStoredBefore) {
@@ -377,8 +399,8 @@ TEST_F(RenInfoAnalysis, FailingReaderKeepsFileFactsAndValuesStoredBefore) {
   EXPECT_NE(item->ModifiedDate, 0);
   EXPECT_EQ(item->FilesInDir, 1);
   EXPECT_EQ(item->GetMetaValue("width"), "640");
-  EXPECT_EQ(item->Width, 0);  // the copy into the fields never ran
-  EXPECT_EQ(item->DPI, 0);
+  EXPECT_EQ(item->Media().Width, 0);  // the copy into the fields never ran
+  EXPECT_EQ(item->Media().DPI, 0);
 }
 
 TEST_F(RenInfoAnalysis, ExifToolItemsGoToTheInstalledReader) {

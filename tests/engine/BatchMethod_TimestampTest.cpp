@@ -65,7 +65,8 @@ TEST(BatchMethodTimestamp, SourcesOfTheNewTime) {
     SCOPED_TRACE(testing::Message() << TimestampChangeToStr(c.change) << " " << c.pattern << " " << c.path);
     test::TTestItems items;
     TRenInfo& item = AddItem(items, c.path);
-    if (std::string(c.path) == "/p/media.jpg") item.MediaDate = EncodeDateTime(2010, 10, 10, 10, 10, 10, 0);
+    if (std::string(c.path) == "/p/media.jpg")
+      item.MutableMedia().MediaDate = EncodeDateTime(2010, 10, 10, 10, 10, 10, 0);
     TBatchRunContext context;
     context.BatchRunState().BatchStartTime = start;
     TBatchMethodTimestamp method;

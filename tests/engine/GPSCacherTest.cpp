@@ -64,11 +64,11 @@ class GPSCacherTest : public testing::Test {
     list_.Clear();
     for (int i = 0; i < count; ++i) {
       auto item = std::make_unique<TRenInfo>("/photos/img" + std::to_string(i) + ".jpg", true);
-      item->GpsExists = true;
-      item->GpsLatitudeDegrees = 10 + i * 0.01;
-      item->GpsLatitudeDirection = "N";
-      item->GpsLongitudeDegrees = 4.8952;
-      item->GpsLongitudeDirection = "W";
+      item->MutableMedia().GpsExists = true;
+      item->MutableMedia().GpsLatitudeDegrees = 10 + i * 0.01;
+      item->MutableMedia().GpsLatitudeDirection = "N";
+      item->MutableMedia().GpsLongitudeDegrees = 4.8952;
+      item->MutableMedia().GpsLongitudeDirection = "W";
       item->SetErrorCode(kStatusOK);
       item->FOnLoadGpsLocation = [this](TRenInfo& asking) { LookupGPSLocations(asking, run_); };
       list_.Add(std::move(item));
@@ -99,9 +99,9 @@ class GPSCacherTest : public testing::Test {
 TEST_F(GPSCacherTest, RequestsOfSeventyMatchedByIndex) {
   MakeBatch(153);
   // Equal positions of two items are asked for twice; items without GPS data or with places are not asked.
-  Item(1).GpsLatitudeDegrees = Item(0).GpsLatitudeDegrees;
-  Item(151).GpsExists = false;
-  Item(152).GpsLocationFetched = true;
+  Item(1).MutableMedia().GpsLatitudeDegrees = Item(0).Media().GpsLatitudeDegrees;
+  Item(151).MutableMedia().GpsExists = false;
+  Item(152).MutableMedia().GpsLocationFetched = true;
 
   EXPECT_EQ(Item(0).GpsCity(), Key(Item(0)));
   EXPECT_EQ(RequestSizes(), (std::vector<std::size_t>{70, 70, 11}));
@@ -109,7 +109,7 @@ TEST_F(GPSCacherTest, RequestsOfSeventyMatchedByIndex) {
   for (int i = 0; i < 151; ++i) {
     SCOPED_TRACE(i);
     TRenInfo& item = Item(i);
-    EXPECT_TRUE(item.GpsLocationFetched);
+    EXPECT_TRUE(item.Media().GpsLocationFetched);
     EXPECT_EQ(item.ErrorCode(), kStatusOK);
     EXPECT_EQ(item.GpsCity(), Key(item));  // the control character is dropped
     EXPECT_EQ(item.GpsState(), "");
@@ -129,9 +129,9 @@ TEST_F(GPSCacherTest, PopulationPartOnlyAboveOneThousand) {
   for (const auto& [population, target] : cases) {
     Config().GpsPopulationMin = population;
     TRenInfo item("/photos/a.jpg", true);
-    item.GpsExists = true;
-    item.GpsLatitudeDegrees = 52.3702;
-    item.GpsLongitudeDegrees = 4.8952;
+    item.MutableMedia().GpsExists = true;
+    item.MutableMedia().GpsLatitudeDegrees = 52.3702;
+    item.MutableMedia().GpsLongitudeDegrees = 4.8952;
     const TBatchRunState outside;  // no run: the item alone
     item.FOnLoadGpsLocation = [&outside](TRenInfo& asking) { LookupGPSLocations(asking, outside); };
     EXPECT_EQ(item.GpsCity(), "52.3702,4.8952");
@@ -174,7 +174,7 @@ TEST_F(GPSCacherTest, UnusableReplyFailsItsRequestOnly) {
     EXPECT_EQ(GeoFailureCount, c.failures);
     for (int i = 0; i < 80; ++i) {
       TRenInfo& item = Item(i);
-      EXPECT_TRUE(item.GpsLocationFetched) << i;
+      EXPECT_TRUE(item.Media().GpsLocationFetched) << i;
       EXPECT_EQ(item.ErrorCode(), i < 70 ? c.status : kStatusOK) << i;
       EXPECT_EQ(item.GpsCity(), i < 70 ? "" : Key(item)) << i;
     }
@@ -194,7 +194,7 @@ TEST_F(GPSCacherTest, NoRequestAfterTenFailedOnes) {
   EXPECT_EQ(server_.Requests().size(), 10u);
   EXPECT_EQ(GeoFailureCount, 10);
   for (TRenInfo* item : list_.Items()) {
-    EXPECT_TRUE(item->GpsLocationFetched);
+    EXPECT_TRUE(item->Media().GpsLocationFetched);
     EXPECT_EQ(item->ErrorCode(), kStatusGeoNoResult);
   }
 
@@ -203,7 +203,7 @@ TEST_F(GPSCacherTest, NoRequestAfterTenFailedOnes) {
   EXPECT_EQ(Item(2).GpsCity(), "");
   EXPECT_EQ(server_.Requests().size(), 10u);
   for (TRenInfo* item : list_.Items()) {
-    EXPECT_TRUE(item->GpsLocationFetched);
+    EXPECT_TRUE(item->Media().GpsLocationFetched);
     EXPECT_EQ(item->ErrorCode(), kStatusGeoNoResult);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(GPSCacherTest, EmptyHostAsksNothing) {
   EXPECT_EQ(Item(1).GpsCity(), "");
   EXPECT_EQ(Item(1).ErrorCode(), kStatusGeoNoResult);
   EXPECT_EQ(Item(0).ErrorCode(), kStatusOK);  // only the item whose place was read
-  EXPECT_FALSE(Item(1).GpsLocationFetched);
+  EXPECT_FALSE(Item(1).Media().GpsLocationFetched);
   EXPECT_TRUE(server_.Requests().empty());
 
   // Once a server is named the places come.
@@ -232,7 +232,7 @@ TEST_F(GPSCacherTest, NoAnswerAsksOncePerRun) {
   EXPECT_EQ(Item(0).GpsCity(), "");
   EXPECT_EQ(server_.Requests().size(), 1u);  // the second request would wait as long
   for (TRenInfo* item : list_.Items()) {
-    EXPECT_FALSE(item->GpsLocationFetched);
+    EXPECT_FALSE(item->Media().GpsLocationFetched);
     EXPECT_EQ(item->ErrorCode(), kStatusGeoNoResult);
   }
   Item(75).SetErrorCode(kStatusOK);

@@ -110,7 +110,7 @@ TEST(NameCollisionRule, PatternRules) {
   meta->AddValue("zzvalue", "v");
   meta->AddValue("img subsec", "07");
   file.SetMetaData(std::move(meta));
-  file.Subsecond = 7;
+  file.MutableMedia().Subsecond = 7;
 
   TBatchRunContext context;
   TNameCollisionRuleAppendPattern append;

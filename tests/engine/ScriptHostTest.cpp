@@ -84,7 +84,7 @@ TEST(ScriptHost, ItemPropertiesReadAndWritten) {
   TRenInfo& item = items.Add("/p/photo.JPG");
   GiveMetaValue(item, "meta text");
   item.IsImage = true;
-  item.GpsExists = true;
+  item.MutableMedia().GpsExists = true;
   item.Size = 5'000'000'000;  // beyond 32 bits
   item.ModifiedDate = EncodeDateTime(2023, 7, 14, 18, 30, 5, 0);
   item.SetErrorCode(kStatusFileExists);

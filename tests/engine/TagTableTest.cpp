@@ -78,7 +78,7 @@ TEST_F(TagTableTest, RegistrationsAndAliases) {
     EXPECT_NE(parser_.FindTag(name), nullptr) << name;
   EXPECT_EQ(Run("<IncNr:3>|<Inc Nr:3>", *photo_, 4), "007|007");
   // No alias: the blank-free spelling is a metadata key.
-  photo_->Subsecond = 7;
+  photo_->MutableMedia().Subsecond = 7;
   photo_->MetaData()->AddValue("imgsubsec", "meta");
   EXPECT_EQ(Run("<Img Subsec>|<ImgSubsec>", *photo_), "07|meta");
 }
@@ -161,17 +161,17 @@ TEST_F(TagTableTest, ItemDates) {
 
 TEST_F(TagTableTest, ImageVideoAndAudio) {
   TRenInfo& item = *photo_;
-  item.Width = 3000;
-  item.Height = 2000;
-  item.DPI = 300;
-  item.Subsecond = 5;
-  item.MediaDate = EncodeDateTime(2019, 12, 24, 18, 30, 0, 0);
+  item.MutableMedia().Width = 3000;
+  item.MutableMedia().Height = 2000;
+  item.MutableMedia().DPI = 300;
+  item.MutableMedia().Subsecond = 5;
+  item.MutableMedia().MediaDate = EncodeDateTime(2019, 12, 24, 18, 30, 0, 0);
   item.MetaData()->AddValue("datetimeoriginal", "2023:07:14 18:30:05");
   item.MetaData()->AddValue("duration", "3725");
-  item.id3Year = "2021";
-  item.Track = 7;
-  item.TrackCount = 12;
-  item.DiscCount = 2;
+  item.MutableMedia().id3Year = "2021";
+  item.MutableMedia().Track = 7;
+  item.MutableMedia().TrackCount = 12;
+  item.MutableMedia().DiscCount = 2;
   Check({{"<Width>|<Img Height:00000>|<Video Width:0:inch>|<Width:0:cm>|<Height:0:MM>|<Width:0:px>",
           "3000|02000|10.0|25.4|169.3|3000"},
          {"<DPI>|<Img DPI:0000>", "300|0300"},
@@ -191,10 +191,10 @@ TEST_F(TagTableTest, ImageVideoAndAudio) {
   context_.Settings.IncNrZeroPadding = false;
   Check({{"<ID3 Track>", "7"}}, item);
   // Without a media date, a DPI or a duration.
-  item.MediaDate = 0.5;
-  item.DPI = 0;
-  item.id3Year = "";
-  item.Width = 0;
+  item.MutableMedia().MediaDate = 0.5;
+  item.MutableMedia().DPI = 0;
+  item.MutableMedia().id3Year = "";
+  item.MutableMedia().Width = 0;
   Check({{"<Img Year>|<Video Date Year>|<Height:0:inch>|<Width>|<ID3 Year>", "||2000||0"}}, item);
 }
 
@@ -208,17 +208,17 @@ TEST_F(TagTableTest, GpsTags) {
   EXPECT_EQ(item.ErrorCode(), kStatusInvalidTag);
 
   item.SetErrorCode(kStatusOK);
-  item.GpsExists = true;
-  item.GpsLocationFetched = true;
-  item.GpsLatitudeDegrees = 52;
-  item.GpsLatitudeMinutes = 22.5;
-  item.GpsLatitudeSeconds = 30.456;
-  item.GpsLatitudeDirection = "N";
-  item.GpsLongitudeDegrees = 4;
-  item.GpsLongitudeMinutes = 53.4;
-  item.GpsLongitudeSeconds = 1.005;
-  item.GpsLongitudeDirection = "E";
-  item.GpsAltitude = 12.6;
+  item.MutableMedia().GpsExists = true;
+  item.MutableMedia().GpsLocationFetched = true;
+  item.MutableMedia().GpsLatitudeDegrees = 52;
+  item.MutableMedia().GpsLatitudeMinutes = 22.5;
+  item.MutableMedia().GpsLatitudeSeconds = 30.456;
+  item.MutableMedia().GpsLatitudeDirection = "N";
+  item.MutableMedia().GpsLongitudeDegrees = 4;
+  item.MutableMedia().GpsLongitudeMinutes = 53.4;
+  item.MutableMedia().GpsLongitudeSeconds = 1.005;
+  item.MutableMedia().GpsLongitudeDirection = "E";
+  item.MutableMedia().GpsAltitude = 12.6;
   item.Extra().GpsCity = "Amsterdam";
   item.Extra().GpsCountryShort = "NL";
   Check({{"<GPS Lat Deg>|<GPS Lat Min>|<GPS Lat Sec>|<GPS Lat Dir>", "52|23|30.46|N"},

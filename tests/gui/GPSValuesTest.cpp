@@ -30,7 +30,8 @@ class GPSValuesTest : public GuiTest {
       const auto path = folder / ("f" + std::to_string(n++) + ".txt");
       test::WriteFileBytes(path, "x");
       TRenInfo& item = list_.Add(std::make_unique<TRenInfo>(path.string(), true));
-      item.GpsExists = item.GpsLocationFetched = true;
+      TRenInfoMedia& media = item.MutableMedia();
+      media.GpsExists = media.GpsLocationFetched = true;
       if (*place.City || *place.State || *place.Country) {
         item.Extra().GpsCity = place.City;
         item.Extra().GpsState = place.State;

@@ -61,9 +61,9 @@ TEST(AudioCorpusTable, ValuesMatch) {
     EXPECT_EQ(meta.GetValue("Title"), row.title);
     EXPECT_EQ(meta.GetValue("Artist"), row.artist);
     EXPECT_EQ(meta.GetValue("Album"), row.album);
-    EXPECT_EQ(item.Track, row.track);
-    EXPECT_EQ(item.Disc, row.disc);
-    EXPECT_EQ(item.id3Year, row.year);
+    EXPECT_EQ(item.Media().Track, row.track);
+    EXPECT_EQ(item.Media().Disc, row.disc);
+    EXPECT_EQ(item.Media().id3Year, row.year);
     EXPECT_EQ(meta.GetValue("Genre"), row.genre);
     EXPECT_EQ(meta.GetValueAsInteger("Duration"), row.duration);
     EXPECT_EQ(meta.GetValueAsInteger("SampleRate"), row.sampleRate);

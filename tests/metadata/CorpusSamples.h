@@ -47,11 +47,12 @@ inline std::unique_ptr<TRenInfo> AnalysedSample(const std::filesystem::path& pat
 
 // The item's position in decimal degrees, to a millionth.
 inline void ExpectGpsPosition(const TRenInfo& item, double latitude, double longitude) {
-  EXPECT_NEAR(DMSToDecimal(item.GpsLatitudeDegrees, item.GpsLatitudeMinutes, item.GpsLatitudeSeconds,
-                           item.GpsLatitudeDirection),
+  const TRenInfoMedia& gps = item.Media();
+  EXPECT_NEAR(DMSToDecimal(gps.GpsLatitudeDegrees, gps.GpsLatitudeMinutes, gps.GpsLatitudeSeconds,
+                           gps.GpsLatitudeDirection),
               latitude, 1e-6);
-  EXPECT_NEAR(DMSToDecimal(item.GpsLongitudeDegrees, item.GpsLongitudeMinutes, item.GpsLongitudeSeconds,
-                           item.GpsLongitudeDirection),
+  EXPECT_NEAR(DMSToDecimal(gps.GpsLongitudeDegrees, gps.GpsLongitudeMinutes, gps.GpsLongitudeSeconds,
+                           gps.GpsLongitudeDirection),
               longitude, 1e-6);
 }
 

@@ -107,12 +107,12 @@ TEST(CorpusTable, ValuesMatch) {
     const TMetaData& meta = *item.MetaData();
     EXPECT_EQ(meta.GetValue("Make"), row.make);
     EXPECT_EQ(meta.GetValue("Model"), row.model);
-    EXPECT_EQ(item.Width, row.width);
-    EXPECT_EQ(item.Height, row.height);
+    EXPECT_EQ(item.Media().Width, row.width);
+    EXPECT_EQ(item.Media().Height, row.height);
     EXPECT_EQ(meta.GetValue("Orientation"), OrientationText(row.orientation));
-    EXPECT_EQ(item.DPI, row.dpi);
-    EXPECT_EQ(item.MediaDate, TMetaData::ParseDateTime(row.dateTaken)) << meta.GetValue("DateTaken");
-    EXPECT_EQ(item.GpsExists, row.gps);
+    EXPECT_EQ(item.Media().DPI, row.dpi);
+    EXPECT_EQ(item.Media().MediaDate, TMetaData::ParseDateTime(row.dateTaken)) << meta.GetValue("DateTaken");
+    EXPECT_EQ(item.Media().GpsExists, row.gps);
     if (row.gps) test::ExpectGpsPosition(item, row.latitude, row.longitude);
   }
 }

@@ -59,8 +59,8 @@ TEST(DocumentCorpusTable, ValuesMatch) {
     const auto analyzed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsDocumentReader);
     const TRenInfo& item = *analyzed;
     const TMetaData& meta = *item.MetaData();
-    EXPECT_EQ(item.Width, row.width);
-    EXPECT_EQ(item.Height, row.height);
+    EXPECT_EQ(item.Media().Width, row.width);
+    EXPECT_EQ(item.Media().Height, row.height);
     EXPECT_EQ(meta.GetValue("Title"), row.title);
     EXPECT_EQ(meta.GetFirstValue({"artist", "author", "creator"}), row.creator);
     EXPECT_EQ(meta.GetValueAsInteger("Pages"), row.pages);

@@ -67,8 +67,8 @@ TEST(ImageCorpusTable, ValuesMatch) {
     const auto analyzed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsImageReader);
     const TRenInfo& item = *analyzed;
     const TMetaData& meta = *item.MetaData();
-    EXPECT_EQ(item.Width, row.width);
-    EXPECT_EQ(item.Height, row.height);
+    EXPECT_EQ(item.Media().Width, row.width);
+    EXPECT_EQ(item.Media().Height, row.height);
     EXPECT_EQ(meta.GetValue("MajorBrand"), row.brand);
     EXPECT_EQ(meta.GetValue("ColorMode"), row.colorMode);
     EXPECT_EQ(meta.GetValue("FrameCount"), row.frames);

@@ -69,20 +69,20 @@ TEST(VideoCorpusTable, ValuesMatch) {
     const TRenInfo& item = *analysed;
     ASSERT_NE(item.MetaData(), nullptr);
     const TMetaData& meta = *item.MetaData();
-    EXPECT_EQ(item.Width, row.width);
-    EXPECT_EQ(item.Height, row.height);
-    EXPECT_EQ(item.VideoFrameRate, row.frameRate);
+    EXPECT_EQ(item.Media().Width, row.width);
+    EXPECT_EQ(item.Media().Height, row.height);
+    EXPECT_EQ(item.Media().VideoFrameRate, row.frameRate);
     EXPECT_EQ(meta.GetValue("Duration"), row.duration);
     EXPECT_EQ(meta.GetValue("Codec"), row.codec);
-    EXPECT_EQ(item.MediaDate, TMetaData::ParseDateTime(row.date)) << meta.GetValue("DateTaken");
-    EXPECT_EQ(item.GpsExists, row.gps);
+    EXPECT_EQ(item.Media().MediaDate, TMetaData::ParseDateTime(row.date)) << meta.GetValue("DateTaken");
+    EXPECT_EQ(item.Media().GpsExists, row.gps);
     if (row.gps) test::ExpectGpsPosition(item, row.latitude, row.longitude);
     if (item.IsAudio) {
-      EXPECT_EQ(item.id3Year, row.year);
-      EXPECT_EQ(item.Track, row.track);
-      EXPECT_EQ(item.TrackCount, row.trackCount);
-      EXPECT_EQ(item.Disc, row.disc);
-      EXPECT_EQ(item.DiscCount, row.discCount);
+      EXPECT_EQ(item.Media().id3Year, row.year);
+      EXPECT_EQ(item.Media().Track, row.track);
+      EXPECT_EQ(item.Media().TrackCount, row.trackCount);
+      EXPECT_EQ(item.Media().Disc, row.disc);
+      EXPECT_EQ(item.Media().DiscCount, row.discCount);
       EXPECT_EQ(meta.GetValue("Artist"), row.artist);
       EXPECT_EQ(meta.GetValue("Album"), row.album);
     }
