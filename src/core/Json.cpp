@@ -81,6 +81,17 @@ std::string Reason(const std::exception& e) {
   return std::string(what);
 }
 
+// Whether the library writes Text between its quotes as it is: nothing to escape (\x7f is not) and valid UTF-8.
+bool IsPlainJsonString(std::string_view text) {
+  bool ascii = true;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || c == '"' || c == '\\') return false;
+    ascii = ascii && byte < 0x80;
+  }
+  return ascii || Utf8IsValid(text);
+}
+
 }  // namespace
 
 std::string GetStr(const TJson& obj, std::string_view key, std::string_view defaultValue) {
@@ -128,6 +139,16 @@ TJson ParseJson(std::string_view text, std::string_view source) {
 }
 
 std::string DumpJson(const TJson& value) { return value.dump(2, ' ', false, TJson::error_handler_t::replace); }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  if (!IsPlainJsonString(text)) {
+    out += DumpJson(TJson(std::string(text)));
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
 
 TJson LoadJsonFile(const std::string& path) {
   std::string text = ReadWholeFile(path, kMaxJsonBytes);

@@ -27,6 +27,9 @@ const TJson* GetArray(const TJson& obj, std::string_view key);
 TJson ParseJson(std::string_view text, std::string_view source);
 // Indented by 2, UTF-8 without escapes; bytes that are not valid UTF-8 are written as U+FFFD.
 std::string DumpJson(const TJson& value);
+// Appends Text as DumpJson writes a JSON string, quotes and escapes included, without building a TJson for the
+// common file name.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // Reads and parses a file (a UTF-8 byte-order mark is skipped); raises Exception when the file cannot be read or
 // is not valid JSON.

@@ -33,33 +33,36 @@ std::string MemberText(const TJson& obj, const char* key, const char* fallback) 
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-// The header keys, in file order, up to "files".
-TJson UndoHeader(const TUndoList& list) {
-  return {
+// A journal is the undo file's text cut after its last whole entry, so the lines of an entry are those of the
+// complete file: the entry's own object indented by two levels.
+constexpr std::string_view kFilesOpen = "\n  \"files\": [";
+constexpr std::string_view kEntryClose = "\n    }";
+constexpr std::string_view kFilesClose = "\n  ]\n}";
+constexpr std::string_view kNoFilesClose = "]\n}";
+
+// The undo file's text up to where its first entry goes: the header keys in file order, then kFilesOpen.
+std::string UndoHeaderText(const TUndoList& list) {
+  const TJson header = {
       {"type", "undo"},
       {"datetime", FormatDateTimeISO(Now())},
       {"program", ProgramTitle},
       {"version", ProgramVersion},
       {"undotype", UndoTypeToStr(list.UndoType)},
       {"batchmode", BatchModeToStr(list.BatchMode)},
+      {"files", TJson::array()},
   };
+  std::string text = DumpJson(header);
+  text.resize(text.size() - kNoFilesClose.size());
+  return text;
 }
 
-// A journal is the undo file's text cut after its last whole entry, so the lines of an entry are those of the
-// complete file: the entry's own object indented by two levels.
-constexpr std::string_view kFilesOpen = "\n  \"files\": [";
-constexpr std::string_view kEntryClose = "\n    }";
-
-std::string JournalEntry(const std::string& oldFileName, const std::string& newFileName, bool first) {
-  TJson entry = TJson::object();
-  entry["oldfilename"] = oldFileName;
-  entry["newfilename"] = newFileName;
-  std::string text = first ? "\n    " : ",\n    ";
-  for (const char c : DumpJson(entry)) {
-    text += c;
-    if (c == '\n') text += "    ";
-  }
-  return text;
+// Strings are written straight into the text: a TJson per entry cost a tenth of a large batch's time.
+void AppendUndoEntry(std::string& text, const std::string& oldFileName, const std::string& newFileName, bool first) {
+  text += first ? "\n    {\n      \"oldfilename\": " : ",\n    {\n      \"oldfilename\": ";
+  AppendJsonString(text, oldFileName);
+  text += ",\n      \"newfilename\": ";
+  AppendJsonString(text, newFileName);
+  text += kEntryClose;
 }
 
 // The text of an undo file that its batch left incomplete, closed after its last whole entry; empty when Text is
@@ -68,9 +71,10 @@ std::string CloseJournal(std::string_view text) {
   const std::size_t files = text.find(kFilesOpen);
   if (files == std::string_view::npos) return {};
   const std::size_t last = text.rfind(kEntryClose);
-  if (last != std::string_view::npos && last > files)
-    return std::string(text.substr(0, last + kEntryClose.size())) + "\n  ]\n}";
-  return std::string(text.substr(0, files + kFilesOpen.size())) + "]\n}";
+  const bool entries = last != std::string_view::npos && last > files;
+  std::string closed(text.substr(0, entries ? last + kEntryClose.size() : files + kFilesOpen.size()));
+  closed += entries ? kFilesClose : kNoFilesClose;
+  return closed;
 }
 
 // An undo file, complete or left incomplete by its batch; the parser's error when it is neither.
@@ -116,19 +120,11 @@ void TUndoList::Clear() {
 }
 
 void TUndoList::SaveToFile(const std::string& fileName) {
-  // Built in place: an undo list can hold hundreds of thousands of entries.
-  TJson files = TJson::array();
-  auto& entries = files.get_ref<TJson::array_t&>();
-  entries.reserve(items_.size());
-  for (const TUndoItem& item : items_) {
-    auto& members = entries.emplace_back(TJson::object()).get_ref<TJson::object_t&>();
-    members.reserve(2);
-    members.emplace_back("oldfilename", item.OldFileName);
-    members.emplace_back("newfilename", item.NewFileName);
-  }
-  TJson json = UndoHeader(*this);
-  json["files"] = std::move(files);
-  SaveJsonFile(fileName, json);
+  std::string text = UndoHeaderText(*this);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    AppendUndoEntry(text, items_[i].OldFileName, items_[i].NewFileName, i == 0);
+  text += items_.empty() ? kNoFilesClose : kFilesClose;
+  WriteFileAtomic(fileName, text);
   FileName = fileName;
 }
 
@@ -171,10 +167,7 @@ std::string MakeUndoFileName(TDateTime localNow) {
 }
 
 TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
-  TJson header = UndoHeader(list);
-  header["files"] = TJson::array();
-  std::string text = DumpJson(header);
-  text.resize(text.size() - 3);  // "]\n}": the file ends where the first entry goes
+  const std::string text = UndoHeaderText(list);
   // Another batch may take the free name first; the next one is then free.
   for (int attempt = 0;; ++attempt) {
     const std::string fileName = MakeUndoFileName(localNow);
@@ -201,7 +194,9 @@ TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
 
 void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFileName) {
   list_.Add(oldFileName, newFileName);
-  file_.Append(JournalEntry(oldFileName, newFileName, written_ == 0));
+  entry_.clear();
+  AppendUndoEntry(entry_, oldFileName, newFileName, written_ == 0);
+  file_.Append(entry_);
   ++written_;
   // A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes
   // to the disk before the metadata that follows it (ext4's default), a rename on the disk has its entry there

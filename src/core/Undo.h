@@ -101,6 +101,7 @@ class TUndoJournal {
   TAppendFile file_;
   std::size_t written_ = 0;
   std::uint64_t syncedAt_ = 0;  // tick count of the last Sync
+  std::string entry_;           // the entry being added, kept for its buffer
 };
 
 // One saved batch.

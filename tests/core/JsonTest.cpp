@@ -83,6 +83,33 @@ TEST(Json, DumpKeepsOrderAndUtf8) {
             "  \"bad\": \"a\xEF\xBF\xBDz\",\n  \"n\": 0.1\n}");
 }
 
+// The fast string writer must write every string as the dump of the whole document does.
+TEST(Json, AppendJsonStringWritesWhatDumpWrites) {
+  const std::string cases[] = {
+      "",
+      "Holiday Photo 000123.JPG",
+      "/p/quote\"back\\slash",
+      std::string("nul\0here", 8),
+      "\x01\x08\t\n\x0b\x0c\r\x1f end",
+      "del\x7f",
+      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+      "a\xFFz",
+      "trail\xC3",                // a sequence cut at the end
+      "\xC3(",                    // a lead byte without its continuation
+      "\xC0\xAF",                // overlong
+      "\xED\xA0\x80",           // surrogate
+      "\xF4\x90\x80\x80",      // above U+10FFFF
+      "\x80\x80 continuations",  // without a lead byte
+      "caf\xC3\xA9\"\xFF\n",     // everything at once
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::string out = "prefix ";
+    AppendJsonString(out, text);
+    EXPECT_EQ(out, "prefix " + DumpJson(TJson(text)));
+  }
+}
+
 TEST(Json, FileRoundTrip) {
   const auto dir = test::NewTempDir();
   const std::string path = (dir / "config.json").string();

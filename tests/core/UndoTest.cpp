@@ -46,6 +46,20 @@ std::string UndoJson(const std::string& members) {
   return R"({"type": "undo", "undotype": "files")" + std::string(members.empty() ? "" : ", ") + members + "}";
 }
 
+// What the undo file of List must hold, byte for byte: the dump of its JSON document.
+std::string DumpOfUndoFile(const TUndoList& list, const std::string& datetime) {
+  TJson files = TJson::array();
+  for (const TUndoItem& item : list.Items())
+    files.push_back(TJson{{"oldfilename", item.OldFileName}, {"newfilename", item.NewFileName}});
+  return DumpJson(TJson{{"type", "undo"},
+                        {"datetime", datetime},
+                        {"program", "Qorvane 4.11"},
+                        {"version", 4110000},
+                        {"undotype", UndoTypeToStr(list.UndoType)},
+                        {"batchmode", BatchModeToStr(list.BatchMode)},
+                        {"files", files}});
+}
+
 void ExpectThrowsMessage(const std::function<void()>& call, const std::string& message) {
   try {
     call();
@@ -64,8 +78,11 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
     const char* modeText;
   };
   const TCase cases[] = {
-      {TUndoType::Files, TBatchMode::Rename, {{"/p/a.txt", "/p/b.txt"}, {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"}},
-       "files", "Rename"},
+      {TUndoType::Files,
+       TBatchMode::Rename,
+       {{"/p/a.txt", "/p/b.txt"}, {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"}, {"/p/tab\t\x01\x7f", "/p/\xF0\x9F\x98\x80"}},
+       "files",
+       "Rename"},
       {TUndoType::Folders, TBatchMode::Move, {{"/p/old", "/q/new"}}, "folders", "Move"},
       // A batch that did nothing still leaves a file.
       {TUndoType::Files, TBatchMode::Copy, {}, "files", "Copy"},
@@ -93,6 +110,7 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
     EXPECT_EQ(json["batchmode"], c.modeText);
     EXPECT_EQ(json["files"].size(), c.items.size());
     EXPECT_GT(ReadUndoFileDateTime(path), 0);
+    EXPECT_EQ(text, DumpOfUndoFile(list, GetStr(json, "datetime", "")));
 
     TUndoList loaded;
     loaded.Add("/stale", "/stale2");
@@ -106,6 +124,16 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
       EXPECT_EQ(loaded.GetItem(i).NewFileName, c.items[i].second);
     }
   }
+
+  // Bytes that are not UTF-8 are written, and so read back, as U+FFFD.
+  TUndoList list;
+  list.Add("/p/a\xFFz", "/p/cut\xC3");
+  list.SaveToFile(path);
+  const std::string text = ReadFileBytes(path);
+  EXPECT_EQ(text, DumpOfUndoFile(list, GetStr(ParseJson(text, path), "datetime", "")));
+  list.LoadFromFile(path);
+  EXPECT_EQ(list.GetItem(0).OldFileName, "/p/a\xEF\xBF\xBDz");
+  EXPECT_EQ(list.GetItem(0).NewFileName, "/p/cut\xEF\xBF\xBD");
 }
 
 TEST_F(Undo, LoadReadsModeAndTypeLeniently) {
@@ -223,13 +251,31 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
   EXPECT_EQ(journal.FileName(), folder_ + "1704164645.json");
   EXPECT_EQ(list.FileName, journal.FileName());
   const std::vector<std::pair<std::string, std::string>> ops = {
-      {"/p/a", "/q/a"}, {"/p/b \"}\n", "/q/b \"}\n"}, {"/p/Ünï", "/q/Ünï"}};
+      {"/p/a", "/q/a"}, {"/p/b \"}\n", "/q/b \"}\n"}, {"/p/Ünï", "/q/Ünï"}, {"/p/\\\x01\x7f", "/q/\t"}};
+  const auto withoutDate = [](std::string bytes) {
+    const std::size_t at = bytes.find("\"datetime\": \"");
+    return bytes.erase(at, 33);
+  };
+  // After N operations the file is the saved file of those N, cut before its closing.
+  const std::string saved = folder_ + "saved.json";
+  const auto expectSavedFileCut = [&](std::size_t n) {
+    TUndoList done;
+    done.UndoType = list.UndoType;
+    done.BatchMode = list.BatchMode;
+    for (std::size_t i = 0; i < n; ++i) done.Add(ops[i].first, ops[i].second);
+    done.SaveToFile(saved);
+    EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())) + (n == 0 ? "]\n}" : "\n  ]\n}"),
+              withoutDate(ReadFileBytes(saved)))
+        << n;
+  };
+  expectSavedFileCut(0);
   std::vector<std::size_t> sizes = {fs::file_size(journal.FileName())};
   for (const auto& [from, to] : ops) {
     journal.Add(from, to);
     sizes.push_back(fs::file_size(journal.FileName()));
+    expectSavedFileCut(sizes.size() - 1);
   }
-  EXPECT_EQ(journal.Written(), 3u);
+  EXPECT_EQ(journal.Written(), ops.size());
   const std::string text = ReadFileBytes(journal.FileName());
   EXPECT_GT(ReadUndoFileDateTime(journal.FileName()), 0);
 
@@ -255,12 +301,7 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
       << "a cut header is no undo list";
 
   journal.Complete();
-  const std::string saved = folder_ + "saved.json";
   list.SaveToFile(saved);
-  const auto withoutDate = [](std::string bytes) {
-    const std::size_t at = bytes.find("\"datetime\": \"");
-    return bytes.erase(at, 33);
-  };
   EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())), withoutDate(ReadFileBytes(saved)));
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
 #include "core/Errors.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -77,6 +81,64 @@ TEST(AtomicFile, LongNameStillFitsTheTemporaryName) {
   ASSERT_EQ(name.size(), 251u);
   WriteFileAtomic((dir / name).string(), "x");
   EXPECT_EQ(Entries(dir), std::vector<std::string>{name});
+}
+
+// Every piece is in the file as soon as it is appended; a failed append adds nothing.
+TEST(AtomicFile, AppendFileHoldsEveryPiece) {
+  const fs::path path = test::NewTempDir() / "journal";
+  TAppendFile file;
+  ASSERT_EQ(file.Create(path), 0);
+  EXPECT_EQ(file.Create(path), EEXIST);
+  ASSERT_EQ(file.Create(path.string() + "2"), 0);
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    const std::string piece = std::string(700 + i, static_cast<char>('a' + i % 26)) + "\n";
+    file.Append(piece);
+    expected += piece;
+    ASSERT_EQ(test::ReadFileBytes(path.string() + "2"), expected);
+  }
+  file.Append("");
+  file.Sync();
+
+  platform::testing::TInjectFaults faults;
+  faults.Append = EIO;
+  EXPECT_THROW(file.Append("lost"), Exception);
+  file.Append("end");
+  expected += "end";
+  file.Close();
+  EXPECT_EQ(test::ReadFileBytes(path.string() + "2"), expected);
+  EXPECT_EQ(test::ReadFileBytes(path), "");
+  EXPECT_THROW(file.Append("closed"), Exception);
+}
+
+// A piece that the file system takes only in part is cut off again: the file holds whole pieces only.
+TEST(AtomicFile, AppendThatTheFileSystemTakesInPartIsCutOff) {
+  const fs::path path = test::NewTempDir() / "journal";
+  TAppendFile file;
+  ASSERT_EQ(file.Create(path), 0);
+  file.Append("kept");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = (64 << 10) + 500;  // the limit falls inside a piece
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  std::string expected = "kept";
+  for (int i = 0; i < 100 && !failed; ++i) {
+    try {
+      file.Append(std::string(1000, 'x'));
+      expected += std::string(1000, 'x');
+    } catch (const Exception& e) {
+      failed = true;
+      EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(failed);
+  file.Close();
+  EXPECT_EQ(test::ReadFileBytes(path), expected);
 }
 
 TEST(AtomicFile, ReadWholeFile) {
