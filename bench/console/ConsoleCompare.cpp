@@ -358,8 +358,10 @@ int Main(int argc, char** argv) {
   std::fputs(table.c_str(), stdout);
   for (std::size_t i = 1; i < options.Sizes.size(); ++i) {
     const int small = options.Sizes[i - 1], large = options.Sizes[i];
-    std::printf("test run, %d vs %d files: %.2f for %.0fx the files\n", large, small,
-                testRuns[large].Qorvc / testRuns[small].Qorvc, double(large) / small);
+    // The floor's own growth tells how much of qorvc's is the file system's.
+    std::printf("test run, %d vs %d files: %.2f for %.0fx the files (the statx floor: %.2f)\n", large, small,
+                testRuns[large].Qorvc / testRuns[small].Qorvc, double(large) / small,
+                testRuns[large].Other / testRuns[small].Other);
   }
   std::printf("median of %d interleaved runs per cell, %ld cores\n", options.Runs, ::sysconf(_SC_NPROCESSORS_ONLN));
   CompareMetaData(compare, options.Runs);
