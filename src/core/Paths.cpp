@@ -66,7 +66,13 @@ bool IsAbsolutePath(std::string_view path) { return !path.empty() && path.front(
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty() || IsAbsolutePath(name)) return std::string(name);
-  return IncludeTrailingPathDelimiter(folder) + std::string(name);
+  // One allocation: folder listings join every name they hand on.
+  const bool slash = folder.back() == PathDelim;
+  std::string path;
+  path.reserve(folder.size() + (slash ? 0 : 1) + name.size());
+  path.append(folder);
+  if (!slash) path += PathDelim;
+  return path.append(name);
 }
 
 std::string ExpandFileName(std::string_view path) {

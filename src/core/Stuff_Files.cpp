@@ -60,12 +60,6 @@ class TEntries {
 
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
 
-// Folder (ending in "/") and name as one path, allocated once.
-std::string Joined(std::string_view folder, std::string_view name) {
-  std::string path;
-  path.reserve(folder.size() + name.size());
-  return path.append(folder).append(name);
-}
 
 // Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes, and
 // Seen(name) for every entry, hidden ones included.
@@ -181,12 +175,12 @@ void ListFilesIn(TFolderWalker& walker, const std::string& folder, bool isStart,
   const std::string prefix = IncludeTrailingPathDelimiter(folder);
   for (const TEntries::TEntry& entry : entries) {
     const std::string_view name = entries.Name(entry);
-    if (entry.Kind == TEntryKind::File && filter.Accepts(name)) result.push_back(Joined(prefix, name));
+    if (entry.Kind == TEntryKind::File && filter.Accepts(name)) result.push_back(JoinPath(prefix, name));
   }
   if (!recursive) return;
   for (const TEntries::TEntry& entry : entries) {
     if (entry.Kind == TEntryKind::Folder)
-      ListFilesIn(walker, Joined(prefix, entries.Name(entry)), false, true, filter, result);
+      ListFilesIn(walker, JoinPath(prefix, entries.Name(entry)), false, true, filter, result);
   }
 }
 
@@ -196,7 +190,7 @@ void ListSubFoldersIn(TFolderWalker& walker, const std::string& folder, bool isS
   const TEntries entries = walker.Enter(folder, isStart);
   for (const TEntries::TEntry& entry : entries) {
     if (entry.Kind == TEntryKind::File) continue;
-    std::string path = Joined(prefix, entries.Name(entry));
+    std::string path = JoinPath(prefix, entries.Name(entry));
     result.push_back(path);
     if (recursive && entry.Kind == TEntryKind::Folder) ListSubFoldersIn(walker, path, false, true, result);
   }
