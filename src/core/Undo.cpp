@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kUndoKeepDays = 30;
 // How long written operations of a running batch may wait for the disk.
-constexpr std::uint64_t kJournalSyncMs = 20;
+constexpr std::chrono::milliseconds kJournalSyncInterval{20};
 // What LoadJsonFile reads at most.
 constexpr std::size_t kMaxUndoFileBytes = 64u << 20;
 
@@ -183,12 +184,32 @@ TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
   try {
     file_.Append(text);
     file_.Sync();
-    syncedAt_ = TPlatformUtils::GetTickCount64();
   } catch (const Exception&) {
     file_.Close();
     DeletePath(list_.FileName);  // a file without its header would be no undo list
     list_.FileName.clear();
     throw;
+  }
+  syncer_ = std::jthread([this](std::stop_token stop) { SyncLoop(stop); });
+}
+
+// A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes to
+// the disk before the metadata that follows it (ext4's default), a rename on the disk has its entry there too, but
+// for the one in flight; the flush every few milliseconds bounds what other file systems can lose to a power cut.
+void TUndoJournal::SyncLoop(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, stop, kJournalSyncInterval, [&] { return stop.stop_requested(); })) {
+    if (!unsynced_ || !syncError_.empty()) continue;
+    unsynced_ = false;
+    lock.unlock();
+    std::string error;
+    try {
+      file_.Sync();
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    lock.lock();
+    syncError_ = std::move(error);
   }
 }
 
@@ -198,18 +219,14 @@ void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFil
   AppendUndoEntry(entry_, oldFileName, newFileName, written_ == 0);
   file_.Append(entry_);
   ++written_;
-  // A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes
-  // to the disk before the metadata that follows it (ext4's default), a rename on the disk has its entry there
-  // too, but for the one in flight; the flush every few milliseconds bounds what other file systems can lose to
-  // a power cut.
-  const std::uint64_t now = TPlatformUtils::GetTickCount64();
-  if (now - syncedAt_ >= kJournalSyncMs) {
-    file_.Sync();
-    syncedAt_ = now;
-  }
+  const std::scoped_lock lock(mutex_);
+  if (!syncError_.empty()) throw Exception(syncError_);
+  unsynced_ = true;
 }
 
 void TUndoJournal::Complete() {
+  syncer_.request_stop();
+  if (syncer_.joinable()) syncer_.join();
   list_.SaveToFile(list_.FileName);
   file_.Close();
 }

@@ -9,9 +9,13 @@
 // While a batch runs, its undo file is the same text cut after the last operation done (TUndoJournal); such a
 // file loads as the operations it lists.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -77,16 +81,16 @@ std::string MakeUndoFileName(TDateTime localNow = Now());
 
 // The undo file of a real batch, written while the batch runs, so that the record of what was done is never lost:
 // created before the first file operation, each operation appended and handed to the system before the next one
-// (a kill of the program loses none), put on the disk at least every few milliseconds, and at the end replaced at
-// once by the file that SaveToFile writes.
+// (a kill of the program loses none), put on the disk at least every few milliseconds by a thread of its own (no
+// operation waits for the disk), and at the end replaced at once by the file that SaveToFile writes.
 class TUndoJournal {
  public:
   // Creates a new undo file for List (whose UndoType and BatchMode it records) under MakeUndoFileName's rules and
   // sets List.FileName. Raises Exception when it cannot be created.
   explicit TUndoJournal(TUndoList& list, TDateTime localNow = Now());
 
-  // Adds the operation to the list, then to the file. Raises Exception when the file cannot take it; the list
-  // holds it anyway, and the file keeps what it held.
+  // Adds the operation to the list, then to the file. Raises Exception when the file cannot take it, or when it
+  // could not be put on the disk since the last Add; the list holds it anyway, and the file keeps what it held.
   void Add(const std::string& oldFileName, const std::string& newFileName);
   // Replaces the file by the complete undo file. Raises Exception when it cannot; the file then keeps the
   // operations that reached it.
@@ -97,11 +101,17 @@ class TUndoJournal {
   std::size_t Written() const { return written_; }
 
  private:
+  void SyncLoop(std::stop_token stop);
+
   TUndoList& list_;
   TAppendFile file_;
   std::size_t written_ = 0;
-  std::uint64_t syncedAt_ = 0;  // tick count of the last Sync
-  std::string entry_;           // the entry being added, kept for its buffer
+  std::string entry_;  // the entry being added, kept for its buffer
+  std::mutex mutex_;   // guards the two below
+  bool unsynced_ = false;
+  std::string syncError_;
+  std::condition_variable_any wake_;
+  std::jthread syncer_;  // last, so that it stops before the file goes
 };
 
 // One saved batch.
