@@ -331,14 +331,15 @@ std::string MakeUniqueFileName(const std::string& fileName) {
   }
 }
 
-TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath) {
+TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath,
+                              TKeptFolder* folders) {
   CheckBatchMode(mode);
   // The source's own folder exists; only another one may have to be made.
   const std::string folder = ParentFolder(newPath);
   if (folder != ParentFolder(oldPath)) {
     if (TFileOpResult made = ForceDirectories(folder); !made) return made;
   }
-  return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath);
+  return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath, folders);
 }
 
 bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath) {

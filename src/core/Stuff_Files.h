@@ -69,8 +69,9 @@ std::string MakeUniqueFileName(const std::string& fileName);
 
 // Renames or moves (never replacing anything) or copies (never overwriting, keeping the modification time) the
 // item at OldPath to NewPath, creating the missing folders of NewPath. A failure carries its message. A mode
-// other than the three raises Exception "Unknown batch mode (%d)".
-TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath);
+// other than the three raises Exception "Unknown batch mode (%d)". Folders: see MovePath.
+TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath,
+                              TKeptFolder* folders = nullptr);
 // Reverts DoFileOperation: moves NewPath back to OldPath, or deletes a copy, but only while its source OldPath
 // still holds a file (otherwise the copy is the only one left and False is the result).
 bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath);

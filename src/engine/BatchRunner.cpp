@@ -454,6 +454,7 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
     ++(IsStatusOK(item->ErrorCode()) ? SuccessCount : ErrorCount);
     DoItemDone(*item);
   }
+  folders_.Forget();
 }
 
 void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
@@ -486,7 +487,7 @@ void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path)
 
 void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
   if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
-  const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target);
+  const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target, &folders_);
   if (!result) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;

@@ -19,6 +19,7 @@
 
 #include "core/Stuff_Text.h"
 #include "engine/BatchMethod.h"
+#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -146,6 +147,8 @@ class TBatchRunner {
   std::string exifToolFailed_;
   // Why the undo file stopped taking operations in this run's final pass; no item is performed after that.
   std::string undoBroken_;
+  // The final pass renames most items within the folder of the item before.
+  TKeptFolder folders_;
 };
 
 }  // namespace qorv

@@ -78,9 +78,16 @@ const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
   return folded.c_str();
 }
 
-int Renameat2NoReplace(const std::string& from, const std::string& to) {
+// Through the kept folder when From and To share one.
+int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
   if (CaseFolded(to) != to) return EEXIST;
+  const std::size_t length = KeptFolderLength(from);
+  if (folders && length != std::string::npos && KeptFolderLength(to) == length &&
+      from.compare(0, length, to, 0, length) == 0) {
+    if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0)
+      return renameat2(at.Fd, at.Name, at.Fd, to.c_str() + length + 1, RENAME_NOREPLACE) == 0 ? 0 : errno;
+  }
   return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
@@ -233,10 +240,8 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
   return {};
 }
 
-}  // namespace
-
-TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath) {
-  int error = Renameat2NoReplace(oldPath, newPath);
+TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders) {
+  int error = Renameat2NoReplace(oldPath, newPath, folders);
   if (error == 0) return {};
   // What the source is matters only for the ways around a refused rename.
   struct stat source{};
@@ -270,6 +275,14 @@ TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath) {
   }
   if (error == EXDEV) return MoveAcrossFileSystems(oldPath, newPath, source);
   return MoveFailure(error, oldPath, newPath);
+}
+
+}  // namespace
+
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders) {
+  TFileOpResult result = Move(oldPath, newPath, folders);
+  if (result && folders) folders->ForgetUnder(oldPath);
+  return result;
 }
 
 TFileOpResult CopyFile(const std::string& source, const std::string& target) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/TextTable.h"
+#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -25,7 +26,8 @@ struct TFileOpResult {
 
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times, then the source removed); a folder may not.
-TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath);
+// With Folders, a rename within one folder goes through that folder kept open, and a folder moved is forgotten.
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr);
 
 // Copies the regular file Source (links followed) to the new file Target, keeping its permission bits and
 // modification time. Target must not exist; a failed copy leaves no partial file behind.

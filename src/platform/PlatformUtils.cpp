@@ -86,22 +86,10 @@ std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {
   return ReadPathInfoAt(AT_FDCWD, path.c_str());
 }
 
-TPathInfoReader::~TPathInfoReader() {
-  if (fd_ >= 0) close(fd_);
-}
-
 std::optional<TPathInfo> TPathInfoReader::Read(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  // A path without a folder, the root's entries and a path ending in "/" are looked at as they are.
-  if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return TPlatformUtils::ReadPathInfo(path);
-  const std::string_view folder = std::string_view(path).substr(0, slash);
-  if (folder != folder_) {
-    if (fd_ >= 0) close(fd_);
-    folder_ = folder;
-    fd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (fd_ < 0) return TPlatformUtils::ReadPathInfo(path);
-  return ReadPathInfoAt(fd_, path.c_str() + slash + 1);
+  const TKeptFolder::TAt at = folder_.At(path);
+  if (at.Fd < 0) return TPlatformUtils::ReadPathInfo(path);
+  return ReadPathInfoAt(at.Fd, at.Name);
 }
 
 bool TPlatformUtils::IsExcludedPath(const std::string& /*path*/) { return false; }

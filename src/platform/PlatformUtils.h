@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -52,20 +53,14 @@ class TPlatformUtils {
   static bool IsExcludedPath(const std::string& path);
 };
 
-// ReadPathInfo for many paths, most of them in few folders: the folder of the last path stays open and the next
-// path in it is looked at through it, so that the system walks each folder's path once, not once per file. Made
-// for one pass over paths: a folder renamed meanwhile is seen where it was when it was opened.
+// ReadPathInfo for many paths, most of them in few folders, each looked at through its kept folder. Made for one
+// pass over paths.
 class TPathInfoReader {
  public:
-  TPathInfoReader() = default;
-  TPathInfoReader(const TPathInfoReader&) = delete;
-  TPathInfoReader& operator=(const TPathInfoReader&) = delete;
-  ~TPathInfoReader();
   std::optional<TPathInfo> Read(const std::string& path);
 
  private:
-  std::string folder_;
-  int fd_ = -1;
+  TKeptFolder folder_;
 };
 
 }  // namespace qorv

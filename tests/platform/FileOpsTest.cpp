@@ -6,9 +6,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -204,6 +207,34 @@ TEST_F(FileOpsTest, MovesFilesFoldersAndLinksIntoANewFolder) {
   EXPECT_EQ(ReadFileBytes(P("new/sub/e/inner")), "inner");
   EXPECT_TRUE(fs::is_symlink(P("new/sub/link")));
   EXPECT_EQ(fs::read_symlink(P("new/sub/link")), "f.txt") << "a link is moved as a link";
+}
+
+// Renames through the folder of the one before give every result, and leave the tree, that renames by path do,
+// also after the kept folder itself or a folder above it was moved elsewhere.
+TEST_F(FileOpsTest, RenamesThroughAKeptFolderAsByPath) {
+  const std::pair<const char*, const char*> moves[] = {
+      {"a/one", "a/uno"},         {"a/two", "a/dos"},         {"a/uno", "a/dos"},      {"a/dos", "b/dos"},
+      {"a/three", "a/tres"},      {"a", "b/c"},               {"a/tres", "a/three"},   {"b/c/tres", "b/c/three"},
+      {"p/q/x", "p/q/y"},         {"p", "b/p"},               {"p/q/y", "p/q/z"},      {"b/p/q/y", "b/p/q/z"},
+      {"b/p/q/", "b/s"},          {"b/p/q/z", "b/p/q/zz"},    {"b/s/z", "b/s/zz"},     {"missing/x", "missing/y"}};
+  std::vector<int> errors[2];
+  std::vector<std::string> trees[2];
+  for (const int kept : {0, 1}) {
+    const fs::path root = dir_ / (kept ? "kept" : "paths");
+    for (const char* file : {"a/one", "a/two", "a/three", "b/keep", "p/q/x"}) WriteFileBytes(root / file, file);
+    TKeptFolder folders;
+    for (const auto& [from, to] : moves) {
+      const std::string source = (root / from).string();
+      errors[kept].push_back(MovePath(source, (root / to).string(), kept ? &folders : nullptr).Error);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      trees[kept].push_back(entry.path().lexically_relative(root).string());
+    std::sort(trees[kept].begin(), trees[kept].end());
+  }
+  EXPECT_EQ(errors[1], errors[0]);
+  EXPECT_EQ(trees[1], trees[0]);
+  EXPECT_EQ(errors[0][2], EEXIST);
+  EXPECT_EQ(errors[0][6], ENOENT) << "gone with its folder";
 }
 
 TEST_F(FileOpsTest, FallsBackToLinkAndUnlinkWhereNoReplaceIsRefused) {
