@@ -177,10 +177,9 @@ void TBatchList::LeaveGroup(TRenInfo& item) {
 }
 
 std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts,
-                                              TPathInfoReader& reader) {
-  // One look at the disk tells whether something is there and gives the item's file facts; a link that leads
+                                              const std::optional<TPathInfo>& info) {
+  // One look at the disk told whether something is there and gave the item's file facts; a link that leads
   // nowhere is still there to be renamed.
-  const std::optional<TPathInfo> info = reader.Read(path);
   // A path that leads nowhere would only fail in the batch.
   if (!info && !PathExists(path)) {
     throw EInvalidFileNameException(
@@ -192,8 +191,7 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, b
 }
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  TPathInfoReader reader;
-  auto item = NewItem(path, isFolder, true, reader);
+  auto item = NewItem(path, isFolder, true, TPlatformUtils::ReadPathInfo(path));
   if (AnalyseMetaData) item->ReadMetaData();
   return Add(std::move(item));
 }
@@ -213,16 +211,21 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
-  TPathInfoReader reader;
+  // In blocks, so that the answers of the disk wait for their items in bounded room.
+  constexpr std::size_t kBlock = 16384;
   try {
-    for (std::string& path : paths) {
-      try {
-        // The group's slot arrives while the disk is asked about the path.
-        const std::uint64_t hash = GroupHash(path);
-        groups_.Prefetch(hash);
-        Append(NewItem(std::move(path), areFolders, withFileFacts, reader), hash);
-      } catch (const EInvalidFileNameException& e) {
-        if (onSkipped) onSkipped(e);
+    for (std::size_t start = 0; start < paths.size(); start += kBlock) {
+      const std::span<std::string> block(paths.data() + start, std::min(kBlock, paths.size() - start));
+      const std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(block);
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        try {
+          // The group's slot arrives while the item is made.
+          const std::uint64_t hash = GroupHash(block[i]);
+          groups_.Prefetch(hash);
+          Append(NewItem(std::move(block[i]), areFolders, withFileFacts, infos[i]), hash);
+        } catch (const EInvalidFileNameException& e) {
+          if (onSkipped) onSkipped(e);
+        }
       }
     }
   } catch (...) {

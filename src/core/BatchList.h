@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -210,7 +211,8 @@ class TBatchList {
  private:
   // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
   // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
-  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts, TPathInfoReader& reader);
+  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts,
+                                    const std::optional<TPathInfo>& info);
   // Takes the paths over into the items.
   int AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped, bool withFileFacts);
   // The item into its group and at the end of the list, unannounced.

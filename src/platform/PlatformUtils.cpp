@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "core/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -20,17 +24,47 @@ TDateTime StatxTimeToDateTime(const statx_timestamp& t) {
   return TPlatformUtils::FileTimeToDateTime(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)}, true);
 }
 
-// What ReadPathInfo tells of Name, relative to the open folder Fd (or the working folder).
-std::optional<TPathInfo> ReadPathInfoAt(int fd, const char* name) {
+// What the system answers of one path, before its times are turned into local ones.
+struct TRawPathInfo {
+  bool Found = false;
+  bool IsFolder = false;
+  bool HasBirth = false;
+  std::uint64_t Size = 0;
+  statx_timestamp Modified{}, Accessed{}, Created{};
+};
+
+// Name relative to the open folder Fd (or the working folder).
+TRawPathInfo StatAt(int fd, const char* name) {
   struct statx st{};
-  if (statx(fd, name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return std::nullopt;
+  TRawPathInfo raw;
+  if (statx(fd, name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return raw;
+  raw.Found = true;
+  raw.IsFolder = S_ISDIR(st.stx_mode);
+  raw.HasBirth = (st.stx_mask & STATX_BTIME) != 0;
+  raw.Size = st.stx_size;
+  raw.Modified = st.stx_mtime;
+  raw.Accessed = st.stx_atime;
+  raw.Created = st.stx_btime;
+  return raw;
+}
+
+std::optional<TPathInfo> ToPathInfo(const TRawPathInfo& raw) {
+  if (!raw.Found) return std::nullopt;
   TPathInfo info;
-  info.IsFolder = S_ISDIR(st.stx_mode);
-  if (!info.IsFolder) info.Size = st.stx_size;
-  info.Modified = StatxTimeToDateTime(st.stx_mtime);
-  info.Accessed = StatxTimeToDateTime(st.stx_atime);
-  info.Created = (st.stx_mask & STATX_BTIME) ? StatxTimeToDateTime(st.stx_btime) : info.Modified;
+  info.IsFolder = raw.IsFolder;
+  if (!info.IsFolder) info.Size = raw.Size;
+  info.Modified = StatxTimeToDateTime(raw.Modified);
+  info.Accessed = StatxTimeToDateTime(raw.Accessed);
+  info.Created = raw.HasBirth ? StatxTimeToDateTime(raw.Created) : info.Modified;
   return info;
+}
+
+void StatAll(std::span<const std::string> paths, TRawPathInfo* out) {
+  TKeptFolder folder;
+  for (const std::string& path : paths) {
+    const TKeptFolder::TAt at = folder.At(path);
+    *out++ = at.Fd < 0 ? StatAt(AT_FDCWD, path.c_str()) : StatAt(at.Fd, at.Name);
+  }
 }
 
 }  // namespace
@@ -83,13 +117,32 @@ void TPlatformUtils::SetFileTimes(const std::string& fileName, std::optional<TDa
 }
 
 std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {
-  return ReadPathInfoAt(AT_FDCWD, path.c_str());
+  return ToPathInfo(StatAt(AT_FDCWD, path.c_str()));
 }
 
-std::optional<TPathInfo> TPathInfoReader::Read(const std::string& path) {
-  const TKeptFolder::TAt at = folder_.At(path);
-  if (at.Fd < 0) return TPlatformUtils::ReadPathInfo(path);
-  return ReadPathInfoAt(at.Fd, at.Name);
+std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths) {
+  constexpr std::size_t kMostThreads = 4, kLeastShare = 2048;
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / kLeastShare), 1, kMostThreads);
+  const std::size_t share = (paths.size() + threads - 1) / threads;
+  std::vector<TRawPathInfo> raw(paths.size());
+  {
+    std::vector<std::jthread> helpers;
+    std::size_t begin = share;  // the first share is this thread's
+    try {
+      for (; begin < paths.size(); begin += share)
+        helpers.emplace_back(StatAll, paths.subspan(begin, std::min(share, paths.size() - begin)), &raw[begin]);
+    } catch (const std::system_error&) {
+      // No further thread to be had: this one reads the rest as well.
+      StatAll(paths.subspan(begin), raw.data() + begin);
+    }
+    StatAll(paths.first(std::min(share, paths.size())), raw.data());
+  }
+  // Local times come from one zone table behind one lock: turned here, not on the threads.
+  std::vector<std::optional<TPathInfo>> infos;
+  infos.reserve(raw.size());
+  for (const TRawPathInfo& one : raw) infos.push_back(ToPathInfo(one));
+  return infos;
 }
 
 bool TPlatformUtils::IsExcludedPath(const std::string& /*path*/) { return false; }

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/DateTime.h"
-#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -53,14 +54,8 @@ class TPlatformUtils {
   static bool IsExcludedPath(const std::string& path);
 };
 
-// ReadPathInfo for many paths, most of them in few folders, each looked at through its kept folder. Made for one
-// pass over paths.
-class TPathInfoReader {
- public:
-  std::optional<TPathInfo> Read(const std::string& path);
-
- private:
-  TKeptFolder folder_;
-};
+// ReadPathInfo for many paths, in their order. Paths in one folder are looked at through the folder kept open;
+// many paths are shared out to a few threads, as each answer waits on the system's lookups, which run side by side.
+std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths);
 
 }  // namespace qorv

@@ -92,7 +92,8 @@ TEST(PlatformUtilsTest, SetFileTimesWritesAccessedAndModifiedOfFilesAndFolders) 
 
 // The reader that keeps the last folder open answers as ReadPathInfo does, whatever the order of the folders,
 // for folders it cannot open, links and paths it leaves to ReadPathInfo.
-TEST(PlatformUtilsTest, PathInfoReaderAnswersAsReadPathInfo) {
+// Also when shared out to threads: enough paths for more than one, all answers in the order of the paths.
+TEST(PlatformUtilsTest, ReadPathInfosAnswersAsReadPathInfo) {
   const fs::path dir = test::NewTempDir("reader");
   test::WriteFileBytes(dir / "a" / "one.txt", "1");
   test::WriteFileBytes(dir / "a" / "two.txt", "22");
@@ -104,14 +105,21 @@ TEST(PlatformUtilsTest, PathInfoReaderAnswersAsReadPathInfo) {
     return a->IsFolder == b->IsFolder && a->Size == b->Size && a->Created == b->Created &&
            a->Modified == b->Modified && a->Accessed == b->Accessed;
   };
-  TPathInfoReader reader;
-  for (const fs::path& path : {dir / "a" / "one.txt", dir / "a" / "two.txt", dir / "b" / "three.txt",
-                               dir / "a" / "missing", dir / "a" / "dangling", dir / "link" / "two.txt", dir / "a",
-                               dir / "b" / "three.txt" / "x", dir / "none" / "x", dir / "a" / "one.txt"}) {
-    EXPECT_TRUE(same(reader.Read(path.string()), TPlatformUtils::ReadPathInfo(path.string()))) << path;
+  const std::vector<std::string> some = {
+      (dir / "a" / "one.txt").string(),     (dir / "a" / "two.txt").string(),  (dir / "b" / "three.txt").string(),
+      (dir / "a" / "missing").string(),     (dir / "a" / "dangling").string(), (dir / "link" / "two.txt").string(),
+      (dir / "a").string(),                 (dir / "b" / "three.txt" / "x").string(),
+      (dir / "none" / "x").string(),        (dir / "a" / "one.txt").string(),  (dir / "a").string() + "/",
+      "/",                                  "/tmp",                            "x"};
+  for (const std::size_t rounds : {std::size_t{1}, std::size_t{1000}}) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < rounds; ++i) paths.insert(paths.end(), some.begin(), some.end());
+    const std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
+    ASSERT_EQ(infos.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      ASSERT_TRUE(same(infos[i], TPlatformUtils::ReadPathInfo(paths[i]))) << i << " " << paths[i];
   }
-  for (const std::string path : {(dir / "a").string() + "/", std::string("/"), std::string("/tmp"), std::string("x")})
-    EXPECT_TRUE(same(reader.Read(path), TPlatformUtils::ReadPathInfo(path))) << path;
+  EXPECT_TRUE(ReadPathInfos({}).empty());
 }
 
 TEST(PlatformUtilsTest, SetFileTimesFailureRaisesCouldNotChangeTimestamp) {
