@@ -227,6 +227,16 @@ void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFil
 void TUndoJournal::Complete() {
   syncer_.request_stop();
   if (syncer_.joinable()) syncer_.join();
+  // A file that took every operation lacks only its close; any other is written anew from the list.
+  if (written_ == list_.GetCount() && syncError_.empty()) {
+    try {
+      file_.Append(written_ == 0 ? kNoFilesClose : kFilesClose);
+      file_.Sync();
+      file_.Close();
+      return;
+    } catch (const Exception&) {
+    }
+  }
   list_.SaveToFile(list_.FileName);
   file_.Close();
 }

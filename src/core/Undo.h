@@ -82,7 +82,8 @@ std::string MakeUndoFileName(TDateTime localNow = Now());
 // The undo file of a real batch, written while the batch runs, so that the record of what was done is never lost:
 // created before the first file operation, each operation appended and handed to the system before the next one
 // (a kill of the program loses none), put on the disk at least every few milliseconds by a thread of its own (no
-// operation waits for the disk), and at the end replaced at once by the file that SaveToFile writes.
+// operation waits for the disk), and at the end closed: then it is the file that SaveToFile writes, but for its
+// "datetime", which tells when the batch started.
 class TUndoJournal {
  public:
   // Creates a new undo file for List (whose UndoType and BatchMode it records) under MakeUndoFileName's rules and
@@ -92,8 +93,8 @@ class TUndoJournal {
   // Adds the operation to the list, then to the file. Raises Exception when the file cannot take it, or when it
   // could not be put on the disk since the last Add; the list holds it anyway, and the file keeps what it held.
   void Add(const std::string& oldFileName, const std::string& newFileName);
-  // Replaces the file by the complete undo file. Raises Exception when it cannot; the file then keeps the
-  // operations that reached it.
+  // Makes the file the complete undo file: closes it, or replaces it at once when it missed an operation.
+  // Raises Exception when it cannot; the file then keeps the operations that reached it.
   void Complete();
 
   const std::string& FileName() const { return list_.FileName; }
