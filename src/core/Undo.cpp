@@ -13,7 +13,6 @@
 #include "core/Stuff_Dates.h"
 #include "core/Stuff_Files.h"
 #include "platform/FileOps.h"
-#include "platform/PlatformUtils.h"
 #include "platform/SystemError.h"
 
 namespace qorv {
@@ -184,13 +183,13 @@ TUndoJournal::TUndoJournal(TUndoList& list, TDateTime localNow) : list_(list) {
   try {
     file_.Append(text);
     file_.Sync();
-  } catch (const Exception&) {
+    syncer_ = std::jthread([this](std::stop_token stop) { SyncLoop(stop); });
+  } catch (...) {
     file_.Close();
     DeletePath(list_.FileName);  // a file without its header would be no undo list
     list_.FileName.clear();
     throw;
   }
-  syncer_ = std::jthread([this](std::stop_token stop) { SyncLoop(stop); });
 }
 
 // A disk flush per operation would cost milliseconds each, where a rename takes microseconds. Where data goes to

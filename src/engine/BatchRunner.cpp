@@ -440,6 +440,7 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
 void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
   undoBroken_.clear();
+  folders_.Forget();  // an earlier pass that ended early may have kept one
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
     if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Paths.h"
+#include "platform/KeptFolder.h"
 #include "platform/SystemError.h"
 #include "core/Utf8.h"
 
@@ -78,15 +79,18 @@ const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
   return folded.c_str();
 }
 
-// Through the kept folder when From and To share one.
-int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders) {
+// Through the kept folder when From and To share one; ThroughKept tells whether it was done so.
+int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders, bool& throughKept) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
   if (CaseFolded(to) != to) return EEXIST;
   const std::size_t length = KeptFolderLength(from);
   if (folders && length != std::string::npos && KeptFolderLength(to) == length &&
       from.compare(0, length, to, 0, length) == 0) {
-    if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0)
-      return renameat2(at.Fd, at.Name, at.Fd, to.c_str() + length + 1, RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0) {
+      if (renameat2(at.Fd, at.Name, at.Fd, to.c_str() + length + 1, RENAME_NOREPLACE) != 0) return errno;
+      throughKept = true;
+      return 0;
+    }
   }
   return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
@@ -240,8 +244,9 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
   return {};
 }
 
-TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders) {
-  int error = Renameat2NoReplace(oldPath, newPath, folders);
+TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
+                   bool& throughKept) {
+  int error = Renameat2NoReplace(oldPath, newPath, folders, throughKept);
   if (error == 0) return {};
   // What the source is matters only for the ways around a refused rename.
   struct stat source{};
@@ -280,8 +285,10 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
 }  // namespace
 
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders) {
-  TFileOpResult result = Move(oldPath, newPath, folders);
-  if (result && folders) folders->ForgetUnder(oldPath);
+  bool throughKept = false;
+  TFileOpResult result = Move(oldPath, newPath, folders, throughKept);
+  // A move within the kept folder leaves it what it is; one by path may have moved it, under any spelling.
+  if (result && folders && !throughKept) folders->Forget();
   return result;
 }
 

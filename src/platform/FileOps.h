@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/TextTable.h"
-#include "platform/KeptFolder.h"
 
 namespace qorv {
+
+class TKeptFolder;
 
 struct TFileOpResult {
   bool Ok = true;
@@ -26,7 +27,7 @@ struct TFileOpResult {
 
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times, then the source removed); a folder may not.
-// With Folders, a rename within one folder goes through that folder kept open, and a folder moved is forgotten.
+// With Folders, a rename within one folder goes through that folder kept open; any other move forgets it.
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr);
 
 // Copies the regular file Source (links followed) to the new file Target, keeping its permission bits and

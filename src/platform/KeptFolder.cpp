@@ -24,12 +24,6 @@ TKeptFolder::TAt TKeptFolder::At(const std::string& path) {
   return {fd_, path.c_str() + length + 1};
 }
 
-void TKeptFolder::ForgetUnder(std::string_view path) {
-  if (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
-  if (fd_ >= 0 && folder_.starts_with(path) && (folder_.size() == path.size() || folder_[path.size()] == '/'))
-    Forget();
-}
-
 void TKeptFolder::Forget() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

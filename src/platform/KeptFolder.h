@@ -1,7 +1,7 @@
 #pragma once
 // Many paths, most of them in few folders, reached through the folder of the last one, kept open: the system
 // walks each folder's path once, not once per file. A folder renamed by someone else meanwhile is seen where it
-// was when it was opened; the owner forgets a folder that it renames itself.
+// was when it was opened; the owner forgets the folder whenever it may have moved it itself.
 
 #include <string>
 #include <string_view>
@@ -23,8 +23,6 @@ class TKeptFolder {
   };
   TAt At(const std::string& path);
 
-  // Closes the folder when Path is it or lies above it: the folder's path may mean another folder now.
-  void ForgetUnder(std::string_view path);
   void Forget();
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -303,6 +304,20 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
   journal.Complete();
   list.SaveToFile(saved);
   EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())), withoutDate(ReadFileBytes(saved)));
+}
+
+// Appends while the file is put on the disk meanwhile, then completed or dropped while it may be flushing.
+TEST_F(Undo, JournalAddsWhileItsFileIsFlushed) {
+  for (const bool complete : {true, false}) {
+    TUndoList list;
+    TUndoJournal journal(list);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
+    while (std::chrono::steady_clock::now() < until) journal.Add("/a", "/b");
+    if (complete) journal.Complete();
+    TUndoList loaded;
+    loaded.LoadFromFile(journal.FileName());
+    EXPECT_EQ(loaded.GetCount(), journal.Written());
+  }
 }
 
 TEST_F(Undo, JournalThatCannotBeWritten) {

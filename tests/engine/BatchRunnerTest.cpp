@@ -832,6 +832,25 @@ TEST_F(BatchRunner, ExceptionInFinalPassStillSavesUndo) {
   EXPECT_EQ(Content("x.txt"), "a.txt");
 }
 
+// A run that ended with an exception must not rename through a folder it kept: by the next run its path may
+// name another folder.
+TEST_F(BatchRunner, NextRunAfterAnExceptionRenamesInTheFolderItsPathNames) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  runner_.onItemDone = [](TRenInfo&) { throw Exception("stop"); };
+  EXPECT_THROW(runner_.Run(false), Exception);
+  runner_.onItemDone = nullptr;
+  const fs::path old = dir_.string() + "-old";
+  fs::rename(dir_, old);
+  list_.Clear();
+  AddFile("b.txt");
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+  EXPECT_EQ(Content("y.txt"), "b.txt");
+  EXPECT_TRUE(fs::exists(old / "b.txt")) << "the folder that was moved away is left alone";
+}
+
 TEST_F(BatchRunner, FolderToAnotherFileSystem) {
   struct stat tmp{};
   struct stat shm{};

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/KeptFolder.h"
 #include "support/TestSupport.h"
 
 namespace qorv {
@@ -235,6 +236,41 @@ TEST_F(FileOpsTest, RenamesThroughAKeptFolderAsByPath) {
   EXPECT_EQ(trees[1], trees[0]);
   EXPECT_EQ(errors[0][2], EEXIST);
   EXPECT_EQ(errors[0][6], ENOENT) << "gone with its folder";
+}
+
+// A folder moved elsewhere may be the kept folder under another spelling: the target of a link the kept path goes
+// through, or the kept path with "//" or "." in it. A rename in it afterwards must fail as it does by path.
+TEST_F(FileOpsTest, KeptFolderMovedUnderAnotherSpellingIsNotUsed) {
+  struct Case {
+    const char* name;
+    const char* movedFolder;  // moved to "elsewhere/gone" after the first rename in "link/"
+  };
+  const Case cases[] = {{"link", "real"}, {"double slash", "link//"}, {"dot", "./link"}};
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> errors[2];
+    for (const int kept : {0, 1}) {
+      const fs::path root = dir_ / c.name / (kept ? "kept" : "paths");
+      // "link" is a link to the folder "real" in the first case, the folder itself in the others.
+      const bool viaLink = std::string(c.name) == "link";
+      const fs::path folder = root / (viaLink ? "real" : "link");
+      WriteFileBytes(folder / "x", "x");
+      WriteFileBytes(folder / "y", "y");
+      if (viaLink) fs::create_directory_symlink("real", root / "link");
+      fs::create_directory(root / "elsewhere");
+      TKeptFolder folders;
+      const auto move = [&](const std::string& from, const std::string& to) {
+        const std::string base = root.string() + "/";
+        errors[kept].push_back(MovePath(base + from, base + to, kept ? &folders : nullptr).Error);
+      };
+      move("link/x", "link/x2");
+      move(c.movedFolder, "elsewhere/gone");
+      move("link/y", "link/y2");
+    }
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(errors[0].back(), ENOENT);
+  }
 }
 
 TEST_F(FileOpsTest, FallsBackToLinkAndUnlinkWhereNoReplaceIsRefused) {

@@ -90,9 +90,9 @@ TEST(PlatformUtilsTest, SetFileTimesWritesAccessedAndModifiedOfFilesAndFolders) 
   EXPECT_FALSE(TPlatformUtils::ReadPathInfo((dir / "missing").string()));
 }
 
-// The reader that keeps the last folder open answers as ReadPathInfo does, whatever the order of the folders,
-// for folders it cannot open, links and paths it leaves to ReadPathInfo.
-// Also when shared out to threads: enough paths for more than one, all answers in the order of the paths.
+// Paths asked about together are answered as ReadPathInfo answers each, whatever the order of their folders, for
+// folders that cannot be opened, links and paths without a folder to keep, also when shared out to threads (the
+// second round); in the order of the paths. Only paths whose times nothing else changes meanwhile.
 TEST(PlatformUtilsTest, ReadPathInfosAnswersAsReadPathInfo) {
   const fs::path dir = test::NewTempDir("reader");
   test::WriteFileBytes(dir / "a" / "one.txt", "1");
@@ -110,7 +110,7 @@ TEST(PlatformUtilsTest, ReadPathInfosAnswersAsReadPathInfo) {
       (dir / "a" / "missing").string(),     (dir / "a" / "dangling").string(), (dir / "link" / "two.txt").string(),
       (dir / "a").string(),                 (dir / "b" / "three.txt" / "x").string(),
       (dir / "none" / "x").string(),        (dir / "a" / "one.txt").string(),  (dir / "a").string() + "/",
-      "/",                                  "/tmp",                            "x"};
+      "/",                                  dir.string(),                      "x"};
   for (const std::size_t rounds : {std::size_t{1}, std::size_t{1000}}) {
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < rounds; ++i) paths.insert(paths.end(), some.begin(), some.end());
