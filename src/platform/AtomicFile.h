@@ -14,7 +14,8 @@ namespace qorv {
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // A new file that only grows. An append is with the system when Append returns, so that a kill or crash of the
-// program leaves every appended piece whole; Sync puts them on the disk.
+// program leaves every appended piece whole; Sync puts them on the disk. Sync may run on another thread while
+// Append runs; Create and Close may not.
 class TAppendFile {
  public:
   TAppendFile() = default;
