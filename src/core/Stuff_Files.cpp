@@ -60,7 +60,6 @@ class TEntries {
 
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
 
-
 // Calls Visit(name, kind) for each visible entry of the open folder Fd, which this takes over and closes, and
 // Seen(name) for every entry, hidden ones included.
 template <class Visit, class Seen = void (*)(const char*)>
