@@ -112,7 +112,7 @@ void TPairGroupIndex::Place(const TSlot& slot) {
 void TPairGroupIndex::Grow(std::size_t atLeast) {
   std::size_t size = 16;
   while (size < atLeast) size *= 2;
-  std::vector<TSlot> old(size);
+  std::vector<TSlot, TTableAllocator<TSlot>> old(size);
   old.swap(slots_);
   for (const TSlot& slot : old)
     if (slot.Ref != 0) Place(slot);

@@ -18,6 +18,7 @@
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Files.h"
+#include "core/TableMemory.h"
 
 namespace qorv {
 
@@ -131,7 +132,7 @@ class TPairGroupIndex {
   void Place(const TSlot& slot);
   void Grow(std::size_t atLeast);
 
-  std::vector<TSlot> slots_;
+  std::vector<TSlot, TTableAllocator<TSlot>> slots_;
   std::size_t count_ = 0;
 };
 

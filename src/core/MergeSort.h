@@ -15,6 +15,25 @@ namespace qorv {
 
 namespace merge_sort_detail {
 
+// One bottom-up pass over [Lo, End) of From into To: runs of Width merged pairwise.
+template <typename T, typename InOrder>
+void MergePass(const std::vector<T>& from, std::vector<T>& to, std::size_t lo, std::size_t end, std::size_t width,
+               InOrder& inOrder) {
+  for (; lo < end; lo += 2 * width) {
+    std::size_t mid = std::min(lo + width, end), hi = std::min(lo + 2 * width, end);
+    std::size_t i = lo, j = mid, k = lo;
+    if (mid == hi || inOrder(from[mid - 1], from[mid])) {
+      // Already in order (or nothing to merge with): copy as it stands.
+      while (k < hi) to[k++] = from[i++];
+      continue;
+    }
+    // Equal keys take the left element first: that keeps the sort stable.
+    while (i < mid && j < hi) to[k++] = inOrder(from[i], from[j]) ? from[i++] : from[j++];
+    while (i < mid) to[k++] = from[i++];
+    while (j < hi) to[k++] = from[j++];
+  }
+}
+
 // Bottom-up merge passes over Order, with Merged as the second buffer; the result ends in Order.
 template <typename T, typename InOrder>
 void MergePasses(std::vector<T>& order, std::vector<T>& merged, InOrder inOrder) {
@@ -23,20 +42,24 @@ void MergePasses(std::vector<T>& order, std::vector<T>& merged, InOrder inOrder)
   std::size_t sorted = 1;
   while (sorted < n && inOrder(order[sorted - 1], order[sorted])) ++sorted;
   if (sorted == n) return;
-  for (std::size_t width = 1; width < n; width *= 2) {
-    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-      std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      std::size_t i = lo, j = mid, k = lo;
-      if (mid == hi || inOrder(order[mid - 1], order[mid])) {
-        // Already in order (or nothing to merge with): copy as it stands.
-        while (k < hi) merged[k++] = order[i++];
-        continue;
+  // The passes narrower than a block merge only within it, so they run block by block while the block stays in
+  // the cache; the merges, and so the result, are those of whole passes.
+  // Two passes at a time bring each block back to Order, hence a power of 4.
+  constexpr std::size_t kBlock = 4096;
+  static_assert((kBlock & (kBlock - 1)) == 0 && (kBlock & 0x5555555555555555ull) != 0);
+  std::size_t width = 1;
+  if (n > kBlock) {
+    for (std::size_t lo = 0; lo < n; lo += kBlock) {
+      const std::size_t end = std::min(lo + kBlock, n);
+      for (std::size_t w = 1; w < kBlock; w *= 4) {
+        MergePass(order, merged, lo, end, w, inOrder);
+        MergePass(merged, order, lo, end, 2 * w, inOrder);
       }
-      // Equal keys take the left element first: that keeps the sort stable.
-      while (i < mid && j < hi) merged[k++] = inOrder(order[i], order[j]) ? order[i++] : order[j++];
-      while (i < mid) merged[k++] = order[i++];
-      while (j < hi) merged[k++] = order[j++];
     }
+    width = kBlock;
+  }
+  for (; width < n; width *= 2) {
+    MergePass(order, merged, 0, n, width, inOrder);
     order.swap(merged);
   }
 }

@@ -42,15 +42,30 @@ class TEntries {
   std::string_view Name(const TEntry& entry) const { return std::string_view(names_).substr(entry.Start, entry.Size); }
   std::vector<TEntry>::const_iterator begin() const { return list_.begin(); }
   std::vector<TEntry>::const_iterator end() const { return list_.end(); }
-  // Natural order.
+  // Natural order, the names' block too: a large folder is then read in order by whoever walks the entries.
   void Sort() {
     std::vector<std::string_view> names;
     names.reserve(list_.size());
     for (const TEntry& entry : list_) names.push_back(Name(entry));
+    const std::vector<std::size_t> order = NaturalOrder(names);
     std::vector<TEntry> sorted;
     sorted.reserve(list_.size());
-    for (const std::size_t index : NaturalOrder(names)) sorted.push_back(list_[index]);
+    std::string block;
+    block.reserve(names_.size());
+    // The entries and names lie scattered in the old lists: ask for them ahead of their turn, the entries first.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i + 2 * kAhead < order.size()) {
+        __builtin_prefetch(&names[order[i + 2 * kAhead]]);
+        __builtin_prefetch(&list_[order[i + 2 * kAhead]]);
+      }
+      if (i + kAhead < order.size()) __builtin_prefetch(names[order[i + kAhead]].data());
+      const TEntry& entry = list_[order[i]];
+      sorted.push_back({block.size(), entry.Size, entry.Kind});
+      block += names[order[i]];
+    }
     list_ = std::move(sorted);
+    names_ = std::move(block);
   }
 
  private:

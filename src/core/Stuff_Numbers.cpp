@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/Errors.h"
@@ -170,12 +171,13 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
 std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts, bool descending) {
   // What NaturalCompareText's first step sees: the text before the first digit, numbered so that equal texts get
   // one number, and the number after it (-1 when there is none or it is too large).
+  // Small, so that the sort moves little memory: the text is found by its position.
   struct TKey {
-    std::string_view Text;
-    std::uint32_t Prefix;
     std::int64_t Number;
-    std::size_t Index;
+    std::uint32_t Prefix;
+    std::uint32_t Index;
   };
+  if (texts.size() > UINT32_MAX) throw std::length_error("Too many texts to sort");
   std::vector<TKey> keys;
   keys.reserve(texts.size());
   std::unordered_map<std::string_view, std::uint32_t> prefixes;
@@ -192,15 +194,16 @@ std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts
     }
     std::size_t end = digit;
     while (end < text.size() && IsDigit(text[end])) ++end;
-    keys.push_back({text, lastId, digit < text.size() ? DigitRunValue(text.substr(digit, end - digit)) : -1, i});
+    keys.push_back({digit < text.size() ? DigitRunValue(text.substr(digit, end - digit)) : -1, lastId,
+                    static_cast<std::uint32_t>(i)});
   }
-  MergeSort(keys.begin(), keys.end(), [descending](const TKey& a, const TKey& b) {
+  MergeSort(keys.begin(), keys.end(), [&texts, descending](const TKey& a, const TKey& b) {
     int r;
     // Equal texts before two numbers that both fit: NaturalCompareText decides by these numbers.
     if (a.Prefix == b.Prefix && a.Number >= 0 && b.Number >= 0 && a.Number != b.Number) {
       r = a.Number < b.Number ? -1 : 1;
     } else {
-      r = NaturalCompareText(a.Text, b.Text);
+      r = NaturalCompareText(texts[a.Index], texts[b.Index]);
       r = (r > 0) - (r < 0);
     }
     return descending ? -r : r;

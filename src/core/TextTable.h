@@ -5,11 +5,14 @@
 // them apart. Lists of 100 000 items and more use these.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/TableMemory.h"
 
 namespace qorv {
 
@@ -34,6 +37,7 @@ class TTextTable {
   // order of adding.
   template <class Match>
   std::size_t FindIndex(std::uint64_t hash, Match match) {
+    PlacePending();
     if (slots_.empty()) return Count();
     const std::uint32_t tag = Tag(hash);
     for (std::size_t at = tag & Mask(); slots_[at] != 0; at = (at + 1) & Mask()) {
@@ -56,7 +60,21 @@ class TTextTable {
     entries_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()),
                         std::move(value)});
     text_ += text;
-    Place((std::uint64_t{Tag(hash)} << 32) | entries_.size());
+    // A large table's slots lie far apart in memory: a run of adds places each slot some adds after asking for
+    // its memory, in the order of adding.
+    const std::uint64_t slot = (std::uint64_t{Tag(hash)} << 32) | entries_.size();
+    Prefetch(hash);
+    if (pendingCount_ < kPending) {
+      pending_[(pendingStart_ + pendingCount_++) % kPending] = slot;
+      return;
+    }
+    Place(pending_[pendingStart_]);
+    pending_[pendingStart_] = slot;
+    pendingStart_ = (pendingStart_ + 1) % kPending;
+  }
+  // Asks for the memory that a Find or Add under Hash reads first.
+  void Prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Tag(hash) & Mask()]);
   }
 
  private:
@@ -74,10 +92,15 @@ class TTextTable {
     while (slots_[at] != 0) at = (at + 1) & Mask();
     slots_[at] = slot;
   }
+  void PlacePending() {
+    for (std::size_t i = 0; i < pendingCount_; ++i) Place(pending_[(pendingStart_ + i) % kPending]);
+    pendingStart_ = pendingCount_ = 0;
+  }
   void Rehash(std::size_t atLeast) {
+    PlacePending();
     std::size_t size = 16;
     while (size < atLeast) size *= 2;
-    std::vector<std::uint64_t> old(size, 0);
+    std::vector<std::uint64_t, TTableAllocator<std::uint64_t>> old(size, 0);
     old.swap(slots_);
     for (const std::uint64_t slot : old)
       if (slot != 0) Place(slot);
@@ -85,7 +108,11 @@ class TTextTable {
 
   std::string text_;
   std::vector<TEntry> entries_;
-  std::vector<std::uint64_t> slots_;
+  std::vector<std::uint64_t, TTableAllocator<std::uint64_t>> slots_;
+  // The slots of the latest adds, oldest first from PendingStart, not yet placed; every Find places them.
+  static constexpr std::size_t kPending = 16;
+  std::array<std::uint64_t, kPending> pending_{};
+  std::size_t pendingStart_ = 0, pendingCount_ = 0;
 };
 
 }  // namespace qorv

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <exception>
 #include <optional>
@@ -65,19 +66,27 @@ struct TBatchRunner::TRunLists {
     FolderIndex.emplace(Folders.back(), LastFolder);
     return LastFolder;
   }
-  // Adds Item under Path unless another item holds it; then both are marked.
-  void AddName(std::string_view path, TRenInfo& item) {
+  // Where Names keeps a path: its folder and the hash of both.
+  struct TNameKey {
+    std::uint32_t Folder;
+    std::uint64_t Hash;
+  };
+  TNameKey KeyOf(std::string_view path) {
     const std::size_t nameStart = path.rfind('/') + 1;  // 0 without a folder part
-    const std::string_view name = path.substr(nameStart);
     const std::uint32_t folder = FolderOf(path.substr(0, nameStart));
-    const std::uint64_t hash = std::hash<std::string_view>{}(name) ^ (folder * 0x9E3779B97F4A7C15ull);
+    return {folder, std::hash<std::string_view>{}(path.substr(nameStart)) ^ (folder * 0x9E3779B97F4A7C15ull)};
+  }
+  // Adds Item under Path unless another item holds it; then both are marked.
+  void AddName(std::string_view path, TRenInfo& item) { AddName(path, item, KeyOf(path)); }
+  void AddName(std::string_view path, TRenInfo& item, TNameKey key) {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
     TRenInfo* holder = nullptr;
-    Names.Find(hash, [&](std::string_view taken, const TTaker& taker) {
-      if (taker.Folder == folder && taken == name) holder = taker.Item;
+    Names.Find(key.Hash, [&](std::string_view taken, const TTaker& taker) {
+      if (taker.Folder == key.Folder && taken == name) holder = taker.Item;
       return holder != nullptr;
     });
     if (!holder) {
-      Names.Add(hash, name, {&item, folder});
+      Names.Add(key.Hash, name, {&item, key.Folder});
       return;
     }
     MarkCollision(*holder);
@@ -315,28 +324,51 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
   for (const TRenInfo* item : Items->Items())
     textBytes += std::max(item->Filename().size() - item->Path().size(), item->NewName.size());
   lists.Names.Reserve(Items->Items().size(), textBytes);
-  for (TRenInfo* item : Items->Items()) {
-    item->FHasCollision = false;
-    if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
-    if (!item->NewNameOverride.empty()) {
-      // An override wins over whatever the methods left, an error included.
-      item->NewName = CleanNewName(item->NewNameOverride);
-      item->SetErrorCode(kStatusOKOverride);
+  // A large list's names lie far apart in the table: a block of items gets its names and asks for their places
+  // before any of them is added.
+  constexpr std::size_t kBlock = 16;
+  std::array<std::string, kBlock> paths;
+  std::array<TRunLists::TNameKey, kBlock> keys;
+  const TRenInfoSpan items = Items->Items();
+  for (std::size_t start = 0; start < items.size(); start += kBlock) {
+    const std::size_t count = std::min(kBlock, items.size() - start);
+    for (std::size_t k = 0; k < count; ++k) {
+      TRenInfo* item = items[start + k];
+      item->FHasCollision = false;
+      if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
+      if (!item->NewNameOverride.empty()) {
+        // An override wins over whatever the methods left, an error included.
+        item->NewName = CleanNewName(item->NewNameOverride);
+        item->SetErrorCode(kStatusOKOverride);
+      }
+      // An item that will not be renamed stays where it is, and that is the name it holds.
+      if (WillBeRenamed(*item)) {
+        item->GetNewFullPath(paths[k]);
+      } else {
+        paths[k] = item->Filename();
+      }
+      keys[k] = lists.KeyOf(paths[k]);
+      lists.Names.Prefetch(keys[k].Hash);
     }
-    // An item that will not be renamed stays where it is, and that is the name it holds.
-    if (WillBeRenamed(*item)) {
-      item->GetNewFullPath(lists.Scratch);
-      lists.AddName(lists.Scratch, *item);
-    } else {
-      lists.AddName(item->Filename(), *item);
-    }
+    for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
   }
 }
 
 void TBatchRunner::SecondPass(TRunLists& lists, bool& extensionChanged) {
   bool collided = false;
   const int count = Items->GetCount();
+  // Each check looks its target up in the listing of the disk, far apart in a large one: the place of a later
+  // item's target is asked for ahead of its turn.
+  constexpr int kAhead = 8;
+  std::string ahead;
   for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const TRenInfo& later = Items->GetItem(i + kAhead);
+      if (WillBeRenamed(later)) {
+        later.GetNewFullPath(ahead);
+        lists.Disk.Prefetch(ahead);
+      }
+    }
     TRenInfo& item = Items->GetItem(i);
     if (WillBeRenamed(item)) CheckItem(lists, i, collided, extensionChanged);
     if (!IsStatusOK(item.ErrorCode())) ++ErrorCount;

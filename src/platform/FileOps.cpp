@@ -390,6 +390,12 @@ bool TFolderNames::PathExists(const std::string& path) {
   return otherCase && qorv::PathExists(path);
 }
 
+void TFolderNames::Prefetch(std::string_view path) const {
+  const std::size_t slash = path.rfind(PathDelim);
+  if (slash == std::string_view::npos || !last_ || !last_->Names || path.substr(0, slash) != lastPath_) return;
+  last_->Names->Prefetch(Utf8LowerHash(path.substr(slash + 1)));
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st{};
   return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);

@@ -60,6 +60,8 @@ bool SameFile(const std::string& a, const std::string& b);
 class TFolderNames {
  public:
   bool PathExists(const std::string& path);
+  // Asks for the memory that PathExists(Path) will read, when Path is in the folder last asked about.
+  void Prefetch(std::string_view path) const;
   // Adds Name to the listing of the folder whose paths begin with Prefix (ending in "/"), for a caller that reads
   // the folder anyway and hands on every name it finds; the folder counts as listed from then on.
   void AddListed(std::string_view prefix, std::string_view name);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -21,7 +23,7 @@ TEST(MergeSort, NaturalOrderKeepsTiesInPlace) {
 
 TEST(MergeSort, StableLikeStableSortForAnySize) {
   std::mt19937 rng(7);
-  for (std::size_t n : {0, 1, 2, 3, 5, 16, 17, 100, 1000}) {
+  for (std::size_t n : {0, 1, 2, 3, 5, 16, 17, 100, 1000, 4096, 4097, 20000}) {
     std::vector<std::pair<int, std::size_t>> items;  // key, original position
     for (std::size_t i = 0; i < n; ++i) items.emplace_back(static_cast<int>(rng() % 8), i);
     auto expected = items;
@@ -43,6 +45,37 @@ TEST(MergeSort, InconsistentComparatorGivesAPermutation) {
     std::sort(items.begin(), items.end());
     std::sort(before.begin(), before.end());
     EXPECT_EQ(items, before) << n;
+  }
+}
+
+// Names that compare inconsistently still come out in one order, that of merging whole runs pass by pass, at any
+// size: a listing keeps its order from one version to the next.
+TEST(MergeSort, InconsistentComparatorGivesTheOrderOfWholePasses) {
+  const auto compare = [](std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 2654435761u ^ b * 40503u;
+    h ^= h >> 13;
+    return static_cast<int>(h % 3) - 1;
+  };
+  const auto inOrder = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) <= 0; };
+  for (std::size_t n : {4095, 4096, 4097, 9000, 70000}) {
+    std::vector<std::uint32_t> items(n);
+    std::iota(items.begin(), items.end(), 0u);
+    std::shuffle(items.begin(), items.end(), std::mt19937(static_cast<unsigned>(n)));
+    std::vector<std::uint32_t> expected = items, merged(n);
+    for (std::size_t width = 1; width < n; width *= 2) {
+      for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+        const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+        std::size_t i = lo, j = mid, k = lo;
+        if (mid < hi && !inOrder(expected[mid - 1], expected[mid])) {
+          while (i < mid && j < hi) merged[k++] = inOrder(expected[i], expected[j]) ? expected[i++] : expected[j++];
+        }
+        while (i < mid) merged[k++] = expected[i++];
+        while (j < hi) merged[k++] = expected[j++];
+      }
+      expected.swap(merged);
+    }
+    MergeSort(items.begin(), items.end(), compare);
+    EXPECT_EQ(items, expected) << n;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,25 @@ TEST(TextTable, OffersEveryTextOfAHashAcrossGrowth) {
   EXPECT_TRUE(table.Find(std::uint64_t{3} << 40, [](std::string_view text, int) { return text == "t500"; }));
   EXPECT_FALSE(table.Find(std::uint64_t{9} << 40, [](std::string_view, int) { return true; }));
   EXPECT_FALSE(TTextTable<int>().Find(0, [](std::string_view, int) { return true; }));
+}
+
+// Adds keep their order when they are placed late: a Find between adds sees every text added before it, and of
+// two entries under one hash the first added is offered first.
+TEST(TextTable, FindSeesEveryAddBeforeIt) {
+  TTextTable<int> table;
+  table.Reserve(64, 0);
+  for (int i = 0; i < 300; ++i) {
+    table.Add(std::hash<int>{}(i) * 0x9E3779B97F4A7C15ull, "t" + std::to_string(i), i);
+    if (i % 37 != 0) continue;
+    for (int j = 0; j <= i; ++j) {
+      EXPECT_EQ(table.FindIndex(std::hash<int>{}(j) * 0x9E3779B97F4A7C15ull,
+                                [&](std::string_view text, int) { return text == "t" + std::to_string(j); }),
+                static_cast<std::size_t>(j))
+          << i;
+    }
+  }
+  for (int i = 0; i < 40; ++i) table.Add(std::uint64_t{5} << 40, "same", 1000 + i);
+  EXPECT_EQ(table.FindIndex(std::uint64_t{5} << 40, [](std::string_view text, int) { return text == "same"; }), 300u);
 }
 
 }  // namespace
