@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <future>
 
 #include "core/Paths.h"
 #include "core/Regex.h"
@@ -211,12 +212,22 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
-  // In blocks, so that the answers of the disk wait for their items in bounded room.
-  constexpr std::size_t kBlock = 16384;
+  // In blocks, so that the answers of the disk wait for their items in bounded room; the disk is asked about the
+  // next block while the items of this one are made.
+  static constexpr std::size_t kBlock = 16384;
+  using TInfos = std::vector<std::optional<TPathInfo>>;
+  const auto readBlockAt = [&paths](std::size_t start) {
+    if (start >= paths.size()) return std::future<TInfos>();
+    const std::span<const std::string> block(paths.data() + start, std::min(kBlock, paths.size() - start));
+    // Read here, not on a thread of its own, when the system has none to give.
+    return std::async(std::launch::async | std::launch::deferred, [block] { return ReadPathInfos(block); });
+  };
   try {
+    std::future<TInfos> next = readBlockAt(0);
     for (std::size_t start = 0; start < paths.size(); start += kBlock) {
       const std::span<std::string> block(paths.data() + start, std::min(kBlock, paths.size() - start));
-      const std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(block);
+      const TInfos infos = next.get();
+      next = readBlockAt(start + kBlock);
       for (std::size_t i = 0; i < block.size(); ++i) {
         try {
           // The group's slot arrives while the item is made.

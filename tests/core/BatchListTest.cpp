@@ -1,7 +1,9 @@
 #include "core/BatchList.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -303,6 +305,40 @@ TEST(BatchList, AddingAndAnalysingAreTwoSteps) {
   test::WriteFileBytes(dir / "d.txt", "123");
   list.AddFiles({(dir / "d.txt").string()}, nullptr);
   EXPECT_EQ(list.GetItem(2).Size, 3);
+}
+
+// A long list is read in blocks, the next while the last one's items are made: each item still gets the facts of
+// its own file, and a missing file is skipped at its place.
+TEST(BatchList, ManyPathsGetTheFactsOfTheirOwnFiles) {
+  const auto dir = test::NewTempDir();
+  constexpr int kCount = 40000;
+  std::vector<std::string> paths;
+  std::vector<std::string> expectedSkips;
+  for (int i = 0; i < kCount; ++i) {
+    paths.push_back((dir / fmt::format("f{}.txt", i)).string());
+    if (i % 9999 == 5) {
+      expectedSkips.push_back(paths.back());
+      continue;
+    }
+    const int fd = ::open(paths.back().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, i % 7), 0);
+    ::close(fd);
+  }
+  std::vector<std::string> skips;
+  TBatchList list;
+  list.AddFiles(paths, [&](const EInvalidFileNameException& e) {
+    skips.push_back(e.what());
+  });
+  ASSERT_EQ(list.GetCount(), kCount - static_cast<int>(expectedSkips.size()));
+  ASSERT_EQ(skips.size(), expectedSkips.size());
+  for (std::size_t k = 0; k < skips.size(); ++k) EXPECT_NE(skips[k].find(expectedSkips[k]), std::string::npos);
+  for (int i = 0, item = 0; i < kCount; ++i) {
+    if (i % 9999 == 5) continue;
+    const TRenInfo& added = list.GetItem(item++);
+    ASSERT_EQ(added.Filename(), paths[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(added.Size, i % 7) << i;
+  }
 }
 
 // Each list counts a folder once, until it is told the counts changed; another list counts for itself.
