@@ -156,6 +156,8 @@ class TCompareRoot {
       names += '\n';
     }
     WriteFile(NamesFile(), names);
+    // The disk takes the removal of the last folder and the making of this one now, not during the run measured.
+    ::sync();
   }
 
  private:
@@ -239,6 +241,7 @@ class TCompare {
   struct TPair {
     double Qorvc = 0, Other = 0;
     long QorvcPeakKiB = 0;
+    std::vector<double> QorvcTimes;
   };
   TPair Compare(TTool other, bool testMode, int count, int runs) {
     std::vector<double> qorvc, others, peaks;
@@ -248,7 +251,7 @@ class TCompare {
       peaks.push_back(static_cast<double>(mine.PeakKiB));
       others.push_back(Run(other, testMode, count).Seconds);
     }
-    return {Median(qorvc), Median(others), static_cast<long>(Median(peaks))};
+    return {Median(qorvc), Median(others), static_cast<long>(Median(peaks)), qorvc};
   }
 
  private:
@@ -333,6 +336,8 @@ int Main(int argc, char** argv) {
   TCompare compare(fs::canonical("/proc/self/exe").string(), rename, options.Qorvc);
 
   std::map<int, TCompare::TPair> testRuns;
+  // Every test run of qorvc at a size, of both rows that have one: its growth is told from all of them.
+  std::map<int, std::vector<double>> testTimes;
   std::string table = "| measure, ratio qorvc / other (qorvc ms / other ms) |";
   std::string rule = "|---|";
   for (const int size : options.Sizes) {
@@ -346,6 +351,10 @@ int Main(int argc, char** argv) {
     for (const int size : options.Sizes) {
       const TCompare::TPair pair = compare.Compare(measure.Other, measure.TestMode, size, options.Runs);
       if (measure.TestMode && measure.Other == TTool::Floor) testRuns[size] = pair;
+      if (measure.TestMode) {
+        std::vector<double>& times = testTimes[size];
+        times.insert(times.end(), pair.QorvcTimes.begin(), pair.QorvcTimes.end());
+      }
       table += fmt::format(" {:.2f} ({:.0f} / {:.0f}) |", pair.Qorvc / pair.Other, pair.Qorvc * 1000,
                            pair.Other * 1000);
       std::fflush(stdout);
@@ -359,9 +368,10 @@ int Main(int argc, char** argv) {
   for (std::size_t i = 1; i < options.Sizes.size(); ++i) {
     const int small = options.Sizes[i - 1], large = options.Sizes[i];
     // The floor's own growth tells how much of qorvc's is the file system's.
-    std::printf("test run, %d vs %d files: %.2f for %.0fx the files (the statx floor: %.2f)\n", large, small,
-                testRuns[large].Qorvc / testRuns[small].Qorvc, double(large) / small,
-                testRuns[large].Other / testRuns[small].Other);
+    std::printf("test run, %d vs %d files: %.2f for %.0fx the files (medians of its %zu test runs at each size; "
+                "the statx floor: %.2f)\n",
+                large, small, TCompare::Median(testTimes[large]) / TCompare::Median(testTimes[small]),
+                double(large) / small, testTimes[large].size(), testRuns[large].Other / testRuns[small].Other);
   }
   std::printf("median of %d interleaved runs per cell, %ld cores\n", options.Runs, ::sysconf(_SC_NPROCESSORS_ONLN));
   CompareMetaData(compare, options.Runs);
