@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -110,12 +112,13 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 int TAppendFile::Create(const std::string& path) {
   Close();
   if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Create)) return fault;
-  // 0666 less the umask, the mode WriteFileAtomic gives a new file.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+  // 0666 less the umask, the mode WriteFileAtomic gives a new file. Read access is the mapping's.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return errno;
   fd_ = fd;
   path_ = path;
   size_ = 0;
+  reserved_ = 0;
   // The new name must survive a crash as well as what is appended under it.
   const std::string folder = ExtractFileDir(path);
   const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,15 +129,61 @@ int TAppendFile::Create(const std::string& path) {
   return 0;
 }
 
+// Maps the file from the page of the end of its pieces to a reserve that takes Bytes and a good deal more.
+// fallocate, not posix_fallocate: the latter fills in zeros where the file system cannot allocate ahead, and a
+// store into such space could still find the disk full.
+bool TAppendFile::Reserve(std::size_t bytes) {
+  constexpr long long kReserveAhead = 1 << 20;
+  Unmap();
+  const long long page = sysconf(_SC_PAGESIZE);
+  const long long start = size_ / page * page;
+  const long long wanted = size_ - start + static_cast<long long>(bytes) + kReserveAhead;
+  const long long length = (wanted + page - 1) / page * page;
+  if (fallocate(fd_, 0, start, length) != 0) return false;
+  reserved_ = std::max(reserved_, start + length);
+  void* map = mmap(nullptr, static_cast<std::size_t>(reserved_ - start), PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                   start);
+  if (map == MAP_FAILED) return false;
+  map_ = static_cast<char*>(map);
+  mapStart_ = start;
+  return true;
+}
+
+void TAppendFile::Unmap() {
+  if (map_) munmap(map_, static_cast<std::size_t>(reserved_ - mapStart_));
+  map_ = nullptr;
+}
+
 void TAppendFile::Append(std::string_view bytes) {
   if (fd_ < 0) RaiseWrite(path_, EBADF);
-  int error = platform::testing::TakeFault(&platform::testing::TFaults::Append);
-  if (error == 0 && !WriteAll(fd_, bytes)) error = errno;
-  if (error != 0) {
-    if (ftruncate(fd_, size_) == 0) fdatasync(fd_);  // no half piece, where the file system lets us
-    RaiseWrite(path_, error);
+  if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Append)) RaiseWrite(path_, fault);
+  if (bytes.empty()) return;
+  const long long end = size_ + static_cast<long long>(bytes.size());
+  if ((map_ && end <= reserved_) || Reserve(bytes.size())) {
+    // The last byte goes last: a piece that a kill cuts short never ends as a whole one does.
+    char* to = map_ + (size_ - mapStart_);
+    std::memcpy(to, bytes.data(), bytes.size() - 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    to[bytes.size() - 1] = bytes.back();
+    size_ = end;
+    return;
   }
-  size_ += static_cast<long long>(bytes.size());
+  for (std::string_view rest = bytes; !rest.empty();) {
+    const ssize_t n = pwrite(fd_, rest.data(), rest.size(), end - static_cast<long long>(rest.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      // No half piece, where the file system lets us; the reserve goes with it.
+      if (ftruncate(fd_, size_) == 0) {
+        reserved_ = size_;
+        fdatasync(fd_);
+      }
+      RaiseWrite(path_, error);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  size_ = end;
+  reserved_ = std::max(reserved_, end);
 }
 
 void TAppendFile::Sync() {
@@ -142,8 +191,13 @@ void TAppendFile::Sync() {
   if (fdatasync(fd_) != 0) RaiseWrite(path_, errno);
 }
 
+// A reserve that cannot be cut off stays as zero bytes after the last piece; the journal's reader takes the
+// file as one that its batch left incomplete.
 void TAppendFile::Close() {
-  if (fd_ >= 0) close(fd_);
+  Unmap();
+  if (fd_ < 0) return;
+  if (reserved_ > size_ && ftruncate(fd_, size_) == 0) fdatasync(fd_);
+  close(fd_);
   fd_ = -1;
 }
 

@@ -16,6 +16,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // A new file that only grows. An append is with the system when Append returns, so that a kill or crash of the
 // program leaves every appended piece whole; Sync puts them on the disk. Sync may run on another thread while
 // Append runs; Create and Close may not.
+//
+// Pieces are stored into a shared mapping of space reserved ahead, which costs no system call per piece; once the
+// space is allocated, a full disk cannot meet a store there (it would end the program by a signal). Until Close
+// the file may therefore end in zero bytes after its last piece. Where the file system reserves no space, the
+// pieces are written.
 class TAppendFile {
  public:
   TAppendFile() = default;
@@ -31,12 +36,19 @@ class TAppendFile {
   void Append(std::string_view bytes);
   // Flushes what was appended to the disk; raises Exception when it cannot.
   void Sync();
+  // Cuts off the space reserved after the last piece, flushes the cut and closes the file.
   void Close();
 
  private:
+  bool Reserve(std::size_t bytes);
+  void Unmap();
+
   int fd_ = -1;
   std::string path_;
-  long long size_ = 0;
+  long long size_ = 0;      // the pieces
+  long long reserved_ = 0;  // the file's length, the reserve included
+  char* map_ = nullptr;     // the file from mapStart_ to reserved_
+  long long mapStart_ = 0;
 };
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::NewTempDir;
+using test::ReadAppendedBytes;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
@@ -265,26 +266,27 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
     done.BatchMode = list.BatchMode;
     for (std::size_t i = 0; i < n; ++i) done.Add(ops[i].first, ops[i].second);
     done.SaveToFile(saved);
-    EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())) + (n == 0 ? "]\n}" : "\n  ]\n}"),
+    EXPECT_EQ(withoutDate(ReadAppendedBytes(journal.FileName())) + (n == 0 ? "]\n}" : "\n  ]\n}"),
               withoutDate(ReadFileBytes(saved)))
         << n;
   };
   expectSavedFileCut(0);
-  std::vector<std::size_t> sizes = {fs::file_size(journal.FileName())};
+  std::vector<std::size_t> sizes = {ReadAppendedBytes(journal.FileName()).size()};
   for (const auto& [from, to] : ops) {
     journal.Add(from, to);
-    sizes.push_back(fs::file_size(journal.FileName()));
+    sizes.push_back(ReadAppendedBytes(journal.FileName()).size());
     expectSavedFileCut(sizes.size() - 1);
   }
   EXPECT_EQ(journal.Written(), ops.size());
-  const std::string text = ReadFileBytes(journal.FileName());
+  const std::string text = ReadAppendedBytes(journal.FileName());
   EXPECT_GT(ReadUndoFileDateTime(journal.FileName()), 0);
 
-  // Every cut, from the bare header to the whole text, loads as the entries before it.
+  // Every cut, from the bare header to the whole text, loads as the entries before it, also when the space
+  // reserved for further entries follows it as zeros (the file of a killed batch).
   const std::string cut = folder_ + "cut.json";
   for (std::size_t length = sizes[0]; length <= text.size(); ++length) {
     SCOPED_TRACE(length);
-    WriteFileBytes(cut, text.substr(0, length));
+    WriteFileBytes(cut, text.substr(0, length) + std::string(length % 2 == 0 ? 0 : 4096, '\0'));
     TUndoList loaded;
     loaded.LoadFromFile(cut);
     const std::size_t whole = static_cast<std::size_t>(

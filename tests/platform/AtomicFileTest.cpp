@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/Errors.h"
@@ -83,7 +86,8 @@ TEST(AtomicFile, LongNameStillFitsTheTemporaryName) {
   EXPECT_EQ(Entries(dir), std::vector<std::string>{name});
 }
 
-// Every piece is in the file as soon as it is appended; a failed append adds nothing.
+// Every piece is in the file as soon as it is appended; a failed append adds nothing; closed, the file holds
+// exactly its pieces.
 TEST(AtomicFile, AppendFileHoldsEveryPiece) {
   const fs::path path = test::NewTempDir() / "journal";
   TAppendFile file;
@@ -91,11 +95,14 @@ TEST(AtomicFile, AppendFileHoldsEveryPiece) {
   EXPECT_EQ(file.Create(path), EEXIST);
   ASSERT_EQ(file.Create(path.string() + "2"), 0);
   std::string expected;
-  for (int i = 0; i < 100; ++i) {
-    const std::string piece = std::string(700 + i, static_cast<char>('a' + i % 26)) + "\n";
+  // Past the first reserve of space, and one piece larger than a reserve.
+  for (int i = 0; i < 1600; ++i) {
+    const std::string piece = std::string(i == 1000 ? (3 << 20) : 700 + i, static_cast<char>('a' + i % 26)) + "\n";
     file.Append(piece);
     expected += piece;
-    ASSERT_EQ(test::ReadFileBytes(path.string() + "2"), expected);
+    if (i % 100 == 0 || i == 1000) {
+      ASSERT_EQ(test::ReadAppendedBytes(path.string() + "2"), expected) << i;
+    }
   }
   file.Append("");
   file.Sync();
@@ -105,24 +112,49 @@ TEST(AtomicFile, AppendFileHoldsEveryPiece) {
   EXPECT_THROW(file.Append("lost"), Exception);
   file.Append("end");
   expected += "end";
+  EXPECT_EQ(test::ReadAppendedBytes(path.string() + "2"), expected);
   file.Close();
   EXPECT_EQ(test::ReadFileBytes(path.string() + "2"), expected);
   EXPECT_EQ(test::ReadFileBytes(path), "");
   EXPECT_THROW(file.Append("closed"), Exception);
 }
 
-// A piece that the file system takes only in part is cut off again: the file holds whole pieces only.
+// A program killed while it appends leaves the pieces it appended, whole, followed by nothing but zeros.
+TEST(AtomicFile, AppendFileOfAKilledProgram) {
+  const fs::path path = test::NewTempDir() / "journal";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TAppendFile file;
+    if (file.Create(path) != 0) _exit(1);
+    for (int i = 0; i < 5000; ++i) file.Append(std::to_string(i) + " piece\n");
+    kill(getpid(), SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) expected += std::to_string(i) + " piece\n";
+  const std::string bytes = test::ReadFileBytes(path);
+  ASSERT_GE(bytes.size(), expected.size());
+  EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+  EXPECT_EQ(bytes.find_first_not_of('\0', expected.size()), std::string::npos);
+}
+
+// Where no space can be reserved, the pieces are written; a piece that the file system takes only in part is
+// cut off again: the file holds whole pieces only.
 TEST(AtomicFile, AppendThatTheFileSystemTakesInPartIsCutOff) {
   const fs::path path = test::NewTempDir() / "journal";
   TAppendFile file;
   ASSERT_EQ(file.Create(path), 0);
-  file.Append("kept");
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = old;
-  small.rlim_cur = (64 << 10) + 500;  // the limit falls inside a piece
+  small.rlim_cur = (64 << 10) + 500;  // below any reserve, and inside a piece
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  file.Append("kept");
   bool failed = false;
   std::string expected = "kept";
   for (int i = 0; i < 100 && !failed; ++i) {
@@ -137,6 +169,9 @@ TEST(AtomicFile, AppendThatTheFileSystemTakesInPartIsCutOff) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(failed);
+  EXPECT_EQ(test::ReadFileBytes(path), expected);
+  file.Append("end");
+  expected += "end";
   file.Close();
   EXPECT_EQ(test::ReadFileBytes(path), expected);
 }

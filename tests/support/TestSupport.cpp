@@ -67,6 +67,13 @@ std::string ReadFileBytes(const fs::path& path) {
   return s.str();
 }
 
+std::string ReadAppendedBytes(const fs::path& path) {
+  std::string bytes = ReadFileBytes(path);
+  const std::size_t end = bytes.find_last_not_of('\0');
+  bytes.resize(end == std::string::npos ? 0 : end + 1);
+  return bytes;
+}
+
 TScopedEnv::TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old;
   Set(value);

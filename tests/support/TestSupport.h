@@ -19,6 +19,8 @@ std::filesystem::path NewTempDir(const std::string& hint = "t");
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFileBytes(const std::filesystem::path& path);
+// The pieces of a file that TAppendFile still holds open: its bytes without the zeros reserved after them.
+std::string ReadAppendedBytes(const std::filesystem::path& path);
 
 // Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
 class TScopedEnv {
