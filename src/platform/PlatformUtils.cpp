@@ -121,7 +121,7 @@ std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {
 }
 
 std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths) {
-  constexpr std::size_t kMostThreads = 4, kLeastShare = 2048;
+  constexpr std::size_t kMostThreads = 8, kLeastShare = 2048;
   const std::size_t threads = std::clamp<std::size_t>(
       std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / kLeastShare), 1, kMostThreads);
   const std::size_t share = (paths.size() + threads - 1) / threads;
