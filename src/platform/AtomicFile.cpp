@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,12 @@ bool TAppendFile::Reserve(std::size_t bytes) {
   const long long start = size_ / page * page;
   const long long wanted = size_ - start + static_cast<long long>(bytes) + kReserveAhead;
   const long long length = (wanted + page - 1) / page * page;
+  // A reserve beyond the file size limit would end the program by SIGXFSZ before the pieces need the space.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(start + length) > limit.rlim_cur) {
+    return false;
+  }
   if (fallocate(fd_, 0, start, length) != 0) return false;
   reserved_ = std::max(reserved_, start + length);
   void* map = mmap(nullptr, static_cast<std::size_t>(reserved_ - start), PROT_READ | PROT_WRITE, MAP_SHARED, fd_,

@@ -142,6 +142,27 @@ TEST(AtomicFile, AppendFileOfAKilledProgram) {
   EXPECT_EQ(bytes.find_first_not_of('\0', expected.size()), std::string::npos);
 }
 
+// Space is never reserved beyond the file size limit, where the system would end the program (SIGXFSZ) before
+// its pieces reached the limit.
+TEST(AtomicFile, AppendFileWithinAFileSizeLimit) {
+  const fs::path path = test::NewTempDir() / "journal";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit small{64 << 10, 64 << 10};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(1);
+    TAppendFile file;
+    if (file.Create(path) != 0) _exit(1);
+    for (int i = 0; i < 60; ++i) file.Append(std::string(1000, 'x'));
+    file.Close();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(fs::file_size(path), 60000u);
+}
+
 // Where no space can be reserved, the pieces are written; a piece that the file system takes only in part is
 // cut off again: the file holds whole pieces only.
 TEST(AtomicFile, AppendThatTheFileSystemTakesInPartIsCutOff) {
