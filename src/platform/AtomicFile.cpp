@@ -63,18 +63,6 @@ std::string TempTemplate(const std::string& path) {
   return ExtractFilePath(path) + "." + name + ".XXXXXX";
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
@@ -85,17 +73,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 
   struct stat existing {};
   const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
+  int error = fchmod(fd, mode) != 0 ? errno : WriteAllAt(fd, bytes, 0);
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     unlink(temp.c_str());
     RaiseWrite(path, error);
   }
@@ -120,6 +102,7 @@ int TAppendFile::Create(const std::string& path) {
   path_ = path;
   size_ = 0;
   reserved_ = 0;
+  reserving_ = true;
   // The new name must survive a crash as well as what is appended under it.
   const std::string folder = ExtractFileDir(path);
   const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -130,12 +113,18 @@ int TAppendFile::Create(const std::string& path) {
   return 0;
 }
 
+bool TAppendFile::Reserve(std::size_t bytes) {
+  Unmap();
+  // Once refused, the space is not asked for again: that would cost a failing call per piece.
+  reserving_ = reserving_ && MapAhead(bytes);
+  return reserving_;
+}
+
 // Maps the file from the page of the end of its pieces to a reserve that takes Bytes and a good deal more.
 // fallocate, not posix_fallocate: the latter fills in zeros where the file system cannot allocate ahead, and a
 // store into such space could still find the disk full.
-bool TAppendFile::Reserve(std::size_t bytes) {
+bool TAppendFile::MapAhead(std::size_t bytes) {
   constexpr long long kReserveAhead = 1 << 20;
-  Unmap();
   const long long page = sysconf(_SC_PAGESIZE);
   const long long start = size_ / page * page;
   const long long wanted = size_ - start + static_cast<long long>(bytes) + kReserveAhead;
@@ -175,19 +164,14 @@ void TAppendFile::Append(std::string_view bytes) {
     size_ = end;
     return;
   }
-  for (std::string_view rest = bytes; !rest.empty();) {
-    const ssize_t n = pwrite(fd_, rest.data(), rest.size(), end - static_cast<long long>(rest.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      // No half piece, where the file system lets us; the reserve goes with it.
-      if (ftruncate(fd_, size_) == 0) {
-        reserved_ = size_;
-        fdatasync(fd_);
-      }
-      RaiseWrite(path_, error);
+  // At the end of the pieces, not of the file, which may hold a reserve.
+  if (const int error = WriteAllAt(fd_, bytes, size_)) {
+    // No half piece, where the file system lets us; the reserve goes with it.
+    if (ftruncate(fd_, size_) == 0) {
+      reserved_ = size_;
+      fdatasync(fd_);
     }
-    rest.remove_prefix(static_cast<std::size_t>(n));
+    RaiseWrite(path_, error);
   }
   size_ = end;
   reserved_ = std::max(reserved_, end);

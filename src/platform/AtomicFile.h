@@ -19,8 +19,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 //
 // Pieces are stored into a shared mapping of space reserved ahead, which costs no system call per piece; once the
 // space is allocated, a full disk cannot meet a store there (it would end the program by a signal). Until Close
-// the file may therefore end in zero bytes after its last piece. Where the file system reserves no space, the
-// pieces are written.
+// the file may therefore end in zero bytes after its last piece. Once the system refuses a reserve (a file system
+// that reserves no space, a full disk, the file size limit), the pieces are written.
 class TAppendFile {
  public:
   TAppendFile() = default;
@@ -40,7 +40,9 @@ class TAppendFile {
   void Close();
 
  private:
+  // Maps a reserve that takes Bytes; false when the system refused one, now or before.
   bool Reserve(std::size_t bytes);
+  bool MapAhead(std::size_t bytes);
   void Unmap();
 
   int fd_ = -1;
@@ -49,6 +51,7 @@ class TAppendFile {
   long long reserved_ = 0;  // the file's length, the reserve included
   char* map_ = nullptr;     // the file from mapStart_ to reserved_
   long long mapStart_ = 0;
+  bool reserving_ = true;   // false once the system refused a reserve: the pieces are written from then on
 };
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.

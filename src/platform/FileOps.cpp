@@ -144,29 +144,17 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-int WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 int CopyData(int in, int out) {
   std::vector<char> buffer(256 * 1024);
-  for (;;) {
+  for (long long offset = 0;;) {
     const ssize_t n = read(in, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (n == 0) return 0;
-    if (const int error = WriteAll(out, buffer.data(), static_cast<size_t>(n))) return error;
+    if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
+    offset += n;
     if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
   }
 }
@@ -410,6 +398,19 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa{};
   struct stat sb{};
   return lstat(CaseFolded(a), &sa) == 0 && lstat(CaseFolded(b), &sb) == 0 && SameInode(sa, sb);
+}
+
+int WriteAllAt(int fd, std::string_view bytes, long long offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return 0;
 }
 
 }  // namespace qorv

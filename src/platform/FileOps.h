@@ -53,6 +53,9 @@ bool IsDirectory(const std::string& path);
 // Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Writes all of Bytes to Fd at Offset, again after a short or interrupted write. Returns 0 or the errno.
+int WriteAllAt(int fd, std::string_view bytes, long long offset);
+
 // PathExists for many paths, answered for a folder asked about often from one listing of it instead of a look at
 // each path. A name that the listing holds only in another letter case is looked up itself, so that a file system
 // that ignores case answers as PathExists does; a folder that cannot be listed is asked path by path. A listing is

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -197,11 +196,7 @@ TEST(AppFilesTemp, PrivateTempFolderIsOwnAndSurvivesAChildsExit) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
   // A forked child runs the exit handlers too; it must not take its parent's folder with it.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) std::exit(0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  test::RunInChild([] { std::exit(0); });
   EXPECT_TRUE(fs::is_directory(folder));
 }
 

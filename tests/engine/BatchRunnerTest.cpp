@@ -629,18 +629,13 @@ TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
     AddFile(fmt::format("f{:04}.txt", i));
     method_.Names[fmt::format("f{:04}.txt", i)] = fmt::format("g{:04}.txt", i);
   }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int status = test::RunInChild([&] {
     int done = 0;
     runner_.onItemDone = [&](TRenInfo&) {
       if (++done == kKillAfter) raise(SIGKILL);
     };
     runner_.Run(false);
-    _exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
   ASSERT_EQ(UndoFiles().size(), 1u);

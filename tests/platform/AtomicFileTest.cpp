@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,17 +123,12 @@ TEST(AtomicFile, AppendFileHoldsEveryPiece) {
 // A program killed while it appends leaves the pieces it appended, whole, followed by nothing but zeros.
 TEST(AtomicFile, AppendFileOfAKilledProgram) {
   const fs::path path = test::NewTempDir() / "journal";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int status = test::RunInChild([&] {
     TAppendFile file;
-    if (file.Create(path) != 0) _exit(1);
+    if (file.Create(path) != 0) return;
     for (int i = 0; i < 5000; ++i) file.Append(std::to_string(i) + " piece\n");
     kill(getpid(), SIGKILL);
-    _exit(2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   std::string expected;
   for (int i = 0; i < 5000; ++i) expected += std::to_string(i) + " piece\n";
@@ -146,42 +142,36 @@ TEST(AtomicFile, AppendFileOfAKilledProgram) {
 // its pieces reached the limit.
 TEST(AtomicFile, AppendFileWithinAFileSizeLimit) {
   const fs::path path = test::NewTempDir() / "journal";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int status = test::RunInChild([&] {
     const rlimit small{64 << 10, 64 << 10};
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(1);
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) throw std::runtime_error("setrlimit");
     TAppendFile file;
-    if (file.Create(path) != 0) _exit(1);
+    if (file.Create(path) != 0) throw std::runtime_error("create");
     for (int i = 0; i < 60; ++i) file.Append(std::string(1000, 'x'));
-    file.Close();
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(fs::file_size(path), 60000u);
 }
 
-// Where no space can be reserved, the pieces are written; a piece that the file system takes only in part is
-// cut off again: the file holds whole pieces only.
+// Once the system refuses a further reserve, the pieces are written after the stored ones; a piece that the file
+// system takes only in part is cut off again, and the reserve with it: the file holds whole pieces only.
 TEST(AtomicFile, AppendThatTheFileSystemTakesInPartIsCutOff) {
   const fs::path path = test::NewTempDir() / "journal";
   TAppendFile file;
   ASSERT_EQ(file.Create(path), 0);
+  file.Append("kept");  // reserves the first MiB
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = old;
-  small.rlim_cur = (64 << 10) + 500;  // below any reserve, and inside a piece
+  small.rlim_cur = (3 << 19) + 500;  // below the second reserve, and inside a piece
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  file.Append("kept");
   bool failed = false;
   std::string expected = "kept";
-  for (int i = 0; i < 100 && !failed; ++i) {
+  for (int i = 0; i < 2000 && !failed; ++i) {
     try {
-      file.Append(std::string(1000, 'x'));
-      expected += std::string(1000, 'x');
+      file.Append(std::string(1000, static_cast<char>('a' + i % 26)));
+      expected += std::string(1000, static_cast<char>('a' + i % 26));
     } catch (const Exception& e) {
       failed = true;
       EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();

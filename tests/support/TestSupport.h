@@ -2,6 +2,7 @@
 // Helpers shared by all test programs: the per-process sandbox folder, small file I/O, the shared sample folder.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 std::string ReadFileBytes(const std::filesystem::path& path);
 // The pieces of a file that TAppendFile still holds open: its bytes without the zeros reserved after them.
 std::string ReadAppendedBytes(const std::filesystem::path& path);
+
+// Runs Body in a forked child, which then exits with 0 (1 when Body throws), and returns the child's wait status.
+int RunInChild(const std::function<void()>& body);
 
 // Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
 class TScopedEnv {
