@@ -397,6 +397,8 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const auto resolve = [&] {
     collided = resolved = true;
     NameCollisionRule->Resolve(item, index);
+    // A rule's pattern may give nothing, and a target without a name would be the folder itself.
+    if (item.NewName.empty()) item.SetErrorCode(kStatusNoName);
     lists.Paths.Update(index);
     std::string path = item.GetNewFullPath();
     if (path != target) taken = TTaken::Unknown;

@@ -331,6 +331,23 @@ TEST_F(BatchRunner, NameLengthAndEmptyName) {
   EXPECT_EQ(Content(std::string(251, 'y') + ".txt"), "b.txt");
 }
 
+TEST_F(BatchRunner, RuleThatGivesAnEmptyNameIsNoName) {
+  AddFile("a");
+  AddFile("b");
+  method_.Names = {{"a", "b"}, {"b", "b"}};
+  TNameCollisionRuleNewName newName;
+  newName.Separator = "";
+  runner_.NameCollisionRule = &newName;
+  for (const bool testMode : {true, false}) {
+    SCOPED_TRACE(testMode);
+    runner_.Run(testMode);
+    EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusNoName);
+    EXPECT_EQ(runner_.ErrorCount, 1);
+  }
+  EXPECT_EQ(Content("a"), "a");
+  EXPECT_EQ(Content("b"), "b");
+}
+
 TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
   TRenInfo& a = AddFile("a.txt");
   WriteFileBytes(dir_ / "b.txt", "other");
