@@ -1,12 +1,14 @@
 // A batch that renames every file: the preview (test mode) against one statx() per target, which it cannot do
-// without, and the real run against a plain renameat2() loop over the same files. Then the preview of a batch in
-// which every item wants the same new name, with the rules "fail" and "append number".
+// without, and the real run against a plain renameat2() loop over the same files, and against the revert of its
+// undo list. Then the preview of a batch in which every item wants the same new name, with the rules "fail" and
+// "append number".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,9 @@
 
 #include "core/BatchList.h"
 #include "core/RenInfo.h"
+#include "core/Stuff_AppFiles.h"
+#include "core/Undo.h"
+#include "core/UndoRevert.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchRunner.h"
 #include "engine/NameCollisionRule.h"
@@ -108,6 +113,38 @@ void BM_RealRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
 }
 
+// The real run and the revert of the undo list it saved (loaded, then reverted by the routine the undo window
+// uses), timed apart in one run: the counter "revert/run" is the ratio of the two.
+void BM_RealRunThenRevert(benchmark::State& state) {
+  TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
+  using TClock = std::chrono::steady_clock;
+  TClock::duration run{}, revert{};
+  for (auto _ : state) {
+    Batches().ClearUndoLists();
+    const TClock::time_point started = TClock::now();
+    RunBatch(batch, false);
+    run += TClock::now() - started;
+    std::string undoFile;
+    for (const auto& entry : std::filesystem::directory_iterator(GetAppFilePath(TAppFileKind::UndoListsFolder)))
+      undoFile = entry.path().string();
+    const TClock::time_point reverting = TClock::now();
+    TUndoList undo;
+    undo.LoadFromFile(undoFile);
+    const std::vector<TRevertResult> results = RevertUndoList(undo);
+    revert += TClock::now() - reverting;
+    for (const TRevertResult& result : results)
+      if (!result.Reverted) std::abort();
+    if (results.size() != batch.Targets.size()) std::abort();
+  }
+  const auto ms = [&](TClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["run_ms"] = ms(run);
+  state.counters["revert_ms"] = ms(revert);
+  state.counters["revert/run"] = ms(revert) / ms(run);
+  state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
+}
+
 // Every item gets 109.
 void BM_TestModeSameNameFail(benchmark::State& state) {
   TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
@@ -130,6 +167,7 @@ BENCHMARK(BM_StatxPerTarget)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_TestModeRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renameat2Loop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealRunThenRevert)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestModeSameNameFail)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestModeSameNameAppendNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

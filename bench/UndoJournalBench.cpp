@@ -23,16 +23,17 @@ std::vector<std::pair<std::string, std::string>> MakeOperations(std::size_t coun
   return ops;
 }
 
-// The journal of a real run: each operation appended while the batch runs.
+// The journal of a real run: each operation recorded while the batch runs.
 void BM_UndoJournalAdd(benchmark::State& state) {
   const auto ops = MakeOperations(static_cast<std::size_t>(state.range(0)));
+  const TFileIdentity made{2049, 123456789, 4096, 1700000000123456789};
   for (auto _ : state) {
     state.PauseTiming();
     bench::Batches().ClearUndoLists();
     TUndoList list;
     state.ResumeTiming();
     TUndoJournal journal(list);
-    for (const auto& [from, to] : ops) journal.Add(from, to);
+    for (const auto& [from, to] : ops) journal.Add(from, to, made);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

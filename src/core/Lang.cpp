@@ -71,6 +71,7 @@ const TStatusText kStatusTexts[] = {
     {128, {"lang.err_128", "OK, file pair"}},
     {129, {"lang.err_129", "OK, name override"}},
     {130, {"lang.err_130", "OK, collision rule applied"}},
+    {131, {"lang.err_131", "Changed since the batch"}},
 };
 
 constexpr std::array<TLanguageName, 285> kLanguageNames = {{

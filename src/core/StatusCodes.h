@@ -27,9 +27,11 @@ inline constexpr int kStatusIgnoredDuplicate = 127;
 inline constexpr int kStatusOKFilePair = 128;
 inline constexpr int kStatusOKOverride = 129;
 inline constexpr int kStatusOKCollisionRule = 130;
+// A revert found something else at the path where the batch put its item.
+inline constexpr int kStatusChangedSinceBatch = 131;
 
 // The range of the status-text table; codes inside it without a text of their own have an empty text.
 inline constexpr int kStatusFirst = kStatusOK;
-inline constexpr int kStatusLast = kStatusOKCollisionRule;
+inline constexpr int kStatusLast = kStatusChangedSinceBatch;
 
 }  // namespace qorv

@@ -19,6 +19,7 @@
 #include "core/Utf8.h"
 #include "core/Wildcard.h"
 #include "platform/FileOps.h"
+#include "platform/KeptFolder.h"
 
 namespace qorv {
 
@@ -346,20 +347,33 @@ std::string MakeUniqueFileName(const std::string& fileName) {
 }
 
 TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath,
-                              TKeptFolder* folders) {
+                              TKeptFolder* folders, TFileOpWitness* witness, const struct timespec* copyTimes) {
   CheckBatchMode(mode);
   // The source's own folder exists; only another one may have to be made.
   const std::string folder = ParentFolder(newPath);
   if (folder != ParentFolder(oldPath)) {
     if (TFileOpResult made = ForceDirectories(folder); !made) return made;
   }
-  return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath) : MovePath(oldPath, newPath, folders);
+  return mode == TBatchMode::Copy ? CopyFile(oldPath, newPath, witness, copyTimes)
+                                  : MovePath(oldPath, newPath, folders, witness);
 }
 
-bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath) {
+TFileOpResult UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath,
+                                TKeptFolder* folders) {
   CheckBatchMode(mode);
-  if (mode == TBatchMode::Copy) return IsRegularFile(oldPath) && DeletePath(newPath).Ok;
-  return ForceDirectories(ParentFolder(oldPath)).Ok && MovePath(newPath, oldPath).Ok;
+  TKeptFolder own;
+  TKeptFolder& kept = folders ? *folders : own;
+  if (mode == TBatchMode::Copy) {
+    if (!IsRegularFile(oldPath)) {
+      return {false, ENOENT, fmt::format("The original \"{}\" is gone; its copy is the only one left", oldPath)};
+    }
+    return DeletePathAt(newPath, kept);
+  }
+  const std::string folder = ParentFolder(oldPath);
+  if (folder != ParentFolder(newPath)) {
+    if (TFileOpResult made = ForceDirectories(folder); !made) return made;
+  }
+  return MovePath(newPath, oldPath, &kept);
 }
 
 }  // namespace qorv

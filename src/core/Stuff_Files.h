@@ -67,13 +67,17 @@ TJson LoadJSONFile(const std::string& fileName);
 // FileName when nothing of that name exists, else the first free name of base name + 2, 3, ... + extension.
 std::string MakeUniqueFileName(const std::string& fileName);
 
-// Renames or moves (never replacing anything) or copies (never overwriting, keeping the modification time) the
-// item at OldPath to NewPath, creating the missing folders of NewPath. A failure carries its message. A mode
-// other than the three raises Exception "Unknown batch mode (%d)". Folders: see MovePath.
+// Renames or moves (never replacing anything) or copies (never overwriting, keeping the modification time or
+// giving CopyTimes, see CopyFile) the item at OldPath to NewPath, creating the missing folders of NewPath. A
+// failure carries its message. A mode other than the three raises Exception "Unknown batch mode (%d)". Folders:
+// see MovePath; Witness: see TFileOpWitness.
 TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath,
-                              TKeptFolder* folders = nullptr);
+                              TKeptFolder* folders = nullptr, TFileOpWitness* witness = nullptr,
+                              const struct timespec* copyTimes = nullptr);
 // Reverts DoFileOperation: moves NewPath back to OldPath, or deletes a copy, but only while its source OldPath
-// still holds a file (otherwise the copy is the only one left and False is the result).
-bool UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath);
+// still holds a file (otherwise the copy is the only one left and the result is a failure). Through Folders as
+// DoFileOperation goes, so that whatever it did can be reverted.
+TFileOpResult UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath,
+                                TKeptFolder* folders = nullptr);
 
 }  // namespace qorv

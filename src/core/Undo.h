@@ -5,14 +5,18 @@
 // File layout (UTF-8, indented by 2), keys in this order:
 //   {"type": "undo", "datetime": "yyyy-mm-dd hh:nn:ss" (local), "program": ProgramTitle, "version": ProgramVersion,
 //    "undotype": "files" | "folders", "batchmode": "Rename" | "Move" | "Copy",
-//    "files": [{"oldfilename": ..., "newfilename": ...}, ...]}   (in the order the operations were done)
-// While a batch runs, its undo file is the same text cut after the last operation done (TUndoJournal); such a
-// file loads as the operations it lists.
+//    "files": [{"oldfilename": ..., "newfilename": ..., "device": ..., "inode": ..., "size": ...,
+//               "modified": ...}, ...]}   (in the order the operations were done)
+// The last four keys of an entry (integers; "modified" in nanoseconds since 1970) tell what the batch made at the
+// new path, so that a revert touches nothing else; files without them are read as before.
+// While a batch runs, its undo file is the same text cut after the last operation recorded (TUndoJournal); such
+// a file loads as the operations it lists.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -21,19 +25,22 @@
 #include "core/DateTime.h"
 #include "core/Stuff_Text.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 
 namespace qorv {
 
 enum class TUndoType : std::uint8_t { Files = 0, Folders = 1 };
 
-// One done operation: the path before and after it.
+// One done operation: the path before and after it, and what the batch made at the new path (unknown in files
+// of earlier versions).
 class TUndoItem {
  public:
   // Raises Exception "Old filename cannot be blank", else "New filename cannot be blank".
-  TUndoItem(std::string oldFileName, std::string newFileName);
+  TUndoItem(std::string oldFileName, std::string newFileName, std::optional<TFileIdentity> made = std::nullopt);
 
   std::string NewFileName;
   std::string OldFileName;
+  std::optional<TFileIdentity> Made;
 };
 
 class TUndoList {
@@ -44,7 +51,9 @@ class TUndoList {
   const std::vector<TUndoItem>& Items() const { return items_; }
 
   // Raises the blank-filename errors of TUndoItem.
-  void Add(const std::string& oldFileName, const std::string& newFileName);
+  void Add(const std::string& oldFileName, const std::string& newFileName,
+           std::optional<TFileIdentity> made = std::nullopt);
+  void Add(TUndoItem item) { items_.push_back(std::move(item)); }
   // An index out of range changes nothing.
   void Delete(std::size_t index);
   // Also forgets FileName.
@@ -53,7 +62,9 @@ class TUndoList {
   // Writes the undo file (replacing one of that name) atomically, with the local time now as "datetime", and sets
   // FileName. Raises Exception when it cannot be written, "Unknown undotype" for an UndoType outside the two.
   void SaveToFile(const std::string& fileName);
-  // Clear, then reads the file (one that a batch left incomplete gives the operations it lists). Raises Exception for a file that cannot be read or parsed, "Unkown undotype: "
+  // Clear, then reads the file. A file that its batch left incomplete gives the operations it lists, the last
+  // one only when the disk shows it done (its operation may have been cut off after it was recorded). Raises
+  // Exception for a file that cannot be read or parsed, "Unkown undotype: "
   // followed by the "undotype" text for anything but "files" and "folders" (a missing key included), "Batch mode
   // not recognized (%s)" for a "batchmode" other than the three (any letter case; missing means Rename) and the
   // blank-filename errors for an entry of "files" without both names; the list is then left empty.
@@ -80,21 +91,27 @@ TDateTime ReadUndoFileDateTime(const std::string& fileName);
 std::string MakeUndoFileName(TDateTime localNow = Now());
 
 // The undo file of a real batch, written while the batch runs, so that the record of what was done is never lost:
-// created before the first file operation, each operation appended and handed to the system before the next one
-// (a kill of the program loses none), put on the disk at least every few milliseconds by a thread of its own (no
-// operation waits for the disk), and at the end closed: then it is the file that SaveToFile writes, but for its
-// "datetime", which tells when the batch started.
+// each operation is recorded before it is done (a kill of the program at any moment leaves a file that lists
+// every operation done, and at most one more as its last entry, which the reader settles by the disk), put on the
+// disk at least every few milliseconds by a thread of its own (no operation waits for the disk), and at the end
+// closed: then it is the file that SaveToFile writes, but for its "datetime", which tells when the batch started.
+// The file gets its name with the first operation: a batch that does nothing leaves no file.
 class TUndoJournal {
  public:
-  // Creates a new undo file for List (whose UndoType and BatchMode it records) under MakeUndoFileName's rules and
-  // sets List.FileName. Raises Exception when it cannot be created.
+  // Prepares the undo file of List (whose UndoType and BatchMode it records), unnamed, in the undo folder.
+  // Raises Exception when it cannot.
   explicit TUndoJournal(TUndoList& list, TDateTime localNow = Now());
 
-  // Adds the operation to the list, then to the file. Raises Exception when the file cannot take it, or when it
-  // could not be put on the disk since the last Add; the list holds it anyway, and the file keeps what it held.
-  void Add(const std::string& oldFileName, const std::string& newFileName);
-  // Makes the file the complete undo file: closes it, or replaces it at once when it missed an operation.
-  // Raises Exception when it cannot; the file then keeps the operations that reached it.
+  // Records an operation that is about to be done: adds it to the list and to the file, which gets a name under
+  // MakeUndoFileName's rules with the first one (and sets List.FileName). Raises Exception when the file cannot
+  // take it, or when it could not be put on the disk since the last Add; list and file are then as before.
+  void Add(const std::string& oldFileName, const std::string& newFileName, const TFileIdentity& made);
+  // Takes back the operation of the last Add, which was not done after all (once; an earlier one stays).
+  // Raises Exception when the file cannot take it back; the list has dropped it anyway.
+  void Retract();
+  // Makes the file the complete undo file: closes it, or replaces it at once when it missed an operation; a file
+  // left without operations is removed (and List.FileName emptied). Raises Exception when it cannot; the file
+  // then keeps the operations that reached it.
   void Complete();
 
   const std::string& FileName() const { return list_.FileName; }
@@ -106,7 +123,9 @@ class TUndoJournal {
 
   TUndoList& list_;
   TAppendFile file_;
+  TDateTime localNow_;
   std::size_t written_ = 0;
+  long long lastStart_ = -1;  // where the entry that Retract would take back begins; -1: none
   std::string entry_;  // the entry being added, kept for its buffer
   std::mutex mutex_;   // guards the two below
   bool unsynced_ = false;
@@ -130,7 +149,9 @@ class TUndoJobList {
 
   // Lists the undo files of the undo folder, newest name first (names in natural order, visited from the last),
   // and deletes every one whose "datetime" is not later than Now minus 30 days (same time of day); a missing or
-  // invalid "datetime" counts as old. A file that cannot be read or parsed is skipped and left on disk.
+  // invalid "datetime" counts as old. A file that lists no operation is not listed: deleted when it is empty or
+  // complete, kept while it may be the file of a batch still running. Any other file that cannot be read or
+  // parsed is skipped and left on disk.
   void LoadAll(TDateTime now = Now());
   void Clear() { jobs_.clear(); }
 

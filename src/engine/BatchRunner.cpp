@@ -496,9 +496,8 @@ void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
   const std::string target = item.GetNewFullPath();
   try {
     if (BatchMode == TBatchMode::Copy) {
-      // The source keeps its times; the copy gets the new ones.
+      // The source keeps its times; the copy has the new ones before it shows, and is recorded with them.
       PerformItem(journal, target, item);
-      if (IsStatusOK(item.ErrorCode())) WriteFileTimes(item, target);
     } else {
       WriteFileTimes(item, item.Filename());
       PerformItem(journal, target, item);
@@ -510,30 +509,84 @@ void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
 }
 
 void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path) {
-  if (!IsStatusOK(item.ErrorCode())) return;
-  const bool accessed = item.NewAccessedDate != item.AccessedDate;
-  const bool modified = item.NewModifiedDate != item.ModifiedDate;
-  if (accessed || modified) {
+  if (const std::optional<std::array<timespec, 2>> times = NewFileTimes(item)) {
     TPlatformUtils::SetFileTimes(path, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
-  } else if (item.NewCreatedDate != item.CreatedDate) {
-    throw Exception(TPlatformUtils::CreatedTimeNotSettable);
   }
 }
 
+std::optional<std::array<timespec, 2>> TBatchRunner::NewFileTimes(const TRenInfo& item) const {
+  if (!IsStatusOK(item.ErrorCode())) return std::nullopt;
+  const bool accessed = item.NewAccessedDate != item.AccessedDate;
+  const bool modified = item.NewModifiedDate != item.ModifiedDate;
+  if (accessed || modified) return TPlatformUtils::ToFileTimes(item.NewAccessedDate, item.NewModifiedDate);
+  if (item.NewCreatedDate != item.CreatedDate) throw Exception(TPlatformUtils::CreatedTimeNotSettable);
+  return std::nullopt;
+}
+
+namespace {
+
+// Records the item's operation in the undo journal right before it happens, and takes it back when the
+// operation then fails.
+class TJournalWitness final : public TFileOpWitness {
+ public:
+  TJournalWitness(TUndoJournal& journal, const std::string& oldPath, const std::string& newPath)
+      : journal_(journal), oldPath_(oldPath), newPath_(newPath) {}
+
+  void Record(const TFileIdentity& made) override {
+    if (recorded_) Retract();
+    try {
+      journal_.Add(oldPath_, newPath_, made);
+    } catch (const std::exception& e) {
+      Error = e.what();
+      throw;
+    }
+    recorded_ = true;
+  }
+  void Retract() {
+    recorded_ = false;
+    try {
+      journal_.Retract();
+    } catch (const std::exception& e) {
+      Error = e.what();
+    }
+  }
+  bool Recorded() const { return recorded_; }
+
+  std::string Error;  // why the journal failed
+
+ private:
+  TUndoJournal& journal_;
+  const std::string& oldPath_;
+  const std::string& newPath_;
+  bool recorded_ = false;
+};
+
+}  // namespace
+
 void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
   if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
-  const TFileOpResult result = DoFileOperation(BatchMode, item.Filename(), target, &folders_);
-  if (!result) {
+  std::optional<std::array<timespec, 2>> copyTimes;
+  if (BatchMode == TBatchMode::Copy) copyTimes = NewFileTimes(item);
+  TJournalWitness witness(journal, item.Filename(), target);
+  TFileOpResult result;
+  try {
+    result = DoFileOperation(BatchMode, item.Filename(), target, &folders_, &witness,
+                             copyTimes ? copyTimes->data() : nullptr);
+  } catch (const std::exception&) {
+    if (witness.Error.empty()) throw;
+    // Not recorded, so not done; the file operations stop here.
+    undoBroken_ = witness.Error;
     item.SetErrorCode(kStatusError);
-    item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    item.ErrorMessage = "Not done: " + undoBroken_;
     return;
   }
-  try {
-    journal.Add(item.Filename(), target);
-  } catch (const std::exception& e) {
-    // The item was done and the run's list holds it; the file operations stop here.
-    undoBroken_ = e.what();
+  if (!result) {
+    if (witness.Recorded()) witness.Retract();
+    item.SetErrorCode(kStatusError);
+    item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
   }
+  // A record that could not be taken back makes the file list an operation that did not happen.
+  if (!witness.Error.empty()) undoBroken_ = witness.Error;
 }
 
 std::string TBatchRunner::GetAllTagText() const {

@@ -9,6 +9,9 @@
 // runner per run, sets the fields below, calls Run and reads the results; the console and GUI runners override
 // the event operations.
 
+#include <time.h>
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,9 +62,10 @@ class TBatchRunner {
   // Raises Exception "Could not change timestamp", or, when only the created time was to change,
   // TPlatformUtils::CreatedTimeNotSettable.
   void WriteFileTimes(const TRenInfo& item, const std::string& path);
-  // The file operation of BatchMode from the item's original path to Target; on success the pair goes to the undo
-  // journal, on failure the item gets 101 with the reason. An item already at Target (rename or move that changes
-  // nothing but times) needs no operation. When the journal cannot take the pair, no further item is performed.
+  // The file operation of BatchMode from the item's original path to Target, recorded in the undo journal right
+  // before it happens (and taken back when it fails); on failure the item gets 101 with the reason. A copy gets
+  // the item's new times before it shows. An item already at Target (rename or move that changes nothing but
+  // times) needs no operation. When the journal cannot take the pair, the item is not done, nor any after it.
   void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item);
   // What the Script method left in the last run: the error that stopped it (empty when it ran through, or when
   // no script ran) and one line per log call, for the script console.
@@ -133,6 +137,8 @@ class TBatchRunner {
   // Performs the items only with a journal: a real run.
   void FinalPass(TUndoJournal* journal);
   void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item);
+  // The accessed and modified times to write for the item, none when it keeps its own. Raises as WriteFileTimes.
+  std::optional<std::array<timespec, 2>> NewFileTimes(const TRenInfo& item) const;
   // Whether something that blocks the item's file operation is at Path.
   bool IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const;
 

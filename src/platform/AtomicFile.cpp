@@ -53,21 +53,11 @@ mode_t NewFileMode() {
   return 0644 & ~mask;
 }
 
-// The temporary file's name: hidden, recognisably the target's, and short enough for NAME_MAX whatever the
-// target's name (cut before a UTF-8 continuation byte).
-std::string TempTemplate(const std::string& path) {
-  std::string name = ExtractFileName(path);
-  std::size_t keep = std::min<std::size_t>(name.size(), 64);
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  name.resize(keep);
-  return ExtractFilePath(path) + "." + name + ".XXXXXX";
-}
-
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Replace)) RaiseWrite(path, fault);
-  std::string temp = TempTemplate(path);
+  std::string temp = TempFileTemplate(path);
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) RaiseWrite(path, errno);
 
@@ -93,17 +83,31 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 }
 
 int TAppendFile::Create(const std::string& path) {
+  const int error = CreateUnnamed(path);
+  return error ? error : Name(path);
+}
+
+int TAppendFile::CreateUnnamed(const std::string& path) {
   Close();
   if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Create)) return fault;
-  // 0666 less the umask, the mode WriteFileAtomic gives a new file. Read access is the mapping's.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return errno;
-  fd_ = fd;
+  // Read access is the mapping's.
+  if (const int error = file_.Create(path, NewFileMode())) return error;
+  fd_ = file_.Fd();
   path_ = path;
+  named_ = false;
   size_ = 0;
   reserved_ = 0;
   reserving_ = true;
-  // The new name must survive a crash as well as what is appended under it.
+  return 0;
+}
+
+int TAppendFile::Name(const std::string& path) {
+  if (fd_ < 0) return EBADF;
+  // What the name shows must survive a crash as well as the name.
+  if (fdatasync(fd_) != 0) return errno;
+  if (const int error = file_.Name(path)) return error;
+  path_ = path;
+  named_ = true;
   const std::string folder = ExtractFileDir(path);
   const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -111,6 +115,20 @@ int TAppendFile::Create(const std::string& path) {
     close(dirFd);
   }
   return 0;
+}
+
+void TAppendFile::CutBack(long long size) {
+  if (fd_ < 0) RaiseWrite(path_, EBADF);
+  if (size >= size_) return;
+  if (map_ && size >= mapStart_) {
+    std::memset(map_ + (size - mapStart_), 0, static_cast<std::size_t>(size_ - size));
+  } else {
+    // Pieces that were written, or stored before the mapping moved on.
+    Unmap();
+    if (ftruncate(fd_, size) != 0) RaiseWrite(path_, errno);
+    reserved_ = size;
+  }
+  size_ = size;
 }
 
 bool TAppendFile::Reserve(std::size_t bytes) {
@@ -187,9 +205,10 @@ void TAppendFile::Sync() {
 void TAppendFile::Close() {
   Unmap();
   if (fd_ < 0) return;
-  if (reserved_ > size_ && ftruncate(fd_, size_) == 0) fdatasync(fd_);
-  close(fd_);
+  if (Named() && reserved_ > size_ && ftruncate(fd_, size_) == 0) fdatasync(fd_);
+  file_.Discard();
   fd_ = -1;
+  named_ = false;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileOps.h"
+
 namespace qorv {
 
 // Writes Bytes to a temporary file in Path's folder, flushes it to disk and renames it over Path, then flushes the
@@ -31,6 +33,17 @@ class TAppendFile {
   // Creates Path, which must not exist yet (never an existing file), with the mode that WriteFileAtomic gives a
   // new file, and flushes its folder. Returns 0, or the errno of the failure (EEXIST when something is at Path).
   int Create(const std::string& path);
+  // Creates the file in Path's folder without a name: what is appended shows under no name until Name, and a
+  // file that is closed (or whose program ends) before it is named is gone. Returns 0 or the errno.
+  int CreateUnnamed(const std::string& path);
+  // Gives the unnamed file the name Path, never replacing anything (EEXIST), after flushing what was appended,
+  // and flushes the folder. Returns 0 or the errno; the file stays unnamed on failure.
+  int Name(const std::string& path);
+  bool Named() const { return named_; }
+  // Cuts the pieces back to their first Size bytes; what was cut reads as zeros until Close, and a later piece
+  // takes its place. Raises Exception when it cannot.
+  void CutBack(long long size);
+  long long Size() const { return size_; }
   // Appends Bytes. On failure, what was appended of them is cut off again where possible, and Exception is
   // raised.
   void Append(std::string_view bytes);
@@ -45,8 +58,10 @@ class TAppendFile {
   bool MapAhead(std::size_t bytes);
   void Unmap();
 
-  int fd_ = -1;
-  std::string path_;
+  TNewFile file_;
+  int fd_ = -1;        // file_'s
+  std::string path_;   // the name, or the one meant for it
+  bool named_ = false;
   long long size_ = 0;      // the pieces
   long long reserved_ = 0;  // the file's length, the reserve included
   char* map_ = nullptr;     // the file from mapStart_ to reserved_

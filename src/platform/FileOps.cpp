@@ -52,6 +52,28 @@ const char* FolderOrDot(const std::string& folder) { return folder.empty() ? "."
 
 bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+TFileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Whether From and To lie in one folder that Folders can keep.
+bool ShareKeptFolder(const std::string& from, const std::string& to) {
+  const std::size_t length = KeptFolderLength(from);
+  return length != std::string::npos && KeptFolderLength(to) == length && from.compare(0, length, to, 0, length) == 0;
+}
+
+// lstat of Path, through Folders when they are given and Path lies in a folder worth keeping.
+int LstatAt(const std::string& path, TKeptFolder* folders, struct stat& st) {
+  if (folders) {
+    if (const TKeptFolder::TAt at = folders->At(path); at.Fd >= 0) {
+      return fstatat(at.Fd, at.Name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    }
+  }
+  return lstat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
 // The entry that Path names where the injected faults make the file system ignore letter case: Path itself when
 // it exists, else an entry of its folder whose name differs only in case. Path in every other case.
 std::string FoldCase(const std::string& path) {
@@ -79,20 +101,28 @@ const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
   return folded.c_str();
 }
 
-// Through the kept folder when From and To share one; ThroughKept tells whether it was done so.
+// Through Folders when they are given (From and To share their folder); ThroughKept tells whether it was done so.
 int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders, bool& throughKept) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
   if (CaseFolded(to) != to) return EEXIST;
-  const std::size_t length = KeptFolderLength(from);
-  if (folders && length != std::string::npos && KeptFolderLength(to) == length &&
-      from.compare(0, length, to, 0, length) == 0) {
+  platform::testing::ReachPoint("rename");
+  if (folders) {
     if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0) {
-      if (renameat2(at.Fd, at.Name, at.Fd, to.c_str() + length + 1, RENAME_NOREPLACE) != 0) return errno;
+      if (renameat2(at.Fd, at.Name, at.Fd, to.c_str() + KeptFolderLength(to) + 1, RENAME_NOREPLACE) != 0) return errno;
       throughKept = true;
       return 0;
     }
   }
   return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// Renames From to To, never replacing anything, where RENAME_NOREPLACE is refused through link() and unlink().
+int PutInPlace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
 }
 
 // link() does not follow a link given as source, so a link is moved as a link.
@@ -155,14 +185,16 @@ int CopyData(int in, int out) {
     if (n == 0) return 0;
     if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
     offset += n;
+    platform::testing::ReachPoint("copy");
     if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
   }
 }
 
 // Copies a regular file into a new file. KeepAccessTime: a move keeps both times, a copy only the modification
-// time. The permission bits are kept, not set-user-ID and the like: the copy belongs to whoever runs the program.
+// time; Times, when given, say otherwise. The permission bits are kept, not set-user-ID and the like: the copy
+// belongs to whoever runs the program. The copy gets its name only once it is whole and on the disk.
 TFileOpResult CopyRegularFile(const std::string& source, const std::string& target, bool followLinks,
-                              bool keepAccessTime) {
+                              bool keepAccessTime, TFileOpWitness* witness, const struct timespec* times) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (in < 0) {
@@ -175,53 +207,80 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
     close(in);
     return CopyFailure(error, source, target, error == EISDIR ? "a folder cannot be copied" : "not a regular file");
   }
-  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-  if (out < 0) {
-    const int error = errno;
+  // Nothing is to be at Target when the copy starts, as with an exclusive create.
+  if (PathExists(target)) {
     close(in);
-    return CopyFailure(error, source, target, SystemErrorText(error));
+    return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
   }
-  int error = CopyData(in, out);
-  const struct timespec times[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
-  if (!error && fchmod(out, st.st_mode & 0777) != 0) error = errno;
-  if (!error && futimens(out, times) != 0) error = errno;
-  if (!error && fsync(out) != 0) error = errno;
-  if (close(out) != 0 && !error) error = errno;
+  TNewFile out;
+  int error = out.Create(target, st.st_mode & 0777);
+  if (!error) error = CopyData(in, out.Fd());
   close(in);
+  struct timespec given[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
+  for (int i = 0; times && i < 2; ++i)
+    if (times[i].tv_nsec != UTIME_OMIT) given[i] = times[i];
+  if (!error && futimens(out.Fd(), given) != 0) error = errno;
+  if (!error && fsync(out.Fd()) != 0) error = errno;
+  struct stat made{};
+  if (!error && fstat(out.Fd(), &made) != 0) error = errno;
+  if (!error && witness) witness->Record(IdentityOf(made));
+  if (!error) error = out.Name(target);
+  if (!error && (error = out.Close()) != 0) unlink(target.c_str());
   if (error) {
-    unlink(target.c_str());
+    out.Discard();
     return CopyFailure(error, source, target, SystemErrorText(error));
   }
   return {};
 }
 
-TFileOpResult MoveLinkAcross(const std::string& from, const std::string& to, const struct stat& source) {
+TFileOpResult MoveLinkAcross(const std::string& from, const std::string& to, const struct stat& source,
+                             TFileOpWitness* witness) {
   // Some file systems report a size of 0 for links.
   std::vector<char> text(std::max<size_t>(static_cast<size_t>(source.st_size), PATH_MAX) + 1);
   const ssize_t n = readlink(from.c_str(), text.data(), text.size());
   if (n < 0 || static_cast<size_t>(n) >= text.size()) return MoveFailure(n < 0 ? errno : EIO, from, to);
-  if (symlink(std::string(text.data(), static_cast<size_t>(n)).c_str(), to.c_str()) != 0) {
+  // Made under a free temporary name, so that the witness hears of it before it is at To.
+  std::string temp = TempFileTemplate(to);
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return MoveFailure(errno, from, to);
+  close(fd);
+  unlink(temp.c_str());
+  if (symlink(std::string(text.data(), static_cast<size_t>(n)).c_str(), temp.c_str()) != 0) {
     return MoveFailure(errno, from, to);
   }
   const struct timespec times[2] = {source.st_atim, source.st_mtim};
-  utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);  // a link's own times are cosmetic
+  utimensat(AT_FDCWD, temp.c_str(), times, AT_SYMLINK_NOFOLLOW);  // a link's own times are cosmetic
+  struct stat made{};
+  int error = lstat(temp.c_str(), &made) == 0 ? 0 : errno;
+  try {
+    if (!error && witness) witness->Record(IdentityOf(made));
+  } catch (...) {
+    unlink(temp.c_str());
+    throw;
+  }
+  if (!error) error = PutInPlace(temp, to);
+  if (error) {
+    unlink(temp.c_str());
+    return MoveFailure(error, from, to);
+  }
   if (unlink(from.c_str()) != 0) {
-    const int error = errno;
+    error = errno;
     unlink(to.c_str());
     return MoveFailure(error, from, to);
   }
   return {};
 }
 
-TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& to, const struct stat& source) {
+TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& to, const struct stat& source,
+                                    TFileOpWitness* witness) {
   if (S_ISDIR(source.st_mode)) {
     return MoveFailure(EXDEV, from, to, "a folder cannot be moved to another file system");
   }
-  if (S_ISLNK(source.st_mode)) return MoveLinkAcross(from, to, source);
+  if (S_ISLNK(source.st_mode)) return MoveLinkAcross(from, to, source, witness);
   if (!S_ISREG(source.st_mode)) {
     return MoveFailure(EXDEV, from, to, "only files, folders and links can be moved to another file system");
   }
-  TFileOpResult copied = CopyRegularFile(from, to, false, true);
+  TFileOpResult copied = CopyRegularFile(from, to, false, true, witness, nullptr);
   if (!copied) return MoveFailure(copied.Error, from, to, SystemErrorText(copied.Error));
   SyncFolder(ParentFolder(to));  // the copy's name must be durable before the source goes
   if (unlink(from.c_str()) != 0) {
@@ -232,12 +291,18 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
   return {};
 }
 
+// Folders: given only when both paths share their folder.
 TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
-                   bool& throughKept) {
+                   bool& throughKept, TFileOpWitness* witness) {
+  struct stat source{};
+  if (witness) {
+    // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now.
+    if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
+    witness->Record(IdentityOf(source));
+  }
   int error = Renameat2NoReplace(oldPath, newPath, folders, throughKept);
   if (error == 0) return {};
   // What the source is matters only for the ways around a refused rename.
-  struct stat source{};
   if (lstat(oldPath.c_str(), &source) != 0) return MoveFailure(errno, oldPath, newPath);
   if (error == EINVAL || error == ENOSYS) {
     // The file system refuses RENAME_NOREPLACE (or the folder would go into itself).
@@ -266,22 +331,91 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
     if (std::rename(oldPath.c_str(), newPath.c_str()) == 0) return {};
     error = errno;
   }
-  if (error == EXDEV) return MoveAcrossFileSystems(oldPath, newPath, source);
+  if (error == EXDEV) return MoveAcrossFileSystems(oldPath, newPath, source, witness);
   return MoveFailure(error, oldPath, newPath);
 }
 
 }  // namespace
 
-TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders) {
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
+                       TFileOpWitness* witness) {
   bool throughKept = false;
-  TFileOpResult result = Move(oldPath, newPath, folders, throughKept);
+  TFileOpResult result =
+      Move(oldPath, newPath, folders && ShareKeptFolder(oldPath, newPath) ? folders : nullptr, throughKept, witness);
   // A move within the kept folder leaves it what it is; one by path may have moved it, under any spelling.
   if (result && folders && !throughKept) folders->Forget();
   return result;
 }
 
-TFileOpResult CopyFile(const std::string& source, const std::string& target) {
-  return CopyRegularFile(source, target, true, false);
+TFileOpResult CopyFile(const std::string& source, const std::string& target, TFileOpWitness* witness,
+                       const struct timespec* times) {
+  return CopyRegularFile(source, target, true, false, witness, times);
+}
+
+std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* folders) {
+  struct stat st{};
+  if (LstatAt(CaseFolded(path), folders, st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders) {
+  const TKeptFolder::TAt at = folders.At(path);
+  if (at.Fd >= 0 ? unlinkat(at.Fd, at.Name, 0) == 0 : unlink(path.c_str()) == 0) return {};
+  const int error = errno;
+  return Failure(error, fmt::format("Could not delete \"{}\": {}", path, SystemErrorText(error)));
+}
+
+std::string TempFileTemplate(const std::string& path) {
+  std::string name = ExtractFileName(path);
+  std::size_t keep = std::min<std::size_t>(name.size(), 64);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  name.resize(keep);
+  return ExtractFilePath(path) + "." + name + ".XXXXXX";
+}
+
+int TNewFile::Create(const std::string& path, mode_t mode) {
+  Discard();
+  fd_ = open(FolderOrDot(ParentFolder(path)), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    // Not every file system makes unnamed files.
+    temp_ = TempFileTemplate(path);
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      temp_.clear();
+      return errno;
+    }
+  }
+  if (fchmod(fd_, mode) != 0) {
+    const int error = errno;
+    Discard();
+    return error;
+  }
+  return 0;
+}
+
+int TNewFile::Name(const std::string& path) {
+  int error = 0;
+  if (temp_.empty()) {
+    if (linkat(AT_FDCWD, fmt::format("/proc/self/fd/{}", fd_).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      error = errno;
+  } else {
+    error = PutInPlace(temp_, path);
+    if (!error) temp_.clear();
+  }
+  return error;
+}
+
+void TNewFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int TNewFile::Close() {
+  const int error = fd_ >= 0 && close(fd_) != 0 ? errno : 0;
+  fd_ = -1;
+  return error;
 }
 
 TFileOpResult ForceDirectories(const std::string& path) {

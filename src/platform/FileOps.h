@@ -3,6 +3,8 @@
 // item: the no-replace guarantee comes from the kernel (RENAME_NOREPLACE, link(), O_EXCL), so it also holds
 // when a target appears between a check and the operation. Expected failures are results, not exceptions.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,14 +27,81 @@ struct TFileOpResult {
   explicit operator bool() const { return Ok; }
 };
 
+// What is at a path, enough to tell later whether it is still the same item: the inode, and its size and
+// modification time (nanoseconds since 1970), which an edit changes.
+struct TFileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t Modified = 0;
+
+  bool SameInode(const TFileIdentity& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+// The identity of what is at Path (a link itself, not followed); nullopt when nothing is. Through Folders when
+// Path lies in a folder worth keeping, so that a path longer than the system takes whole is reached too.
+std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* folders = nullptr);
+
+// Told by a file operation what it is about to make appear at the new path, right before it does: a record
+// kept by then is never missing an operation. An exception from Record cancels the operation, which then
+// changes nothing and passes the exception on. After a failed operation, what Record was told did not happen.
+class TFileOpWitness {
+ public:
+  // Called again, with another identity, when the operation had to take another way (a move that turned into a
+  // copy to another file system): the later call replaces the earlier one.
+  virtual void Record(const TFileIdentity& made) = 0;
+
+ protected:
+  ~TFileOpWitness() = default;
+};
+
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
-// to another file system (copied with content, mode and times, then the source removed); a folder may not.
+// to another file system (copied with content, mode and times under a temporary name beside NewPath, then put
+// in place and the source removed: NewPath never names a partial file); a folder may not.
 // With Folders, a rename within one folder goes through that folder kept open; any other move forgets it.
-TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr);
+TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr,
+                       TFileOpWitness* witness = nullptr);
 
 // Copies the regular file Source (links followed) to the new file Target, keeping its permission bits and
-// modification time. Target must not exist; a failed copy leaves no partial file behind.
-TFileOpResult CopyFile(const std::string& source, const std::string& target);
+// modification time, or giving it Times (accessed, modified; UTIME_OMIT keeps that default) when given. Target
+// must not exist; the copy is made under a temporary name and put in place whole, and a failed copy leaves no
+// file behind.
+TFileOpResult CopyFile(const std::string& source, const std::string& target, TFileOpWitness* witness = nullptr,
+                       const struct timespec* times = nullptr);
+
+// Removes the file or link at Path through Folders (see IdentityAt).
+TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders);
+
+// The template for mkstemp of a hidden temporary file beside Path: recognisably Path's, and short enough for
+// NAME_MAX whatever Path's name.
+std::string TempFileTemplate(const std::string& path);
+
+// A file made without a name in the folder of the path it is meant for, so that it never shows under that
+// name before it is whole: unnamed where the file system can (O_TMPFILE), else under a hidden temporary name.
+class TNewFile {
+ public:
+  TNewFile() = default;
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  ~TNewFile() { Discard(); }
+
+  // Opens the new file for reading and writing with Mode (less the umask). Returns 0 or the errno.
+  int Create(const std::string& path, mode_t mode);
+  // Gives the file the name Path, never replacing anything there (EEXIST). Returns 0 or the errno; the file stays
+  // open either way.
+  int Name(const std::string& path);
+  // Closes the file, and removes it when it has no name yet.
+  void Discard();
+  // Closes a named file; returns 0 or the errno of the close.
+  int Close();
+
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string temp_;  // the temporary name while it has one; empty for an unnamed file
+};
 
 // Creates Path and every missing folder above it; an existing folder is success.
 TFileOpResult ForceDirectories(const std::string& path);
@@ -107,10 +176,19 @@ struct TFaults {
   bool IgnoreCase = false;
   // Counted, never failed: how often a metadata reader opened a file.
   int MetaFileOpens = 0;
+  // Called, never failed: right before each rename ("rename") and after each piece of a copy ("copy"), so that
+  // a test can end the program there.
+  void (*At)(const char* point) = nullptr;
 };
+
 
 // Null outside tests.
 extern TFaults* Faults;
+
+// Calls Faults->At when it is set.
+inline void ReachPoint(const char* point) {
+  if (Faults && Faults->At) Faults->At(point);
+}
 
 // Installs itself as the active faults for its lifetime.
 struct TInjectFaults : TFaults {

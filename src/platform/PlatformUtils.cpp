@@ -103,17 +103,23 @@ TDateTime TPlatformUtils::FileTimeToDateTime(const timespec& fileTime, bool toLo
 
 void TPlatformUtils::SetFileTimes(const std::string& fileName, std::optional<TDateTime> /*created*/,
                                   std::optional<TDateTime> accessed, std::optional<TDateTime> modified) {
-  timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
+  const std::array<timespec, 2> times = ToFileTimes(accessed, modified);
+  if (platform::testing::TakeFault(&platform::testing::TFaults::Utimens) != 0 ||
+      utimensat(AT_FDCWD, fileName.c_str(), times.data(), 0) != 0) {
+    throw Exception(kCouldNotChangeTimestamp);
+  }
+}
+
+std::array<timespec, 2> TPlatformUtils::ToFileTimes(std::optional<TDateTime> accessed,
+                                                    std::optional<TDateTime> modified) {
+  std::array<timespec, 2> times = {timespec{0, UTIME_OMIT}, timespec{0, UTIME_OMIT}};
   try {
     if (accessed) times[0] = DateTimeToFileTime(*accessed, true);
     if (modified) times[1] = DateTimeToFileTime(*modified, true);
   } catch (const EConvertError&) {
     throw Exception(kCouldNotChangeTimestamp);
   }
-  if (platform::testing::TakeFault(&platform::testing::TFaults::Utimens) != 0 ||
-      utimensat(AT_FDCWD, fileName.c_str(), times, 0) != 0) {
-    throw Exception(kCouldNotChangeTimestamp);
-  }
+  return times;
 }
 
 std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,6 +47,9 @@ class TPlatformUtils {
   // Exception "Could not change timestamp" when the path is missing or the times cannot be set.
   static void SetFileTimes(const std::string& fileName, std::optional<TDateTime> created,
                            std::optional<TDateTime> accessed, std::optional<TDateTime> modified);
+  // The accessed and modified times that SetFileTimes writes (UTIME_OMIT for an absent one), for a file that is
+  // given its times another way. Raises Exception "Could not change timestamp" for a time out of range.
+  static std::array<timespec, 2> ToFileTimes(std::optional<TDateTime> accessed, std::optional<TDateTime> modified);
 
   // Size, kind and times of Path (links followed); nullopt when it cannot be found.
   static std::optional<TPathInfo> ReadPathInfo(const std::string& path);

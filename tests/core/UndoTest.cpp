@@ -51,8 +51,16 @@ std::string UndoJson(const std::string& members) {
 // What the undo file of List must hold, byte for byte: the dump of its JSON document.
 std::string DumpOfUndoFile(const TUndoList& list, const std::string& datetime) {
   TJson files = TJson::array();
-  for (const TUndoItem& item : list.Items())
-    files.push_back(TJson{{"oldfilename", item.OldFileName}, {"newfilename", item.NewFileName}});
+  for (const TUndoItem& item : list.Items()) {
+    TJson entry{{"oldfilename", item.OldFileName}, {"newfilename", item.NewFileName}};
+    if (item.Made) {
+      entry["device"] = item.Made->Device;
+      entry["inode"] = item.Made->Inode;
+      entry["size"] = item.Made->Size;
+      entry["modified"] = item.Made->Modified;
+    }
+    files.push_back(entry);
+  }
   return DumpJson(TJson{{"type", "undo"},
                         {"datetime", datetime},
                         {"program", "Qorvane 4.11"},
@@ -86,7 +94,7 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
        "files",
        "Rename"},
       {TUndoType::Folders, TBatchMode::Move, {{"/p/old", "/q/new"}}, "folders", "Move"},
-      // A batch that did nothing still leaves a file.
+      // An empty list still makes a whole file.
       {TUndoType::Files, TBatchMode::Copy, {}, "files", "Copy"},
   };
   const std::string path = NewTempDir("save") / "1.json";
@@ -124,8 +132,25 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
     for (std::size_t i = 0; i < c.items.size(); ++i) {
       EXPECT_EQ(loaded.GetItem(i).OldFileName, c.items[i].first);
       EXPECT_EQ(loaded.GetItem(i).NewFileName, c.items[i].second);
+      EXPECT_FALSE(loaded.GetItem(i).Made);
     }
   }
+
+  // What the batch made rides along in keys of their own, which readers of the earlier form pass over; an entry
+  // with a key missing or of another type reads as one of the earlier form.
+  TUndoList made;
+  made.Add("/p/a", "/p/b", TFileIdentity{2049, 1ull << 40, 12, -5'000'000'123});
+  made.Add("/p/c", "/p/d");
+  made.SaveToFile(path);
+  EXPECT_EQ(ReadFileBytes(path), DumpOfUndoFile(made, GetStr(LoadJsonFile(path), "datetime", "")));
+  TUndoList loaded;
+  loaded.LoadFromFile(path);
+  ASSERT_EQ(loaded.GetCount(), 2u);
+  EXPECT_EQ(loaded.GetItem(0).Made, made.GetItem(0).Made);
+  EXPECT_FALSE(loaded.GetItem(1).Made);
+  loaded.LoadFromFile(WriteUndoFile("partial.json", UndoJson(R"("files": [{"oldfilename": "/a", "newfilename": "/b",)"
+                                                             R"( "device": 1, "inode": "2", "size": 3, "modified": 4}])")));
+  EXPECT_FALSE(loaded.GetItem(0).Made);
 
   // Bytes that are not UTF-8 are written, and so read back, as U+FFFD.
   TUndoList list;
@@ -244,16 +269,21 @@ TEST_F(Undo, FileNamesCountSecondsAndStayUnique) {
 }
 
 // The file a batch writes as it goes loads, wherever it was cut, as the operations that reached it whole; once
-// completed it is the file SaveToFile writes.
+// completed it is the file SaveToFile writes. It has a name only from its first operation on.
 TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
   TUndoList list;
   list.UndoType = TUndoType::Folders;
   list.BatchMode = TBatchMode::Move;
   TUndoJournal journal(list, EncodeDateTime(2024, 1, 2, 3, 4, 5, 0));
-  EXPECT_EQ(journal.FileName(), folder_ + "1704164645.json");
-  EXPECT_EQ(list.FileName, journal.FileName());
-  const std::vector<std::pair<std::string, std::string>> ops = {
-      {"/p/a", "/q/a"}, {"/p/b \"}\n", "/q/b \"}\n"}, {"/p/Ünï", "/q/Ünï"}, {"/p/\\\x01\x7f", "/q/\t"}};
+  EXPECT_EQ(journal.FileName(), "");
+  EXPECT_TRUE(fs::is_empty(folder_));
+  // The new paths hold what the entries say the batch made: every entry, the last one too, is done.
+  const fs::path made = NewTempDir("made");
+  std::vector<std::pair<std::string, std::string>> ops;
+  for (const char* name : {"a", "b \"}\n", "Ünï", "\t"}) {
+    WriteFileBytes(made / name, name);
+    ops.emplace_back(std::string("/p/") + (name[0] == '\t' ? "\\\x01\x7f" : name), (made / name).string());
+  }
   const auto withoutDate = [](std::string bytes) {
     const std::size_t at = bytes.find("\"datetime\": \"");
     return bytes.erase(at, 33);
@@ -264,16 +294,19 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
     TUndoList done;
     done.UndoType = list.UndoType;
     done.BatchMode = list.BatchMode;
-    for (std::size_t i = 0; i < n; ++i) done.Add(ops[i].first, ops[i].second);
+    for (std::size_t i = 0; i < n; ++i) done.Add(ops[i].first, ops[i].second, IdentityAt(ops[i].second));
     done.SaveToFile(saved);
-    EXPECT_EQ(withoutDate(ReadAppendedBytes(journal.FileName())) + (n == 0 ? "]\n}" : "\n  ]\n}"),
-              withoutDate(ReadFileBytes(saved)))
+    EXPECT_EQ(withoutDate(ReadAppendedBytes(journal.FileName())) + "\n  ]\n}", withoutDate(ReadFileBytes(saved)))
         << n;
   };
-  expectSavedFileCut(0);
-  std::vector<std::size_t> sizes = {ReadAppendedBytes(journal.FileName()).size()};
+  std::vector<std::size_t> sizes;
   for (const auto& [from, to] : ops) {
-    journal.Add(from, to);
+    journal.Add(from, to, *IdentityAt(to));
+    if (sizes.empty()) {
+      EXPECT_EQ(journal.FileName(), folder_ + "1704164645.json");
+      EXPECT_EQ(list.FileName, journal.FileName());
+      sizes.push_back(ReadAppendedBytes(journal.FileName()).find("\n    {"));
+    }
     sizes.push_back(ReadAppendedBytes(journal.FileName()).size());
     expectSavedFileCut(sizes.size() - 1);
   }
@@ -308,13 +341,76 @@ TEST_F(Undo, JournalListsEveryWholeOperationAndCompletesToTheSavedFile) {
   EXPECT_EQ(withoutDate(ReadFileBytes(journal.FileName())), withoutDate(ReadFileBytes(saved)));
 }
 
+// Each entry is recorded before its operation. In a file that its batch did not close, the last entry counts
+// only when its new path holds what it made (a rename keeps the inode; a copy is its whole identity); earlier
+// entries, and every entry of a closed file, count as they are. A retracted entry is gone from list and file.
+TEST_F(Undo, JournalsLastEntryIsSettledByTheDisk) {
+  const fs::path dir = NewTempDir("settle");
+  WriteFileBytes(dir / "done", "done");
+  WriteFileBytes(dir / "other", "other");
+  const TFileIdentity done = *IdentityAt((dir / "done").string());
+  TFileIdentity edited = done;
+  edited.Modified += 1;
+  struct TCase {
+    TBatchMode Mode;
+    std::string NewPath;
+    TFileIdentity Made;
+    bool Counts;
+  } const cases[] = {
+      {TBatchMode::Rename, (dir / "done").string(), done, true},
+      {TBatchMode::Rename, (dir / "never").string(), done, false},
+      {TBatchMode::Move, (dir / "other").string(), done, false},
+      {TBatchMode::Move, (dir / "done").string(), edited, true},
+      {TBatchMode::Copy, (dir / "done").string(), done, true},
+      {TBatchMode::Copy, (dir / "done").string(), edited, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.NewPath + " " + BatchModeToStr(c.Mode));
+    fs::remove_all(folder_);
+    TUndoList list;
+    list.BatchMode = c.Mode;
+    TUndoJournal journal(list);
+    journal.Add("/old/first", (dir / "done").string(), done);
+    journal.Add("/old/taken-back", (dir / "gone").string(), done);
+    journal.Retract();
+    EXPECT_EQ(list.GetCount(), 1u);
+    journal.Add("/old/last", c.NewPath, c.Made);
+    TUndoList loaded;
+    loaded.LoadFromFile(journal.FileName());
+    ASSERT_EQ(loaded.GetCount(), c.Counts ? 2u : 1u);
+    EXPECT_EQ(loaded.GetItem(0).OldFileName, "/old/first");
+    if (c.Counts) EXPECT_EQ(loaded.GetItem(1).OldFileName, "/old/last");
+    journal.Complete();
+    loaded.LoadFromFile(journal.FileName());
+    EXPECT_EQ(loaded.GetCount(), 2u);
+  }
+}
+
+// A batch that records nothing leaves no file; one whose every record was taken back removes its file.
+TEST_F(Undo, JournalWithoutOperationsLeavesNoFile) {
+  for (const bool retracted : {false, true}) {
+    fs::remove_all(folder_);
+    TUndoList list;
+    TUndoJournal journal(list);
+    if (retracted) {
+      journal.Add("/a", "/b", TFileIdentity{});
+      journal.Retract();
+    }
+    journal.Complete();
+    EXPECT_EQ(list.FileName, "");
+    EXPECT_TRUE(!fs::exists(folder_) || fs::is_empty(folder_)) << retracted;
+  }
+}
+
 // Appends while the file is put on the disk meanwhile, then completed or dropped while it may be flushing.
 TEST_F(Undo, JournalAddsWhileItsFileIsFlushed) {
+  const fs::path made = NewTempDir("made") / "b";
+  WriteFileBytes(made, "b");
   for (const bool complete : {true, false}) {
     TUndoList list;
     TUndoJournal journal(list);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
-    while (std::chrono::steady_clock::now() < until) journal.Add("/a", "/b");
+    while (std::chrono::steady_clock::now() < until) journal.Add("/a", made.string(), *IdentityAt(made.string()));
     if (complete) journal.Complete();
     TUndoList loaded;
     loaded.LoadFromFile(journal.FileName());
@@ -338,28 +434,22 @@ TEST_F(Undo, JournalThatCannotBeWritten) {
   EXPECT_TRUE(fs::is_empty(folder_)) << "no file without its header is left";
 
   TUndoJournal journal(list);
-  journal.Add("/a", "/b");
+  journal.Add("/a", "/b", TFileIdentity{});
   faults.Append = ENOSPC;
-  EXPECT_THROW(journal.Add("/c", "/d"), Exception);
-  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_THROW(journal.Add("/c", "/d", TFileIdentity{}), Exception);
+  EXPECT_EQ(list.GetCount(), 1u);
   EXPECT_EQ(journal.Written(), 1u);
+  journal.Complete();
   TUndoList loaded;
   loaded.LoadFromFile(journal.FileName());
   EXPECT_EQ(loaded.GetCount(), 1u);
-
-  faults.Replace = EIO;
-  EXPECT_THROW(journal.Complete(), Exception);
-  loaded.LoadFromFile(journal.FileName());
-  EXPECT_EQ(loaded.GetCount(), 1u) << "the journal is kept";
-  journal.Complete();
-  loaded.LoadFromFile(journal.FileName());
-  EXPECT_EQ(loaded.GetCount(), 2u);
 }
 
 TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
   const TDateTime now = EncodeDateTime(2024, 5, 15, 12, 0, 0, 0);
   auto saved = [&](const std::string& name, const std::string& datetime) {
-    return WriteUndoFile(name, UndoJson(R"("datetime": ")" + datetime + "\""));
+    return WriteUndoFile(name, UndoJson(R"("datetime": ")" + datetime +
+                                        R"(", "files": [{"oldfilename": "/a", "newfilename": "/b"}])"));
   };
   const std::string newest = saved("1000.json", "2024-05-15 11:00:00");
   const std::string corrupt = WriteUndoFile("200.json", "{\"datetime\": \"2024-05-15");
@@ -370,6 +460,13 @@ TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
   const std::string undated = WriteUndoFile("9.json", UndoJson(""));
   const std::string oldNameRecentDate = saved("8.json", "2024-04-20 08:00:00");
   const std::string other = WriteUndoFile("notes.txt", "{}");
+  // Files that record nothing: left empty by a program killed at their creation, or complete without entries
+  // (both removed), or a journal without entries, which may belong to a batch still running (kept).
+  const std::string empty = WriteUndoFile("7.json", "");
+  const std::string noEntries = WriteUndoFile("6.json", UndoJson(R"("datetime": "2024-05-15 10:00:00", "files": [])"));
+  const std::string openJournal =
+      WriteUndoFile("5.json", R"({"type": "undo", "datetime": "2024-05-15 10:00:00", "undotype": "files",)"
+                              "\n  \"files\": [");
 
   TUndoJobList jobs;
   jobs.LoadAll(now);
@@ -379,9 +476,10 @@ TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
   ASSERT_EQ(jobs.Count(), 3u);
   EXPECT_EQ(jobs[0].DateTime, EncodeDateTime(2024, 5, 15, 11, 0, 0, 0));
 
-  for (const std::string& kept : {newest, corrupt, days29, array, oldNameRecentDate, other})
+  for (const std::string& kept : {newest, corrupt, days29, array, oldNameRecentDate, other, openJournal})
     EXPECT_TRUE(fs::exists(kept)) << kept;
-  for (const std::string& gone : {days30AndASecond, days30, undated}) EXPECT_FALSE(fs::exists(gone)) << gone;
+  for (const std::string& gone : {days30AndASecond, days30, undated, empty, noEntries})
+    EXPECT_FALSE(fs::exists(gone)) << gone;
 
   // A second listing starts afresh.
   jobs.LoadAll(now);

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Files.h"
 #include "core/Undo.h"
+#include "core/UndoRevert.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Script.h"
@@ -441,6 +445,13 @@ TEST_F(BatchRunner, CopyModeWritesTimesOnTheCopy) {
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
   EXPECT_EQ(TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified, before);
   EXPECT_NEAR(TPlatformUtils::ReadPathInfo((dir_ / "b.txt").string())->Modified, method_.NewModified, 1e-8);
+  // The copy was recorded as it shows, with its new time: it is the one the batch made.
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  ASSERT_EQ(RevertUndoList(undo).size(), 1u);
+  EXPECT_EQ(Content("b.txt"), "(none)");
+  EXPECT_EQ(Content("a.txt"), "a.txt");
 }
 
 TEST_F(BatchRunner, OnlyCreatedTimeCannotBeSet) {
@@ -451,17 +462,18 @@ TEST_F(BatchRunner, OnlyCreatedTimeCannotBeSet) {
   EXPECT_EQ(a.ErrorMessage, TPlatformUtils::CreatedTimeNotSettable);
 }
 
-TEST_F(BatchRunner, EveryItemFailedStillWritesAnUndoFile) {
+TEST_F(BatchRunner, EveryItemFailedLeavesNoUndoFile) {
   AddFile("a.txt");
   AddFile("b.txt");
-  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}};
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}, {"c.txt", "y.txt"}};
+  // The operation that was recorded and then failed is taken back, and with it the file.
+  platform::testing::TInjectFaults faults;
+  faults.Rename = EIO;
   runner_.Run(false);
-  EXPECT_EQ(runner_.ErrorCount, 2);
-  ASSERT_EQ(UndoFiles().size(), 1u);
-  const TJson json = LoadJsonFile(UndoFiles()[0].string());
-  ASSERT_TRUE(json.contains("files"));
-  EXPECT_TRUE(json["files"].is_array());
-  EXPECT_TRUE(json["files"].empty());
+  EXPECT_EQ(runner_.ErrorCount, 3);
+  EXPECT_EQ(Content("c.txt"), "c.txt");
+  EXPECT_TRUE(UndoFiles().empty());
 }
 
 TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
@@ -587,90 +599,178 @@ TEST_F(BatchRunner, NoUndoFileNoChange) {
   EXPECT_TRUE(UndoFiles().empty());
 }
 
-// The undo file stops taking operations after the 3rd of 10: no further file is touched, and the end of the run
-// completes the file with all that was done, or, when it cannot, says where the record is.
+// The undo file stops taking operations after the 3rd of 10: the 4th, not recorded, is not done, nor any later
+// one, and the file lists the three done.
 TEST_F(BatchRunner, UndoFileFailingMidway) {
-  for (const bool completes : {true, false}) {
-    SCOPED_TRACE(completes);
-    list_.Clear();
-    fs::remove_all(undoFolder_);
-    fs::remove_all(dir_);
-    method_.Names.clear();
-    for (int i = 0; i < 10; ++i) {
-      AddFile(fmt::format("f{}.txt", i));
-      method_.Names[fmt::format("f{}.txt", i)] = fmt::format("g{}.txt", i);
+  for (int i = 0; i < 10; ++i) {
+    AddFile(fmt::format("f{}.txt", i));
+    method_.Names[fmt::format("f{}.txt", i)] = fmt::format("g{}.txt", i);
+  }
+  platform::testing::TInjectFaults faults;
+  int done = 0;
+  runner_.onItemDone = [&](TRenInfo&) {
+    if (++done == 3) faults.Append = ENOSPC;
+  };
+  runner_.Run(false);
+  EXPECT_EQ(runner_.events, "start;method;end;") << "the end lines and counts are still given";
+  EXPECT_EQ(runner_.SuccessCount, 3);
+  EXPECT_EQ(runner_.ErrorCount, 7);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(Content(fmt::format("{}{}.txt", i < 3 ? "g" : "f", i)), fmt::format("f{}.txt", i));
+    if (i >= 3) {
+      EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
     }
-    runner_.events.clear();
-    platform::testing::TInjectFaults faults;
-    int done = 0;
-    runner_.onItemDone = [&](TRenInfo&) {
-      if (++done == 3) faults.Append = ENOSPC;
-    };
-    faults.Replace = completes ? 0 : EIO;
-    std::string error;
-    try {
-      runner_.Run(false);
-    } catch (const Exception& e) {
-      error = e.what();
-    }
-    runner_.onItemDone = nullptr;
-    EXPECT_EQ(runner_.events, "start;method;end;") << "the end lines and counts are still given";
-    EXPECT_EQ(runner_.SuccessCount, 4);
-    EXPECT_EQ(runner_.ErrorCount, 6);
-    for (int i = 0; i < 10; ++i) {
-      EXPECT_EQ(Content(fmt::format("{}{}.txt", i < 4 ? "g" : "f", i)), fmt::format("f{}.txt", i));
-      if (i >= 4) {
-        EXPECT_TRUE(list_.GetItem(i).ErrorMessage.starts_with("Not done: Cannot write")) << i;
+  }
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  EXPECT_EQ(undo.GetCount(), 3u);
+}
+
+// The tree of a batch: every name with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    tree[entry.path().lexically_relative(dir).string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
+  return tree;
+}
+
+// A batch killed at any moment (right after an operation's record, right after the operation, or at a moment of
+// the clock's choosing) leaves an undo file whose revert restores every name and byte of the tree, and nothing
+// else is touched.
+TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
+  constexpr int kCount = 200;
+  for (int i = 0; i < kCount; ++i) {
+    AddFile(fmt::format("f{:04}.txt", i));
+    // Half of them in a chain through a free name, so that the order of the revert matters.
+    method_.Names[fmt::format("f{:04}.txt", i)] = i % 2 ? fmt::format("f{:04}.txt", i - 1) : fmt::format("g{:04}.txt", i);
+  }
+  const auto start = Tree(dir_);
+  static int killAt;
+  static int reached;
+  struct TKill {
+    int Point;  // the operation at which to end the program; -1: none
+    bool BeforeRename;
+    int AfterMicroseconds;  // from the parent, when not 0
+  };
+  std::vector<TKill> kills = {{0, true, 0}, {1, false, 0}, {57, true, 0}, {57, false, 0}, {kCount - 1, true, 0},
+                              {kCount - 1, false, 0}};
+  for (int us : {500, 4000, 20000}) kills.push_back({-1, false, us});
+  for (const TKill& kill : kills) {
+    SCOPED_TRACE(fmt::format("{} {} {}", kill.Point, kill.BeforeRename, kill.AfterMicroseconds));
+    killAt = kill.Point;
+    reached = 0;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::testing::TInjectFaults faults;
+      if (kill.BeforeRename) {
+        faults.At = [](const char* point) {
+          if (std::string_view(point) == "rename" && reached++ == killAt) raise(SIGKILL);
+        };
+      } else if (kill.Point >= 0) {
+        runner_.onItemDone = [](TRenInfo&) {
+          if (reached++ == killAt) raise(SIGKILL);
+        };
       }
+      try {
+        runner_.Run(false);
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
     }
-    ASSERT_EQ(UndoFiles().size(), 1u);
-    const std::string undoFile = UndoFiles()[0].string();
-    TUndoList undo;
-    undo.LoadFromFile(undoFile);
-    EXPECT_EQ(undo.GetCount(), completes ? 4u : 3u);
-    if (completes) {
-      EXPECT_EQ(error, "");
-    } else {
-      EXPECT_NE(error.find(undoFile), std::string::npos) << error;
-      EXPECT_NE(error.find("lists 3 of the 4 operations"), std::string::npos) << error;
+    if (kill.AfterMicroseconds) {
+      usleep(static_cast<useconds_t>(kill.AfterMicroseconds));
+      ::kill(child, SIGKILL);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+    TUndoJobList jobs;
+    jobs.LoadAll();
+    ASSERT_LE(jobs.Count(), 1u);
+    if (jobs.Count() == 1) {
+      TUndoList undo;
+      undo.LoadFromFile(jobs[0].FileName);
+      for (const TRevertResult& result : RevertUndoList(undo)) EXPECT_TRUE(result.Reverted) << result.Message;
+      EXPECT_EQ(undo.GetCount(), 0u);
+    }
+    ASSERT_EQ(Tree(dir_), start);
+    fs::remove_all(undoFolder_);
   }
 }
 
-// A batch killed halfway leaves an undo file that lists exactly the renames on the disk, and reverting it
-// restores the tree.
-TEST_F(BatchRunner, KilledBatchLeavesAnExactUndoFile) {
-  constexpr int kCount = 1000;
-  constexpr int kKillAfter = 500;
-  for (int i = 0; i < kCount; ++i) {
-    AddFile(fmt::format("f{:04}.txt", i));
-    method_.Names[fmt::format("f{:04}.txt", i)] = fmt::format("g{:04}.txt", i);
+// A move to another file system that is killed while it copies leaves no file under the new name, and the source
+// as it was; one that runs through is undone across the file systems again.
+TEST_F(BatchRunner, KilledMoveToAnotherFileSystemLeavesNoPartialFile) {
+  std::string shmTemplate = "/dev/shm/qorvtest.XXXXXX";
+  if (access("/dev/shm", W_OK) != 0 || !mkdtemp(shmTemplate.data())) GTEST_SKIP() << "no writable /dev/shm";
+  const fs::path shm = shmTemplate;
+  const std::string big(1000007, 'b');
+  WriteFileBytes(dir_ / "big.bin", big);
+  list_.Add(std::make_unique<TRenInfo>((dir_ / "big.bin").string(), true)).ReadFileInfo();
+  if (!IsOnOtherFileSystem((dir_ / "big.bin").string(), (shm / "x").string())) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is the same file system";
   }
+  outputFolder_.OutputFolder = shm.string();
+  runner_.BatchMode = TBatchMode::Move;
   const int status = test::RunInChild([&] {
-    int done = 0;
-    runner_.onItemDone = [&](TRenInfo&) {
-      if (++done == kKillAfter) raise(SIGKILL);
+    platform::testing::TInjectFaults faults;
+    faults.At = [](const char* point) {
+      static int pieces = 0;
+      if (std::string_view(point) == "copy" && ++pieces == 3) raise(SIGKILL);
     };
     runner_.Run(false);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_TRUE(fs::is_empty(shm)) << "nothing under the new name, and no temporary file left";
+  EXPECT_EQ(ReadFileBytes(dir_ / "big.bin"), big);
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  for (const TUndoJob& job : jobs) {
+    TUndoList undo;
+    undo.LoadFromFile(job.FileName);
+    EXPECT_EQ(undo.GetCount(), 0u) << "the move recorded ahead did not happen";
+  }
 
+  fs::remove_all(undoFolder_);
+  runner_.Run(false);
+  EXPECT_EQ(ReadFileBytes(shm / "big.bin"), big);
   ASSERT_EQ(UndoFiles().size(), 1u);
   TUndoList undo;
   undo.LoadFromFile(UndoFiles()[0].string());
-  ASSERT_EQ(undo.GetCount(), static_cast<std::size_t>(kKillAfter));
-  for (int i = 0; i < kCount; ++i) {
-    const bool renamed = i < kKillAfter;
-    EXPECT_EQ(Content(fmt::format("{}{:04}.txt", renamed ? "g" : "f", i)), fmt::format("f{:04}.txt", i)) << i;
-    if (renamed) {
-      EXPECT_EQ(undo.GetItem(static_cast<std::size_t>(i)).NewFileName, (dir_ / fmt::format("g{:04}.txt", i)).string());
-    }
-  }
-  for (std::size_t i = undo.GetCount(); i-- > 0;) {
-    ASSERT_TRUE(UndoFileOperation(undo.BatchMode, undo.GetItem(i).NewFileName, undo.GetItem(i).OldFileName));
-  }
-  for (int i = 0; i < kCount; ++i) EXPECT_EQ(Content(fmt::format("f{:04}.txt", i)), fmt::format("f{:04}.txt", i));
-  EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())), kCount);
+  ASSERT_EQ(RevertUndoList(undo).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(dir_ / "big.bin"), big);
+  EXPECT_TRUE(fs::is_empty(shm));
+  fs::remove_all(shm);
+}
+
+// A batch renames through the folder it keeps open, so a new path longer than the system takes whole is done;
+// its revert goes the same way.
+TEST_F(BatchRunner, RevertPastPathMax) {
+  // A folder of 3950 bytes, which the system still takes whole, and a name of 254.
+  fs::path deep = dir_;
+  while (deep.string().size() + 201 <= 3950) deep /= std::string(200, 'd');
+  if (deep.string().size() < 3949) deep /= std::string(3949 - deep.string().size(), 'e');
+  ASSERT_TRUE(fs::create_directories(deep));
+  WriteFileBytes(deep / "a.txt", "deep");
+  list_.Add(std::make_unique<TRenInfo>((deep / "a.txt").string(), true)).ReadFileInfo();
+  const std::string longName = std::string(250, 'n') + ".txt";
+  method_.Names = {{"a.txt", longName}};
+  runner_.Run(false);
+  ASSERT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK) << list_.GetItem(0).ErrorMessage;
+  ASSERT_GT((deep / longName).string().size(), static_cast<std::size_t>(PATH_MAX));
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  const auto results = RevertUndoList(undo);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].Reverted) << results[0].Message;
+  EXPECT_EQ(ReadFileBytes(deep / "a.txt"), "deep");
+  EXPECT_TRUE(UndoFiles().empty());
 }
 
 TEST_F(BatchRunner, PairsFollowTheirLeader) {
