@@ -22,6 +22,15 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 if(NOT EXISTS "${QORV_QUICKJS_DIR}/quickjs.c")
   message(FATAL_ERROR "QuickJS sources not found in ${QORV_QUICKJS_DIR}: run the set-up script first (scripts/setup.sh)")
 endif()
+file(SHA256 "${CMAKE_SOURCE_DIR}/scripts/quickjs-interrupts.patch" _qorv_quickjs_patch)
+set(_qorv_quickjs_mark "")
+if(EXISTS "${QORV_QUICKJS_DIR}/.qorv-patch")
+  file(STRINGS "${QORV_QUICKJS_DIR}/.qorv-patch" _qorv_quickjs_mark LIMIT_COUNT 1)
+endif()
+if(NOT _qorv_quickjs_mark STREQUAL _qorv_quickjs_patch)
+  message(FATAL_ERROR "QuickJS sources in ${QORV_QUICKJS_DIR} lack the current scripts/quickjs-interrupts.patch: run the set-up script first (scripts/setup.sh)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scripts/quickjs-interrupts.patch")
 
 # QuickJS is built as C without our warnings and without UBSan: it passes null pointers to memcpy on purpose.
 add_library(quickjs STATIC

@@ -121,6 +121,29 @@ void TPairGroupIndex::Grow(std::size_t atLeast) {
 
 EAlreadyInListException::EAlreadyInListException() : Exception("File already in list") {}
 
+namespace {
+std::string ShowZeroBytes(std::string_view path) {
+  std::string shown;
+  for (const char c : path) {
+    if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  }
+  return Utf8ShowInvalidBytes(shown);
+}
+
+// The one test of every path that becomes an item, whichever way it comes.
+void CheckItemPath(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) throw EZeroBytePathException(path);
+  if (!Utf8IsValid(path))
+    throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(path)));
+}
+}  // namespace
+
+EZeroBytePathException::EZeroBytePathException(std::string_view path)
+    : EInvalidFileNameException(fmt::format("File name holds a zero byte: {}", ShowZeroBytes(path))) {}
+
 TBatchList::~TBatchList() {
   observer_ = nullptr;
   Clear();
@@ -135,6 +158,7 @@ void TBatchList::Announce(bool before, const TBatchListChange& change) const {
 }
 
 TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
+  CheckItemPath(item->Filename());
   const std::uint64_t hash = GroupHash(item->Filename());
   TRenInfo& added = Append(std::move(item), hash);
   Announce(false, {TBatchListChange::TKind::Insert, GetCount() - 1, 1});
@@ -143,9 +167,6 @@ TRenInfo& TBatchList::Add(std::unique_ptr<TRenInfo> item) {
 
 TRenInfo& TBatchList::Append(std::unique_ptr<TRenInfo> item, std::uint64_t hash) {
   const std::string& name = item->Filename();
-  if (!Utf8IsValid(name)) {
-    throw EInvalidFileNameException(fmt::format("File name is not valid UTF-8: {}", Utf8ShowInvalidBytes(name)));
-  }
   // Room first, so that nothing raises once the item is in its group.
   if (items_.size() == items_.capacity()) items_.reserve(std::max<std::size_t>(16, 2 * items_.capacity()));
   const std::size_t slot = FindGroup(*item, hash);
@@ -179,6 +200,7 @@ void TBatchList::LeaveGroup(TRenInfo& item) {
 
 std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts,
                                               const std::optional<TPathInfo>& info) {
+  CheckItemPath(path);
   // One look at the disk told whether something is there and gave the item's file facts; a link that leads
   // nowhere is still there to be renamed.
   // A path that leads nowhere would only fail in the batch.

@@ -35,6 +35,12 @@ class EInvalidFileNameException : public Exception {
   using Exception::Exception;
 };
 
+// A path holding a zero byte: the system would read it only up to there, so it would name another file.
+class EZeroBytePathException : public EInvalidFileNameException {
+ public:
+  explicit EZeroBytePathException(std::string_view path);
+};
+
 // What changed in a TBatchList. Insert and Remove name Count items from First; Move names one item going from
 // First to To; Rearrange, Clear and RemoveMany (items anywhere leaving at once, Count of them) concern the whole
 // list.
@@ -144,8 +150,8 @@ class TBatchList {
   // Frees the items.
   ~TBatchList();
 
-  // Takes the item into its pair group and appends it. Raises EInvalidFileNameException for a path that is not
-  // valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
+  // Takes the item into its pair group and appends it. Raises EZeroBytePathException for a path holding a zero
+  // byte, EInvalidFileNameException for one that is not valid UTF-8 and EAlreadyInListException for a path already listed; the list is then unchanged and the item
   // freed.
   TRenInfo& Add(std::unique_ptr<TRenInfo> item);
   // A new item for Path, analysed at once (ReadFileInfo), then Add; raises EInvalidFileNameException when
@@ -155,7 +161,7 @@ class TBatchList {
   TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
   TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
   // A new item for every path in order, not yet analysed, announced as one insert; returns the index of the
-  // first. A name that is not valid UTF-8, or a path where nothing is, is skipped and reported through OnSkipped,
+  // first. A path that Add refuses as invalid, or a path where nothing is, is skipped and reported through OnSkipped,
   // so that the others are still added; a path already listed raises EAlreadyInListException, after the items
   // before it are announced.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;

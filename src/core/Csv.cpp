@@ -55,55 +55,84 @@ namespace {
 constexpr std::size_t kMaxCsvBytes = std::size_t(1) << 28;
 }  // namespace
 
-std::vector<std::string> CsvReadLines(const std::string& fileName, TCsvEncoding encoding) {
-  const std::string bytes = ReadWholeFile(fileName, kMaxCsvBytes);
-  std::string text;
+std::string CsvReadText(const std::string& fileName, TCsvEncoding encoding) {
+  std::string bytes = ReadWholeFile(fileName, kMaxCsvBytes);
   switch (encoding) {
     case TCsvEncoding::Utf16:
-      if (bytes.starts_with("\xFE\xFF"))
-        text = DecodeUTF16(std::string_view(bytes).substr(2), true);
-      else
-        text = DecodeUTF16(std::string_view(bytes).substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
-      break;
+      if (bytes.starts_with("\xFE\xFF")) return DecodeUTF16(std::string_view(bytes).substr(2), true);
+      return DecodeUTF16(std::string_view(bytes).substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
     case TCsvEncoding::Ansi:
-      text = AnsiToUtf8Converter().ToUtf8(bytes);
-      break;
+      return AnsiToUtf8Converter().ToUtf8(bytes);
     case TCsvEncoding::Ascii:
-      text = DecodeUsAscii(bytes);
-      break;
+      return DecodeUsAscii(bytes);
     default:
-      text = bytes.substr(Utf8BomLength(bytes));
-      break;
+      bytes.erase(0, Utf8BomLength(bytes));
+      return bytes;
   }
-  return TextToLines(text);
 }
 
-std::vector<std::string> CsvSplitLine(std::string_view line, std::string_view delimiter) {
-  std::vector<std::string> fields;
-  std::size_t pos = 0;
-  for (;;) {
-    std::string field;
-    if (pos < line.size() && line[pos] == '"') {
-      ++pos;
-      while (pos < line.size()) {
-        if (line[pos] == '"') {
-          if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            field += '"';
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        field += line[pos++];
-      }
+std::optional<TCsvTable> TCsvTable::Parse(std::string_view text, std::string_view delimiter,
+                                          const TCsvProgress& progress) {
+  static constexpr std::size_t kProgressStep = std::size_t(1) << 20;
+  // The cells never outgrow the text, which stays below 4 GiB even when a file of 256 MiB grows by decoding, so
+  // 32-bit indexes hold every cell.
+  TCsvTable table;
+  table.cells_.reserve(text.size());
+  const std::size_t size = text.size();
+  const auto atLineEnd = [&](std::size_t pos) { return text[pos] == '\r' || text[pos] == '\n'; };
+  const auto atDelimiter = [&](std::size_t pos) {
+    return !delimiter.empty() && text[pos] == delimiter[0] && text.substr(pos, delimiter.size()) == delimiter;
+  };
+  std::size_t pos = 0, nextReport = kProgressStep;
+  while (pos < size) {
+    if (progress && pos >= nextReport) {
+      if (!progress(pos, size)) return std::nullopt;
+      nextReport = pos + kProgressStep;
     }
-    const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, pos);
-    field += line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    fields.push_back(std::move(field));
-    if (end == std::string_view::npos) return fields;
-    pos = end + delimiter.size();
+    table.rowStarts_.push_back(static_cast<std::uint32_t>(table.cellEnds_.size()));
+    for (;;) {
+      if (pos < size && text[pos] == '"') {
+        for (++pos; pos < size && !atLineEnd(pos); ++pos) {
+          if (text[pos] != '"') {
+            table.cells_ += text[pos];
+          } else if (pos + 1 < size && text[pos + 1] == '"') {
+            table.cells_ += '"';
+            ++pos;
+          } else {
+            ++pos;
+            break;
+          }
+        }
+      }
+      const std::size_t start = pos;
+      while (pos < size && !atLineEnd(pos) && !atDelimiter(pos)) ++pos;
+      table.cells_.append(text.substr(start, pos - start));
+      table.cellEnds_.push_back(static_cast<std::uint32_t>(table.cells_.size()));
+      if (pos >= size || atLineEnd(pos)) break;
+      pos += delimiter.size();
+    }
+    if (pos < size && text[pos++] == '\r' && pos < size && text[pos] == '\n') ++pos;
   }
+  if (progress && !progress(size, size)) return std::nullopt;
+  return table;
+}
+
+std::size_t TCsvTable::CellCount(std::size_t row) const {
+  const std::size_t end = row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : cellEnds_.size();
+  return end - rowStarts_[row];
+}
+
+std::string_view TCsvTable::Cell(std::size_t row, std::size_t column) const {
+  if (row >= RowCount() || column >= CellCount(row)) return {};
+  const std::size_t cell = rowStarts_[row] + column;
+  const std::size_t start = cell == 0 ? 0 : cellEnds_[cell - 1];
+  return std::string_view(cells_).substr(start, cellEnds_[cell] - start);
+}
+
+std::vector<std::string> TCsvTable::Row(std::size_t row) const {
+  std::vector<std::string> cells;
+  for (std::size_t c = 0; c < CellCount(row); ++c) cells.emplace_back(Cell(row, c));
+  return cells;
 }
 
 }  // namespace qorv

@@ -1,9 +1,17 @@
 #include "platform/HandOver.h"
 
+#include <fmt/format.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Errors.h"
 #include "core/IniFile.h"
+#include "platform/SystemError.h"
 #include "platform/XdgFolders.h"
 
 namespace qorv::handover {
@@ -24,8 +32,27 @@ T GetLE(std::string_view bytes) {
 
 std::string SocketPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder = runtime && *runtime ? runtime : std::filesystem::temp_directory_path().string();
+  if (runtime && *runtime) return std::string(runtime) + "/TQorvMain";
+  const uid_t uid = geteuid();
+  const std::string folder = fmt::format("{}/qorvane-{}", std::filesystem::temp_directory_path().string(), uid);
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw Exception(fmt::format("Cannot make the folder \"{}\": {}", folder, SystemErrorText(errno)));
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0)
+    throw Exception(fmt::format("Cannot read the folder \"{}\": {}", folder, SystemErrorText(errno)));
+  if (!S_ISDIR(info.st_mode) || info.st_uid != uid || (info.st_mode & 077) != 0) {
+    throw Exception(fmt::format(
+        "The folder \"{}\" is not a folder that only you may enter, so paths are not handed over through it. "
+        "Remove it, or set XDG_RUNTIME_DIR.",
+        folder));
+  }
   return folder + "/TQorvMain";
+}
+
+bool PeerIsSameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == geteuid();
 }
 
 std::string BuildPayload(const std::vector<std::string>& paths) {

@@ -1,8 +1,9 @@
 #pragma once
 // The path hand-over from the file managers' "Add to Qorvane" entry to a running window, over a local socket.
 // A frame is dwData (u64 LE, 0), cbData (u32 LE) and cbData bytes of payload; the payload is every path followed by
-// a carriage return, then one zero byte, which cbData counts. The window answers with an i32 LE 0 once the paths
-// are added. Paths travel byte for byte: a path holding a carriage return cannot be sent.
+// a carriage return, then one zero byte, which cbData counts. The window answers with an i32 LE: kReplyAdded once
+// the paths are added, kReplyTooLarge at once for a frame over kMaxPayload. Paths travel byte for byte: a path
+// holding a carriage return cannot be sent. Both ends talk only to a peer of their own user.
 
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,17 @@ namespace qorv::handover {
 
 inline constexpr std::size_t kHeaderSize = 12;
 inline constexpr std::size_t kReplySize = 4;
-// Far beyond any selection; a larger frame is dropped unread.
+// Far beyond any selection; a larger frame is refused unread.
 inline constexpr std::uint32_t kMaxPayload = 64u << 20;
+inline constexpr std::int32_t kReplyAdded = 0;
+inline constexpr std::int32_t kReplyTooLarge = 1;
 
-// "$XDG_RUNTIME_DIR/TQorvMain" (the temporary folder when the variable is unset).
+// "$XDG_RUNTIME_DIR/TQorvMain"; without that variable "qorvane-UID/TQorvMain" in the temporary folder, the folder
+// made for this user alone. Raises Exception when that folder is not a folder of this user that only it may
+// enter, since another user could then take the name and receive the paths.
 std::string SocketPath();
+// Whether the process at the other end of the connected local socket Fd runs as this user.
+bool PeerIsSameUser(int fd);
 
 std::string BuildPayload(const std::vector<std::string>& paths);
 // The pieces that end with a carriage return inside the first CbData bytes of Payload, up to its first zero byte.

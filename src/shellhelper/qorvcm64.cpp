@@ -5,6 +5,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <chrono>
+#include <cstdint>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kStartTries = 40;
 constexpr auto kStartPause = std::chrono::milliseconds(50);
+constexpr char kTooLarge[] = "Too many paths to hand over at once; select fewer";
 
 [[noreturn]] void Fail(const char* message) {
   std::fprintf(stderr, "qorvcm64: Error: %s\n", message);
@@ -29,7 +32,11 @@ constexpr auto kStartPause = std::chrono::milliseconds(50);
 
 bool Connect(QLocalSocket& socket, const QString& name) {
   socket.connectToServer(name);
-  return socket.waitForConnected(1000);
+  if (!socket.waitForConnected(1000)) return false;
+  // The paths go only to a window of this user.
+  if (!qorv::handover::PeerIsSameUser(static_cast<int>(socket.socketDescriptor())))
+    Fail("The hand-over socket belongs to another user; no paths were sent");
+  return true;
 }
 
 }  // namespace
@@ -49,7 +56,12 @@ int main(int argc, char** argv) {
     paths.push_back(arg.starts_with('/') ? arg : cwd + arg);
   }
 
-  const QString name = QString::fromStdString(qorv::handover::SocketPath());
+  QString name;
+  try {
+    name = QString::fromStdString(qorv::handover::SocketPath());
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
   QLocalSocket socket;
   if (!Connect(socket, name)) {
     const std::string program = qorv::handover::ReadProgramPath();
@@ -64,7 +76,9 @@ int main(int argc, char** argv) {
     if (!connected) Fail("Could not open Qorvane");
   }
 
-  const std::string frame = qorv::handover::EncodeFrame(qorv::handover::BuildPayload(paths));
+  const std::string payload = qorv::handover::BuildPayload(paths);
+  if (payload.size() > qorv::handover::kMaxPayload) Fail(kTooLarge);
+  const std::string frame = qorv::handover::EncodeFrame(payload);
   socket.write(frame.data(), static_cast<qint64>(frame.size()));
   if (!socket.waitForBytesWritten(10'000)) Fail("Could not open Qorvane");
   // The window answers once the paths are in its list, which may wait for the user's choice of folders.
@@ -73,7 +87,9 @@ int main(int argc, char** argv) {
     if (socket.waitForReadyRead(-1)) reply += socket.readAll();
   }
   reply += socket.readAll();
-  if (qorv::handover::DecodeReply(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size()))) != 0)
-    Fail("Could not open Qorvane");
+  const std::int32_t answer =
+      qorv::handover::DecodeReply(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+  if (answer == qorv::handover::kReplyTooLarge) Fail(kTooLarge);
+  if (answer != qorv::handover::kReplyAdded) Fail("Could not open Qorvane");
   return 0;
 }

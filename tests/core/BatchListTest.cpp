@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,37 @@ TEST(BatchList, RefusesNamesThatAreNotUtf8WithReadableMessage) {
   EXPECT_TRUE(list.PairGroups().empty());
   AddFile(list, "/p/caf\xC3\xA9.txt");  // the same name in UTF-8 is fine
   EXPECT_EQ(list.GetCount(), 1);
+}
+
+// The system reads a path only up to its first zero byte: "a\0-b.txt" would be the existing "a". Every way into
+// the list refuses it before the disk is asked, and says why.
+TEST(BatchList, EveryWayInRefusesAPathHoldingAZeroByte) {
+  const auto dir = test::NewTempDir();
+  test::WriteFileBytes(dir / "a", "x");
+  const std::string path = (dir / "a").string() + std::string("\0-b.txt", 7);
+  const std::string message = "File name holds a zero byte: " + (dir / "a").string() + "\\0-b.txt";
+  std::vector<std::string> skipped;
+  const auto onSkipped = [&](const EInvalidFileNameException& e) { skipped.push_back(e.what()); };
+  const std::vector<std::function<void(TBatchList&)>> ways = {
+      [&](TBatchList& list) { AddFile(list, path); },
+      [&](TBatchList& list) { list.AddFile(path); },
+      [&](TBatchList& list) { list.AddFolder(path); },
+      [&](TBatchList& list) { list.AddPaths({path}, false, onSkipped); },
+      [&](TBatchList& list) { list.AddFiles({path}, onSkipped); },
+      [&](TBatchList& list) { list.AddFolders({path}, onSkipped); },
+  };
+  for (std::size_t way = 0; way < ways.size(); ++way) {
+    SCOPED_TRACE(way);
+    TBatchList list;
+    skipped.clear();
+    try {
+      ways[way](list);
+      ASSERT_EQ(skipped, std::vector<std::string>{message});
+    } catch (const EZeroBytePathException& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_EQ(list.GetCount(), 0);
+  }
 }
 
 TEST(BatchList, RemovalRecomputesEveryMemberAndDropsEmptyGroups) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "core/Errors.h"
@@ -127,6 +128,34 @@ TEST(BatchMethodScript, EndlessLoopStopsAtTheTimeLimit) {
     EXPECT_EQ(item->ErrorMessage, "InternalError: interrupted");
   }
   EXPECT_EQ(items.list[0]->NewName, "a.txt");
+}
+
+// The engine's own built-ins stop at the limit too: a matcher that backtracks for minutes and loops over 2^32
+// indexes. Whatever the script tries to catch, it ends with the interruption shortly after the limit.
+TEST(BatchMethodScript, BuiltInsThatRunForMinutesStopAtTheTimeLimit) {
+  const char* const cases[] = {
+      "/^(a+)+$/.test('a'.repeat(40) + '!')",
+      "('x'.repeat(5000)).replace(new RegExp('(x+x+)+y'), '')",
+      "var a = []; a.length = 2 ** 32 - 1; a.sort()",
+      "Array.prototype.indexOf.call({length: 2 ** 53 - 1}, 1)",
+  };
+  for (const char* call : cases) {
+    SCOPED_TRACE(call);
+    test::TTestItems items;
+    items.Add("/p/a.txt");
+    TBatchMethodScript method;
+    method.Script = std::string("try { ") + call + "; } catch (e) { log('caught ' + e); } return 'after';";
+    TBatchRunContext context;
+    const auto start = std::chrono::steady_clock::now();
+    method.Execute(items.list, context);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(context.Script.TimeLimit + 1000));
+    EXPECT_EQ(context.ScriptErrorText(), "InternalError: interrupted");
+    ASSERT_EQ(context.ScriptLog().size(), 1u);
+    EXPECT_TRUE(context.ScriptLog()[0].starts_with("Script timeout: ")) << context.ScriptLog()[0];
+    EXPECT_EQ(items.list[0]->ErrorCode(), kStatusInvalidScript);
+    EXPECT_EQ(items.list[0]->NewName, "a.txt");
+  }
 }
 
 }  // namespace

@@ -169,5 +169,45 @@ TEST_F(CommandLineTest, SavedScriptPassesEveryValueAsOneArgument) {
                                       "/tmp/\"log\" 1.log"}));
 }
 
+// Characters that the text box turns into a line break or a space reach qorvc, the clipboard and the script as
+// they are: otherwise the script would rename another path.
+TEST_F(CommandLineTest, HostileCharactersReachQorvcUnchanged) {
+  const fs::path program = GetAppFilePath(TAppFileKind::ProgramFolder);
+  test::WriteFileBytes(program / "qorvc",
+                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$(dirname \"$0\")/argv\"\n");
+  fs::permissions(program / "qorvc", fs::perms::owner_all);
+  const fs::path script = test::NewTempDir("out") / "run.sh";
+  const std::pair<const char*, std::string> cases[] = {
+      {"no-break space", "\xC2\xA0"}, {"CR", "\r"},   {"CRLF", "\r\n"}, {"LF", "\n"},
+      {"U+2028", "\xE2\x80\xA8"},     {"U+2029", "\xE2\x80\xA9"}, {"U+FDD0", "\xEF\xB7\x90"},
+  };
+  for (const auto& [what, hostile] : cases) {
+    SCOPED_TRACE(what);
+    TfrmCommandLine form;
+    const std::string path = "/photos/a" + hostile + "b";
+    const std::string log = "/logs/" + hostile + "'x'.log";
+    form.edtPath->setText(QString::fromStdString(path));
+    form.edtOutputToLog->setText(QString::fromStdString(log));
+    form.btnCopyCommand->click();
+    services.Answers.push_back(QString::fromStdString(script.string()));
+    form.btnSaveToBatFile->click();
+    const std::string text = test::ReadFileBytes(script);
+    EXPECT_EQ("#!/bin/sh\n" + QGuiApplication::clipboard()->text().toStdString() + "\n", text);
+    ASSERT_EQ(std::system(("/bin/sh '" + script.string() + "'").c_str()), 0);
+    EXPECT_EQ(test::FakeExifToolArgv(program),
+              (std::vector<std::string>{"-t", "files", "-p", path, "-m", "rename", "-l", log}));
+  }
+
+  // A line of the items list keeps its no-break space.
+  TfrmCommandLine form;
+  form.rbListOfItems->setChecked(true);
+  form.edtItems->setPlainText(QString::fromStdString("/a\xC2\xA0" "b\n/c"));
+  services.Answers.push_back(QString::fromStdString(script.string()));
+  form.btnSaveToBatFile->click();
+  ASSERT_EQ(std::system(("/bin/sh '" + script.string() + "'").c_str()), 0);
+  EXPECT_EQ(test::FakeExifToolArgv(program),
+            (std::vector<std::string>{"-t", "files", "-f", "/a\xC2\xA0" "b;/c", "-m", "rename"}));
+}
+
 }  // namespace
 }  // namespace qorv

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QTreeView>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
@@ -22,6 +24,10 @@ namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 using CsvImportTest = GuiTest;
 
+TCsvNames Names(const std::string& text, const TCsvNameOptions& options) {
+  return *TCsvNames::Make(*TCsvTable::Parse(text, options.Delimiter), options);
+}
+
 TEST_F(CsvImportTest, NameRowsLookUpOriginalsAndKeepTheLastPartOfNewNames) {
   const fs::path base = test::NewTempDir("base");
   test::WriteFileBytes(base / "a.txt", "x");
@@ -29,50 +35,89 @@ TEST_F(CsvImportTest, NameRowsLookUpOriginalsAndKeepTheLastPartOfNewNames) {
   const std::string baseText = base.string();
   TCsvNameOptions options;
   options.BaseFolder = baseText;  // without a trailing slash: one is put in between
-  const std::vector<TCsvNameRow> rows =
-      ParseCsvNames({"a.txt;x/y/new a.txt", "b.txt;new b", ";orphan", baseText + "/a.txt;c:\\d\\e.txt", "dir"}, options);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].FullPath, baseText + "/a.txt");
-  EXPECT_EQ(rows[0].NewName, "new a.txt");
-  EXPECT_EQ(rows[0].Status, 100);
-  EXPECT_EQ(rows[1].Status, 107);
-  EXPECT_TRUE(rows[1].Checked);
+  const TCsvNames rows =
+      Names("a.txt;x/y/new a.txt\nb.txt;new b\n;orphan\n" + baseText + "/a.txt;c:\\d\\e.txt\ndir", options);
+  ASSERT_EQ(rows.Count(), 5u);
+  EXPECT_EQ(rows.FullPath(0), baseText + "/a.txt");
+  EXPECT_EQ(rows.NewName(0), "new a.txt");
+  EXPECT_EQ(rows.Status(0), 100);
+  EXPECT_EQ(rows.Status(1), 107);
+  EXPECT_TRUE(rows.Checked(1));
   // A row without an original is never checked and names no path, or the base folder itself would be renamed.
-  EXPECT_FALSE(rows[2].Checked);
-  EXPECT_EQ(rows[2].FullPath, "");
-  EXPECT_EQ(rows[2].Status, 0);
-  EXPECT_EQ(rows[3].FullPath, baseText + "/a.txt") << "an original with a folder part is taken as it is";
-  EXPECT_EQ(rows[3].NewName, "e.txt");
-  EXPECT_EQ(rows[4].NewName, "");
-  EXPECT_EQ(rows[4].Status, 107) << "a folder is no file";
+  EXPECT_FALSE(rows.Checked(2));
+  EXPECT_FALSE(rows.Checkable(2));
+  EXPECT_EQ(rows.FullPath(2), "");
+  EXPECT_EQ(rows.Status(2), 0);
+  EXPECT_EQ(rows.FullPath(3), baseText + "/a.txt") << "an original with a folder part is taken as it is";
+  EXPECT_EQ(rows.NewName(3), "e.txt");
+  EXPECT_EQ(rows.NewName(4), "");
+  EXPECT_EQ(rows.Status(4), 107) << "a folder is no file";
+  EXPECT_EQ(rows.CheckedCount(), 4u);
   options.FolderMode = true;
-  EXPECT_EQ(ParseCsvNames({"dir"}, options)[0].Status, 100);
+  EXPECT_EQ(Names("dir", options).Status(0), 100);
+
+  // A zero byte would cut the path or the new name short, so that another file is renamed: the row cannot go.
+  for (const std::string& line : {std::string("a\0-b.txt;new.txt", 17), std::string("a.txt;renamed\0.txt", 19)}) {
+    TCsvNames row = Names(line, options);
+    EXPECT_FALSE(row.Checked(0));
+    row.SetChecked(0, true);
+    EXPECT_FALSE(row.Checked(0));
+    EXPECT_EQ(row.Status(0), 102);
+  }
 
   options.NewColumn = 0;
   options.Header = true;
-  EXPECT_TRUE(ParseCsvNames({"only a header"}, options).empty());
+  EXPECT_EQ(Names("only a header", options).Count(), 0u);
   options.Header = false;
-  EXPECT_EQ(ParseCsvNames({"a.txt;new"}, options)[0].NewName, "");
+  EXPECT_EQ(Names("a.txt;new", options).NewName(0), "");
 }
 
 TEST_F(CsvImportTest, DataTableCaptionsRowsAndTooManyColumns) {
   TCsvDataTable table;
-  ParseCsvData({"a;b", "1;2"}, ";", true, table);
+  ParseCsvData(*TCsvTable::Parse("a;b\n1;2", ";"), true, table);
   EXPECT_EQ(table.Captions, (V{"1: a", "2: b"}));
-  EXPECT_EQ(table.Rows, (std::vector<V>{{"1", "2"}}));
-  ParseCsvData({"a;b", "1;2;3"}, "", false, table);
+  ASSERT_EQ(table.RowCount, 1u);
+  EXPECT_EQ(table.Row(0), (V{"1", "2"}));
+  ParseCsvData(*TCsvTable::Parse("a;b\n1;2;3", ";"), false, table);
   EXPECT_EQ(table.Captions, (V{"1", "2"}));
-  EXPECT_EQ(table.Rows.size(), 2u);
+  EXPECT_EQ(table.RowCount, 2u);
 
   std::string wide = "x";
   for (int i = 1; i < 2049; ++i) wide += ";x";
   try {
-    ParseCsvData({"a", wide, "b"}, ";", false, table);
+    ParseCsvData(*TCsvTable::Parse("a\n" + wide + "\nb", ";"), false, table);
     FAIL();
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Too many columns: 2049. Maximum is 2048");
   }
-  EXPECT_EQ(table.Rows, (std::vector<V>{{"a"}})) << "the rows before the wide line stay";
+  ASSERT_EQ(table.RowCount, 1u) << "the rows before the wide line stay";
+  EXPECT_EQ(table.Row(0), V{"a"});
+}
+
+// A file that takes long shows its progress, and Cancel leaves the preview empty; the rows of a file of millions
+// of empty lines are all there.
+TEST_F(CsvImportTest, LongFilesShowProgressAndCanBeCancelled) {
+  const fs::path dir = test::NewTempDir("long");
+  test::WriteFileBytes(dir / "lines.csv", std::string(3 << 19, '\n'));
+  const int showAfter = TCsvLoadProgress::ShowAfterMs;
+  TCsvLoadProgress::ShowAfterMs = 0;
+  TfrmCSVImport dialog;
+  dialog.edtFilename->setText(QString::fromStdString((dir / "lines.csv").string()));
+  dialog.LoadFile();
+  EXPECT_EQ(dialog.lstCSV->model()->rowCount(), 3 << 19);
+  EXPECT_FALSE(dialog.btnOK->isEnabled());
+
+  bool shown = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* progress = dialog.findChild<QProgressDialog*>("CsvLoadProgress");
+    shown = progress && progress->isVisible();
+    if (progress) progress->cancel();
+  });
+  dialog.LoadFile();
+  TCsvLoadProgress::ShowAfterMs = showAfter;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dialog.lstCSV->model()->rowCount(), 0);
+  EXPECT_EQ(dialog.findChild<QProgressDialog*>("CsvLoadProgress"), nullptr) << "gone with its run";
 }
 
 TEST_F(CsvImportTest, DataDialogFillsItemsInOrderAndKeepsItsSettingsAfterCancel) {
@@ -86,7 +131,7 @@ TEST_F(CsvImportTest, DataDialogFillsItemsInOrderAndKeepsItsSettingsAfterCancel)
     dialog.edtColumnSeparator->setText(",");
     dialog.edtFilename->setText(QString::fromStdString((dir / "v.csv").string()));
     dialog.LoadFile();
-    EXPECT_EQ(dialog.lstCSV->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.lstCSV->model()->rowCount(), 3);
     ASSERT_TRUE(dialog.btnOK->isEnabled());
     dialog.btnOK->click();
   }
@@ -110,7 +155,9 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
   const fs::path dir = test::NewTempDir("names");
   test::WriteFileBytes(dir / "a.txt", "x");
   test::WriteFileBytes(dir / "c.txt", "x");
-  test::WriteFileBytes(dir / "list.csv", "a.txt;A new.txt\nb.txt;B new.txt\nc.txt\n");
+  // The last row would rename a.txt to renamed.txt if the zero bytes cut its texts short.
+  test::WriteFileBytes(dir / "list.csv",
+                       "a.txt;A new.txt\nb.txt;B new.txt\nc.txt\n" + std::string("a\0-b.txt;renamed\0.txt\n", 22));
   TQorvMainOptions options;
   options.QueryExifTool = false;
   TQorvMain window(options);
@@ -119,7 +166,7 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
     import.edtBaseFolder->setText(QString::fromStdString(dir.string()));
     import.edtFilename->setText(QString::fromStdString((dir / "list.csv").string()));
     import.LoadFile();
-    EXPECT_EQ(import.lstCSV->topLevelItemCount(), 3);
+    EXPECT_EQ(import.lstCSV->model()->rowCount(), 4);
     return int(QDialog::Accepted);
   };
   window.mniImportFilesCSVFileClick();

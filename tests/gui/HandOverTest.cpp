@@ -1,16 +1,27 @@
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCheckBox>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRadioButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <stdexcept>
 
 #include "GuiTestSupport.h"
+#include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/main/HandOverReceiver.h"
 #include "gui/main/TQorvMain.h"
 #include "platform/HandOver.h"
+#include "support/TestSupport.h"
 
 namespace qorv {
 namespace {
@@ -35,6 +46,241 @@ THelperRun RunHelper(const QStringList& args) {
 }
 
 using HandOverTest = GuiTest;
+
+// The client side in plain system calls, for children that play clients and servers without Qt.
+int ConnectTo(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("cannot connect");
+  return fd;
+}
+
+void SendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) throw std::runtime_error("cannot send");
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+// Everything until the other end closes, or what came within TimeoutMs.
+std::string ReadToEnd(int fd, int timeoutMs = 20'000) {
+  std::string bytes;
+  pollfd wait{fd, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&wait, 1, timeoutMs) > 0) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+// The test's event loop runs until the child ends; its wait status.
+int WaitWhileRunning(int pid) {
+  int status = 0;
+  for (int waited = 0; waited < 60'000; waited += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    QTest::qWait(10);
+  }
+  kill(pid, SIGKILL);
+  return test::WaitForChild(pid);
+}
+
+// A folder that another user may reach, as the shared temporary folder is; removed with the object.
+struct TSharedFolder {
+  TSharedFolder() {
+    char name[] = "/tmp/qorv-shared-XXXXXX";
+    Path = mkdtemp(name);
+    chmod(Path.c_str(), 01777);
+  }
+  ~TSharedFolder() { fs::remove_all(Path); }
+  std::string Path;
+};
+
+constexpr uid_t kOtherUser = 65534;
+
+void BecomeOtherUser() {
+  if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) throw std::runtime_error("cannot change the user");
+}
+
+// Whatever its clients do, the window stays up: they go away before, during and after their frame, send two
+// frames or never read the answer, and a client that behaves still gets its paths added.
+TEST_F(HandOverTest, TheWindowOutlivesEveryClientBehaviour) {
+  int dialogPipe[2];
+  ASSERT_EQ(pipe(dialogPipe), 0);
+  std::vector<std::vector<std::string>> runs;
+  THandOverReceiver receiver(nullptr, [] { return true; }, [&](const std::vector<std::string>& paths) {
+    runs.push_back(paths);
+    if (paths == std::vector<std::string>{"/dialog"}) {
+      // A question about the frame: its client leaves while the dialog's event loop runs.
+      ASSERT_EQ(write(dialogPipe[1], "x", 1), 1);
+      QTest::qWait(500);
+    }
+  });
+  receiver.Start();
+  ASSERT_TRUE(receiver.IsListening());
+  const std::string path = handover::SocketPath();
+  const auto frame = [](const char* one) { return handover::EncodeFrame(handover::BuildPayload({one})); };
+  const int child = test::StartInChild([&] {
+    close(ConnectTo(path));  // leaves at once
+    int fd = ConnectTo(path);
+    SendAll(fd, frame("/half").substr(0, 15));  // leaves mid-frame
+    close(fd);
+    fd = ConnectTo(path);
+    SendAll(fd, frame("/dialog"));
+    char go;
+    if (read(dialogPipe[0], &go, 1) != 1) throw std::runtime_error("no dialog");
+    close(fd);  // leaves while its dialog is shown
+    fd = ConnectTo(path);
+    SendAll(fd, frame("/twice") + frame("/twice again"));
+    if (ReadToEnd(fd) != handover::EncodeReply(handover::kReplyAdded)) throw std::runtime_error("twice");
+    close(fd);
+    const int silent = ConnectTo(path);  // never reads its answer, and leaves only at the end
+    SendAll(silent, frame("/silent"));
+    fd = ConnectTo(path);
+    SendAll(fd, frame("/last"));
+    if (ReadToEnd(fd) != handover::EncodeReply(handover::kReplyAdded)) throw std::runtime_error("last");
+  });
+  EXPECT_EQ(WaitWhileRunning(child), 0);
+  QTest::qWait(50);
+  EXPECT_EQ(runs, (std::vector<std::vector<std::string>>{{"/dialog"}, {"/twice"}, {"/silent"}, {"/last"}}));
+  EXPECT_TRUE(receiver.IsListening());
+  close(dialogPipe[0]);
+  close(dialogPipe[1]);
+}
+
+// A frame of 40 MiB arrives whole (reading costs time in proportion to its size); one over the limit is refused
+// at once with an answer of its own.
+TEST_F(HandOverTest, LargeFramesArriveAndOversizeOnesAreRefusedAtOnce) {
+  std::size_t received = 0;
+  THandOverReceiver receiver(nullptr, [] { return true; },
+                             [&](const std::vector<std::string>& paths) { received = paths.size(); });
+  receiver.Start();
+  const std::string path = handover::SocketPath();
+  constexpr std::size_t kPaths = 40 * 1024 * 1024 / 64;
+  const int child = test::StartInChild([&] {
+    int fd = ConnectTo(path);
+    SendAll(fd, handover::EncodeFrame("").substr(0, 8) + std::string("\x01\x00\x00\x05", 4));
+    if (ReadToEnd(fd) != handover::EncodeReply(handover::kReplyTooLarge)) throw std::runtime_error("over");
+    close(fd);
+    const std::string one = "/" + std::string(62, 'p') + "\r";
+    std::string payload;
+    payload.reserve(kPaths * one.size() + 1);
+    for (std::size_t i = 0; i < kPaths; ++i) payload += one;
+    payload += '\0';
+    fd = ConnectTo(path);
+    SendAll(fd, handover::EncodeFrame(payload));
+    if (ReadToEnd(fd) != handover::EncodeReply(handover::kReplyAdded)) throw std::runtime_error("large");
+  });
+  EXPECT_EQ(WaitWhileRunning(child), 0);
+  EXPECT_EQ(received, kPaths);
+}
+
+// Without XDG_RUNTIME_DIR the socket lies in a folder of this user's own in the shared temporary folder. When
+// another user made that folder first, or it is open to others, neither end uses it and both say why.
+TEST_F(HandOverTest, WithoutARuntimeFolderTheSocketFolderMustBeOursAlone) {
+  TSharedFolder shared;
+  test::TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  test::TScopedEnv tmp("TMPDIR", shared.Path);
+  const std::string folder = shared.Path + "/qorvane-" + std::to_string(geteuid());
+  EXPECT_EQ(handover::SocketPath(), folder + "/TQorvMain");
+  struct stat info {};
+  ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  chmod(folder.c_str(), 0755);
+  EXPECT_THROW(handover::SocketPath(), Exception);
+  fs::remove_all(folder);
+  ASSERT_EQ(test::RunInChild([&] {
+              BecomeOtherUser();
+              if (mkdir(folder.c_str(), 0700) != 0) throw std::runtime_error("mkdir");
+            }),
+            0);
+  try {
+    handover::SocketPath();
+    ADD_FAILURE() << "another user's folder was taken";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("is not a folder that only you may enter"), std::string::npos) << e.what();
+  }
+  THandOverReceiver receiver(nullptr, [] { return true; }, [](const std::vector<std::string>&) {});
+  receiver.Start();
+  QTest::qWait(20);
+  EXPECT_FALSE(receiver.IsListening());
+  EXPECT_TRUE(services.Last("error").contains("is not a folder that only you may enter"));
+  const THelperRun run = RunHelper({"/tmp"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains("is not a folder that only you may enter")) << run.Errors.toStdString();
+}
+
+// Where another user can reach the socket, each end checks who is at the other one: the helper sends no path to
+// another user's server, and the window takes no frame from another user's client.
+TEST_F(HandOverTest, NeitherEndTalksToAnotherUser) {
+  TSharedFolder shared;
+  test::TScopedEnv runtime("XDG_RUNTIME_DIR", shared.Path);
+  const std::string path = handover::SocketPath();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const int server = test::StartInChild([&] {
+    BecomeOtherUser();
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+      throw std::runtime_error("listen");
+    if (write(ready[1], "x", 1) != 1) throw std::runtime_error("ready");
+    const int client = accept(fd, nullptr, nullptr);
+    if (!ReadToEnd(client, 5000).empty()) throw std::runtime_error("paths reached another user");
+  });
+  char go;
+  ASSERT_EQ(read(ready[0], &go, 1), 1);
+  const THelperRun run = RunHelper({"/tmp"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains("belongs to another user")) << run.Errors.toStdString();
+  EXPECT_EQ(WaitWhileRunning(server), 0);
+  fs::remove(path);
+
+  int runs = 0;
+  THandOverReceiver receiver(nullptr, [] { return true; }, [&](const std::vector<std::string>&) { ++runs; });
+  receiver.Start();
+  ASSERT_TRUE(receiver.IsListening());
+  chmod(path.c_str(), 0777);  // as if the socket were open to others
+  const int client = test::StartInChild([&] {
+    BecomeOtherUser();
+    const int fd = ConnectTo(path);
+    SendAll(fd, handover::EncodeFrame(handover::BuildPayload({"/tmp"})));
+    if (!ReadToEnd(fd, 5000).empty()) throw std::runtime_error("answered another user");
+  });
+  EXPECT_EQ(WaitWhileRunning(client), 0);
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// The helper turns the window's refusal of an oversize frame into a message of its own.
+TEST_F(HandOverTest, TheHelperExplainsARefusedFrame) {
+  QLocalServer server;
+  QLocalServer::removeServer(QString::fromStdString(handover::SocketPath()));
+  ASSERT_TRUE(server.listen(QString::fromStdString(handover::SocketPath())));
+  // Answers once the frame's first bytes are there, as the window does.
+  QObject::connect(&server, &QLocalServer::newConnection, [&] {
+    QLocalSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+      socket->readAll();
+      const std::string reply = handover::EncodeReply(handover::kReplyTooLarge);
+      socket->write(reply.data(), static_cast<qint64>(reply.size()));
+      socket->disconnectFromServer();
+    });
+  });
+  const THelperRun run = RunHelper({"/tmp"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains("Too many paths to hand over at once")) << run.Errors.toStdString();
+}
 
 TEST_F(HandOverTest, TheHelperHandsAFileAndAFolderToTheWindow) {
   const fs::path dir = test::NewTempDir("handed");

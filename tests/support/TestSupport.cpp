@@ -70,7 +70,7 @@ std::string ReadFileBytes(const fs::path& path) {
   return s.str();
 }
 
-int RunInChild(const std::function<void()>& body) {
+int StartInChild(const std::function<void()>& body) {
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("cannot fork");
   if (child == 0) {
@@ -81,12 +81,18 @@ int RunInChild(const std::function<void()>& body) {
     }
     _exit(0);
   }
+  return child;
+}
+
+int WaitForChild(int pid) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("cannot wait for the child");
   }
   return status;
 }
+
+int RunInChild(const std::function<void()>& body) { return WaitForChild(StartInChild(body)); }
 
 std::string ReadAppendedBytes(const fs::path& path) {
   std::string bytes = ReadFileBytes(path);

@@ -25,6 +25,10 @@ std::string ReadAppendedBytes(const std::filesystem::path& path);
 
 // Runs Body in a forked child, which then exits with 0 (1 when Body throws), and returns the child's wait status.
 int RunInChild(const std::function<void()>& body);
+// The same child, not waited for: the caller may go on (run its event loop) and then asks WaitForChild.
+int StartInChild(const std::function<void()>& body);
+// The wait status of the child, once it has ended.
+int WaitForChild(int pid);
 
 // Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
 class TScopedEnv {

@@ -8,8 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractTableModel>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/Config.h"
@@ -53,32 +54,109 @@ std::string LastPart(const std::string& path) {
 }
 }  // namespace
 
-std::vector<TCsvNameRow> ParseCsvNames(const std::vector<std::string>& lines, const TCsvNameOptions& options) {
-  const std::string delimiter = options.Delimiter.empty() ? ";" : options.Delimiter;
-  const int original = options.OriginalColumn - 1, newName = options.NewColumn - 1;
-  std::string base = options.BaseFolder;
+std::optional<TCsvNames> TCsvNames::Make(TCsvTable table, const TCsvNameOptions& options,
+                                         const TCsvProgress& progress) {
+  static constexpr std::size_t kProgressRows = 4096;
+  TCsvNames names;
+  names.table_ = std::move(table);
+  names.options_ = options;
+  std::string& base = names.options_.BaseFolder;
   if (!base.empty() && !base.ends_with('/')) base += '/';
-  std::vector<TCsvNameRow> rows;
-  for (std::size_t i = options.Header ? 1 : 0; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = CsvSplitLine(lines[i], delimiter);
-    const auto field = [&](int index) {
-      return index >= 0 && index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(index)]
-                                                                   : std::string();
-    };
-    TCsvNameRow row;
-    row.Original = field(original);
-    row.NewName = LastPart(field(newName));
-    // Without an original there is nothing to rename; the base folder alone must never become an item.
-    if (!row.Original.empty()) {
-      row.FullPath = HasFolderPart(row.Original) ? row.Original : base + row.Original;
-      row.Checked = true;
-      const bool found = options.FolderMode ? IsDirectory(row.FullPath) : IsRegularFile(row.FullPath);
-      row.Status = found ? kStatusOK : kStatusSourceMissing;
+  const std::size_t first = options.Header ? 1 : 0;
+  const std::size_t count = names.table_.RowCount() > first ? names.table_.RowCount() - first : 0;
+  names.rows_.resize(count);
+  for (std::size_t row = 0; row < count; ++row) {
+    if (progress && row % kProgressRows == kProgressRows - 1 && !progress(row, count)) return std::nullopt;
+    TRow& entry = names.rows_[row];
+    const std::string_view original = names.Field(row, options.OriginalColumn);
+    // A zero byte would cut the path or the new name short, so that they named another file: such a row cannot
+    // be imported. Without an original there is nothing to rename; the base folder alone must never become an
+    // item.
+    if (original.find('\0') != std::string_view::npos ||
+        names.Field(row, options.NewColumn).find('\0') != std::string_view::npos) {
+      entry.Status = kStatusInvalidChar;
+    } else if (!original.empty()) {
+      const std::string path = names.FullPath(row);
+      const bool found = options.FolderMode ? IsDirectory(path) : IsRegularFile(path);
+      entry.Status = static_cast<std::int16_t>(found ? kStatusOK : kStatusSourceMissing);
+      entry.Checked = true;
+      ++names.checked_;
     }
-    rows.push_back(std::move(row));
   }
-  return rows;
+  return names;
 }
+
+std::string_view TCsvNames::Field(std::size_t row, int column) const {
+  if (column < 1) return {};
+  return table_.Cell(row + (options_.Header ? 1 : 0), static_cast<std::size_t>(column - 1));
+}
+
+std::string TCsvNames::Original(std::size_t row) const { return std::string(Field(row, options_.OriginalColumn)); }
+
+std::string TCsvNames::NewName(std::size_t row) const { return LastPart(std::string(Field(row, options_.NewColumn))); }
+
+std::string TCsvNames::FullPath(std::size_t row) const {
+  std::string original = Original(row);
+  if (original.empty() || HasFolderPart(original)) return original;
+  return options_.BaseFolder + original;
+}
+
+void TCsvNames::SetChecked(std::size_t row, bool checked) {
+  if (!Checkable(row) || rows_[row].Checked == checked) return;
+  rows_[row].Checked = checked;
+  checked ? ++checked_ : --checked_;
+}
+
+// The preview over the dialog's TCsvNames, read in place: original, new name and status.
+class TCsvNamesModel : public QAbstractTableModel {
+ public:
+  TCsvNamesModel(TCsvNames& names, QObject* parent) : QAbstractTableModel(parent), names_(names) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(names_.Count());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() == 0 && names_.Checkable(Row(index))) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const std::size_t row = Row(index);
+    switch (role) {
+      case Qt::DisplayRole:
+        if (index.column() == 0) return QString::fromStdString(names_.Original(row));
+        if (index.column() == 1) return QString::fromStdString(names_.NewName(row));
+        return names_.Status(row) == 0 ? QString() : QString::fromStdString(GetStatusText(names_.Status(row)));
+      case Qt::CheckStateRole:
+        if (index.column() != 0 || !names_.Checkable(row)) return {};
+        return names_.Checked(row) ? Qt::Checked : Qt::Unchecked;
+      case Qt::ForegroundRole:
+        if (!names_.Checked(row)) return QColor(128, 128, 128);
+        if (index.column() == 1 && names_.Status(row) == kStatusSourceMissing) return AppColors().StatusColorError;
+        return {};
+      default:
+        return {};
+    }
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::CheckStateRole || index.column() != 0 || !names_.Checkable(Row(index))) return false;
+    names_.SetChecked(Row(index), value.value<Qt::CheckState>() == Qt::Checked);
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 2));
+    return true;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Captions.size()) return {};
+    return Captions[section];
+  }
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::endResetModel;
+  QStringList Captions;
+
+ private:
+  static std::size_t Row(const QModelIndex& index) { return static_cast<std::size_t>(index.row()); }
+  TCsvNames& names_;
+};
 
 TfrmCSVImport::TfrmCSVImport(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCSVImport");
@@ -121,13 +199,11 @@ TfrmCSVImport::TfrmCSVImport(QWidget* parent) : QDialog(parent) {
   form->addRow(label(rsBaseFolder, edtBaseFolder), baseRow);
   layout->addLayout(form);
 
-  lstCSV = new QTreeWidget;
-  lstCSV->setObjectName("lstCSV");
-  lstCSV->setRootIsDecorated(false);
-  lstCSV->setColumnCount(3);
+  lstCSV = MakeCsvPreview();
+  model_ = new TCsvNamesModel(names_, this);
+  lstCSV->setModel(model_);
   lstCSV->header()->resizeSection(0, 375);
   lstCSV->header()->resizeSection(1, 313);
-  lstCSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(lstCSV, 1);
   layout->addLayout(MakeCsvButtons(this, btnOK, btnCancel));
   MakeCsvTimers(this, LoadFileTimer, ParseFileTimer, [this] { LoadFile(); }, [this] { ParseFile(); });
@@ -135,12 +211,7 @@ TfrmCSVImport::TfrmCSVImport(QWidget* parent) : QDialog(parent) {
             const std::string folder = TAddDir::SelectBaseFolder(this, edtBaseFolder->text().toStdString());
             if (!folder.empty()) edtBaseFolder->setText(QString::fromStdString(folder));
           }));
-  connect(lstCSV, &QTreeWidget::itemChanged, this, [this] {
-    bool any = false;
-    for (int i = 0; i < lstCSV->topLevelItemCount() && !any; ++i)
-      any = lstCSV->topLevelItem(i)->checkState(0) == Qt::Checked;
-    btnOK->setEnabled(any);
-  });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { btnOK->setEnabled(names_.CheckedCount() > 0); });
 
   const TConfig& config = Config();
   edtBaseFolder->setText(QString::fromStdString(config.CsvImportBaseFolder));
@@ -191,7 +262,8 @@ void TfrmCSVImport::retranslate() {
     else if (auto* caption = qobject_cast<QLabel*>(target))
       caption->setText(Tr(*text));
   }
-  lstCSV->setHeaderLabels({Tr(rsColOriginal), Tr(rsColNew), Tr(rsColStatus)});
+  model_->Captions = {Tr(rsColOriginal), Tr(rsColNew), Tr(rsColStatus)};
+  emit model_->headerDataChanged(Qt::Horizontal, 0, 2);
   btnOK->setText(Tr(rsImport));
   btnCancel->setText(Tr(rsCancel));
 }
@@ -211,49 +283,45 @@ TCsvNameOptions TfrmCSVImport::Options() const {
 
 void TfrmCSVImport::LoadFile() {
   LoadFileTimer->Stop();
-  lines_ = ReadCsvFileLines(edtFilename->text(), cbEncoding->currentIndex());
+  text_ = ReadCsvFileText(edtFilename->text(), cbEncoding->currentIndex());
   ParseFile();
 }
 
 void TfrmCSVImport::ParseFile() {
   ParseFileTimer->Stop();
-  rows_ = ParseCsvNames(lines_, Options());
-  const QSignalBlocker quiet(lstCSV);
-  lstCSV->clear();
-  const QColor grey(128, 128, 128);
-  const QString found = QString::fromStdString(GetStatusText(kStatusOK));
-  const QString missing = QString::fromStdString(GetStatusText(kStatusSourceMissing));
-  bool any = false;
-  for (const TCsvNameRow& row : rows_) {
-    auto* entry = new QTreeWidgetItem(lstCSV);
-    entry->setText(0, QString::fromStdString(row.Original));
-    entry->setText(1, QString::fromStdString(row.NewName));
-    if (row.Status != 0) entry->setText(2, row.Status == kStatusOK ? found : missing);
-    if (row.Original.empty()) {
-      entry->setFlags(entry->flags() & ~Qt::ItemIsUserCheckable);
-      for (int c = 0; c < 3; ++c) entry->setForeground(c, grey);
-    } else {
-      entry->setCheckState(0, Qt::Checked);
-      if (row.Status == kStatusSourceMissing) entry->setForeground(1, AppColors().StatusColorError);
-      any = true;
-    }
+  const TCsvNameOptions options = Options();
+  model_->beginResetModel();
+  names_ = {};
+  try {
+    TCsvLoadProgress progress(this);
+    std::optional<TCsvTable> table =
+        TCsvTable::Parse(text_, options.Delimiter.empty() ? ";" : options.Delimiter, progress.Callback());
+    std::optional<TCsvNames> names;
+    if (table) names = TCsvNames::Make(std::move(*table), options, progress.Callback());
+    if (names)
+      names_ = std::move(*names);
+    else
+      text_.clear();  // cancelled: nothing is read again until the file is chosen anew
+  } catch (...) {
+    model_->endResetModel();
+    btnOK->setEnabled(false);
+    throw;
   }
-  btnOK->setEnabled(any);
+  model_->endResetModel();
+  btnOK->setEnabled(names_.CheckedCount() > 0);
 }
 
 std::vector<std::string> TfrmCSVImport::GetOriginalFiles() const {
   std::vector<std::string> paths;
-  for (int i = 0; i < lstCSV->topLevelItemCount() && i < static_cast<int>(rows_.size()); ++i)
-    if (lstCSV->topLevelItem(i)->checkState(0) == Qt::Checked && !rows_[static_cast<std::size_t>(i)].FullPath.empty())
-      paths.push_back(rows_[static_cast<std::size_t>(i)].FullPath);
+  for (std::size_t i = 0; i < names_.Count(); ++i)
+    if (names_.Checked(i)) paths.push_back(names_.FullPath(i));
   return paths;
 }
 
 std::vector<std::string> TfrmCSVImport::GetNewNames() const {
   std::vector<std::string> names;
-  for (int i = 0; i < lstCSV->topLevelItemCount() && i < static_cast<int>(rows_.size()); ++i)
-    if (lstCSV->topLevelItem(i)->checkState(0) == Qt::Checked && !rows_[static_cast<std::size_t>(i)].FullPath.empty())
-      names.push_back(rows_[static_cast<std::size_t>(i)].NewName);
+  for (std::size_t i = 0; i < names_.Count(); ++i)
+    if (names_.Checked(i)) names.push_back(names_.NewName(i));
   return names;
 }
 

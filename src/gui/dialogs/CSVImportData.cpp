@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -36,6 +38,7 @@ const TResourceString rsHint("tfrmcsvimportdata.lblhint.caption",
                              "After import the values will be available through the <Csv:X> tag");
 const TResourceString rsImport("tfrmcsvimportdata.btnok.caption", "&Import");
 const TResourceString rsCancel("tfrmcsvimportdata.btncancel.caption", "Cancel");
+const TResourceString rsReading("lang.txtreadingcsvfile", "Reading the CSV file...");
 constexpr int kColumnWidth = 170;
 }  // namespace
 
@@ -101,26 +104,81 @@ void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& pars
   QObject::connect(parse, &TDebounceTimer::timeout, dialog, Guarded(onParse));
 }
 
-std::vector<std::string> ReadCsvFileLines(const QString& fileName, int encoding) {
+std::string ReadCsvFileText(const QString& fileName, int encoding) {
   const std::string path = fileName.toStdString();
   if (path.empty() || !IsRegularFile(path)) return {};
-  return CsvReadLines(path, static_cast<TCsvEncoding>(encoding));
+  return CsvReadText(path, static_cast<TCsvEncoding>(encoding));
 }
 
-void ParseCsvData(const std::vector<std::string>& lines, const std::string& delimiter, bool header,
-                  TCsvDataTable& table) {
-  table = {};
-  const std::string separator = delimiter.empty() ? ";" : delimiter;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::vector<std::string> fields = CsvSplitLine(lines[i], separator);
-    if (fields.size() > kMaxCsvColumns)
-      throw Exception(fmt::format("Too many columns: {}. Maximum is {}", fields.size(), kMaxCsvColumns));
-    if (i == 0)
-      for (std::size_t c = 0; c < fields.size(); ++c)
-        table.Captions.push_back(header ? fmt::format("{}: {}", c + 1, fields[c]) : std::to_string(c + 1));
-    if (i == 0 && header) continue;
-    table.Rows.push_back(std::move(fields));
+QTreeView* MakeCsvPreview() {
+  auto* view = new QTreeView;
+  view->setObjectName("lstCSV");
+  view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return view;
+}
+
+TCsvLoadProgress::TCsvLoadProgress(QWidget* owner) : owner_(owner) { started_.start(); }
+
+TCsvLoadProgress::~TCsvLoadProgress() { delete dialog_; }
+
+TCsvProgress TCsvLoadProgress::Callback() {
+  return [this](std::size_t done, std::size_t total) { return Step(done, total); };
+}
+
+bool TCsvLoadProgress::Step(std::size_t done, std::size_t total) {
+  if (!dialog_) {
+    if (started_.elapsed() < ShowAfterMs) return true;
+    dialog_ = new QProgressDialog(Tr(rsReading), Tr(rsCancel), 0, 1000, owner_);
+    dialog_->setObjectName("CsvLoadProgress");
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->show();
   }
+  dialog_->setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
+  QCoreApplication::processEvents();
+  return !dialog_->wasCanceled();
+}
+
+void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table) {
+  table = {};
+  table.Table = std::move(parsed);
+  const TCsvTable& lines = table.Table;
+  std::size_t end = 0;
+  while (end < lines.RowCount() && lines.CellCount(end) <= kMaxCsvColumns) ++end;
+  if (end > 0)
+    for (std::size_t c = 0; c < lines.CellCount(0); ++c)
+      table.Captions.push_back(header ? fmt::format("{}: {}", c + 1, lines.Cell(0, c)) : std::to_string(c + 1));
+  table.FirstRow = header ? 1 : 0;
+  table.RowCount = end > table.FirstRow ? end - table.FirstRow : 0;
+  if (end < lines.RowCount())
+    throw Exception(fmt::format("Too many columns: {}. Maximum is {}", lines.CellCount(end), kMaxCsvColumns));
+}
+
+TCsvDataModel::TCsvDataModel(const TCsvDataTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+int TCsvDataModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.RowCount);
+}
+
+int TCsvDataModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.Captions.size());
+}
+
+QVariant TCsvDataModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const std::string_view cell =
+      table_.Table.Cell(table_.FirstRow + static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
+  return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+}
+
+QVariant TCsvDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= static_cast<int>(table_.Captions.size()))
+    return {};
+  return QString::fromStdString(table_.Captions[static_cast<std::size_t>(section)]);
 }
 
 TfrmCSVImportData::TfrmCSVImportData(TBatchList& items, QWidget* parent) : QDialog(parent), items_(items) {
@@ -145,11 +203,9 @@ TfrmCSVImportData::TfrmCSVImportData(TBatchList& items, QWidget* parent) : QDial
   lblEncoding_->setBuddy(cbEncoding);
   form->addRow(lblEncoding_, cbEncoding);
   layout->addLayout(form);
-  lstCSV = new QTreeWidget;
-  lstCSV->setObjectName("lstCSV");
-  lstCSV->setRootIsDecorated(false);
-  lstCSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstCSV->setColumnCount(0);
+  lstCSV = MakeCsvPreview();
+  model_ = new TCsvDataModel(table_, this);
+  lstCSV->setModel(model_);
   layout->addWidget(lstCSV, 1);
   lblHint_ = new QLabel;
   lblHint_->setWordWrap(true);
@@ -197,15 +253,25 @@ void TfrmCSVImportData::retranslate() {
 
 void TfrmCSVImportData::LoadFile() {
   LoadFileTimer->Stop();
-  lines_ = ReadCsvFileLines(edtFilename->text(), cbEncoding->currentIndex());
+  text_ = ReadCsvFileText(edtFilename->text(), cbEncoding->currentIndex());
   ParseFile();
 }
 
 void TfrmCSVImportData::ParseFile() {
   ParseFileTimer->Stop();
+  model_->beginResetModel();
+  table_ = {};
   // The rows before a line with too many columns are shown; the error then goes to the error handler.
   try {
-    ParseCsvData(lines_, edtColumnSeparator->text().toStdString(), chkFirstLineHeader->isChecked(), table_);
+    TCsvLoadProgress progress(this);
+    std::optional<TCsvTable> parsed = TCsvTable::Parse(
+        text_, edtColumnSeparator->text().isEmpty() ? ";" : edtColumnSeparator->text().toStdString(),
+        progress.Callback());
+    if (parsed) {
+      ParseCsvData(std::move(*parsed), chkFirstLineHeader->isChecked(), table_);
+    } else {
+      text_.clear();  // cancelled: nothing is read again until the file is chosen anew
+    }
   } catch (...) {
     ShowTable();
     throw;
@@ -214,23 +280,14 @@ void TfrmCSVImportData::ParseFile() {
 }
 
 void TfrmCSVImportData::ShowTable() {
-  lstCSV->clear();
-  lstCSV->setColumnCount(static_cast<int>(table_.Captions.size()));
-  QStringList captions;
-  for (const std::string& caption : table_.Captions) captions << QString::fromStdString(caption);
-  lstCSV->setHeaderLabels(captions);
-  for (int c = 0; c < lstCSV->columnCount(); ++c) lstCSV->header()->resizeSection(c, kColumnWidth);
-  for (const std::vector<std::string>& row : table_.Rows) {
-    auto* entry = new QTreeWidgetItem(lstCSV);
-    for (std::size_t c = 0; c < row.size() && c < table_.Captions.size(); ++c)
-      entry->setText(static_cast<int>(c), QString::fromStdString(row[c]));
-  }
-  btnOK->setEnabled(!table_.Rows.empty() && !table_.Captions.empty());
+  model_->endResetModel();
+  for (int c = 0; c < model_->columnCount(); ++c) lstCSV->header()->resizeSection(c, kColumnWidth);
+  btnOK->setEnabled(table_.RowCount > 0 && !table_.Captions.empty());
 }
 
 void TfrmCSVImportData::accept() {
-  const int count = std::min(items_.GetCount(), static_cast<int>(table_.Rows.size()));
-  for (int n = 0; n < count; ++n) items_.GetItem(n).Extra().ListValues = table_.Rows[static_cast<std::size_t>(n)];
+  const std::size_t count = std::min(static_cast<std::size_t>(items_.GetCount()), table_.RowCount);
+  for (std::size_t n = 0; n < count; ++n) items_.GetItem(static_cast<int>(n)).Extra().ListValues = table_.Row(n);
   QDialog::accept();
 }
 

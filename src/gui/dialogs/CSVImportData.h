@@ -2,18 +2,25 @@
 // "CSV Import Data": row n of a delimited file becomes item n's list of values, which the <Csv:X> tag reads.
 // Also the pieces both CSV imports share: the file row, the encoding box and the reading.
 
+#include <QAbstractTableModel>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/Csv.h"
 
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace qorv {
 
@@ -31,20 +38,60 @@ QHBoxLayout* MakeCsvButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& can
 // The 250 ms timers: a changed file or encoding reloads, any other changed setting parses again.
 void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& parse, const std::function<void()>& onLoad,
                    const std::function<void()>& onParse);
-// The file's lines in the encoding of that index; none when the file does not exist.
-std::vector<std::string> ReadCsvFileLines(const QString& fileName, int encoding);
+// The file's text in the encoding of that index; "" when the file does not exist.
+std::string ReadCsvFileText(const QString& fileName, int encoding);
+// A preview list that shows millions of rows without an object per row.
+QTreeView* MakeCsvPreview();
+
+// The progress of reading a file into a CSV dialog, shown with Cancel once the work has taken ShowAfterMs.
+class TCsvLoadProgress {
+ public:
+  explicit TCsvLoadProgress(QWidget* owner);
+  ~TCsvLoadProgress();
+  TCsvLoadProgress(const TCsvLoadProgress&) = delete;
+  TCsvLoadProgress& operator=(const TCsvLoadProgress&) = delete;
+  // For TCsvTable::Parse and the like; false once Cancel was clicked.
+  TCsvProgress Callback();
+  static inline int ShowAfterMs = 1000;
+
+ private:
+  bool Step(std::size_t done, std::size_t total);
+  QWidget* owner_;
+  QElapsedTimer started_;
+  QPointer<QProgressDialog> dialog_;
+};
 
 inline constexpr int kMaxCsvColumns = 2048;
 
+// The data import's rows: the table's lines from the first data line on, up to a line with too many columns.
 struct TCsvDataTable {
-  std::vector<std::string> Captions;             // one per column of the first line
-  std::vector<std::vector<std::string>> Rows;
+  std::vector<std::string> Captions;  // one per field of the first line
+  TCsvTable Table;
+  std::size_t FirstRow = 0;  // 1 when the first line is a header
+  std::size_t RowCount = 0;
+  std::vector<std::string> Row(std::size_t n) const { return Table.Row(FirstRow + n); }
 };
 
-// Fills Table line by line: the first line makes the columns ("1", or "1: field" as a header). A line of more than
-// kMaxCsvColumns fields raises "Too many columns"; the rows before it stay in Table.
-void ParseCsvData(const std::vector<std::string>& lines, const std::string& delimiter, bool header,
-                  TCsvDataTable& table);
+// Takes the parsed file into Table: the first line makes the columns ("1", or "1: field" as a header). A line of
+// more than kMaxCsvColumns fields raises "Too many columns"; the rows before it stay in Table.
+void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table);
+
+// The data import's preview over a TCsvDataTable, read in place.
+class TCsvDataModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  TCsvDataModel(const TCsvDataTable& table, QObject* parent);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Around every change of the table.
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::endResetModel;
+
+ private:
+  const TCsvDataTable& table_;
+};
 
 class TfrmCSVImportData : public QDialog {
   Q_OBJECT
@@ -60,7 +107,7 @@ class TfrmCSVImportData : public QDialog {
   QLineEdit* edtColumnSeparator = nullptr;
   QCheckBox* chkFirstLineHeader = nullptr;
   QComboBox* cbEncoding = nullptr;
-  QTreeWidget* lstCSV = nullptr;
+  QTreeView* lstCSV = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
   TDebounceTimer* LoadFileTimer = nullptr;
@@ -74,8 +121,9 @@ class TfrmCSVImportData : public QDialog {
   void retranslate();
   void ShowTable();
   TBatchList& items_;
-  std::vector<std::string> lines_;
+  std::string text_;
   TCsvDataTable table_;
+  TCsvDataModel* model_ = nullptr;
   QLabel* lblFilename_ = nullptr;
   QLabel* lblSeparator_ = nullptr;
   QLabel* lblEncoding_ = nullptr;

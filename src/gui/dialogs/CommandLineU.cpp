@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -367,7 +369,11 @@ TCommandLineState TfrmCommandLine::State() const {
   state.AlsoAddSubs = chkAlsoAddSubs->isChecked();
   state.ItemMask = FromQ(edtItemKask->text());
   state.RegexItemMask = FromQ(edtRegexItemMask->text());
-  state.Items = FromQ(edtItems->toPlainText());
+  // Line by line from the document: its plain text would give a no-break space back as a space.
+  for (QTextBlock line = edtItems->document()->begin(); line.isValid(); line = line.next()) {
+    if (line != edtItems->document()->begin()) state.Items += '\n';
+    state.Items += FromQ(line.text());
+  }
   state.FileContainingItems = FromQ(edtFileContainingItems->text());
   state.OrderKey = FromQ(cbItemOrder->currentData().toString());
   state.OrderReverse = chkItemOrderReverse->isChecked();
@@ -396,19 +402,22 @@ void TfrmCommandLine::BuildCommandText() {
   // The controls are made one by one; the first command is built once all exist.
   if (!built_) return;
   UpdateEnabled();
-  edtCommand->setPlainText(ToQ(BuildCommand(State(), GetAppFilePath(TAppFileKind::ProgramFolder))));
+  command_ = BuildCommand(State(), GetAppFilePath(TAppFileKind::ProgramFolder));
+  edtCommand->setPlainText(ToQ(command_));
 }
 
+// The box shows a carriage return or a no-break space as a line break or a space and gives them back so; the
+// command itself keeps every byte.
 void TfrmCommandLine::CopyCommand() {
   edtCommand->selectAll();
-  QGuiApplication::clipboard()->setText(edtCommand->toPlainText());
+  QGuiApplication::clipboard()->setText(ToQ(command_));
 }
 
 void TfrmCommandLine::SaveToShFile() {
   const QString file = GuiServices().ChooseSaveFile(this, Tr(rsSaveScript), QString(), kShFilter, "sh");
   if (file.isEmpty()) return;
   const std::string path = FromQ(file);
-  WriteFileAtomic(path, "#!/bin/sh\n" + FromQ(edtCommand->toPlainText()) + "\n");
+  WriteFileAtomic(path, "#!/bin/sh\n" + command_ + "\n");
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || chmod(path.c_str(), (info.st_mode & 07777) | S_IXUSR) != 0)
     throw Exception(fmt::format("Cannot make \"{}\" executable: {}", path, SystemErrorText(errno)));

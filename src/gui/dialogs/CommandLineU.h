@@ -83,6 +83,7 @@ class TfrmCommandLine : public QDialog {
       *lblFileContainingItems, *lblItemOrder, *lblOutputToLog, *lblBatchMode, *lblDestinationFolder, *lblCommand;
   QPushButton *btnMethodListFile, *btnOutputToLog;
   bool built_ = false;
+  std::string command_;  // what is shown, copied and saved, byte for byte
 };
 
 }  // namespace qorv

@@ -5,15 +5,12 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include "core/Errors.h"
+#include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "platform/HandOver.h"
 
 namespace qorv {
-
-namespace {
-const char* const kBuffer = "qorvHandOverBuffer";
-const char* const kDone = "qorvHandOverDone";
-}  // namespace
 
 THandOverReceiver::THandOverReceiver(QObject* parent, std::function<bool()> canRun,
                                      std::function<void(const std::vector<std::string>&)> run)
@@ -25,78 +22,104 @@ THandOverReceiver::THandOverReceiver(QObject* parent, std::function<bool()> canR
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
   retryListen_->setInterval(kRetryListenMs);
-  connect(retryListen_, &QTimer::timeout, this, [this] { TryListen(); });
+  connect(retryListen_, &QTimer::timeout, this, [this] {
+    if (!TryListen()) retryListen_->stop();
+  });
 }
 
 void THandOverReceiver::Start() {
-  TryListen();
-  if (!server_->isListening()) retryListen_->start();
+  if (TryListen()) retryListen_->start();
 }
 
 bool THandOverReceiver::IsListening() const { return server_->isListening(); }
 
-void THandOverReceiver::TryListen() {
-  if (server_->isListening()) {
-    retryListen_->stop();
-    return;
+bool THandOverReceiver::TryListen() {
+  if (server_->isListening()) return false;
+  QString path;
+  try {
+    path = QString::fromStdString(handover::SocketPath());
+  } catch (const Exception& e) {
+    // Another user may own the name: this window does without the hand-over rather than listen there.
+    QTimer::singleShot(0, this, [text = QString::fromStdString(e.what())] { GuiServices().ShowError(nullptr, text); });
+    return false;
   }
-  const QString path = QString::fromStdString(handover::SocketPath());
   // The name may be taken by a window that answers (it receives, this one waits) or by a socket that a crashed
   // window left, which goes. Listening with access options replaces any file silently, so the check comes first,
   // under a lock, lest two new windows both take over.
   QLockFile lock(path + ".lock");
-  if (!lock.tryLock(100)) return;
+  if (!lock.tryLock(100)) return true;
   QLocalSocket probe;
   probe.connectToServer(path);
-  if (probe.waitForConnected(200)) return;
+  if (probe.waitForConnected(200)) return true;
   QLocalServer::removeServer(path);
-  if (server_->listen(path)) retryListen_->stop();
+  return !server_->listen(path);
 }
 
 void THandOverReceiver::Accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!handover::PeerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    auto* silence = new QTimer(socket);
+    silence->setSingleShot(true);
+    silence->setInterval(kSilenceMs);
+    connect(silence, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    silence->start();
+    incoming_.emplace(socket, TIncoming{{}, false, silence});
+    connect(socket, &QObject::destroyed, this, [this, socket] { incoming_.erase(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    QTimer::singleShot(kSilenceMs, socket, [socket] {
-      if (!socket->property(kDone).toBool()) socket->abort();
-    });
     Read(socket);
   }
 }
 
 void THandOverReceiver::Read(QLocalSocket* socket) {
-  if (socket->property(kDone).toBool()) {
-    socket->readAll();  // one frame a connection; the rest is ignored
+  const auto at = incoming_.find(socket);
+  if (at == incoming_.end()) return;
+  TIncoming& incoming = at->second;
+  if (incoming.Done) {
+    socket->readAll();  // one frame a connection; the rest is dropped
     return;
   }
-  QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
-  const std::string_view bytes(buffer.constData(), static_cast<std::size_t>(buffer.size()));
+  // Appended in place, so that a large frame costs time in proportion to its size; a slow client that still
+  // sends is not silent.
+  incoming.Bytes.append(socket->readAll());
+  incoming.Silence->start();
+  const std::string_view bytes(incoming.Bytes.constData(), static_cast<std::size_t>(incoming.Bytes.size()));
   const std::optional<handover::TFrameHeader> header = handover::DecodeHeader(bytes);
-  if (header && header->CbData > handover::kMaxPayload) {
-    socket->abort();
+  if (!header) return;
+  if (header->CbData > handover::kMaxPayload) {
+    incoming.Done = true;
+    incoming.Silence->stop();
+    incoming.Bytes.clear();
+    Answer(*socket, handover::kReplyTooLarge);
     return;
   }
-  if (!header || bytes.size() < handover::kHeaderSize + header->CbData) {
-    socket->setProperty(kBuffer, buffer);
-    return;
-  }
-  socket->setProperty(kDone, true);
-  socket->setProperty(kBuffer, QVariant());
+  if (bytes.size() < handover::kHeaderSize + header->CbData) return;
+  incoming.Done = true;
+  incoming.Silence->stop();
   frames_.push_back({socket, handover::ParsePayload(bytes.substr(handover::kHeaderSize), header->CbData)});
-  RunNext();
+  incoming.Bytes = QByteArray();
+  // Not from here: the run may show a dialog, whose event loop could delete this socket under its own signal.
+  ScheduleRun(0);
+}
+
+void THandOverReceiver::ScheduleRun(int delayMs) {
+  if (runScheduled_) return;
+  runScheduled_ = true;
+  QTimer::singleShot(delayMs, this, [this] {
+    runScheduled_ = false;
+    RunNext();
+  });
 }
 
 void THandOverReceiver::RunNext() {
   if (running_ || frames_.empty()) return;
   if (!canRun_()) {
     // Something is adding, running or asking: the frame waits rather than change the list under it.
-    if (!runScheduled_) {
-      runScheduled_ = true;
-      QTimer::singleShot(kRetryRunMs, this, [this] {
-        runScheduled_ = false;
-        RunNext();
-      });
-    }
+    ScheduleRun(kRetryRunMs);
     return;
   }
   TFrame frame = std::move(frames_.front());
@@ -104,13 +127,17 @@ void THandOverReceiver::RunNext() {
   running_ = true;
   if (!frame.Paths.empty()) Guarded([&] { run_(frame.Paths); })();
   running_ = false;
-  if (frame.Socket && frame.Socket->state() == QLocalSocket::ConnectedState) {
-    const std::string reply = handover::EncodeReply(0);
-    frame.Socket->write(reply.data(), static_cast<qint64>(reply.size()));
-    frame.Socket->flush();
-    frame.Socket->disconnectFromServer();
-  }
-  QTimer::singleShot(0, this, [this] { RunNext(); });
+  if (frame.Socket) Answer(*frame.Socket, handover::kReplyAdded);
+  if (!frames_.empty()) ScheduleRun(0);
+}
+
+void THandOverReceiver::Answer(QLocalSocket& socket, std::int32_t reply) {
+  if (socket.state() != QLocalSocket::ConnectedState) return;
+  const std::string bytes = handover::EncodeReply(reply);
+  socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  socket.flush();
+  // A client that never reads the answer still loses the connection once it is written.
+  socket.disconnectFromServer();
 }
 
 }  // namespace qorv

@@ -53,6 +53,8 @@ const TResourceString rsCannotAddSoMany("lang.msg_error_cannotaddsomanyfiles",
 const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items are already in the list");
 const TResourceString rsInvalidNames("lang.msg_error_invalidnames",
                                      "%d of the items were not added: their names are not valid UTF-8.");
+const TResourceString rsZeroBytePaths("lang.msg_error_zerobytepaths",
+                                      "%d of the items were not added: their paths hold a zero byte.");
 const TResourceString rsAddingFiles("lang.txtaddingfiles", "Adding files...");
 const TResourceString rsAnalyzingFiles("lang.txtanalyzingfiles", "Analyzing files...");
 const TResourceString rsAllFiles("lang.txtallfiles", "All files");
@@ -127,7 +129,7 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
   const bool wasAdding = adding_;
   adding_ = true;
   const int start = list.GetCount();
-  int duplicates = 0, invalid = 0;
+  int duplicates = 0, invalid = 0, zeroBytes = 0;
   TProgressAdd* progress = paths.size() >= kProgressFromPaths
                                ? ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()))
                                : nullptr;
@@ -152,6 +154,8 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
             list.Add(std::move(item));
           } catch (const EAlreadyInListException&) {
             ++duplicates;
+          } catch (const EZeroBytePathException&) {
+            ++zeroBytes;
           } catch (const EInvalidFileNameException&) {
             ++invalid;
           }
@@ -178,6 +182,8 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
   if (duplicates > 0)
     GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
   if (invalid > 0) GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsInvalidNames), invalid)));
+  if (zeroBytes > 0)
+    GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsZeroBytePaths), zeroBytes)));
 }
 
 void TQorvMain::AnalyzeItems(int first, int last) {
