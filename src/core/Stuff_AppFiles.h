@@ -4,7 +4,8 @@
 // Two places: the program folder (the running executable's folder, holding what ships with the program and the
 // machine-wide "globalsettings" file) and the data folder (what the user's work produces): per user under
 // $XDG_CONFIG_HOME, or "QvdData/" beside the program when "globalsettings" says location=1 (portable). Shipped
-// resources are found beside the program or, for an installed program, in <program folder>/../share/qorvane/.
+// resources are found beside the program or, for an installed program, in <program folder>/../share/qorvane/; the
+// user guide in "doc/" beside the program or in <program folder>/../share/doc/qorvane/.
 // Folders carry a trailing "/".
 
 #include <cstdint>
@@ -33,6 +34,7 @@ enum class TAppFileKind : std::uint8_t {
   ProgramFolder,        // the executable's folder
   SettingsFile,         // data folder + "config.json"
   IconFile,             // program resources: "Qorvane.svg", the program's icon
+  UserGuideFolder,      // the user guide's HTML pages
 };
 
 // The path of Kind, whether or not it exists. Every kind but GlobalSettingsFile first computes the data folder

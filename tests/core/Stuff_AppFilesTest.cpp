@@ -149,6 +149,10 @@ TEST_F(AppFiles, ResourcesBesideTheProgramElseInShare) {
   EXPECT_EQ(GetAppFilePath(TAppFileKind::GlobalSettingsFile), Slash(share) + "globalsettings");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::WriteableFieldsFile), Slash(share) + "writeable.txt");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::PresetsFolder), Slash(bin) + "BatchMethods/");
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::UserGuideFolder), Slash(bin) + "doc/");
+  // The guide of an installed program lies with the other documentation, not with the program's files.
+  fs::create_directories(root / "share" / "doc" / "qorvane");
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::UserGuideFolder), Slash(root / "share" / "doc" / "qorvane"));
 
   fs::create_directories(bin / "Lang");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::LangFolder), Slash(bin) + "Lang/");

@@ -320,7 +320,7 @@ TEST_F(SettingsTest, AboutNamesTheVersionAndOpensBothLinks) {
     emit about.lblWebsiteLink->clicked();
     emit about.lblForumLink->clicked();
     EXPECT_EQ(services.Calls.size(), 2u);
-    EXPECT_EQ(services.Calls[0].Text, QString::fromUtf8(ProgramWebAddress));
+    EXPECT_EQ(services.Calls[0].Text, TAppGuiHelper::HelpUrl("about").toString());
     EXPECT_EQ(services.Calls[1].Text, QString::fromUtf8(ProgramWebAddress) + "/forum_show");
   }
   AllowLocationChange();
