@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
