@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -18,7 +19,9 @@
 
 #include "core/Errors.h"
 #include "core/GlobalSettings.h"
+#include "core/MergeSort.h"
 #include "core/Paths.h"
+#include "core/Stuff_Numbers.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
 #include "platform/XdgFolders.h"
@@ -154,8 +157,31 @@ std::string GetAppFilePath(TAppFileKind kind) {
     case TAppFileKind::SettingsFile: return data + "config.json";
     case TAppFileKind::IconFile: return ProgramResource(exe, "Qorvane.svg");
     case TAppFileKind::UserGuideFolder: return ResourcePath(exe, "doc/", "share/doc/qorvane/");
+    case TAppFileKind::UserPresetsFolder: {
+      // The save dialog starts there, so it has to exist.
+      std::string folder = data + "BatchMethods/";
+      if (const TFileOpResult made = ForceDirectories(folder); !made) throw Exception(made.Message);
+      return folder;
+    }
   }
   throw Exception("Unknown file type");
+}
+
+std::vector<std::string> PresetChoices(const std::vector<std::string>& recent) {
+  std::vector<std::string> bundled;
+  std::error_code ec;
+  const std::string folder = GetAppFilePath(TAppFileKind::PresetsFolder);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string path = folder + it->path().filename().string();
+    if (it->path().extension() == ".qorv" && it->is_regular_file(ec) &&
+        std::find(recent.begin(), recent.end(), path) == recent.end())
+      bundled.push_back(std::move(path));
+  }
+  MergeSort(bundled.begin(), bundled.end(),
+            [](const std::string& a, const std::string& b) { return NaturalCompareText(a, b); });
+  std::vector<std::string> choices = recent;
+  choices.insert(choices.end(), bundled.begin(), bundled.end());
+  return choices;
 }
 
 std::string ReadDataFolder() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qorv {
 
@@ -35,6 +36,7 @@ enum class TAppFileKind : std::uint8_t {
   SettingsFile,         // data folder + "config.json"
   IconFile,             // program resources: "Qorvane.svg", the program's icon
   UserGuideFolder,      // the user guide's HTML pages
+  UserPresetsFolder,    // data folder + "BatchMethods/", where the user's own method lists go by default; created
 };
 
 // The path of Kind, whether or not it exists. Every kind but GlobalSettingsFile first computes the data folder
@@ -42,6 +44,10 @@ enum class TAppFileKind : std::uint8_t {
 // Raises Exception "Unknown file type" for a value outside the enum, and Exception when the data folder
 // cannot be created.
 std::string GetAppFilePath(TAppFileKind kind);
+
+// The presets to offer: Recent as it stands, then the method lists that ship with the program (the "*.qorv" files
+// of the presets folder, in natural order of their names) that Recent does not name.
+std::vector<std::string> PresetChoices(const std::vector<std::string>& recent);
 
 // The running program's own executable (the maintenance runs start it again).
 std::string GetExeFileName();

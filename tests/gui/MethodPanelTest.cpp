@@ -747,6 +747,30 @@ TEST_F(MethodPanelTest, EveryHelpKeywordHasAPageOfItsOwn) {
   }
 }
 
+TEST_F(MethodPanelTest, ShippedPresetsFollowTheRecentOnesAndStayOutOfThem) {
+  // What the user saves goes to a folder of the user's, never beside the program.
+  EXPECT_EQ(Config().MethodsFolder, GetAppFilePath(TAppFileKind::UserPresetsFolder));
+  EXPECT_TRUE(std::filesystem::is_directory(Config().MethodsFolder));
+  const std::filesystem::path shipped = GetAppFilePath(TAppFileKind::ProgramFolder) + "BatchMethods";
+  std::filesystem::create_directories(shipped);
+  std::filesystem::copy_file(Preset("example.qorv", {"add", "replace"}), shipped / "example.qorv");
+  Config().RecentMethods = {Preset("mine.qorv", {"trim"})};
+  window.FillPresetsCombo({});
+  ASSERT_EQ(window.PresetsCombo->count(), 2);
+  EXPECT_EQ(window.PresetsCombo->itemText(0), "mine");
+  EXPECT_EQ(window.PresetsCombo->itemText(1), "example");
+  window.PresetsCombo->setCurrentIndex(1);
+  window.PresetsComboSelect();
+  EXPECT_EQ(Kinds(), "add replace ");
+  EXPECT_EQ(window.PresetsCombo->currentText(), "example");
+  EXPECT_EQ(Config().RecentMethods, std::vector<std::string>{(dir / "mine.qorv").string()});
+  // Without recent files the shipped ones stand alone.
+  Config().RecentMethods.clear();
+  window.FillPresetsCombo({});
+  ASSERT_EQ(window.PresetsCombo->count(), 1);
+  EXPECT_EQ(window.PresetsCombo->itemText(0), "example");
+}
+
 TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   services.OnDialog = [](QDialog& d) {
     auto& dialog = static_cast<TfrmNameCollisionRule&>(d);
