@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libutf8proc-dev libfmt-dev
   qt6-base-dev libqscintilla2-qt6-dev libimage-exiftool-perl
   xz-utils ca-certificates patch
+  desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev
 )
 
 sudo_cmd=()

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -18,7 +19,9 @@
 
 #include "core/Errors.h"
 #include "core/GlobalSettings.h"
+#include "core/MergeSort.h"
 #include "core/Paths.h"
+#include "core/Stuff_Numbers.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
 #include "platform/XdgFolders.h"
@@ -68,14 +71,18 @@ bool PathExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// A shipped file or folder: beside the program when it is there, else where an installed program keeps it, else
-// beside the program again (where a new "globalsettings" gets written).
-std::string ResourcePath(const std::string& exeFolder, std::string_view name) {
+// A shipped file or folder: Name beside the program when it is there, else Installed (relative to the prefix)
+// where an installed program keeps it, else beside the program again (where a new "globalsettings" gets written).
+std::string ResourcePath(const std::string& exeFolder, std::string_view name, std::string_view installed) {
   std::string beside = exeFolder + std::string(name);
   if (PathExists(beside)) return beside;
-  std::string shared = NormalizePath(exeFolder + "../share/qorvane/") + std::string(name);
+  std::string shared = NormalizePath(exeFolder + "../" + std::string(installed));
   if (PathExists(shared)) return shared;
   return beside;
+}
+
+std::string ProgramResource(const std::string& exeFolder, std::string_view name) {
+  return ResourcePath(exeFolder, name, "share/qorvane/" + std::string(name));
 }
 
 // Replaces DestFolder + Name with a copy of the regular file Source. The copy is made under a hidden name in
@@ -140,17 +147,41 @@ std::string GetAppFilePath(TAppFileKind kind) {
   switch (kind) {
     case TAppFileKind::DataFolder: return data;
     case TAppFileKind::UndoListsFolder: return data + "UndoLists/";
-    case TAppFileKind::LangFolder: return ResourcePath(exe, "Lang/");
-    case TAppFileKind::GlobalSettingsFile: return ResourcePath(exe, "globalsettings");
-    case TAppFileKind::PresetsFolder: return ResourcePath(exe, "BatchMethods/");
+    case TAppFileKind::LangFolder: return ProgramResource(exe, "Lang/");
+    case TAppFileKind::GlobalSettingsFile: return ProgramResource(exe, "globalsettings");
+    case TAppFileKind::PresetsFolder: return ProgramResource(exe, "BatchMethods/");
     case TAppFileKind::LastMethodsFile: return data + "methods.qorv";
     case TAppFileKind::UpdateStateFile: return data + "update";
-    case TAppFileKind::WriteableFieldsFile: return ResourcePath(exe, "writeable.txt");
+    case TAppFileKind::WriteableFieldsFile: return ProgramResource(exe, "writeable.txt");
     case TAppFileKind::ProgramFolder: return exe;
     case TAppFileKind::SettingsFile: return data + "config.json";
-    case TAppFileKind::IconFile: return ResourcePath(exe, "Qorvane.svg");
+    case TAppFileKind::IconFile: return ProgramResource(exe, "Qorvane.svg");
+    case TAppFileKind::UserGuideFolder: return ResourcePath(exe, "doc/", "share/doc/qorvane/");
+    case TAppFileKind::UserPresetsFolder: {
+      // The save dialog starts there, so it has to exist.
+      std::string folder = data + "BatchMethods/";
+      if (const TFileOpResult made = ForceDirectories(folder); !made) throw Exception(made.Message);
+      return folder;
+    }
   }
   throw Exception("Unknown file type");
+}
+
+std::vector<std::string> PresetChoices(const std::vector<std::string>& recent) {
+  std::vector<std::string> bundled;
+  std::error_code ec;
+  const std::string folder = GetAppFilePath(TAppFileKind::PresetsFolder);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string path = folder + it->path().filename().string();
+    if (it->path().extension() == ".qorv" && it->is_regular_file(ec) &&
+        std::find(recent.begin(), recent.end(), path) == recent.end())
+      bundled.push_back(std::move(path));
+  }
+  MergeSort(bundled.begin(), bundled.end(),
+            [](const std::string& a, const std::string& b) { return NaturalCompareText(a, b); });
+  std::vector<std::string> choices = recent;
+  choices.insert(choices.end(), bundled.begin(), bundled.end());
+  return choices;
 }
 
 std::string ReadDataFolder() {

@@ -4,11 +4,13 @@
 // Two places: the program folder (the running executable's folder, holding what ships with the program and the
 // machine-wide "globalsettings" file) and the data folder (what the user's work produces): per user under
 // $XDG_CONFIG_HOME, or "QvdData/" beside the program when "globalsettings" says location=1 (portable). Shipped
-// resources are found beside the program or, for an installed program, in <program folder>/../share/qorvane/.
+// resources are found beside the program or, for an installed program, in <program folder>/../share/qorvane/; the
+// user guide in "doc/" beside the program or in <program folder>/../share/doc/qorvane/.
 // Folders carry a trailing "/".
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qorv {
 
@@ -33,6 +35,8 @@ enum class TAppFileKind : std::uint8_t {
   ProgramFolder,        // the executable's folder
   SettingsFile,         // data folder + "config.json"
   IconFile,             // program resources: "Qorvane.svg", the program's icon
+  UserGuideFolder,      // the user guide's HTML pages
+  UserPresetsFolder,    // data folder + "BatchMethods/", where the user's own method lists go by default; created
 };
 
 // The path of Kind, whether or not it exists. Every kind but GlobalSettingsFile first computes the data folder
@@ -40,6 +44,10 @@ enum class TAppFileKind : std::uint8_t {
 // Raises Exception "Unknown file type" for a value outside the enum, and Exception when the data folder
 // cannot be created.
 std::string GetAppFilePath(TAppFileKind kind);
+
+// The presets to offer: Recent as it stands, then the method lists that ship with the program (the "*.qorv" files
+// of the presets folder, in natural order of their names) that Recent does not name.
+std::vector<std::string> PresetChoices(const std::vector<std::string>& recent);
 
 // The running program's own executable (the maintenance runs start it again).
 std::string GetExeFileName();

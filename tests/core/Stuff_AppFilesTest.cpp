@@ -149,10 +149,31 @@ TEST_F(AppFiles, ResourcesBesideTheProgramElseInShare) {
   EXPECT_EQ(GetAppFilePath(TAppFileKind::GlobalSettingsFile), Slash(share) + "globalsettings");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::WriteableFieldsFile), Slash(share) + "writeable.txt");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::PresetsFolder), Slash(bin) + "BatchMethods/");
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::UserGuideFolder), Slash(bin) + "doc/");
+  // The guide of an installed program lies with the other documentation, not with the program's files.
+  fs::create_directories(root / "share" / "doc" / "qorvane");
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::UserGuideFolder), Slash(root / "share" / "doc" / "qorvane"));
+  // What the user saves never goes beside the program, wherever the shipped files are.
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::UserPresetsFolder), GetDataFolder(0) + "BatchMethods/");
 
   fs::create_directories(bin / "Lang");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::LangFolder), Slash(bin) + "Lang/");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::ProgramFolder), Slash(bin));
+}
+
+TEST_F(AppFiles, PresetChoicesAreTheRecentOnesThenTheShippedOnes) {
+  const fs::path shipped = exe_ / "BatchMethods";
+  fs::create_directories(shipped / "sub.qorv");  // a folder, whatever its name
+  for (const char* name : {"b10.qorv", "b9.qorv", "a.qorv", "notes.txt"}) WriteFileBytes(shipped / name, "{}");
+  const std::string a = Slash(shipped) + "a.qorv";
+  const std::string mine = (NewTempDir("user") / "mine.qorv").string();
+  EXPECT_EQ(PresetChoices({}),
+            (std::vector<std::string>{a, Slash(shipped) + "b9.qorv", Slash(shipped) + "b10.qorv"}));
+  // A shipped list the user chose lately stands once, where the recent files put it.
+  EXPECT_EQ(PresetChoices({mine, a}),
+            (std::vector<std::string>{mine, a, Slash(shipped) + "b9.qorv", Slash(shipped) + "b10.qorv"}));
+  fs::remove_all(shipped);
+  EXPECT_EQ(PresetChoices({mine}), std::vector<std::string>{mine});
 }
 
 TEST_F(AppFiles, InstalledMeansUnderUsrOrNotWritable) {

@@ -4,11 +4,13 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qsciscintilla.h>
+#include <filesystem>
 
 #include "GuiTestSupport.h"
 #include "core/BatchList.h"
@@ -25,32 +27,47 @@ using GuiHelperTest = GuiTest;
 TEST_F(GuiHelperTest, WebPageGetsOneSlash) {
   TAppGuiHelper::OpenWebPage("download");
   TAppGuiHelper::OpenWebPage("/download");
-  TAppGuiHelper::OpenHelp("methods");
-  ASSERT_EQ(services.Count("url"), 3);
+  ASSERT_EQ(services.Count("url"), 2);
   const QString base = QString::fromUtf8(ProgramWebAddress);
   EXPECT_EQ(services.Calls[0].Text, base + "/download");
   EXPECT_EQ(services.Calls[1].Text, base + "/download");
-  EXPECT_EQ(services.Calls[2].Text, base + "/user_guide/v4/methods");
+}
+
+TEST_F(GuiHelperTest, HelpOpensTheGuideThatShipsWithTheProgram) {
+  const QString guide = QUrl::fromLocalFile(QString::fromStdString(GetAppFilePath(TAppFileKind::UserGuideFolder))).toString();
+  TAppGuiHelper::OpenHelp("method_trim");
+  EXPECT_EQ(services.Last("url"), guide + "methods.html#method_trim");
+  TAppGuiHelper::OpenHelp("tags");
+  EXPECT_EQ(services.Last("url"), guide + "tags.html");
+  // A keyword without a page of its own still opens a page that exists.
+  TAppGuiHelper::OpenHelp("no_such_topic");
+  EXPECT_EQ(services.Last("url"), guide + "index.html");
+  // A folder name with characters that mean something in a URL stays one local path.
+  appfiles::testing::ResetAppFolders((test::SandboxDir() / "exe #1%").string());
+  std::filesystem::create_directories(test::SandboxDir() / "exe #1%" / "doc");
+  EXPECT_EQ(TAppGuiHelper::HelpUrl("undo").toLocalFile().toStdString(),
+            (test::SandboxDir() / "exe #1%" / "doc" / "index.html").string());
+  EXPECT_EQ(TAppGuiHelper::HelpUrl("undo").fragment(), "undo");
 }
 
 TEST_F(GuiHelperTest, HelpKeywordIsFoundUpTheParents) {
   QWidget form;
   TAppGuiHelper::SetHelpKeyword(form, "gettingstarted");
   auto* panel = new QWidget(&form);
-  TAppGuiHelper::SetHelpKeyword(*panel, "methods");
+  TAppGuiHelper::SetHelpKeyword(*panel, "method_add");
   auto* inner = new QWidget(panel);
   auto* button = new QPushButton(inner);
   auto* outside = new QPushButton(&form);
   auto* own = new QPushButton(panel);
   TAppGuiHelper::SetHelpKeyword(*own, "own");
-  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, button), "methods");
+  EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, button), "method_add");
   EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, own), "own");
   EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, outside), "gettingstarted");
   EXPECT_EQ(TAppGuiHelper::FindHelpKeyword(form, &form), "gettingstarted");
   TAppGuiHelper::HandleHelpKey(form, nullptr);
   EXPECT_EQ(services.Count("url"), 0);
   TAppGuiHelper::HandleHelpKey(form, button);
-  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/methods"));
+  EXPECT_TRUE(services.Last("url").endsWith("methods.html#method_add"));
 }
 
 TEST_F(GuiHelperTest, F1OpensTheHelpOfTheFocusedWidget) {
@@ -59,14 +76,14 @@ TEST_F(GuiHelperTest, F1OpensTheHelpOfTheFocusedWidget) {
   TAppGuiHelper::InstallHelpKey(form);
   auto* layout = new QVBoxLayout(&form);
   auto* button = new QPushButton("Add");
-  TAppGuiHelper::SetHelpKeyword(*button, "addfiles");
+  TAppGuiHelper::SetHelpKeyword(*button, "addfolder");
   layout->addWidget(button);
   form.show();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   button->setFocus();
   QTest::keyClick(button, Qt::Key_F1);
-  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/addfiles")) << services.Last("url").toStdString();
+  EXPECT_TRUE(services.Last("url").endsWith("index.html#addfolder")) << services.Last("url").toStdString();
 }
 
 TEST_F(GuiHelperTest, FileFilterForQt) {

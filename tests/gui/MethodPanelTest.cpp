@@ -15,6 +15,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/Config.h"
+#include "core/HelpTargets.h"
 #include "core/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_OutputFolder.h"
@@ -22,16 +23,19 @@
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
+#include "gui/dialogs/SettingsU.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/MethodList.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/EditPopup.h"
+#include "gui/widgets/InsertTagU.h"
 
 namespace qorv {
 namespace {
@@ -723,6 +727,48 @@ TEST_F(MethodPanelTest, PresetWhoseFileIsGoneIsReportedAndDropped) {
   window.PresetsCombo->setCurrentIndex(0);
   window.PresetsComboSelect();
   EXPECT_EQ(Kinds(), "trim ");
+}
+
+// Help opens the page of a keyword, or the guide's start page for one the table lacks: every keyword that a
+// window can send has a page of its own.
+TEST_F(MethodPanelTest, EveryHelpKeywordHasAPageOfItsOwn) {
+  for (const TMethodClass& method : MethodClasses()) window.AddNewMethod(method, false);
+  TSettings settings;
+  for (QWidget* form : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&settings)}) {
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+      const QString keyword = TAppGuiHelper::FindHelpKeyword(*form, widget);
+      EXPECT_NE(HelpPage(keyword.toStdString()), kUserGuideStartPage) << keyword.toStdString();
+    }
+  }
+  TInsertTag picker;
+  for (int page = 0; page < picker.PageCount(); ++page) {
+    picker.SetPageIndex(page);
+    EXPECT_NE(HelpPage(picker.HelpKeyword().toStdString()), kUserGuideStartPage) << page;
+  }
+}
+
+TEST_F(MethodPanelTest, ShippedPresetsFollowTheRecentOnesAndStayOutOfThem) {
+  // What the user saves goes to a folder of the user's, never beside the program.
+  EXPECT_EQ(Config().MethodsFolder, GetAppFilePath(TAppFileKind::UserPresetsFolder));
+  EXPECT_TRUE(std::filesystem::is_directory(Config().MethodsFolder));
+  const std::filesystem::path shipped = GetAppFilePath(TAppFileKind::ProgramFolder) + "BatchMethods";
+  std::filesystem::create_directories(shipped);
+  std::filesystem::copy_file(Preset("example.qorv", {"add", "replace"}), shipped / "example.qorv");
+  Config().RecentMethods = {Preset("mine.qorv", {"trim"})};
+  window.FillPresetsCombo({});
+  ASSERT_EQ(window.PresetsCombo->count(), 2);
+  EXPECT_EQ(window.PresetsCombo->itemText(0), "mine");
+  EXPECT_EQ(window.PresetsCombo->itemText(1), "example");
+  window.PresetsCombo->setCurrentIndex(1);
+  window.PresetsComboSelect();
+  EXPECT_EQ(Kinds(), "add replace ");
+  EXPECT_EQ(window.PresetsCombo->currentText(), "example");
+  EXPECT_EQ(Config().RecentMethods, std::vector<std::string>{(dir / "mine.qorv").string()});
+  // Without recent files the shipped ones stand alone.
+  Config().RecentMethods.clear();
+  window.FillPresetsCombo({});
+  ASSERT_EQ(window.PresetsCombo->count(), 1);
+  EXPECT_EQ(window.PresetsCombo->itemText(0), "example");
 }
 
 TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {

@@ -220,7 +220,7 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   window.Editor->setFocus();
   QTest::keyClick(window.Editor, Qt::Key_F1);
-  EXPECT_TRUE(services.Last("url").endsWith("/user_guide/v4/scriptwindow")) << services.Last("url").toStdString();
+  EXPECT_TRUE(services.Last("url").endsWith("methods.html#scriptwindow")) << services.Last("url").toStdString();
   window.btnClose->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }

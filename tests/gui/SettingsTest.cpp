@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
@@ -320,7 +321,7 @@ TEST_F(SettingsTest, AboutNamesTheVersionAndOpensBothLinks) {
     emit about.lblWebsiteLink->clicked();
     emit about.lblForumLink->clicked();
     EXPECT_EQ(services.Calls.size(), 2u);
-    EXPECT_EQ(services.Calls[0].Text, QString::fromUtf8(ProgramWebAddress));
+    EXPECT_EQ(services.Calls[0].Text, TAppGuiHelper::HelpUrl("about").toString());
     EXPECT_EQ(services.Calls[1].Text, QString::fromUtf8(ProgramWebAddress) + "/forum_show");
   }
   AllowLocationChange();

@@ -15,6 +15,7 @@
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Csv.h"
+#include "core/HelpTargets.h"
 #include "core/RenInfo.h"
 #include "core/Config.h"
 #include "core/Stuff_AppFiles.h"
@@ -91,7 +92,16 @@ void TAppGuiHelper::OpenWebPage(const QString& path) {
   GuiServices().OpenUrl(QUrl(QString::fromUtf8(ProgramWebAddress) + page));
 }
 
-void TAppGuiHelper::OpenHelp(const QString& topic) { OpenWebPage("/user_guide/v4/" + topic); }
+QUrl TAppGuiHelper::HelpUrl(const QString& topic) {
+  const QString page = QString::fromStdString(HelpPage(topic.toStdString()));
+  const qsizetype hash = page.indexOf('#');
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(GetAppFilePath(TAppFileKind::UserGuideFolder)) +
+                                 (hash < 0 ? page : page.left(hash)));
+  if (hash >= 0) url.setFragment(page.mid(hash + 1));
+  return url;
+}
+
+void TAppGuiHelper::OpenHelp(const QString& topic) { GuiServices().OpenUrl(HelpUrl(topic)); }
 
 namespace {
 

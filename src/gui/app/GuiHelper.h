@@ -11,6 +11,7 @@
 class QComboBox;
 class QDialog;
 class QDialogButtonBox;
+class QUrl;
 class QWidget;
 class QsciScintilla;
 
@@ -48,6 +49,8 @@ class TAppGuiHelper {
   static void InstallHelpKey(QWidget& form);
   // The program's web address + Path, with a "/" between them.
   static void OpenWebPage(const QString& path);
+  // The page of the user guide that ships with the program, for a help keyword (HelpPage).
+  static QUrl HelpUrl(const QString& topic);
   static void OpenHelp(const QString& topic);
 
   // The script-editor settings: fixed font, tab width, virtual space, options, key bindings, then the colours.

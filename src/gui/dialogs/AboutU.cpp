@@ -81,7 +81,8 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(lblWebsiteLink, &TLinkLabel::clicked, this, Guarded([] { GuiServices().OpenUrl(QUrl(QString::fromUtf8(ProgramWebAddress))); }));
+  // Works offline: the guide's about section names the web site and what it offers.
+  connect(lblWebsiteLink, &TLinkLabel::clicked, this, Guarded([] { TAppGuiHelper::OpenHelp("about"); }));
   connect(lblForumLink, &TLinkLabel::clicked, this, Guarded([] { TAppGuiHelper::OpenWebPage(kForumPage); }));
   connect(btnClose, &QPushButton::clicked, this, Guarded([this](bool) { accept(); }));
   OnLanguageChanged(this, [this] { retranslate(); });

@@ -97,7 +97,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   splitMain->setSizes({left, std::max(1, this->width() - left)});
 
   if (Config().MethodsFolder.empty() || !std::filesystem::is_directory(Config().MethodsFolder))
-    Config().MethodsFolder = GetAppFilePath(TAppFileKind::PresetsFolder);
+    Config().MethodsFolder = GetAppFilePath(TAppFileKind::UserPresetsFolder);
 
   OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
   if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))

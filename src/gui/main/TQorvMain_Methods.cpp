@@ -19,6 +19,7 @@
 
 #include "core/Config.h"
 #include "core/Errors.h"
+#include "core/Stuff_AppFiles.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
@@ -561,27 +562,32 @@ void TQorvMain::FillPresetsCombo(QString selectName) {
   if (selectName.isEmpty()) selectName = PresetsCombo->currentText();
   const QSignalBlocker blocker(PresetsCombo);
   PresetsCombo->clear();
-  const auto& recent = Config().RecentMethods;
-  if (recent.empty()) PresetsCombo->addItem(Tr(rsNoPresets));
-  for (const std::string& path : recent) PresetsCombo->addItem(PresetName(path));
-  PresetsCombo->setCurrentIndex(recent.empty() ? -1 : PresetsCombo->findText(selectName));
+  const std::vector<std::string> choices = PresetChoices(Config().RecentMethods);
+  if (choices.empty()) PresetsCombo->addItem(Tr(rsNoPresets));
+  for (const std::string& path : choices) PresetsCombo->addItem(PresetName(path));
+  PresetsCombo->setCurrentIndex(choices.empty() ? -1 : PresetsCombo->findText(selectName));
 }
 
 void TQorvMain::PresetsComboSelect() {
   const int index = PresetsCombo->currentIndex();
   if (index < 0) return;
   auto& recent = Config().RecentMethods;
-  if (recent.empty()) {
+  const std::vector<std::string> choices = PresetChoices(recent);
+  if (choices.empty()) {
     PresetsCombo->setCurrentIndex(-1);
     return;
   }
-  if (index < static_cast<int>(recent.size())) {
-    const std::string path = recent[static_cast<std::size_t>(index)];
+  if (index < static_cast<int>(choices.size())) {
+    const std::string path = choices[static_cast<std::size_t>(index)];
+    // A shipped method list is a starting point: it does not join the recent files, so saving starts in the
+    // user's folder instead of the program's read-only one.
+    const bool isUserFile = index < static_cast<int>(recent.size());
     if (std::filesystem::is_regular_file(path)) {
-      LoadMethodsFile(path, true);
+      LoadMethodsFile(path, isUserFile);
+      if (!isUserFile) PresetsCombo->setCurrentIndex(index);
     } else {
       GuiServices().ShowError(this, Tr(rsFileNotFound) + ": " + QString::fromStdString(path));
-      recent.erase(recent.begin() + index);
+      if (isUserFile) recent.erase(recent.begin() + index);
       FillPresetsCombo({});
     }
   }

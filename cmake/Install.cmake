@@ -1,0 +1,42 @@
+# Where an installed Qorvane keeps its files: the programs in bin/, the program-folder files in share/qorvane/
+# (found there through <program folder>/../share/qorvane/), the desktop integration in the freedesktop folders and
+# the user guide in share/doc/qorvane/. Other build files install their own parts (the translations) next to these.
+include(GNUInstallDirs)
+set(QORV_APP_ID example.pemdrake.Qorvane)
+set(QORV_PROGRAM_DATA_DIR ${CMAKE_INSTALL_DATADIR}/qorvane)
+
+if(NOT QORV_FUZZ)
+  install(TARGETS Qorvane qorvc qorvcm64 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES resources/globalsettings resources/writeable.txt resources/Qorvane.svg
+        DESTINATION ${QORV_PROGRAM_DATA_DIR})
+install(DIRECTORY resources/BatchMethods DESTINATION ${QORV_PROGRAM_DATA_DIR})
+
+install(FILES resources/desktop/${QORV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/desktop/${QORV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES resources/desktop/${QORV_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES resources/Qorvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${QORV_APP_ID}.svg)
+install(DIRECTORY resources/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES resources/desktop/qorvc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qorvane)
+
+# The Debian package: scripts/package.sh builds it with the runtime packages that dpkg-shlibdeps finds.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qorvane)
+set(CPACK_PACKAGE_VENDOR Pemdrake)
+set(CPACK_PACKAGE_CONTACT "Pemdrake <qorvane@pemdrake.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with a live preview and undo")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Qorvane renames, moves or copies files and folders in batches: an ordered list of renaming methods whose
+ texts hold tags filled from names, counters, dates and metadata, a live preview of every new name, rules for
+ name collisions, and undo. The GUI program Qorvane and the console program qorvc share one core.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pemdrake.example/qorvane")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ExifTool adds metadata the built-in readers do not know; the programs run without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libimage-exiftool-perl)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
