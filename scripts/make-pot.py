@@ -19,6 +19,10 @@ LITERAL = r'"(?:[^"\\\n]|\\.)*"'
 DECLARATION = re.compile(
     r'[({]\s*"(?P<id>[a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+)"\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
     r')*)\s*[)}]')
+# The tag picker declares its descriptions through a macro that builds the identifier from the tag's name.
+TAG_DESCRIPTION = re.compile(r'QORV_TAG_TEXT\(\s*(?P<name>\w+)\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
+                             r')*)\s*\)')
+TAG_DESCRIPTION_PREFIX = "inserttagu.tagdescription"
 PRINTF = re.compile(r'%[-+ 0#]*\d*(?:\.\d+)?[sdiuxXfgc]')
 ESCAPES = {"n": "\n", "t": "\t", '"': '"', "'": "'", "\\": "\\", "?": "?"}
 
@@ -77,13 +81,15 @@ def main():
         if path.suffix not in (".cpp", ".h"):
             continue
         source = without_comments(path.read_text(encoding="utf-8"))
-        for match in DECLARATION.finditer(source):
-            ident = match.group("id")
-            where = f"{path.relative_to(ROOT)}:{source.count(chr(10), 0, match.start('id')) + 1}"
+        found = [(m.start(), m.group("id"), m.group("text")) for m in DECLARATION.finditer(source)]
+        found += [(m.start(), TAG_DESCRIPTION_PREFIX + m.group("name"), m.group("text"))
+                  for m in TAG_DESCRIPTION.finditer(source)]
+        for start, ident, text in sorted(found):
+            where = f"{path.relative_to(ROOT)}:{source.count(chr(10), 0, start) + 1}"
             if ident in seen:
                 sys.exit(f"make-pot: {ident} is declared twice ({seen[ident]} and {where})")
             seen[ident] = where
-            messages.append((where, ident, decode(match.group("text"))))
+            messages.append((where, ident, decode(text)))
 
     out = [
         "# Template of the translatable texts of Qorvane; scripts/make-pot.py writes it from the sources.\n",
