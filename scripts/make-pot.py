@@ -17,7 +17,7 @@ TARGET = ROOT / "resources" / "Lang" / "qorvane.pot"
 LITERAL = r'"(?:[^"\\\n]|\\.)*"'
 # An identifier right after "(" or "{", then the English text as one or more adjacent literals, then ")" or "}".
 DECLARATION = re.compile(
-    r'[({]\s*"(?P<id>[a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+)"\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
+    r'[({]\s*"(?P<id>[a-z][a-z0-9_]*(?:\.[a-z0-9_]+(?:\[\d+\])?)+)"\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
     r')*)\s*[)}]')
 # The tag picker declares its descriptions through a macro that builds the identifier from the tag's name.
 TAG_DESCRIPTION = re.compile(r'QORV_TAG_TEXT\(\s*(?P<name>\w+)\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
