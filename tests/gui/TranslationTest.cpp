@@ -18,6 +18,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/SettingsU.h"
+#include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -201,6 +202,7 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
   options.QueryExifTool = false;
   TQorvMain window(options);
   window.show();
+  window.AddMethodClick("replace");
   TSettings settings(&window);
   settings.show();
   QApplication::processEvents();
@@ -210,12 +212,14 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
 
   SetGuiLanguage("de");
   EXPECT_EQ(settings.windowTitle(), "Einstellungen");
+  EXPECT_EQ(window.MethodList[0].Header->TitleText().toStdString(), "1: Ersetzen");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.English, texts.German), std::set<std::string>())
         << form->objectName().toStdString();
 
   SetGuiLanguage("en");
   EXPECT_EQ(settings.windowTitle(), englishTitle);
+  EXPECT_EQ(window.MethodList[0].Header->TitleText().toStdString(), "1: Replace");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.German, texts.English), std::set<std::string>())
         << form->objectName().toStdString();
