@@ -92,6 +92,8 @@ TMethodHeaderFrame::TMethodHeaderFrame(QWidget* parent) : QWidget(parent) {
   connect(btnDelete, &QToolButton::clicked, this, Guarded([this] {
             if (auto onDelete = OnDelete) onDelete();
           }));
+  // The title holds the method's name and its frame's summary, both in the language in use.
+  OnLanguageChanged(this, [this] { UpdateTitle(); });
 }
 
 void TMethodHeaderFrame::SetMethod(TBatchMethod* method) {

@@ -8,9 +8,7 @@
 #include "core/Config.h"
 #include "core/Errors.h"
 #include "engine/BatchMethod.h"
-#include "engine/MethodRegistry.h"
 #include "gui/app/GuiHelper.h"
-#include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameAddU.h"
 #include "gui/frames/MethodFrameListReplaceU.h"
@@ -61,16 +59,6 @@ const std::map<std::string, TFrameMaker>& FrameMakers() {
 }
 
 }  // namespace
-
-const std::vector<TMethodIndexEntry>& GetMethodIndex() {
-  static const std::vector<TMethodIndexEntry> index = [] {
-    std::vector<TMethodIndexEntry> entries;
-    for (const TMethodClass* c : MethodMenu())
-      entries.push_back({c ? Tr(*c->DisplayName) : QString(), c});
-    return entries;
-  }();
-  return index;
-}
 
 std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
   const auto& makers = FrameMakers();

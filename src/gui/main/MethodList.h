@@ -2,7 +2,6 @@
 // The method list of the main window: a stack of panels, one per renaming method, each a header bar over the
 // method's editor frame. The list owns the methods; its order is the order in which the runner applies them.
 
-#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,14 +16,6 @@ namespace qorv {
 class TBatchMethod;
 class TMethodFrame;
 class TMethodHeaderFrame;
-struct TMethodClass;
-
-// The kinds the add menus offer, in menu order; a null MethodClass marks a separator.
-struct TMethodIndexEntry {
-  QString DisplayName;
-  const TMethodClass* MethodClass = nullptr;
-};
-const std::vector<TMethodIndexEntry>& GetMethodIndex();
 
 // The editor frame of Method's kind, loaded from it.
 std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method);

@@ -28,6 +28,7 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Text.h"
+#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
@@ -197,6 +198,12 @@ void TQorvMain::retranslate() {
     UpdateModeCaptions();
   }
   if (lblStatusItemCount) UpdateStatusBar();
+  // The rule names are the rule table's, not captions: a table made now has them in the new language.
+  if (mnNameCollisionRule) {
+    const std::vector<std::string> names = TNameCollisionRuleManager().GetDisplayNames();
+    for (int i = 0; i < mnNameCollisionRule->count(); ++i)
+      mnNameCollisionRule->setItemText(i, QString::fromStdString(names.at(static_cast<std::size_t>(i))));
+  }
 }
 
 void TQorvMain::BuildActions() {

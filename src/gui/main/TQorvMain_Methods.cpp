@@ -195,16 +195,17 @@ void TQorvMain::BuildMethodPanel() {
   AddMethod1 = new QMenu(this);
   AddMethod1->setObjectName("AddMethod1");
   Caption(AddMethod1, rsAddMethodMenu);
-  for (const TMethodIndexEntry& entry : GetMethodIndex()) {
-    if (!entry.MethodClass) continue;
-    const std::string id = entry.MethodClass->Id;
+  for (const TMethodClass* methodClass : MethodMenu()) {
+    if (!methodClass) continue;
+    const std::string id = methodClass->Id;
     auto* button = new QToolButton;
     button->setObjectName("mnuAddBatchMethod_" + QString::fromStdString(id));
-    button->setText(entry.DisplayName);
+    Caption(button, *methodClass->DisplayName);
     connect(button, &QToolButton::clicked, this, Guarded([this, id] { AddMethodClick(id); }));
     quick->AddButton(button);
     for (QMenu* menu : {AddMethodPopup, AddMethod1, Changeto1}) {
-      QAction* item = menu->addAction(entry.DisplayName);
+      QAction* item = menu->addAction(QString());
+      Caption(item, *methodClass->DisplayName);
       item->setData(QString::fromStdString(id));
       if (menu == Changeto1)
         connect(item, &QAction::triggered, this, Guarded([this, id] { ChangeMethodTo(id); }));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/Config.h"
+#include "core/Lang.h"
 #include "core/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
@@ -23,6 +24,11 @@ std::vector<TScreen>& AllScreens() {
 
 TScreenRegistrar::TScreenRegistrar(std::string name, TScreenMaker make) {
   AllScreens().push_back({std::move(name), std::move(make)});
+}
+
+std::unique_ptr<QWidget> German(const TScreenMaker& make) {
+  SetGuiLanguage("de");
+  return make();
 }
 
 namespace {
@@ -48,6 +54,8 @@ int DrawAll(const std::filesystem::path& folder) {
       const std::filesystem::path file = folder / (screen.Name + "-" + suffix + ".png");
       std::filesystem::remove(file);
       try {
+        // Every screen starts in English, whatever the one before it spoke.
+        if (!TLang::IsDefaultLanguage()) SetGuiLanguage("en");
         std::unique_ptr<QWidget> widget = screen.Make();
         widget->show();
         QApplication::processEvents();
@@ -79,6 +87,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   test::EnterSandbox();
   appfiles::testing::ResetAppFolders((test::SandboxDir() / "exe").string() + "/");
+  // The translations that the build made, for the screens in other languages.
+  const std::filesystem::path lang = GetAppFilePath(TAppFileKind::LangFolder);
+  std::filesystem::create_directories(lang);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QORV_BUILD_DIR) / "Lang"))
+    if (entry.path().extension() == ".mo") std::filesystem::copy_file(entry.path(), lang / entry.path().filename());
   // A language is set, so that the main window does not ask for one in a real dialog.
   Config().Language = "en";
   int qtArgc = 1;

@@ -60,13 +60,14 @@ void FillFolders(TBatchList& list) {
 
 enum class TContent { Files, Folders, Nothing };
 
-std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int width = 1237, int height = 772) {
+std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int width = 1237, int height = 772,
+                                    const char* language = "en") {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   // Each screen starts from the defaults: nothing is written back when it closes.
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
   // A language is set, so that the window does not ask for one in a real dialog.
-  Config().Language = "en";
+  Config().Language = language;
   Config().MenuSizing = sizing;
   Config().HelpGettingStarted = content == TContent::Nothing;
   TQorvMainOptions options;
@@ -96,6 +97,9 @@ QORV_SCREEN("main-folders-compact") { return MainWindow(TContent::Folders, "comp
 QORV_SCREEN("main-folders-normal") { return MainWindow(TContent::Folders, "normal"); }
 QORV_SCREEN("main-folders-supercompact") { return MainWindow(TContent::Folders, "supercompact"); }
 QORV_SCREEN("main-files-narrow") { return MainWindow(TContent::Files, "compact", 900, 600); }
+QORV_SCREEN("main-files-compact-de") {
+  return German([] { return MainWindow(TContent::Files, "compact", 1237, 772, "de"); });
+}
 QORV_SCREEN("main-empty") { return MainWindow(TContent::Nothing, "compact", 1100, 640); }
 
 QORV_SCREEN("columns-dialog") {

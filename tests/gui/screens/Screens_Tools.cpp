@@ -18,11 +18,15 @@ namespace qorv::screens {
 
 namespace {
 
-// A few translation files, so that the language lists have entries; their content does not matter here.
+// A few more translation files, so that the language lists have several entries; their content does not matter
+// here, and the shipped ones stay as they are.
 void SampleLanguages() {
   const std::filesystem::path folder = GetAppFilePath(TAppFileKind::LangFolder);
   std::filesystem::create_directories(folder);
-  for (const char* code : {"de", "en", "fr", "nl", "pt_BR"}) test::WriteFileBytes(folder / (std::string(code) + ".mo"), "");
+  for (const char* code : {"de", "en", "fr", "nl", "pt_BR"}) {
+    const std::filesystem::path file = folder / (std::string(code) + ".mo");
+    if (!std::filesystem::exists(file)) test::WriteFileBytes(file, "");
+  }
   lang::testing::ForgetLanguages();
 }
 
@@ -40,6 +44,9 @@ QORV_SCREEN("settings-program") { return SettingsPage(1); }
 QORV_SCREEN("settings-renaming") { return SettingsPage(2); }
 QORV_SCREEN("settings-mediafiles") { return SettingsPage(3); }
 QORV_SCREEN("settings-scripteditor") { return SettingsPage(4); }
+
+QORV_SCREEN("settings-program-de") { return German([] { return SettingsPage(1); }); }
+QORV_SCREEN("settings-renaming-de") { return German([] { return SettingsPage(2); }); }
 
 QORV_SCREEN("select-language") {
   SampleLanguages();
