@@ -4,7 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "console/ConsoleController.h"
+#include "console/ConsoleOptions.h"
 #include "core/BatchList.h"
 #include "core/Column.h"
 #include "core/Paths.h"
@@ -21,34 +24,10 @@ void LeaveForExit(std::unique_ptr<TBatchList> items) {
   left->push_back(std::move(items));
 }
 
-struct TValueOption {
-  std::string_view ShortName;
-  std::string_view LongName;
-  std::string_view MissingMessage;
-};
-
-// In the order the values are read.
-constexpr TValueOption kExecute{"-e", "-execute", "Invalid batch method list file"};
-constexpr TValueOption kType{"-t", "-type", "Invalid item type"};
-constexpr TValueOption kPath{"-p", "-path", "Invalid folder path"};
-constexpr TValueOption kItems{"-i", "-items", "Invalid items file"};
-constexpr TValueOption kLog{"-l", "-log", "Invalid log file"};
-constexpr TValueOption kFiles{"-f", "-files", "Invalid list of files"};
-constexpr TValueOption kMask{"-msk", "-mask", "Invalid file mask"};
-constexpr TValueOption kRegex{"-r", "-regex", "Invalid regular expression mask"};
-constexpr TValueOption kMode{"-m", "-mode", "Invalid batch mode"};
-constexpr TValueOption kDestination{"-d", "-destination", "Invalid destination folder"};
-constexpr TValueOption kOrder{"-o", "-order", "Invalid order column"};
-
-constexpr std::string_view kFlagNames[] = {"-h", "-help", "-v", "-verify", "-s", "-subs", "-od", "-orderdesc"};
-constexpr const TValueOption* kValueOptions[] = {&kExecute, &kType,  &kPath, &kItems,       &kLog,  &kFiles,
-                                                 &kMask,    &kRegex, &kMode, &kDestination, &kOrder};
-
 // Only the option names count as options when written with "/": a Linux path such as "/home/x" is a value.
 bool IsOptionName(std::string_view lower) {
-  if (std::find(std::begin(kFlagNames), std::end(kFlagNames), lower) != std::end(kFlagNames)) return true;
-  return std::any_of(std::begin(kValueOptions), std::end(kValueOptions), [&](const TValueOption* option) {
-    return option->ShortName == lower || option->LongName == lower;
+  return std::any_of(std::begin(kConsoleOptions), std::end(kConsoleOptions), [&](const TConsoleOptionRow& row) {
+    return row.ShortName == lower || row.LongName == lower;
   });
 }
 
@@ -67,46 +46,30 @@ std::vector<std::string> NormalizeArgs(const std::vector<std::string>& args) {
   return list;
 }
 
-bool HasFlag(const std::vector<std::string>& list, std::string_view shortName, std::string_view longName) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return s == shortName || s == longName; });
+bool HasFlag(const std::vector<std::string>& list, TConsoleOption flag) {
+  const TConsoleOptionRow& row = ConsoleOption(flag);
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& s) { return s == row.ShortName || s == row.LongName; });
 }
 
 // The value after the option's first occurrence (short form first); empty when the option is absent.
-std::string OptionValue(const std::vector<std::string>& list, const TValueOption& option) {
-  auto it = std::find(list.begin(), list.end(), option.ShortName);
-  if (it == list.end()) it = std::find(list.begin(), list.end(), option.LongName);
+std::string OptionValue(const std::vector<std::string>& list, TConsoleOption option) {
+  const TConsoleOptionRow& row = ConsoleOption(option);
+  auto it = std::find(list.begin(), list.end(), row.ShortName);
+  if (it == list.end()) it = std::find(list.begin(), list.end(), row.LongName);
   if (it == list.end()) return {};
   ++it;
-  if (it == list.end() || it->empty() || it->front() == '-') throw EInvalidInputParam(std::string(option.MissingMessage));
+  if (it == list.end() || it->empty() || it->front() == '-') throw EInvalidInputParam(std::string(row.MissingMessage));
   return *it;
 }
 
-// Help lines: the option column is 33 characters wide, so descriptions start in column 34.
-constexpr std::string_view kHelpOptions[] = {
-    " -h, -help                       Display help.",
-    " -v, -verify                     Verify results. Only test the batch.",
-    " -e, -execute <methodlist file>  Execute batch method list file.",
-    " -t, -type <files|folders>       Perform batch on files or folders.",
-    "                                 Default: files.",
-    " -p, -path <folder path>         Folder to perform batch on. ",
-    "                                 Cannot be used with -i or -f.",
-    " -s, -subs                       Also add items from sub folders. Only with -p.",
-    " -i, -items <items file>         File containing files or folders to execute",
-    "                                 batch on. Cannot be used with -p or -f.",
-    " -f, -files <file1;file2...>     List of files (separated by ;) to perform the ",
-    "                                 batch on. Cannot be used with -i or -p.",
-    " -o, -order <column>             Column to sort items by. Default: filename",
-    "                                 For more info type: qorvc -h order",
-    " -od, -orderdesc                 Order in reverse order",
-    " -l, -log <log file>             File to output batch result to.",
-    " -m, -mode <rename|copy|move>    Batch mode. Default: rename.",
-    " -d, -destination <dest folder>  Destination folder when using -m copy or ",
-    "                                 -m move.",
-    " -msk, -mask <mask1;mask2...>    Only perform batch on files matching this mask",
-    "                                 Only with -p.",
-    " -r, -regex                      Only perform batch on files matching this",
-    "                                 regular expression. Only with -p.",
-};
+// The option's help lines: its names and argument in a column of 33 characters, then its description.
+void WriteOptionHelp(const TConsoleOptionRow& row, const TLineWriter& writeLine) {
+  std::string names = fmt::format("{}, {}", row.ShortName, row.LongName);
+  if (!row.Argument.empty()) names += fmt::format(" {}", row.Argument);
+  writeLine(fmt::format(" {:<32}{}", names, row.Help[0]));
+  if (!row.Help[1].empty()) writeLine(fmt::format("{:33}{}", "", row.Help[1]));
+}
 
 }  // namespace
 
@@ -119,7 +82,7 @@ void TQorvConsole::WriteHelp() const {
   writeLine_("");
   writeLine_("Example: qorvc -e batch.qorv -p \"/tmp\" ");
   writeLine_("");
-  for (std::string_view line : kHelpOptions) writeLine_(line);
+  for (const TConsoleOptionRow& row : kConsoleOptions) WriteOptionHelp(row, writeLine_);
   writeLine_("");
   writeLine_(std::string("More information at ") + ProgramWebAddress);
 }
@@ -134,29 +97,30 @@ void TQorvConsole::WriteOrderHelp() const {
 }
 
 void TQorvConsole::Parse(const std::vector<std::string>& list, TConsoleController& controller) const {
-  controller.Verify = HasFlag(list, "-v", "-verify");
-  controller.Subs = HasFlag(list, "-s", "-subs");
-  controller.OrderDesc = HasFlag(list, "-od", "-orderdesc");
+  using enum TConsoleOption;
+  controller.Verify = HasFlag(list, Verify);
+  controller.Subs = HasFlag(list, Subs);
+  controller.OrderDesc = HasFlag(list, OrderDesc);
 
-  controller.MethodListFile = OptionValue(list, kExecute);
-  if (const std::string type = AsciiLower(OptionValue(list, kType)); !type.empty()) {
+  controller.MethodListFile = OptionValue(list, Execute);
+  if (const std::string type = AsciiLower(OptionValue(list, Type)); !type.empty()) {
     if (type != "files" && type != "folders") throw EInvalidInputParam("Invalid item type: " + type);
     controller.IsFolders = type == "folders";
   }
-  if (const std::string path = OptionValue(list, kPath); !path.empty()) controller.FolderPath = ExpandFileName(path);
-  controller.ItemsFile = OptionValue(list, kItems);
-  if (const std::string log = OptionValue(list, kLog); !log.empty()) controller.LogFile = ExpandFileName(log);
-  controller.FilesList = OptionValue(list, kFiles);
-  controller.Mask = AsciiLower(OptionValue(list, kMask));
-  controller.RegexMask = OptionValue(list, kRegex);
-  if (const std::string mode = AsciiLower(OptionValue(list, kMode)); !mode.empty()) {
+  if (const std::string path = OptionValue(list, Path); !path.empty()) controller.FolderPath = ExpandFileName(path);
+  controller.ItemsFile = OptionValue(list, Items);
+  if (const std::string log = OptionValue(list, Log); !log.empty()) controller.LogFile = ExpandFileName(log);
+  controller.FilesList = OptionValue(list, Files);
+  controller.Mask = AsciiLower(OptionValue(list, Mask));
+  controller.RegexMask = OptionValue(list, Regex);
+  if (const std::string mode = AsciiLower(OptionValue(list, Mode)); !mode.empty()) {
     if (mode != "rename" && mode != "copy" && mode != "move") throw EInvalidInputParam("Invalid batch mode: " + mode);
     controller.BatchMode = StrToBatchMode(mode);
     controller.BatchModeText = mode;
   }
-  if (const std::string destination = OptionValue(list, kDestination); !destination.empty())
+  if (const std::string destination = OptionValue(list, Destination); !destination.empty())
     controller.Destination = ExpandFileName(destination);
-  controller.OrderColumn = OptionValue(list, kOrder);
+  controller.OrderColumn = OptionValue(list, Order);
 }
 
 int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
@@ -165,7 +129,8 @@ int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
     WriteHelp();
     return 0;
   }
-  if (list.front() == "-help" || list.front() == "-h") {
+  if (const TConsoleOptionRow& help = ConsoleOption(TConsoleOption::Help);
+      list.front() == help.LongName || list.front() == help.ShortName) {
     if (list.size() > 1 && list[1] == "order")
       WriteOrderHelp();
     else

@@ -24,7 +24,8 @@ class TBatchMethodAdd : public TMethodWithSettings<TBatchMethodAdd> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "add"; }
+  static constexpr const char* kMethodId = "add";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return Position + ":" + AddText; }
 
   std::string Position;  // a load that leaves it empty makes it "1"

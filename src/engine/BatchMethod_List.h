@@ -22,7 +22,8 @@ class TBatchMethodList : public TMethodWithSettings<TBatchMethodList> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "list"; }
+  static constexpr const char* kMethodId = "list";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override;
 
   std::vector<std::string> NewNames;

@@ -27,7 +27,8 @@ class TBatchMethodListReplace : public TMethodWithSettings<TBatchMethodListRepla
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "listreplace"; }
+  static constexpr const char* kMethodId = "listreplace";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override;
 
   std::vector<std::string> ReplaceText;

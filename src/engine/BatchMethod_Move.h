@@ -25,7 +25,8 @@ class TBatchMethodMove : public TMethodWithSettings<TBatchMethodMove> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "move"; }
+  static constexpr const char* kMethodId = "move";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return MoveFrom + ":" + MoveTo + ":" + MoveCount; }
 
   TApplyTo ApplyTo = TApplyTo::Name;

@@ -50,7 +50,8 @@ class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   // "casetype" (the older form of type and location), "applyto", "pattern", "regularexpressions".
   void LoadFromStrings(const TNameValueList& list) override;
-  std::string GetMethodName() const override { return "newcase"; }
+  static constexpr const char* kMethodId = "newcase";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
   // A non-empty "casetype" overrides "newcasetype" and "newcaselocation".
   void LoadFromJSON(const TJson& obj) override;

@@ -21,7 +21,8 @@ class TBatchMethodNewName : public TMethodWithSettings<TBatchMethodNewName> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "newname"; }
+  static constexpr const char* kMethodId = "newname";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return Mask; }
 
   std::string Mask;  // an empty mask changes nothing

@@ -53,7 +53,8 @@ class TBatchMethodRemove : public TMethodWithSettings<TBatchMethodRemove> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "remove"; }
+  static constexpr const char* kMethodId = "remove";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return Start + ":" + Count; }
 
   TRemoveType RemoveType = TRemoveType::Position;

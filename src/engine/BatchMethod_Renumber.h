@@ -45,7 +45,8 @@ class TBatchMethodRenumber : public TMethodWithSettings<TBatchMethodRenumber> {
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   void LoadFromStrings(const TNameValueList& list) override;
   void SaveToStrings(TNameValueList& list) const override;
-  std::string GetMethodName() const override { return "renumber"; }
+  static constexpr const char* kMethodId = "renumber";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
 
   int NumberPosition = 0;  // from 1

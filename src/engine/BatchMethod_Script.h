@@ -25,7 +25,8 @@ class TBatchMethodScript : public TMethodWithSettings<TBatchMethodScript> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "script"; }
+  static constexpr const char* kMethodId = "script";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return PreScript + ":" + Script; }
 
   std::string Script = DefaultScript;

@@ -22,7 +22,8 @@ class TBatchMethodSwap : public TMethodWithSettings<TBatchMethodSwap> {
   std::string GetDisplayName() const override;
   // Works only on items whose status is exactly 100. An Occurrence below 1 becomes 1 for good.
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "swap"; }
+  static constexpr const char* kMethodId = "swap";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
 
   TApplyTo ApplyTo = TApplyTo::Name;

@@ -72,7 +72,8 @@ class TBatchMethodTimestamp : public TMethodWithSettings<TBatchMethodTimestamp> 
   std::string GetDisplayName() const override;
   // Works on every checked item; no condition is tested.
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "timestamp"; }
+  static constexpr const char* kMethodId = "timestamp";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
 
   std::uint8_t ApplyTo = 0;  // TTimestampApplyTo bits

@@ -37,7 +37,8 @@ class TBatchMethodTrim : public TMethodWithSettings<TBatchMethodTrim> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "trim"; }
+  static constexpr const char* kMethodId = "trim";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
 
   std::string Characters;

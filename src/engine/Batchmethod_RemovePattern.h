@@ -23,7 +23,8 @@ class TBatchMethodRemovePattern : public TMethodWithSettings<TBatchMethodRemoveP
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "removepattern"; }
+  static constexpr const char* kMethodId = "removepattern";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return Pattern; }
 
   std::string Pattern;

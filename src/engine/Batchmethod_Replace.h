@@ -27,7 +27,8 @@ class TBatchMethodReplace : public TMethodWithSettings<TBatchMethodReplace> {
 
   std::string GetDisplayName() const override;
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
-  std::string GetMethodName() const override { return "replace"; }
+  static constexpr const char* kMethodId = "replace";
+  std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return ReplaceText + ":" + ReplaceWith; }
 
   std::string ReplaceText;

@@ -28,21 +28,26 @@ std::unique_ptr<TBatchMethod> Make() {
   return std::make_unique<T>();
 }
 
+template <class T>
+constexpr TMethodClass Row(const char* legacyClassName, const TResourceString& displayName, int menuPosition) {
+  return {T::kMethodId, legacyClassName, &displayName, menuPosition, Make<T>, &typeid(T)};
+}
+
 const TMethodClass kMethodClasses[] = {
-    {"newname", "TRenMethod_NewName", &rsMethodNameNewName, 1, Make<TBatchMethodNewName>},
-    {"newcase", "TRenMethod_NewCase", &rsMethodNameNewCase, 2, Make<TBatchMethodNewCase>},
-    {"remove", "TRenMethod_Remove", &rsMethodNameRemove, 4, Make<TBatchMethodRemove>},
-    {"replace", "TRenMethod_Replace", &rsMethodNameReplace, 7, Make<TBatchMethodReplace>},
-    {"add", "TRenMethod_Add", &rsMethodNameAdd, 8, Make<TBatchMethodAdd>},
-    {"list", "TRenMethod_List", &rsMethodNameList, 9, Make<TBatchMethodList>},
-    {"listreplace", "TRenMethod_ListReplace", &rsMethodNameListReplace, 10, Make<TBatchMethodListReplace>},
-    {"timestamp", "TRenMethod_Timestamp", &rsMethodNameTimestamp, 14, Make<TBatchMethodTimestamp>},
-    {"script", "TRenMethod_Script", &rsMethodNameScript, 16, Make<TBatchMethodScript>},
-    {"move", "TRenMethod_Move", &rsMethodNameMove, 3, Make<TBatchMethodMove>},
-    {"removepattern", "TRenMethod_RemovePattern", &rsMethodNameRemovePattern, 5, Make<TBatchMethodRemovePattern>},
-    {"trim", "TRenMethod_Trim", &rsMethodNameTrim, 12, Make<TBatchMethodTrim>},
-    {"renumber", "TRenMethod_Renumber", &rsMethodNameRenumber, 6, Make<TBatchMethodRenumber>},
-    {"swap", "TRenMethod_Swap", &rsMethodNameSwap, 11, Make<TBatchMethodSwap>},
+    Row<TBatchMethodNewName>("TRenMethod_NewName", rsMethodNameNewName, 1),
+    Row<TBatchMethodNewCase>("TRenMethod_NewCase", rsMethodNameNewCase, 2),
+    Row<TBatchMethodRemove>("TRenMethod_Remove", rsMethodNameRemove, 4),
+    Row<TBatchMethodReplace>("TRenMethod_Replace", rsMethodNameReplace, 7),
+    Row<TBatchMethodAdd>("TRenMethod_Add", rsMethodNameAdd, 8),
+    Row<TBatchMethodList>("TRenMethod_List", rsMethodNameList, 9),
+    Row<TBatchMethodListReplace>("TRenMethod_ListReplace", rsMethodNameListReplace, 10),
+    Row<TBatchMethodTimestamp>("TRenMethod_Timestamp", rsMethodNameTimestamp, 14),
+    Row<TBatchMethodScript>("TRenMethod_Script", rsMethodNameScript, 16),
+    Row<TBatchMethodMove>("TRenMethod_Move", rsMethodNameMove, 3),
+    Row<TBatchMethodRemovePattern>("TRenMethod_RemovePattern", rsMethodNameRemovePattern, 5),
+    Row<TBatchMethodTrim>("TRenMethod_Trim", rsMethodNameTrim, 12),
+    Row<TBatchMethodRenumber>("TRenMethod_Renumber", rsMethodNameRenumber, 6),
+    Row<TBatchMethodSwap>("TRenMethod_Swap", rsMethodNameSwap, 11),
 };
 
 std::vector<const TMethodClass*> BuildMenu() {
@@ -77,10 +82,11 @@ const TMethodClass* FindMethodClass(std::string_view name) {
   return nullptr;
 }
 
-const TMethodClass* MethodClassOf(const TBatchMethod& method) {
-  const std::string id = method.GetMethodName();
+const TMethodClass* MethodClassOf(const TBatchMethod& method) { return MethodClassOf(typeid(method)); }
+
+const TMethodClass* MethodClassOf(const std::type_info& type) {
   for (const TMethodClass& c : kMethodClasses)
-    if (id == c.Id) return &c;
+    if (type == *c.Type) return &c;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <typeinfo>
 
 #include "core/ResourceStrings.h"
 #include "engine/BatchMethod.h"
@@ -12,12 +13,13 @@
 namespace qorv {
 
 struct TMethodClass {
-  const char* Id;               // "methodname" in method-list files
+  const char* Id;               // "methodname" in method-list files, the class's kMethodId
   const char* LegacyClassName;  // the class name that files of earlier versions give
   const TResourceString* DisplayName;
   // Place in the method menu, from 1; a number left out puts a separator there.
   int MenuPosition;
   std::unique_ptr<TBatchMethod> (*Create)();
+  const std::type_info* Type;   // what Create makes
 };
 
 // Every method class, in the order names are looked up.
@@ -27,7 +29,13 @@ std::span<const TMethodClass* const> MethodMenu();
 // The class for an id, a legacy class name or a display name in the current language, tried in that order over
 // the whole table and compared exactly; nullptr for none.
 const TMethodClass* FindMethodClass(std::string_view name);
-// The class of a method by its id; nullptr for a method outside the table (the output-folder method).
+// The class of a method by its type; nullptr for a method outside the table (the output-folder method).
 const TMethodClass* MethodClassOf(const TBatchMethod& method);
+const TMethodClass* MethodClassOf(const std::type_info& type);
+// The row of Method, a class of the table: for those that attach something of their own to each class.
+template <class Method>
+const TMethodClass& MethodClassFor() {
+  return *MethodClassOf(typeid(Method));
+}
 
 }  // namespace qorv

@@ -23,6 +23,7 @@ namespace qorv {
 
 class TBatchRunContext;
 class TRenInfo;
+struct TTagCatalogueRow;
 
 // Sets Result to the tag's value; ItemIndex counts from 0 in the list being processed. Any exception it raises
 // leaves the tag unreplaced and gives the item the status 116.
@@ -95,8 +96,9 @@ class TTagParser {
   };
   using TTagDictionary = std::unordered_map<std::string, TTagMethod, TNameHash, std::equal_to<>>;
 
-  // The tag table's registrations.
-  void RegisterTags();
+  // The tag table's registrations; with Catalogue, also what the picker shows of each row.
+  void RegisterTags(std::vector<TTagCatalogueRow>* catalogue = nullptr);
+  friend const std::vector<TTagCatalogueRow>& TagCatalogue();
   void Reseed();
 
   TBatchRunContext& context_;

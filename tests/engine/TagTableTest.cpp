@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "engine/BatchRunContext.h"
+#include "engine/TagCatalog.h"
 #include "engine/TagParser.h"
 #include "support/TestSupport.h"
 
@@ -81,6 +83,56 @@ TEST_F(TagTableTest, RegistrationsAndAliases) {
   photo_->MutableMedia().Subsecond = 7;
   photo_->MetaData()->AddValue("imgsubsec", "meta");
   EXPECT_EQ(Run("<Img Subsec>|<ImgSubsec>", *photo_), "07|meta");
+}
+
+// The name a picker line's click inserts, as the parser looks it up.
+std::string InsertedName(const TTagPickerLine& line) {
+  const std::string prepared = TTagParser::PrepareTagText(line.InsertText());
+  return prepared.substr(1, prepared.find_first_of(":>") - 1);
+}
+
+TEST_F(TagTableTest, EveryPickerLineParsesToItsOwnRow) {
+  std::set<std::pair<int, int>> places;
+  for (const TTagCatalogueRow& row : TagCatalogue()) {
+    for (const TTagPickerLine& line : row.Lines) {
+      SCOPED_TRACE(line.Caption);
+      EXPECT_TRUE(places.emplace(line.Page, line.Position).second) << "two lines in one place";
+      EXPECT_NE(line.Page, tpFav);
+      const std::string name = InsertedName(line);
+      if (row.Names.empty()) {
+        EXPECT_EQ(parser_.FindTag(name), nullptr) << "a metadata key that a tag shadows";
+      } else {
+        // One of the row's own names or its blank-free spelling, not a tag of another row.
+        EXPECT_TRUE(std::any_of(row.Names.begin(), row.Names.end(), [&](std::string n) {
+          if (n == name) return true;
+          std::erase(n, ' ');
+          return n == name && parser_.FindTag(n);
+        })) << name;
+      }
+      photo_->SetErrorCode(kStatusOK);
+      EXPECT_NE(Run(line.InsertText(), *photo_), line.InsertText());
+      EXPECT_TRUE(photo_->ErrorCode() == kStatusOK || photo_->ErrorCode() == kStatusNoGps) << photo_->ErrorCode();
+    }
+  }
+  EXPECT_EQ(places.size(), TagPickerLines().size());
+  EXPECT_TRUE(std::is_sorted(TagPickerLines().begin(), TagPickerLines().end(), [](const auto& a, const auto& b) {
+    return std::pair(a.Page, a.Position) < std::pair(b.Page, b.Position);
+  }));
+}
+
+TEST_F(TagTableTest, EveryTagIsReachableInThePicker) {
+  // The rows the picker has never listed: the file type, and the counted track and disc numbers, where it offers
+  // the metadata keys "track" and "disc" themselves.
+  const std::set<std::string> unlisted = {"filetype", "id3 track", "id3 trackcount", "id3 disc", "id3 disccount"};
+  std::size_t registrations = 0;
+  for (const TTagCatalogueRow& row : TagCatalogue()) {
+    if (row.Names.empty()) continue;
+    SCOPED_TRACE(row.Names.front());
+    registrations += row.Names.size();
+    for (const std::string& name : row.Names) EXPECT_NE(parser_.FindTag(name), nullptr) << name;
+    EXPECT_EQ(row.Lines.empty(), unlisted.contains(row.Names.front()));
+  }
+  EXPECT_EQ(registrations, parser_.RegistrationCount()) << "a registration outside the catalogue";
 }
 
 TEST_F(TagTableTest, FileFacts) {

@@ -380,6 +380,16 @@ TEST_F(MethodFramesTest, LanguageSwitchRetranslatesCaptionsAndListsKeepingTheVal
   EXPECT_EQ(method->SaveToJSON().dump(), loaded);
 }
 
+TEST_F(MethodFramesTest, EveryMethodClassHasAFrameOfItsOwnKind) {
+  for (const TMethodClass& c : MethodClasses()) {
+    SCOPED_TRACE(c.Id);
+    const auto method = c.Create();
+    // Loading refuses a method of another class, so a frame filed under the wrong kind throws here.
+    const auto frame = CreateMethodFrame(*method);
+    EXPECT_EQ(frame->objectName(), QString("MethodFrame_") + c.Id);
+  }
+}
+
 TEST_F(MethodFramesTest, AKindWithoutAnEditorIsRefused) {
   TBatchMethodOutputFolder method;
   try {

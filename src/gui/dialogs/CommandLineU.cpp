@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/ConsoleOptions.h"
 #include "core/Column.h"
 #include "core/Errors.h"
 #include "core/Stuff_AppFiles.h"
@@ -117,35 +118,36 @@ std::string ShellQuote(std::string_view x) {
 std::string BuildCommand(const TCommandLineState& state, const std::string& programFolder) {
   // Options in the order they are set; an empty value leaves the option out, a flag has no value.
   std::vector<std::pair<std::string, std::string>> params;
-  auto set = [&params](std::string name, const std::string& value) {
-    if (!value.empty()) params.emplace_back(std::move(name), ShellQuote(value));
+  using enum TConsoleOption;
+  auto set = [&params](TConsoleOption option, const std::string& value) {
+    if (!value.empty()) params.emplace_back(ConsoleOption(option).ShortName, ShellQuote(value));
   };
-  auto flag = [&params](std::string name, bool on) {
-    if (on) params.emplace_back(std::move(name), std::string());
+  auto flag = [&params](TConsoleOption option, bool on) {
+    if (on) params.emplace_back(ConsoleOption(option).ShortName, std::string());
   };
-  set("-e", state.MethodListFile);
-  set("-t", state.Folders ? "folders" : "files");
+  set(Execute, state.MethodListFile);
+  set(Type, state.Folders ? "folders" : "files");
   switch (state.Source) {
     case TItemSource::Path:
-      set("-p", state.Path);
-      flag("-s", state.AlsoAddSubs);
-      set("-msk", state.ItemMask);
-      set("-r", state.RegexItemMask);
+      set(Path, state.Path);
+      flag(Subs, state.AlsoAddSubs);
+      set(Mask, state.ItemMask);
+      set(Regex, state.RegexItemMask);
       break;
     case TItemSource::List:
-      set("-f", JoinLines(state.Items));
+      set(Files, JoinLines(state.Items));
       break;
     case TItemSource::File:
-      set("-i", state.FileContainingItems);
+      set(Items, state.FileContainingItems);
       break;
   }
   if (!state.OrderKey.empty()) {
-    set("-o", state.OrderKey);
-    flag("-od", state.OrderReverse);
+    set(Order, state.OrderKey);
+    flag(OrderDesc, state.OrderReverse);
   }
-  set("-m", AsciiLower(BatchModeToStr(state.Mode)));
-  if (state.Mode != TBatchMode::Rename) set("-d", state.DestinationFolder);
-  set("-l", state.LogFile);
+  set(Mode, AsciiLower(BatchModeToStr(state.Mode)));
+  if (state.Mode != TBatchMode::Rename) set(Destination, state.DestinationFolder);
+  set(Log, state.LogFile);
 
   std::string command = ShellQuote(programFolder + "qorvc");
   for (const auto& [name, value] : params) {

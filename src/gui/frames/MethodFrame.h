@@ -43,6 +43,7 @@ namespace qorv {
 class TResourceString;
 class TTagNumberEdit;
 
+class TBatchList;
 class TBatchMethod;
 
 class TMethodFrame : public QWidget {
@@ -58,6 +59,8 @@ class TMethodFrame : public QWidget {
 
   // Called with the frame after a control change was copied into the method.
   std::function<void(TMethodFrame&)> OnChange;
+  // The item list the window shows, for a frame that fills from it; unset (or null) outside a window.
+  std::function<const TBatchList*()> ShownItems;
 
   // Called once, right after the frame was made. Raises when Method is not of the frame's class.
   virtual void LoadMethod(TBatchMethod& method) = 0;
@@ -211,6 +214,7 @@ template <class Method>
 class TMethodFrameOf : public TMethodFrame {
  public:
   using TMethodFrame::TMethodFrame;
+  using TMethod = Method;
 
   void LoadMethod(TBatchMethod& method) override {
     TLoadingGuard guard(loading_);

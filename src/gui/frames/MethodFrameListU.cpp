@@ -13,7 +13,6 @@
 #include "core/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
-#include "gui/main/TQorvMain.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
@@ -134,8 +133,8 @@ void TMethodFrameList::btnSaveClick() {
 void TMethodFrameList::btnPopulateClick() {
   if (!NewNames->text().trimmed().isEmpty() && !GuiServices().AskYesNo(this, Tr(rsPopulateQuestion))) return;
   std::vector<std::string> lines;
-  if (auto* main = qobject_cast<TQorvMain*>(window()))
-    for (const TRenInfo* item : main->CurrentList->Items())
+  if (const TBatchList* items = ShownItems ? ShownItems() : nullptr)
+    for (const TRenInfo* item : items->Items())
       lines.push_back(OriginalName(*item, static_cast<TApplyTo>(cbApplyTo->currentIndex())));
   SetLines(lines);
 }

@@ -35,25 +35,33 @@ std::unique_ptr<TMethodFrame> MakeFrame() {
   return std::make_unique<Frame>();
 }
 
-using TFrameMaker = std::unique_ptr<TMethodFrame> (*)();
+struct TFrameMaker {
+  const TMethodClass* MethodClass;
+  std::unique_ptr<TMethodFrame> (*Make)();
+};
 
-// The editor frame of each method id.
-const std::map<std::string, TFrameMaker>& FrameMakers() {
-  static const std::map<std::string, TFrameMaker> makers = {
-      {"add", &MakeFrame<TMethodFrameAdd>},
-      {"list", &MakeFrame<TMethodFrameList>},
-      {"listreplace", &MakeFrame<TMethodFrameListReplace>},
-      {"move", &MakeFrame<TMethodFrameMove>},
-      {"newcase", &MakeFrame<TMethodFrameNewCase>},
-      {"newname", &MakeFrame<TMethodFrameNewName>},
-      {"remove", &MakeFrame<TMethodFrameRemove>},
-      {"removepattern", &MakeFrame<TMethodFrameRemovePattern>},
-      {"renumber", &MakeFrame<TMethodFrameRenumber>},
-      {"replace", &MakeFrame<TMethodFrameReplace>},
-      {"script", &MakeFrame<TMethodFrameScript>},
-      {"swap", &MakeFrame<TMethodFrameSwap>},
-      {"timestamp", &MakeFrame<TMethodFrameTimestamp>},
-      {"trim", &MakeFrame<TMethodFrameTrim>},
+// Each frame edits the method class its typed base names, so a frame cannot be filed under another kind.
+template <class Frame>
+TFrameMaker FrameOf() {
+  return {&MethodClassFor<typename Frame::TMethod>(), &MakeFrame<Frame>};
+}
+
+const std::vector<TFrameMaker>& FrameMakers() {
+  static const std::vector<TFrameMaker> makers = {
+      FrameOf<TMethodFrameAdd>(),
+      FrameOf<TMethodFrameList>(),
+      FrameOf<TMethodFrameListReplace>(),
+      FrameOf<TMethodFrameMove>(),
+      FrameOf<TMethodFrameNewCase>(),
+      FrameOf<TMethodFrameNewName>(),
+      FrameOf<TMethodFrameRemove>(),
+      FrameOf<TMethodFrameRemovePattern>(),
+      FrameOf<TMethodFrameRenumber>(),
+      FrameOf<TMethodFrameReplace>(),
+      FrameOf<TMethodFrameScript>(),
+      FrameOf<TMethodFrameSwap>(),
+      FrameOf<TMethodFrameTimestamp>(),
+      FrameOf<TMethodFrameTrim>(),
   };
   return makers;
 }
@@ -61,12 +69,15 @@ const std::map<std::string, TFrameMaker>& FrameMakers() {
 }  // namespace
 
 std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
+  const TMethodClass* methodClass = MethodClassOf(method);
   const auto& makers = FrameMakers();
-  const auto found = makers.find(method.GetMethodName());
-  if (found == makers.end()) throw Exception("Unknown batch method: " + method.GetMethodName());
-  std::unique_ptr<TMethodFrame> frame = found->second();
-  frame->setObjectName("MethodFrame_" + QString::fromStdString(method.GetMethodName()));
-  TAppGuiHelper::SetHelpKeyword(*frame, "method_" + QString::fromStdString(method.GetMethodName()));
+  const auto found = std::find_if(makers.begin(), makers.end(),
+                                  [methodClass](const TFrameMaker& maker) { return maker.MethodClass == methodClass; });
+  if (!methodClass || found == makers.end()) throw Exception("Unknown batch method: " + method.GetMethodName());
+  const QString id = QString::fromUtf8(methodClass->Id);
+  std::unique_ptr<TMethodFrame> frame = found->Make();
+  frame->setObjectName("MethodFrame_" + id);
+  TAppGuiHelper::SetHelpKeyword(*frame, "method_" + id);
   frame->LoadMethod(method);
   return frame;
 }
@@ -128,6 +139,7 @@ TMethodUI& TMethodList::AddMethod(std::unique_ptr<TBatchMethod> method, int posi
   Layout()->insertWidget(position, raw->Panel);
   raw->Panel->show();  // now, not once the layout's queued show comes round
   items_.insert(items_.begin() + position, std::move(ui));
+  raw->Frame->ShownItems = [this] { return ShownItems ? ShownItems() : nullptr; };
   raw->Frame->OnChange = [this, raw](TMethodFrame&) {
     raw->Header->UpdateTitle();
     if (OnChange) OnChange();

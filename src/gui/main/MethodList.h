@@ -13,6 +13,7 @@ class QWidget;
 
 namespace qorv {
 
+class TBatchList;
 class TBatchMethod;
 class TMethodFrame;
 class TMethodHeaderFrame;
@@ -53,6 +54,8 @@ class TMethodList {
   std::function<void(TMethodUI&)> OnTitleClick;
   std::function<void(TMethodUI&)> OnDelete;
   std::function<void()> OnChange;
+  // Handed to every frame: the item list the window shows.
+  std::function<const TBatchList*()> ShownItems;
 
   ~TMethodList();
 

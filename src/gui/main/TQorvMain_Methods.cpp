@@ -240,6 +240,7 @@ void TQorvMain::BuildMethodPanel() {
     SchedulePreview();
   };
   MethodList.OnChange = [this] { SchedulePreview(); };
+  MethodList.ShownItems = [this] { return CurrentList; };
 
   pageLayout->insertWidget(1, MethodBar);
   pageLayout->insertWidget(2, pnlMethodsAdd);

@@ -75,216 +75,14 @@ const TPageInfo kPages[TInsertTag::tpCount] = {
     {"tsExe", &rsExe, "tags_exe", mftUnknown},
 };
 
-// ---- the catalogue
-
-#define QORV_TAG_TEXT(id, text) const TResourceString rsTag##id("inserttagu.tagdescription" #id, text)
-QORV_TAG_TEXT(incnr, "Incrementing number");
-QORV_TAG_TEXT(incnrdir, "Incrementing number per folder");
-QORV_TAG_TEXT(incalpha, "Incrementing letter");
-QORV_TAG_TEXT(name, "File name without extension");
-QORV_TAG_TEXT(ext, "File extension without the dot");
-QORV_TAG_TEXT(foldername, "Folder name");
-QORV_TAG_TEXT(numfiles, "Total number of files in the folder");
-QORV_TAG_TEXT(numdirs, "Total number of folders in the folder");
-QORV_TAG_TEXT(numitems, "Total number of files in the list");
-QORV_TAG_TEXT(word, "Indexed word of the filename");
-QORV_TAG_TEXT(exiftool, "Value from ExifTool");
-QORV_TAG_TEXT(substr, "Substring");
-QORV_TAG_TEXT(rsubstr, "Substring - right");
-QORV_TAG_TEXT(csv, "From imported CSV file");
-QORV_TAG_TEXT(rand, "Random number");
-QORV_TAG_TEXT(randstr, "Random string");
-QORV_TAG_TEXT(inchex, "Incrementing hex numbers");
-QORV_TAG_TEXT(incroman, "Incrementing roman numerals");
-QORV_TAG_TEXT(decnr, "Decrementing number");
-QORV_TAG_TEXT(filecontent, "A string from the file");
-QORV_TAG_TEXT(fileline, "A line from the file");
-QORV_TAG_TEXT(durationhour, "Video play time (Hour)");
-QORV_TAG_TEXT(durationmin, "Video play time (Minutes)");
-QORV_TAG_TEXT(durationsec, "Video play time (Seconds)");
-QORV_TAG_TEXT(gpscountry, "Country where picture was taken");
-QORV_TAG_TEXT(gpscountryshort, "Short version of GPS Country");
-QORV_TAG_TEXT(gpscity, "City where picture was taken");
-QORV_TAG_TEXT(gpsstate, "State where picture was taken");
-QORV_TAG_TEXT(gpsstateshort, "Short version of GPS State");
-QORV_TAG_TEXT(gpslat, "Latitude");
-QORV_TAG_TEXT(gpslatdeg, "Latitude degrees");
-QORV_TAG_TEXT(gpslatmin, "Latitude minutes");
-QORV_TAG_TEXT(gpslatsec, "Latitude seconds");
-QORV_TAG_TEXT(gpslatdir, "Latitude direction");
-QORV_TAG_TEXT(gpslng, "Longitude");
-QORV_TAG_TEXT(gpslngdeg, "Longitude degrees");
-QORV_TAG_TEXT(gpslngmin, "Longitude minutes");
-QORV_TAG_TEXT(gpslngsec, "Longitude seconds");
-QORV_TAG_TEXT(gpslngdir, "Longitude direction");
-QORV_TAG_TEXT(gpsalt, "Altitude");
-#undef QORV_TAG_TEXT
-
-struct TTagRow {
-  TInsertTag::TPage Page;
-  const char* Tag;
-  const char* Insert;  // nullptr: the tag itself
-  const TResourceString* Description;
-  const char* Syntax;
-  bool GapBefore;
-};
-
-using enum TInsertTag::TPage;
-constexpr bool kGap = true;
-
-// clang-format off
-const TTagRow kCatalogue[] = {
-    {tpDefault, "<Inc Nr>", "<Inc Nr:1>", &rsTagincnr, "<Inc Nr:Start:Step>", false},
-    {tpDefault, "<Inc NrDir>", "<Inc NrDir:1>", &rsTagincnrdir, "<Inc NrDir:Start:Step>", false},
-    {tpDefault, "<Inc Alpha>", "<Inc Alpha:A>", &rsTagincalpha, "<Inc Alpha:Start:Step>", false},
-    {tpDefault, "<Name>", nullptr, &rsTagname, nullptr, false},
-    {tpDefault, "<Ext>", nullptr, &rsTagext, nullptr, false},
-    {tpDefault, "<FolderName>", "<FolderName:1>", &rsTagfoldername, "<FolderName:Index>", false},
-    {tpDefault, "<Num Files>", nullptr, &rsTagnumfiles, nullptr, false},
-    {tpDefault, "<Num Dirs>", nullptr, &rsTagnumdirs, nullptr, false},
-    {tpDefault, "<Num Items>", nullptr, &rsTagnumitems, nullptr, false},
-    {tpDefault, "<Word>", "<Word:1>", &rsTagword, "<Word:Index>", false},
-    {tpDefault, "<MediaType>", nullptr, nullptr, nullptr, false},
-
-    {tpAdvanced, "<ExifTool>", "<ExifTool:tagname>", &rsTagexiftool,
-     "<ExifTool:Value> ExifTool is an external program with support for additional image and document file formats",
-     false},
-    {tpAdvanced, "<Substr>", "<Substr:1:1>", &rsTagsubstr, "<Substr:Position:Count:Start>", false},
-    {tpAdvanced, "<RSubstr>", "<RSubstr:1:1>", &rsTagrsubstr, "<RSubstr:Position:Count:Start>", false},
-    {tpAdvanced, "<Csv>", "<Csv:1>", &rsTagcsv, "<Csv:Column>", false},
-    {tpAdvanced, "<Rand>", nullptr, &rsTagrand, "<Rand:Min:Max>", false},
-    {tpAdvanced, "<Rand Str>", "<Rand Str:8>", &rsTagrandstr, "<Rand Str:Min:Max>", false},
-    {tpAdvanced, "<Inc Hex>", "<Inc Hex:1>", &rsTaginchex, "<Inc Hex:Start:Step>", false},
-    {tpAdvanced, "<Inc Roman>", "<Inc Roman:1>", &rsTagincroman, "<Inc Roman:Start:Step>", false},
-    {tpAdvanced, "<Dec Nr>", "<Dec Nr:1>", &rsTagdecnr, nullptr, false},
-    {tpAdvanced, "<File Content>", "<File Content:0:0>", &rsTagfilecontent, "<File Content:Position:Count:Filename>",
-     false},
-    {tpAdvanced, "<File Line>", "<File Line:1>", &rsTagfileline, "<File Line:Line:Filename>", false},
-
-    {tpTime, "<Date>", "<Date:yyyy-mm-dd>", nullptr, nullptr, false},
-    {tpTime, "<Time>", "<Time:hh-nn-ss>", nullptr, nullptr, false},
-    {tpTime, "<Year>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Month>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Day>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Hour>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Min>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Sec>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<UnixTimestamp>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Date Created>", "<Date Created:yyyy-mm-dd>", nullptr, nullptr, kGap},
-    {tpTime, "<Time Created>", "<Time Created:hh-nn-ss>", nullptr, nullptr, false},
-    {tpTime, "<Year Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Month Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Day Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Hour Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Min Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Sec Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<UnixTimestamp Created>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Date Modified>", "<Date Modified:yyyy-mm-dd>", nullptr, nullptr, kGap},
-    {tpTime, "<Time Modified>", "<Time Modified:hh-nn-ss>", nullptr, nullptr, false},
-    {tpTime, "<Year Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Month Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Day Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Hour Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Min Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<Sec Modified>", nullptr, nullptr, nullptr, false},
-    {tpTime, "<UnixTimestamp Modified>", nullptr, nullptr, nullptr, false},
-
-    {tpImage, "<Img Year>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img Month>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img Day>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img Hour>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img Min>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img Sec>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img SubSec>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Img DateOriginal>", "<Img DateOriginal:yyyy-mm-dd>", nullptr, nullptr, false},
-    {tpImage, "<Img DateCreate>", "<Img DateCreate:yyyy-mm-dd>", nullptr, nullptr, false},
-    {tpImage, "<Img TimeOriginal>", "<Img TimeOriginal:hh-nn-ss>", nullptr, nullptr, false},
-    {tpImage, "<Img TimeCreate>", "<Img TimeCreate:hh-nn-ss>", nullptr, nullptr, false},
-    {tpImage, "<Img DPI>", nullptr, nullptr, nullptr, kGap},
-    {tpImage, "<Width>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Height>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Author>", nullptr, nullptr, nullptr, kGap},
-    {tpImage, "<Copyright>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Subject>", nullptr, nullptr, nullptr, false},
-    {tpImage, "<Title>", nullptr, nullptr, nullptr, false},
-
-    {tpVideo, "<Width>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Height>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<FrameRate>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Title>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Genre>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date>", "<Video Date:yyyy-mm-dd>", nullptr, nullptr, kGap},
-    {tpVideo, "<Video Time>", "<Video Time:hh-nn-ss>", nullptr, nullptr, false},
-    {tpVideo, "<Video Date Year>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date Month>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date Day>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date Hour>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date Min>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Video Date Sec>", nullptr, nullptr, nullptr, false},
-    {tpVideo, "<Duration>", nullptr, nullptr, nullptr, kGap},
-    {tpVideo, "<Duration Hour>", nullptr, &rsTagdurationhour, nullptr, false},
-    {tpVideo, "<Duration Min>", nullptr, &rsTagdurationmin, nullptr, false},
-    {tpVideo, "<Duration Sec>", nullptr, &rsTagdurationsec, nullptr, false},
-
-    {tpDoc, "<Pages>", nullptr, nullptr, nullptr, false},
-    {tpDoc, "<Creator>", nullptr, nullptr, nullptr, false},
-    {tpDoc, "<Title>", nullptr, nullptr, nullptr, false},
-
-    {tpAudio, "<Album>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Artist>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Genre>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Title>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Audio Year>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Track>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<TrackCount>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<Disc>", nullptr, nullptr, nullptr, false},
-    {tpAudio, "<DiscCount>", nullptr, nullptr, nullptr, false},
-
-    {tpGPS, "<GPS Country>", nullptr, &rsTaggpscountry, nullptr, false},
-    {tpGPS, "<GPS Country Short>", nullptr, &rsTaggpscountryshort, nullptr, false},
-    {tpGPS, "<GPS City>", nullptr, &rsTaggpscity, nullptr, false},
-    {tpGPS, "<GPS State>", nullptr, &rsTaggpsstate, nullptr, false},
-    {tpGPS, "<GPS State Short>", nullptr, &rsTaggpsstateshort, nullptr, false},
-    {tpGPS, "<GPS Lat>", nullptr, &rsTaggpslat, nullptr, kGap},
-    {tpGPS, "<GPS Lat Deg>", nullptr, &rsTaggpslatdeg, nullptr, false},
-    {tpGPS, "<GPS Lat Min>", nullptr, &rsTaggpslatmin, nullptr, false},
-    {tpGPS, "<GPS Lat Sec>", nullptr, &rsTaggpslatsec, nullptr, false},
-    {tpGPS, "<GPS Lat Dir>", nullptr, &rsTaggpslatdir, nullptr, false},
-    {tpGPS, "<GPS Lng>", nullptr, &rsTaggpslng, nullptr, kGap},
-    {tpGPS, "<GPS Lng Deg>", nullptr, &rsTaggpslngdeg, nullptr, false},
-    {tpGPS, "<GPS Lng Min>", nullptr, &rsTaggpslngmin, nullptr, false},
-    {tpGPS, "<GPS Lng Sec>", nullptr, &rsTaggpslngsec, nullptr, false},
-    {tpGPS, "<GPS Lng Dir>", nullptr, &rsTaggpslngdir, nullptr, false},
-    {tpGPS, "<GPS Alt>", nullptr, &rsTaggpsalt, nullptr, kGap},
-
-    {tpFilesize, "<Filesize Text>", nullptr, nullptr, nullptr, false},
-    {tpFilesize, "<Filesize B>", nullptr, nullptr, nullptr, false},
-    {tpFilesize, "<Filesize KB>", nullptr, nullptr, nullptr, false},
-    {tpFilesize, "<Filesize MB>", nullptr, nullptr, nullptr, false},
-    {tpFilesize, "<Filesize GB>", nullptr, nullptr, nullptr, false},
-    {tpFilesize, "<Filesize TB>", nullptr, nullptr, nullptr, false},
-
-    {tpChecksum, "<MD5>", nullptr, nullptr, nullptr, false},
-    {tpChecksum, "<SHA1>", nullptr, nullptr, nullptr, false},
-
-    {tpExe, "<Exe Product>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe Version>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe VersionMajor>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe VersionMinor>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe FileVersion>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe Company>", nullptr, nullptr, nullptr, false},
-    {tpExe, "<Exe Description>", nullptr, nullptr, nullptr, false},
-};
-// clang-format on
-
 constexpr int kGapPixels = 6;
 constexpr int kLineSpacing = 2;
 // 0xBBGGRR: a blue on the white boxes of the light mode.
 constexpr std::uint32_t kLightLinkColor = 0xCC6600;
 
-QString LineCaption(const TTagRow& row) {
-  QString caption = QString::fromUtf8(row.Tag);
-  if (row.Description) caption += " - " + Tr(*row.Description);
+QString LineCaption(const TTagPickerLine& line) {
+  QString caption = QString::fromStdString(line.Caption);
+  if (line.Description) caption += " - " + Tr(*line.Description);
   return caption;
 }
 
@@ -321,12 +119,13 @@ TInsertTag::TInsertTag(QWidget* parent) : QWidget(parent) {
             Guarded([this, content = page.Content](const QPoint& pos) { ShowPopup(nullptr, content->mapToGlobal(pos)); }));
     PageControl1->addTab(page.Area, QString());
   }
-  for (int i = 0; i < static_cast<int>(std::size(kCatalogue)); ++i) {
-    const TTagRow& row = kCatalogue[i];
-    TPageBox& page = pages_[row.Page];
-    if (row.GapBefore) page.Layout->addSpacing(kGapPixels);
-    TBLabel* line = AddTagLine(QString::fromUtf8(row.Tag), QString::fromUtf8(row.Insert ? row.Insert : row.Tag),
-                               QString::fromUtf8(row.Syntax ? row.Syntax : ""), page.Content);
+  const std::vector<TTagPickerLine>& catalogue = TagPickerLines();
+  for (int i = 0; i < static_cast<int>(catalogue.size()); ++i) {
+    const TTagPickerLine& shown = catalogue[static_cast<std::size_t>(i)];
+    TPageBox& page = pages_[shown.Page];
+    if (shown.GapBefore) page.Layout->addSpacing(kGapPixels);
+    TBLabel* line = AddTagLine(QString::fromStdString(shown.Caption), QString::fromStdString(shown.InsertText()),
+                               QString::fromStdString(shown.Syntax), page.Content);
     page.Layout->addWidget(line);
     catalogue_.emplace_back(line, i);
   }
@@ -442,7 +241,8 @@ void TInsertTag::retranslate() {
     UpdateMoreCaption(static_cast<TPage>(p));
     if (pages_[p].MoreNote) pages_[p].MoreNote->setText(Tr(rsNoMoreTags));
   }
-  for (const auto& [line, row] : catalogue_) line->setText(LineCaption(kCatalogue[row]));
+  for (const auto& [line, index] : catalogue_)
+    line->setText(LineCaption(TagPickerLines()[static_cast<std::size_t>(index)]));
   lblLinkTagHelp->setText(Tr(rsTagHelp));
   Help1->setText(Tr(rsHelp));
   mniAddToFav->setText(Tr(rsAddToFav));
@@ -568,8 +368,8 @@ void TInsertTag::RebuildMoreLines(TPage page) {
   std::vector<QString> names;
   for (const std::string& key : TMetaDataDictionary::GetKeyNamesForFileType(kPages[page].MoreKind)) {
     const QString tag = "<" + QString::fromStdString(key) + ">";
-    const bool listed = std::any_of(std::begin(kCatalogue), std::end(kCatalogue), [&](const TTagRow& row) {
-      return row.Page == page && CompareTextAscii(row.Tag, tag.toStdString()) == 0;
+    const bool listed = std::any_of(TagPickerLines().begin(), TagPickerLines().end(), [&](const TTagPickerLine& line) {
+      return line.Page == page && CompareTextAscii(line.Caption, tag.toStdString()) == 0;
     });
     if (!listed) names.push_back(tag);
   }

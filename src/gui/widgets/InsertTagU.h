@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TagCatalog.h"
 #include "gui/widgets/LinkLabel.h"
 
 class QLabel;
@@ -42,8 +43,8 @@ class TInsertTag : public QWidget {
   Q_OBJECT
  public:
   // The pages in tab order.
-  enum TPage : int { tpFav, tpDefault, tpAdvanced, tpTime, tpImage, tpVideo, tpDoc, tpAudio, tpGPS, tpFilesize,
-                     tpChecksum, tpExe, tpCount };
+  using TPage = TTagPage;
+  using enum TTagPage;
   enum TFavMove { fmTop, fmUp, fmDown, fmBottom };
 
   // Fills every page and the favourites, then shows the page stored in the settings.
@@ -116,7 +117,7 @@ class TInsertTag : public QWidget {
 
   QLineEdit* target_ = nullptr;
   TPageBox pages_[tpCount];
-  // The catalogue lines with their table row, for the captions in another language.
+  // The catalogue lines with their index in the tag table's picker lines, for the captions in another language.
   std::vector<std::pair<TBLabel*, int>> catalogue_;
   QPointer<const TBLabel> popupLine_;
 };
