@@ -29,8 +29,13 @@ std::unique_ptr<TBatchMethod> Make() {
 }
 
 template <class T>
+bool IsA(const TBatchMethod& method) {
+  return dynamic_cast<const T*>(&method) != nullptr;
+}
+
+template <class T>
 constexpr TMethodClass Row(const char* legacyClassName, const TResourceString& displayName, int menuPosition) {
-  return {T::kMethodId, legacyClassName, &displayName, menuPosition, Make<T>, &typeid(T)};
+  return {T::kMethodId, legacyClassName, &displayName, menuPosition, Make<T>, &typeid(T), IsA<T>};
 }
 
 const TMethodClass kMethodClasses[] = {
@@ -82,7 +87,12 @@ const TMethodClass* FindMethodClass(std::string_view name) {
   return nullptr;
 }
 
-const TMethodClass* MethodClassOf(const TBatchMethod& method) { return MethodClassOf(typeid(method)); }
+const TMethodClass* MethodClassOf(const TBatchMethod& method) {
+  // No class of the table derives from another, so the first that the method is one of is its own.
+  for (const TMethodClass& c : kMethodClasses)
+    if (c.IsA(method)) return &c;
+  return nullptr;
+}
 
 const TMethodClass* MethodClassOf(const std::type_info& type) {
   for (const TMethodClass& c : kMethodClasses)

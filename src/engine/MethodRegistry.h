@@ -20,6 +20,7 @@ struct TMethodClass {
   int MenuPosition;
   std::unique_ptr<TBatchMethod> (*Create)();
   const std::type_info* Type;   // what Create makes
+  bool (*IsA)(const TBatchMethod& method);  // Method is of this class or derives from it
 };
 
 // Every method class, in the order names are looked up.
@@ -29,7 +30,8 @@ std::span<const TMethodClass* const> MethodMenu();
 // The class for an id, a legacy class name or a display name in the current language, tried in that order over
 // the whole table and compared exactly; nullptr for none.
 const TMethodClass* FindMethodClass(std::string_view name);
-// The class of a method by its type; nullptr for a method outside the table (the output-folder method).
+// The class of a method by its type (a class derived from one of the table counts as that one); nullptr for a
+// method outside the table (the output-folder method).
 const TMethodClass* MethodClassOf(const TBatchMethod& method);
 const TMethodClass* MethodClassOf(const std::type_info& type);
 // The row of Method, a class of the table: for those that attach something of their own to each class.

@@ -10,6 +10,7 @@
 #include "core/Utf8.h"
 #include "engine/BatchMethodCondition.h"
 #include "engine/BatchMethod_NewCase.h"
+#include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Remove.h"
 #include "engine/BatchMethod_Renumber.h"
 #include "engine/BatchMethod_Timestamp.h"
@@ -43,6 +44,14 @@ TEST(MethodRegistry, EveryClassMakesItsOwnMethodAndIsFoundByEachName) {
   EXPECT_EQ(ids.size(), 14u);
   EXPECT_EQ(FindMethodClass("Trim "), nullptr);
   EXPECT_EQ(FindMethodClass("TRIM"), nullptr);
+}
+
+TEST(MethodRegistry, ADerivedMethodBelongsToTheClassItDerivesFrom) {
+  struct TTrimWithHook : TBatchMethodTrim {};
+  const TTrimWithHook derived;
+  EXPECT_EQ(MethodClassOf(derived), FindMethodClass("trim"));
+  EXPECT_EQ(&MethodClassFor<TBatchMethodTrim>(), FindMethodClass("trim"));
+  EXPECT_EQ(MethodClassOf(TBatchMethodOutputFolder()), nullptr);
 }
 
 TEST(MethodRegistry, CloneCopiesEverySettingAndStandsApart) {
