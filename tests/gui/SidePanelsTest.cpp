@@ -248,16 +248,16 @@ TEST_F(SidePanelsTest, MainWindowHandsTheSelectionAndForgetsRemovedItems) {
   window.FilesList.AddFiles({(folder / "a.txt").string(), (folder / "b.txt").string()}, nullptr);
   window.ItemsHelper->RefreshGrid();
   window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
-  ASSERT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Preview().ItemDetails().Item() != nullptr; }, 2000));
+  ASSERT_EQ(window.Preview().ItemDetails().Item(), &window.FilesList.GetItem(0));
   window.ItemsHelper->RemoveSelected();
-  EXPECT_EQ(window.frmItemDetails->Item(), nullptr);
+  EXPECT_EQ(window.Preview().ItemDetails().Item(), nullptr);
   window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
-  EXPECT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
-  EXPECT_EQ(window.frmItemDetails->FileInfoFilename->text(), "b.txt");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Preview().ItemDetails().Item() != nullptr; }, 2000));
+  EXPECT_EQ(window.Preview().ItemDetails().Item(), &window.FilesList.GetItem(0));
+  EXPECT_EQ(window.Preview().ItemDetails().FileInfoFilename->text(), "b.txt");
   window.ShowLeftPanelPage(3);
-  EXPECT_EQ(window.frmItemPreview->CurrentFile, (folder / "b.txt").string());
+  EXPECT_EQ(window.Preview().ItemPreview().CurrentFile, (folder / "b.txt").string());
 }
 
 }  // namespace

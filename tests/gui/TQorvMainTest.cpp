@@ -126,8 +126,8 @@ TEST_F(TQorvMainTest, FirstArgumentInCapitalsIsAPresetAndTheRestAreItems) {
   TQorvMain window(Offline({QString::fromStdString(files.Preset), "b.txt", "missing.txt"}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.MethodList.Count(), 1);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Move);
+  EXPECT_EQ(window.Methods().MethodList.Count(), 1);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Move);
   EXPECT_EQ(window.edtOutputFolder->text(), "/out");
   ASSERT_EQ(window.FilesList.GetCount(), 1);
   EXPECT_EQ(window.FilesList.GetItem(0).Filename(), files.FileB);  // taken from the current folder
@@ -141,8 +141,8 @@ TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
   TQorvMain window(Offline({QString::fromStdString(files.FileA), QString::fromStdString(files.Preset)}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.MethodList.Count(), 0);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.Methods().MethodList.Count(), 0);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
   EXPECT_EQ(window.FilesList.GetCount(), 2);
 }
 
@@ -209,8 +209,8 @@ class TQorvMainListTest : public GuiTest {
 
 TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
   window.cbBatchMode->setCurrentIndex(2);
-  window.cbBatchModeSelect();
-  ASSERT_EQ(window.BatchMode, TBatchMode::Copy);
+  window.Methods().cbBatchModeSelect();
+  ASSERT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
   EXPECT_EQ(window.btnFileMode->text(), "Copy Files");
   EXPECT_TRUE(window.edtOutputFolder->isVisible());
   EXPECT_GE(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
@@ -219,7 +219,7 @@ TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
   EXPECT_TRUE(window.FileMode);
   EXPECT_EQ(window.CurrentList, &window.FilesList);
   window.cbBatchMode->setCurrentIndex(0);
-  window.cbBatchModeSelect();
+  window.Methods().cbBatchModeSelect();
   EXPECT_FALSE(window.edtOutputFolder->isVisible());
   EXPECT_LT(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
 }
@@ -236,19 +236,19 @@ TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
   EXPECT_EQ(window.FoldersList.GetCount(), 2);
   // Copy is refused while folders are shown.
   window.cbBatchMode->setCurrentIndex(2);
-  window.cbBatchModeSelect();
+  window.Methods().cbBatchModeSelect();
   EXPECT_EQ(services.Count("info"), 1);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
   EXPECT_EQ(window.cbBatchMode->currentIndex(), 0);
 }
 
 TEST_F(TQorvMainListTest, RandomizingOneItemStillRunsTheTest) {
   AddFiles({"a.txt"});
   window.AutoRefresh->setChecked(false);
-  const int runs = window.RunCount;
+  const int runs = window.Preview().RunCount;
   window.RandomizeSorting();
   EXPECT_EQ(Names(), "a.txt ");
-  EXPECT_EQ(window.RunCount, runs + 1);
+  EXPECT_EQ(window.Preview().RunCount, runs + 1);
 }
 
 TEST_F(TQorvMainListTest, RemoveByPattern) {

@@ -69,8 +69,8 @@ TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheLastRunsScriptLog) {
   window_.FilesList.AddFile(file.string());
   auto method = std::make_unique<TBatchMethodScript>();
   method->Script = "log('saw ' + item.name); throw new Error('stop');";
-  window_.MethodList.AddMethod(std::move(method), 0);
-  window_.RunBatch(true);
+  window_.Methods().MethodList.AddMethod(std::move(method), 0);
+  window_.Preview().RunBatch(true);
   QString shown;
   services.OnDialog = [&shown](QDialog& dialog) {
     auto& console = dynamic_cast<TfrmJSConsole&>(dialog);
@@ -89,10 +89,10 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
   TRenInfo& item = window_.FilesList.AddFile(file.string());
   item.Extra().GpsCity = "Paris";
   window_.AutoRefresh->setChecked(false);
-  const int runs = window_.RunCount;
+  const int runs = window_.Preview().RunCount;
   Action("mniGPSValues").trigger();
   EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");
-  EXPECT_EQ(window_.RunCount, runs);
+  EXPECT_EQ(window_.Preview().RunCount, runs);
 
   services.OnDialog = [](QDialog& dialog) {
     auto& form = static_cast<TGPSValuesForm&>(dialog);
@@ -101,7 +101,7 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
     return form.result();
   };
   Action("mniGPSValues").trigger();
-  EXPECT_EQ(window_.RunCount, runs + 1);  // forced: "Auto test" is off
+  EXPECT_EQ(window_.Preview().RunCount, runs + 1);  // forced: "Auto test" is off
   EXPECT_EQ(item.Extra().GpsCity, "Lutetia");
 }
 

@@ -74,7 +74,7 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
   ASSERT_TRUE(window.mniSettings->isEnabled());
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    const int runs = window.RunCount;
+    const int runs = window.Preview().RunCount;
     services.OnDialog = [ok](QDialog& dialog) {
       auto& settings = dynamic_cast<TSettings&>(dialog);
       settings.chkShowGrid->setChecked(true);
@@ -86,7 +86,7 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
     EXPECT_EQ(Config().ListGrid, ok);
     EXPECT_EQ(window.lstItems->showGrid(), ok);
     // Forced: "Auto test" is off.
-    EXPECT_EQ(window.RunCount - runs, ok ? 1 : 0);
+    EXPECT_EQ(window.Preview().RunCount - runs, ok ? 1 : 0);
   }
 }
 

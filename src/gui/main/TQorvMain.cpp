@@ -1,5 +1,4 @@
-// The main window's life cycle (creation, first showing, closing, settings) and the method state that the method
-// panel will take over.
+// The main window's life cycle (creation, first showing, closing, settings).
 #include "gui/main/TQorvMain.h"
 
 #include <QAction>
@@ -22,12 +21,9 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethod_OutputFolder.h"
-#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
@@ -54,9 +50,6 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   setMinimumSize(kMinWidth, kMinHeight);
   // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
   if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
-  SetupPreviewTimers();
-
-
   BuildLayout();
   // Under 1098 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;
@@ -65,13 +58,14 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   resize(width, kDesignedHeight);
 
   ItemsHelper = new TItemsListHelper(*lstItems);
-  ItemsHelper->OnChanged = [this] { RefreshRows(false, false, 0, -1); };
+  ItemsHelper->OnChanged = [this] { preview_->RefreshRows(false, false, 0, -1); };
   ItemsHelper->OnCheckboxChanged = [this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
   };
   BuildPopups();
-  BuildMethodPanel();
+  methods_ = new TMethodsPresenter(*this, *this);
+  preview_ = new TPreviewPresenter(*this, *this, *methods_);
 
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -80,15 +74,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
 
-  CollisionRule = std::make_unique<TNameCollisionRuleFail>();
-  CollisionRuleManager = std::make_unique<TNameCollisionRuleManager>();
-  for (const std::string& name : CollisionRuleManager->GetDisplayNames())
-    mnNameCollisionRule->addItem(QString::fromStdString(name));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
-  lblNameCollisionRuleSeparator->setVisible(false);
-  mnuNameCollisionRuleSeparator->setVisible(false);
-  lblNameCollisionRulePattern->setVisible(false);
-  mnuNameCollisionRulePattern->setVisible(false);
+  methods_->BindBatchOptions();
 
   SetItemMode(!Config().FolderMode);
 
@@ -99,15 +85,9 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   if (Config().MethodsFolder.empty() || !std::filesystem::is_directory(Config().MethodsFolder))
     Config().MethodsFolder = GetAppFilePath(TAppFileKind::PresetsFolder);
 
-  OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
-  if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
-    OutputFolderMethod->LoadFromJSON(*defaults);
-  edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
-
   ConnectCommands();
   ConnectAddCommands();
   BuildToolCommands();
-  SetupPreview();
   UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
@@ -117,6 +97,9 @@ TQorvMain::~TQorvMain() {
   // The lists go before the grid and its model: the model must stop observing them first.
   ItemsHelper->OnChanged = nullptr;
   ItemsHelper->Model().SetItems(nullptr);
+  // The presenters hold the method panels and side frames: they go while those widgets still live.
+  delete preview_;
+  delete methods_;
 }
 
 void TQorvMain::WaitForExifTool() {
@@ -126,27 +109,12 @@ void TQorvMain::WaitForExifTool() {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on) RunBatch(true);
+            if (on) preview_->RunBatch(true);
           }));
-  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { RunBatch(true); }));
+  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { preview_->RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
             Config().PairRename = on;
             UpdatePairRenamingState();
-            SchedulePreview();
-          }));
-  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
-  connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
-  connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
-  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Separator = text.toStdString();
-            SchedulePreview();
-          }));
-  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Pattern = text.toStdString();
-            SchedulePreview();
-          }));
-  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            OutputFolderMethod->OutputFolder = text.toStdString();
             SchedulePreview();
           }));
   connect(btnFileMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(true); }));
@@ -178,7 +146,7 @@ void TQorvMain::ApplySettings() {
   LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
-  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
+  Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);
   pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
@@ -201,7 +169,7 @@ void TQorvMain::showEvent(QShowEvent* event) {
 
 void TQorvMain::FormShow() {
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
-  if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
+  if (std::filesystem::exists(lastMethods)) methods_->LoadMethodsFile(lastMethods, false);
   TakeArguments();
   StartUpdateCheck();
   UpdateModeCaptions();
@@ -212,7 +180,7 @@ void TQorvMain::TakeArguments() {
   QStringList args = options_.Args;
   if (args.isEmpty()) return;
   if (args.front().toLower().endsWith(".qorv")) {
-    LoadMethodsFile(args.front().toStdString(), true);
+    methods_->LoadMethodsFile(args.front().toStdString(), true);
     args.pop_front();
   }
   if (args.isEmpty()) return;
@@ -243,13 +211,9 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
       Config().LeftPanelWidth = pnlLeft->width();
       Config().FolderMode = !FileMode;
     });
-    step([this] {
-      for (const TBatchMethod* method : MethodList.Methods())
-        Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-      Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
-    });
+    step([this] { methods_->StoreMethodDefaults(); });
     step([] { Config().Save(); });
-    step([this] { SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
+    step([this] { methods_->SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
   }
   event->accept();
 }
@@ -259,31 +223,11 @@ void TQorvMain::resizeEvent(QResizeEvent* event) {
   if (pnlListMenu) AutoPlaceListMenu();
 }
 
-void TQorvMain::cbBatchModeSelect() {
-  const int index = cbBatchMode->currentIndex();
-  if (index < 0) return;
-  const auto mode = static_cast<TBatchMode>(cbBatchMode->itemData(index).toInt());
-  if (mode == BatchMode) return;
-  if (mode == TBatchMode::Copy && !FileMode) {
-    GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
-    cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
-    return;
-  }
-  BatchMode = mode;
+void TQorvMain::BatchModeChanged() {
   UpdateModeCaptions();
-  RefreshRows(false, false, 0, -1);
+  preview_->RefreshRows(false, false, 0, -1);
 }
 
-void TQorvMain::mnNameCollisionRuleChange() {
-  const int index = mnNameCollisionRule->currentIndex();
-  if (index < 0) return;
-  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
-  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
-  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
-  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
-  SchedulePreview();
-}
+void TQorvMain::SchedulePreview() { preview_->SchedulePreview(); }
 
 }  // namespace qorv

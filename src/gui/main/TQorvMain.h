@@ -1,9 +1,9 @@
 #pragma once
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band with
-// its groups and compact row, the left pages, the batch panel and the status bar. Its members are split by theme:
-// TQorvMain.cpp (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp
-// (modes and list commands), TQorvMain_Methods.cpp (methods, presets and the batch options they carry),
-// TQorvMain_Tools.cpp (settings, language, about, update check) and TQorvMain_ToolDialogs.cpp (the tool
+// its groups and compact row, the left pages, the batch panel and the status bar. The methods with the batch options
+// and the preview with the batch run are presenters it owns. Its own members are split by theme: TQorvMain.cpp
+// (life cycle), TQorvMain_Layout.cpp (layout, menus, colours, status bar), TQorvMain_Lists.cpp (modes and list
+// commands), TQorvMain_Tools.cpp (settings, language, about, update check) and TQorvMain_ToolDialogs.cpp (the tool
 // dialogs' commands).
 
 #include <QMainWindow>
@@ -20,8 +20,8 @@
 #include "core/Json.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchRunContext.h"
-#include "gui/dialogs/Progress.h"
-#include "gui/main/MethodList.h"
+#include "gui/main/MethodsPresenter.h"
+#include "gui/main/PreviewPresenter.h"
 
 class QAction;
 class QComboBox;
@@ -63,7 +63,7 @@ struct TQorvMainOptions {
   bool QueryExifTool = true;
 };
 
-class TQorvMain : public QMainWindow {
+class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost {
   Q_OBJECT
  public:
   explicit TQorvMain(TQorvMainOptions options = {}, QWidget* parent = nullptr);
@@ -77,77 +77,11 @@ class TQorvMain : public QMainWindow {
   // Returns once ExifTool's capabilities are known; whatever reads items calls it first.
   void WaitForExifTool();
 
-  // ---- methods and presets (TQorvMain_Methods.cpp)
-  TMethodList MethodList;
-  std::unique_ptr<TBatchMethodOutputFolder> OutputFolderMethod;
-  std::unique_ptr<TNameCollisionRule> CollisionRule;
-  std::unique_ptr<TNameCollisionRuleManager> CollisionRuleManager;
-  TBatchMode BatchMode = TBatchMode::Rename;
-  // Holds the method controls still while it lives; the outermost one updates them at its end.
-  class TMethodsUpdate {
-   public:
-    explicit TMethodsUpdate(TQorvMain& window) : window_(window) { window_.BeginMethodsUpdate(); }
-    ~TMethodsUpdate() { window_.EndMethodsUpdate(); }
-    TMethodsUpdate(const TMethodsUpdate&) = delete;
-    TMethodsUpdate& operator=(const TMethodsUpdate&) = delete;
-
-   private:
-    TQorvMain& window_;
-  };
-  void BeginMethodsUpdate();
-  // Raises "Update count cannot be decremented." at 0.
-  void EndMethodsUpdate();
-  void UpdateMethodControls();
-  // A method of the kind with Settings, else its kind's stored default; returns its index.
-  int AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings = nullptr);
-  // After the expanded method, else at the end.
-  int AddMethod(std::unique_ptr<TBatchMethod> method, bool expand);
-  // Stores the method's settings as its kind's default first.
-  void DeleteMethod(int index);
-  void ToggleMethodExpanded(TMethodUI& ui);
-  // The method bar's and header menu's commands on the expanded method; each schedules the preview.
-  enum class TMethodCommand { Remove, Clear, Top, Up, Down, Bottom, Load };
-  void MethodBarItemClick(TMethodCommand command);
-  void AddMethodClick(const std::string& methodId);
-  void ChangeMethodTo(const std::string& methodId);
-  void DuplicateMethod();
-  void ChangeDescription();
-  void CheckAllMethods(bool active);
-  void SaveMethodListClick();
-  // All or nothing: a file that cannot be read leaves methods, rule and options as they were.
-  void LoadMethodsFile(const std::string& path, bool isUserFile);
-  void SaveMethodsFile(const std::string& path, bool isUserFile);
-  // Path first on the list of recent method lists (at most 20), then the combo refilled.
-  void AddRecentFile(const std::string& path);
-  void FillPresetsCombo(QString selectName);
-  void PresetsComboSelect();
-  // The combo's selection as the batch mode; Copy is refused for folders.
-  void cbBatchModeSelect();
-  void mnNameCollisionRuleChange();
-  void tbSmallMenuNameCollisionClick();
-  void btnOutputFolderSelectClick();
-
-  QWidget* MethodBar = nullptr;
-  QWidget* pnlMethodsAdd = nullptr;
-  QScrollArea* pnlMethods = nullptr;
-  QComboBox* PresetsCombo = nullptr;
-  QMenu* AddMethodPopup = nullptr;
-  QMenu* PopupMethod = nullptr;
-  QMenu* Changeto1 = nullptr;
-  QMenu* AddMethod1 = nullptr;
-  QAction* mniAddBatchMethod = nullptr;
-  QAction* mniDeleteBatchMethod = nullptr;
-  QAction* mniClearBatchMethods = nullptr;
-  QAction* mniBatchMethodsTop = nullptr;
-  QAction* mniBatchMethodsUp = nullptr;
-  QAction* mniBatchMethodsDown = nullptr;
-  QAction* mniBatchMethodsBottom = nullptr;
-  QAction* mniBatchMethodsLoad = nullptr;
-  QAction* mniBatchMethodsSave = nullptr;
-  QAction* Top1 = nullptr;
-  QAction* Up1 = nullptr;
-  QAction* Down1 = nullptr;
-  QAction* Bottom1 = nullptr;
+  // ---- the presenters it owns
+  TMethodsPresenter& Methods() const { return *methods_; }
+  TPreviewPresenter& Preview() const { return *preview_; }
+  // Restarts the preview's debounce while "Auto test" is on.
+  void SchedulePreview() override;
 
   // ---- lists (TQorvMain_Lists.cpp)
   TBatchList FilesList;
@@ -157,12 +91,12 @@ class TQorvMain : public QMainWindow {
   TItemsListHelper* ItemsHelper = nullptr;
 
   void SetItemMode(bool fileMode);
-  void UpdateModeCaptions();
+  void UpdateModeCaptions() override;
   void UpdatePathColumnForMode();
   // ---- adding items (TQorvMain_Add.cpp)
   // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
   // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped.
-  void AddItems(const std::vector<std::string>& paths);
+  void AddItems(const std::vector<std::string>& paths) override;
   // Reads the file facts and metadata of the items First..Last of the shown list.
   void AnalyzeItems(int first, int last);
   // Files are added in file mode; folders are offered through the add-folder choice.
@@ -209,40 +143,6 @@ class TQorvMain : public QMainWindow {
   // The column set that the shown list uses.
   TColumnList& CurrentColumns() const;
 
-  // ---- preview, batch and side panels (TQorvMain_Preview.cpp)
-  // True only inside RunBatch: a call made meanwhile (a timer, the runner's own events) does nothing.
-  bool Busy = false;
-  // Runs started, test and real.
-  int RunCount = 0;
-  // What the script left in the last run, for the JS console.
-  TScriptRunResult LastScriptRun;
-  // One run of the batch runner over the shown list, in test mode the preview.
-  void RunBatch(bool testMode);
-  // Restarts the preview's debounce while "Auto test" is on.
-  void SchedulePreview();
-  // Repaints the rows First..Last (out of range: from the first, to the last item), then runs the test at once or
-  // after the debounce when ForceTest or "Auto test" asks for it; otherwise the status bar only.
-  void RefreshRows(bool forceTest, bool debounce, int first, int last);
-  // "Start renaming", then the real batch (F9, "Start batch").
-  void ShowPreRenaming();
-  // Every checked item leaves the shown list: they took part in the batch.
-  void RemoveMarkedItems();
-  void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
-                            const TPathList& unchanged);
-  void SetLastResultVisible(bool visible);
-  // The selected item to the side panels that are shown.
-  void FileInfoTimerTimer();
-
-  TDebounceTimer* StartBatchTimer = nullptr;
-  TDebounceTimer* FileInfoTimer = nullptr;
-  // The dialog of the last real batch, kept until the next one.
-  std::unique_ptr<TProgress> ProgressForm;
-  TBatchResultFrame* ResultFrame = nullptr;
-  QWidget* pnlLastResult = nullptr;
-  TLinkLabel* lblStatusLastResult = nullptr;
-  TfrmItemDetails* frmItemDetails = nullptr;
-  TfrmItemPreview* frmItemPreview = nullptr;
-
   // ---- tool commands and the update check (TQorvMain_Tools.cpp)
   // Settings: after OK the batch modes are refilled, the settings applied and every item read again.
   void mniSettingsClick();
@@ -262,7 +162,7 @@ class TQorvMain : public QMainWindow {
   void ApplyLayoutMode();
   void AutoPlaceListMenu();
   void ApplyColorMode();
-  void UpdateStatusBar();
+  void UpdateStatusBar() override;
   void ShowLeftPanelPage(int page);
   // Whether the menu band sits inside Panel3, above the list.
   bool ListMenuInList() const;
@@ -346,28 +246,27 @@ class TQorvMain : public QMainWindow {
   void BuildSmallMenus();
   void UpdateMenuBandHeight();
   void UpdateAutoTestState();
-  void UpdatePairRenamingState();
+  void UpdatePairRenamingState() override;
   // The text of Target (an action, button, label, menu or check box), set again on every language switch.
-  void Caption(QObject* target, const TResourceString& text);
+  void Caption(QObject* target, const TResourceString& text) override;
+  bool IsFileMode() const override { return FileMode; }
+  TBatchList& ShownList() override { return *CurrentList; }
+  TItemsListHelper& ListHelper() override { return *ItemsHelper; }
+  void BatchModeChanged() override;
 
   void FormShow();
   // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries of this issue.
   void SetLanguageAtCreation();
   void BuildToolCommands();
-  // TQorvMain_Methods.cpp
-  void BuildMethodPanel();
-  void PopupMethodPopup();
-  int methodsUpdateCount_ = 0;
   void TakeArguments();
   void ConnectCommands();
   // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
   void ConnectToolDialogs();
   void ApplyStartButtonPlace();
-  // TQorvMain_Preview.cpp
-  void SetupPreviewTimers();
-  void SetupPreview();
 
   TQorvMainOptions options_;
+  TMethodsPresenter* methods_ = nullptr;
+  TPreviewPresenter* preview_ = nullptr;
   TUpdateCheck* updateCheck_ = nullptr;
   bool shown_ = false;
   std::future<void> exifToolQuery_;

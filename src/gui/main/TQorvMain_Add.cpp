@@ -334,13 +334,13 @@ void TQorvMain::mniImportFilesCSVFileClick() {
   method->Active = true;
   method->NewNames = std::move(names);
   method->ApplyTo = TApplyTo::NameAndExtension;
-  AddMethod(std::move(method), false);
+  methods_->AddMethod(std::move(method), false);
 }
 
 void TQorvMain::mniImportCsvDataClick() {
   TfrmCSVImportData dialog(*CurrentList, this);
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
-  RefreshRows(true, false, 0, -1);
+  preview_->RefreshRows(true, false, 0, -1);
 }
 
 void TQorvMain::mniFolderPanelAddSelectedClick() {

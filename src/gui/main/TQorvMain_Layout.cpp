@@ -802,7 +802,7 @@ void TQorvMain::ApplyColorMode() {
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Base));
   lstItems->setPalette(grid);
   lstItems->setAlternatingRowColors(Config().ListStripes);
-  MethodList.RefreshAll();
+  methods_->MethodList.RefreshAll();
   UpdateStatusBar();
 }
 

@@ -54,7 +54,7 @@ TColumnList& TQorvMain::CurrentColumns() const {
 
 void TQorvMain::SetItemMode(bool fileMode) {
   if (FileMode == fileMode && ItemsHelper->Items() && cbBatchMode->count() > 0) return;
-  if (FileMode && BatchMode == TBatchMode::Copy && isVisible()) {
+  if (FileMode && methods_->BatchMode == TBatchMode::Copy && isVisible()) {
     GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
     SetBold(*btnFolderMode, false);
     return;
@@ -78,7 +78,7 @@ void TQorvMain::UpdateModeCaptions() {
   const QString mode = cbBatchMode->currentText();
   btnFileMode->setText(mode + " " + Tr(rsTxtFiles));
   btnFolderMode->setText(mode + " " + Tr(rsTxtFolders));
-  const bool output = BatchMode == TBatchMode::Move || BatchMode == TBatchMode::Copy;
+  const bool output = methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy;
   for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
                                                     btnOutputFolderTags, btnOutputFolderPreset})
     w->setVisible(output);
@@ -86,7 +86,7 @@ void TQorvMain::UpdateModeCaptions() {
 }
 
 void TQorvMain::UpdatePathColumnForMode() {
-  if (BatchMode == TBatchMode::Move || BatchMode == TBatchMode::Copy)
+  if (methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy)
     CurrentColumns().EnsureNewPathColumn();
   else
     CurrentColumns().RemoveNewPathColumn();
@@ -114,14 +114,14 @@ void TQorvMain::RemoveByPattern(const std::string& pattern, bool isRegex) {
 
 void TQorvMain::MarkByPattern(bool unmark, bool notMatching, const std::string& pattern, bool isRegex) {
   CurrentList->MarkByMask(unmark, notMatching, pattern, isRegex);
-  RefreshRows(false, false, 0, -1);
+  preview_->RefreshRows(false, false, 0, -1);
 }
 
 void TQorvMain::SortByPattern(const std::string& pattern) {
   if (pattern.empty()) return;
   SortByTag(*CurrentList, pattern, false);
   ItemsHelper->ForgetSortColumn();
-  RefreshRows(true, false, 0, -1);
+  preview_->RefreshRows(true, false, 0, -1);
 }
 
 void TQorvMain::OverrideNewName(const std::string& pattern) {
@@ -165,7 +165,7 @@ void TQorvMain::RandomizeSorting() {
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), std::mt19937(std::random_device()()));
   CurrentList->Rearrange(order);
-  RefreshRows(true, false, 0, -1);
+  preview_->RefreshRows(true, false, 0, -1);
 }
 
 void TQorvMain::ListSaveClick() {
