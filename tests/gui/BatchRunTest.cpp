@@ -116,34 +116,34 @@ TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
 TEST_F(BatchRunTest, AutoTestOffRunsOnlyOnRefresh) {
   AddFiles({"a.txt"});
   AddMethod("x");
-  window->AutoRefresh->setChecked(false);
+  Control<QAction>(*window, "AutoRefresh").setChecked(false);
   const int runs = window->Preview().RunCount;
   window->SchedulePreview();
   window->Preview().RefreshRows(false, false, 0, -1);
   Wait(60);
   EXPECT_EQ(window->Preview().RunCount, runs);
-  EXPECT_TRUE(window->mniTestNames->isVisible());
-  window->mniTestNames->trigger();
+  EXPECT_TRUE(Control<QAction>(*window, "mniTestNames").isVisible());
+  Control<QAction>(*window, "mniTestNames").trigger();
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_EQ(window->FilesList.GetItem(0).NewName, "x.txt");
-  window->AutoRefresh->trigger();  // on again: at once
+  Control<QAction>(*window, "AutoRefresh").trigger();  // on again: at once
   EXPECT_EQ(window->Preview().RunCount, runs + 2);
-  EXPECT_FALSE(window->mniTestNames->isVisible());
+  EXPECT_FALSE(Control<QAction>(*window, "mniTestNames").isVisible());
 }
 
 TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
   AddFiles({"a.txt", "b.txt"});
   AddMethod("x");
   QString during;
-  AddMethod("").Hook = [&] { during = window->lblStatusStatus->text(); };
+  AddMethod("").Hook = [&] { during = Control<QLabel>(*window, "lblStatusStatus").text(); };
   window->Preview().RunBatch(true);
   EXPECT_EQ(during, "Status: Testing names...");
   EXPECT_FALSE(window->Preview().ProgressForm());
   EXPECT_TRUE(services.Calls.empty());
   // Both items became x.txt: a clash for each, counted in the status bar.
-  EXPECT_EQ(window->lblStatusErrors->text(), "2 Errors");
-  EXPECT_EQ(window->lblStatusStatus->text(), "Status: Got Errors");
-  EXPECT_FALSE(window->mniGPSValues->isEnabled());
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "2 Errors");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Got Errors");
+  EXPECT_FALSE(Control<QAction>(*window, "mniGPSValues").isEnabled());
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 }
 

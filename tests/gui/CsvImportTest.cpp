@@ -122,7 +122,7 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
     EXPECT_EQ(import.lstCSV->topLevelItemCount(), 3);
     return int(QDialog::Accepted);
   };
-  window.mniImportFilesCSVFileClick();
+  window.Adder().mniImportFilesCSVFileClick();
   ASSERT_EQ(window.FilesList.GetCount(), 2);
   EXPECT_EQ(window.FilesList.GetItem(1).Filename(), (dir / "c.txt").string());
   ASSERT_EQ(window.Methods().MethodList.Count(), 1);

@@ -562,7 +562,7 @@ TEST_F(MethodPanelTest, ControlsFollowCountAndExpandedMethod) {
     EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsTop").isEnabled(), c.Up) << at;
     EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsDown").isEnabled(), c.Down) << at;
     EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsBottom").isEnabled(), c.Down) << at;
-    EXPECT_EQ(window.lblNoMethodsFound->isVisible(), c.NoMethodsLabel) << at;
+    EXPECT_EQ(Control<QLabel>(window, "lblNoMethodsFound").isVisible(), c.NoMethodsLabel) << at;
   }
 }
 
@@ -585,9 +585,9 @@ TEST_F(MethodPanelTest, UpdateCounterRaisesBelowZeroAndHoldsControlsWhileRaised)
   {
     TMethodsPresenter::TMethodsUpdate update(window.Methods());
     Add({"add"});
-    EXPECT_TRUE(window.lblNoMethodsFound->isVisible());
+    EXPECT_TRUE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
   }
-  EXPECT_FALSE(window.lblNoMethodsFound->isVisible());
+  EXPECT_FALSE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
 }
 
 TEST_F(MethodPanelTest, CheckImageAndCheckAllScheduleThePreview) {
@@ -665,13 +665,13 @@ TEST_F(MethodPanelTest, LoadingExpandsOnlyTheLastAndTakesTheOptions) {
   EXPECT_FALSE(window.Methods().MethodList[0].Expanded);
   EXPECT_FALSE(window.Methods().MethodList[1].Expanded);
   EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
-  EXPECT_EQ(window.edtOutputFolder->text(), "/out");
-  EXPECT_EQ(window.mnuNameCollisionRuleSeparator->text(), "#");
+  EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
+  EXPECT_EQ(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").text(), "#");
   EXPECT_EQ(window.Methods().CollisionRuleManager->Separator, "#");
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 2);
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 2);
   // Append number: separator shown, pattern hidden.
-  EXPECT_TRUE(window.mnuNameCollisionRuleSeparator->isVisibleTo(&window));
-  EXPECT_FALSE(window.mnuNameCollisionRulePattern->isVisibleTo(&window));
+  EXPECT_TRUE(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").isVisibleTo(&window));
+  EXPECT_FALSE(Control<QLineEdit>(window, "mnuNameCollisionRulePattern").isVisibleTo(&window));
   EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").currentText(), "set");
 }
 
@@ -691,9 +691,9 @@ TEST_F(MethodPanelTest, CorruptPresetChangesNothing) {
   // The bar still follows the list.
   window.Methods().MethodList.ClearAndStoreDefaults();
   window.Methods().UpdateMethodControls();
-  EXPECT_TRUE(window.lblNoMethodsFound->isVisible());
+  EXPECT_TRUE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
   Add({"add"});
-  EXPECT_FALSE(window.lblNoMethodsFound->isVisible());
+  EXPECT_FALSE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
 }
 
 TEST_F(MethodPanelTest, SavingPutsThePresetFirstAndKeepsTwenty) {
@@ -734,7 +734,7 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
     return int(QDialog::Rejected);
   };
   window.Methods().tbSmallMenuNameCollisionClick();
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 0);
   EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "");
   auto inner = services.OnDialog;
   services.OnDialog = [inner](QDialog& d) {
@@ -742,7 +742,7 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
     return int(QDialog::Accepted);
   };
   window.Methods().tbSmallMenuNameCollisionClick();
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 4);
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 4);
   EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "<Counter>");
   EXPECT_EQ(typeid(*window.Methods().CollisionRule), typeid(TNameCollisionRuleAppendPattern));
 }
@@ -766,7 +766,7 @@ TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
 
 TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {
   services.Answers.push_back(QString("/chosen"));
-  window.btnOutputFolderSelect->click();
+  Control<QToolButton>(window, "btnOutputFolderSelect").click();
   EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/chosen");
   services.OnDialog = [](QDialog& d) {
     auto& dialog = static_cast<TfrmPattern&>(d);
@@ -774,7 +774,7 @@ TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {
     dialog.btnOKClick();
     return dialog.result();
   };
-  window.btnOutputFolderPreset->click();
+  Control<QToolButton>(window, "btnOutputFolderPreset").click();
   EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/out/<Name>");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/BatchMethod_Script.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/dialogs/JSConsoleU.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -88,7 +89,7 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
   test::WriteFileBytes(file, "x");
   TRenInfo& item = window_.FilesList.AddFile(file.string());
   item.Extra().GpsCity = "Paris";
-  window_.AutoRefresh->setChecked(false);
+  Control<QAction>(window_, "AutoRefresh").setChecked(false);
   const int runs = window_.Preview().RunCount;
   Action("mniGPSValues").trigger();
   EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");

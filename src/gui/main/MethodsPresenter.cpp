@@ -140,7 +140,7 @@ const TMethodClass& ClassOfId(const std::string& methodId) {
 }  // namespace
 
 TMethodsPresenter::TMethodsPresenter(QWidget& window, TMethodsHost& host)
-    : QObject(&window), window_(window), host_(host) {
+    : window_(window), host_(host) {
   lblNoMethodsFound = &Control<QLabel>(window_, "lblNoMethodsFound");
   cbBatchMode = &Control<QComboBox>(window_, "cbBatchMode");
   edtOutputFolder = &Control<QLineEdit>(window_, "edtOutputFolder");

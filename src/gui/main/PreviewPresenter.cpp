@@ -44,7 +44,7 @@ constexpr int kFileInfoDelayMs = 200;
 }  // namespace
 
 TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods)
-    : QObject(&window), window_(window), host_(host), methods_(methods) {
+    : window_(window), host_(host), methods_(methods) {
   SetupPreviewTimers();
   SetupPreview();
 }

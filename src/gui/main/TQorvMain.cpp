@@ -5,6 +5,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +29,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
@@ -40,6 +46,13 @@ constexpr int kDesignedWidth = 1237;
 constexpr int kDesignedHeight = 772;
 constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
+
+void SetBold(QPushButton& button, bool bold) {
+  QFont font = button.font();
+  font.setBold(bold);
+  button.setFont(font);
+  button.setChecked(bold);
+}
 
 }  // namespace
 
@@ -63,9 +76,9 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
   };
-  BuildPopups();
-  methods_ = new TMethodsPresenter(*this, *this);
-  preview_ = new TPreviewPresenter(*this, *this, *methods_);
+  methods_ = std::make_unique<TMethodsPresenter>(*this, static_cast<TMethodsHost&>(*this));
+  preview_ = std::make_unique<TPreviewPresenter>(*this, static_cast<TPreviewHost&>(*this), *methods_);
+  lists_ = std::make_unique<TListPresenter>(*this, static_cast<TListHost&>(*this), *preview_);
 
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -86,9 +99,11 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
     Config().MethodsFolder = GetAppFilePath(TAppFileKind::PresetsFolder);
 
   ConnectCommands();
-  ConnectAddCommands();
+  setAcceptDrops(true);
+  adder_ = std::make_unique<TAddPresenter>(*this, static_cast<TAddHost&>(*this), *methods_, *preview_);
+  retranslate();
   BuildToolCommands();
-  UpdateSelectionCommands();
+  lists_->UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
 
@@ -97,9 +112,6 @@ TQorvMain::~TQorvMain() {
   // The lists go before the grid and its model: the model must stop observing them first.
   ItemsHelper->OnChanged = nullptr;
   ItemsHelper->Model().SetItems(nullptr);
-  // The presenters hold the method panels and side frames: they go while those widgets still live.
-  delete preview_;
-  delete methods_;
 }
 
 void TQorvMain::WaitForExifTool() {
@@ -119,24 +131,8 @@ void TQorvMain::ConnectCommands() {
           }));
   connect(btnFileMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(true); }));
   connect(btnFolderMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(false); }));
-  connect(mniListTop, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToTop(); }));
-  connect(mniListUp, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedUp(1); }));
-  connect(mniListDown, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedDown(1); }));
-  connect(mniListBottom, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToBottom(); }));
-  connect(mniSaveList, &QAction::triggered, this, Guarded([this] { ListSaveClick(); }));
-  connect(mniClearList, &QAction::triggered, this, Guarded([this] { ClearList(); }));
-  connect(mniColumns, &QAction::triggered, this, Guarded([this] { mniMoreColumnsClick(); }));
-  connect(lstItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          Guarded([this] { UpdateSelectionCommands(); }));
-  connect(lstItems->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          Guarded([this] { UpdateSelectionCommands(); }));
-  connect(lstItems, &TItemsGrid::openRequested, this, Guarded([this] { ItemsHelper->OpenCurrentItem(); }));
-  connect(lstItems, &TItemsGrid::removeRequested, this, Guarded([this] {
-            ItemsHelper->RemoveSelected();
-            UpdateSelectionCommands();
-          }));
-  connect(imgSmallMenuCollapse, &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
-  connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
+  connect(&Control<QToolButton>(*this, "imgSmallMenuCollapse"), &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
+  connect(&Control<QToolButton>(*this, "imgSmallMenuExpand"), &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
   ConnectToolDialogs();
@@ -193,7 +189,7 @@ void TQorvMain::TakeArguments() {
     else if (std::filesystem::is_directory(path))
       folders.push_back(path);
   }
-  AddFilesAndFolders(files, folders);
+  adder_->AddFilesAndFolders(files, folders);
 }
 
 void TQorvMain::closeEvent(QCloseEvent* event) {
@@ -220,7 +216,71 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
 
 void TQorvMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (pnlListMenu) AutoPlaceListMenu();
+  if (menuBand_) AutoPlaceListMenu();
+}
+
+void TQorvMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TQorvMain::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) {
+    QMainWindow::dropEvent(event);
+    return;
+  }
+  event->acceptProposedAction();
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  Guarded([&] { adder_->AddDroppedPaths(paths, Config().DragDropSort); })();
+}
+
+TColumnList& TQorvMain::CurrentColumns() const {
+  return FileMode ? Config().FileColumns : Config().FolderColumns;
+}
+
+void TQorvMain::SetItemMode(bool fileMode) {
+  if (FileMode == fileMode && ItemsHelper->Items() && cbBatchMode->count() > 0) return;
+  if (FileMode && methods_->BatchMode == TBatchMode::Copy && isVisible()) {
+    GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
+    SetBold(*btnFolderMode, false);
+    return;
+  }
+  FileMode = fileMode;
+  CurrentList = fileMode ? &FilesList : &FoldersList;
+  SetBold(*btnFileMode, fileMode);
+  SetBold(*btnFolderMode, !fileMode);
+  TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
+  ItemsHelper->SetColumns(&CurrentColumns());
+  if (shown_) UpdatePathColumnForMode();
+  ItemsHelper->SetItems(CurrentList);
+  lists_->UpdateSelectionCommands();
+  if (AutoRefresh->isChecked())
+    SchedulePreview();
+  else
+    UpdateStatusBar();
+}
+
+void TQorvMain::UpdateModeCaptions() {
+  const QString mode = cbBatchMode->currentText();
+  btnFileMode->setText(mode + " " + Tr(rsTxtFiles));
+  btnFolderMode->setText(mode + " " + Tr(rsTxtFolders));
+  const bool output = methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
+                                                    btnOutputFolderTags, btnOutputFolderPreset})
+    w->setVisible(output);
+  if (shown_) UpdatePathColumnForMode();
+}
+
+void TQorvMain::UpdatePathColumnForMode() {
+  if (methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy)
+    CurrentColumns().EnsureNewPathColumn();
+  else
+    CurrentColumns().RemoveNewPathColumn();
+  ItemsHelper->RebuildGridColumns();
 }
 
 void TQorvMain::BatchModeChanged() {

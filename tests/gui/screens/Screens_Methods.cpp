@@ -64,7 +64,7 @@ QORV_SCREEN("main-methods") { return MethodsWindow(1100, 700); }
 // The left side at its narrowest.
 QORV_SCREEN("main-methods-narrow") {
   auto window = MethodsWindow(900, 600);
-  window->splitMain->setSizes({0, 900});
+  Control<QSplitter>(*window, "splitMain").setSizes({0, 900});
   return window;
 }
 
