@@ -88,7 +88,7 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
 // One iteration is one page: scrolled to and painted. The heap in use is read before and after a whole pass.
 void BM_ScrollPage(benchmark::State& state) {
   TWindow w;
-  QScrollBar* bar = w.Control<TItemsGrid>(*Window, "lstItems").verticalScrollBar();
+  QScrollBar* bar = Control<TItemsGrid>(*w.Window, "lstItems").verticalScrollBar();
   const int page = std::max(1, bar->pageStep());
   bar->setValue(bar->maximum());
   w.Paint();
