@@ -15,6 +15,7 @@
 #include "core/BatchList.h"
 #include "core/Config.h"
 #include "core/Stuff_Files.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -73,17 +74,17 @@ void BM_AddFilesOfFolders_Window(benchmark::State& state) {
   TQorvMainOptions options;
   options.QueryExifTool = false;
   TQorvMain window(options);
-  window.AutoRefresh->setChecked(true);
+  Control<QAction>(window, "AutoRefresh").setChecked(true);
   window.resize(1237, 772);
   window.show();
   QApplication::processEvents();
   std::size_t kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    window.ClearList();
+    window.Lists().ClearList();
     const std::size_t before = bench::HeapInUse();
     state.ResumeTiming();
-    window.AddFilesOfFolders({folder}, false, "", "", false);
+    window.Adder().AddFilesOfFolders({folder}, false, "", "", false);
     state.PauseTiming();
     if (window.FilesList.GetCount() != kFiles) state.SkipWithError("not every file was added");
     kept = bench::HeapInUse() - before;

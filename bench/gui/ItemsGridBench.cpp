@@ -24,6 +24,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -72,7 +73,7 @@ struct TWindow {
     Window->ItemsHelper->SetItems(&Window->FilesList);
     Paint();
   }
-  void Paint() const { Window->lstItems->viewport()->repaint(); }
+  void Paint() const { Control<TItemsGrid>(*Window, "lstItems").viewport()->repaint(); }
 };
 
 void BM_FullRefresh(benchmark::State& state) {
@@ -87,7 +88,7 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
 // One iteration is one page: scrolled to and painted. The heap in use is read before and after a whole pass.
 void BM_ScrollPage(benchmark::State& state) {
   TWindow w;
-  QScrollBar* bar = w.Window->lstItems->verticalScrollBar();
+  QScrollBar* bar = Control<TItemsGrid>(*w.Window, "lstItems").verticalScrollBar();
   const int page = std::max(1, bar->pageStep());
   bar->setValue(bar->maximum());
   w.Paint();
@@ -149,7 +150,7 @@ void BM_HeapOfTheGrid(benchmark::State& state) {
     Fill(window.FilesList, rows);
     const std::size_t before = bench::HeapInUse();
     window.ItemsHelper->SetItems(&window.FilesList);
-    window.lstItems->viewport()->repaint();
+    Control<TItemsGrid>(window, "lstItems").viewport()->repaint();
     QApplication::processEvents();
     state.counters["grid_heap_bytes"] = static_cast<double>(bench::HeapInUse()) - static_cast<double>(before);
   }

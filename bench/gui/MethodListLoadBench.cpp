@@ -15,6 +15,7 @@
 #include "engine/NameCollisionRule.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodList.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -44,7 +45,7 @@ const std::string& MethodListFile() {
 }
 
 void EmptyMethodList(TQorvMain& window) {
-  window.MethodList.ClearAndStoreDefaults();
+  window.Methods().MethodList.ClearAndStoreDefaults();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
 }
@@ -63,11 +64,11 @@ void BM_LoadMethodList(benchmark::State& state) {
     EmptyMethodList(window);
     const std::size_t before = bench::HeapInUse();
     state.ResumeTiming();
-    window.LoadMethodsFile(file, false);
+    window.Methods().LoadMethodsFile(file, false);
     QApplication::processEvents();
-    window.pnlMethods->widget()->repaint();
+    Control<QScrollArea>(window, "pnlMethods").widget()->repaint();
     state.PauseTiming();
-    if (window.MethodList.Count() != kMethods) std::abort();
+    if (window.Methods().MethodList.Count() != kMethods) std::abort();
     kept = bench::HeapInUse() - before;
     state.ResumeTiming();
   }

@@ -49,10 +49,10 @@ void BM_MainWindowPreview(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   for (const TRenInfo* item : batch.List.Items()) window.FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
-  window.AddNewMethod(*FindMethodClass("add"), false, &kPrefix);
+  window.Methods().AddNewMethod(*FindMethodClass("add"), false, &kPrefix);
   QApplication::processEvents();
   for (auto _ : state) {
-    window.RunBatch(true);
+    window.Preview().RunBatch(true);
     if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
   }
   state.SetItemsProcessed(state.iterations() * kItems);

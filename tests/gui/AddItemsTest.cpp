@@ -17,6 +17,7 @@
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/dialogs/ProgressAdd.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/FolderTree.h"
 #include "gui/widgets/TimeSlice.h"
@@ -49,7 +50,7 @@ class AddItemsTest : public GuiTest {
     for (const TRenInfo* item : window.CurrentList->Items()) paths.push_back(item->Filename());
     return paths;
   }
-  int Rows() const { return window.lstItems->model()->rowCount(); }
+  int Rows() const { return Control<TItemsGrid>(window, "lstItems").model()->rowCount(); }
   TProgressAdd* Progress() const { return window.findChild<TProgressAdd*>(); }
   // The choice dialog's answer for the next folders.
   void ChooseFolders(bool addRoot, bool addSub) {
@@ -65,10 +66,10 @@ class AddItemsTest : public GuiTest {
 };
 
 TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
-  window.AddItems(Paths(10));
+  window.Adder().AddItems(Paths(10));
   EXPECT_EQ(Rows(), 10);
   EXPECT_EQ(Progress(), nullptr);
-  window.AddItems(Paths(11, "g"));
+  window.Adder().AddItems(Paths(11, "g"));
   EXPECT_EQ(Rows(), 21);
   ASSERT_NE(Progress(), nullptr);  // closed, released once events run
   EXPECT_FALSE(Progress()->isVisible());
@@ -81,15 +82,15 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   Config().ListLimit = 25'000;
   std::vector<std::string> eleven = Paths(10, "y");
   eleven.push_back("");  // empty paths count against the limit too
-  window.AddItems(eleven);
+  window.Adder().AddItems(eleven);
   EXPECT_EQ(window.FilesList.GetCount(), 24'990);
   EXPECT_EQ(services.Last("error"),
             "Cannot add files.\n\nYou cannot load more than 25000 items into the list.");
 }
 
 TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
-  window.AddItems({"/n/a.txt"});
-  window.AddItems({"/n/b.txt", "/n/a.txt", "/n/bad\xff.txt", "", "/n/link.LNK", "/n/c.txt", "/n/A.txt"});
+  window.Adder().AddItems({"/n/a.txt"});
+  window.Adder().AddItems({"/n/b.txt", "/n/a.txt", "/n/bad\xff.txt", "", "/n/link.LNK", "/n/c.txt", "/n/A.txt"});
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/n/a.txt", "/n/b.txt", "/n/c.txt", "/n/A.txt"}));
   EXPECT_EQ(Rows(), 4);
   EXPECT_EQ(services.Last("info"), "1 of the items are already in the list");
@@ -102,15 +103,15 @@ TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
 }
 
 TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {
-  window.AddItems({"/n/keep.txt"});
+  window.Adder().AddItems({"/n/keep.txt"});
   TTimeSlice::SetIntervalOverride(0);
   QTimer::singleShot(0, &window, [this] { Progress()->btnCancel->click(); });
-  window.AddItems(Paths(200));
+  window.Adder().AddItems(Paths(200));
   EXPECT_EQ(Listed(), std::vector<std::string>{"/n/keep.txt"});
   EXPECT_EQ(Rows(), 1);
   EXPECT_FALSE(Progress() && Progress()->isVisible());
   // The next add starts afresh.
-  window.AddItems({"/n/next.txt"});
+  window.Adder().AddItems({"/n/next.txt"});
   EXPECT_EQ(Rows(), 2);
 }
 
@@ -144,7 +145,7 @@ TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
   // Subfolders instead of the chosen folder; the choice is stored on every close.
   window.FoldersList.Clear();
   ChooseFolders(false, true);
-  window.AddFilesAndFolders({}, {(dir / "Photos").string()});
+  window.Adder().AddFilesAndFolders({}, {(dir / "Photos").string()});
   EXPECT_EQ(Listed(), std::vector<std::string>{(dir / "Photos" / "inner").string()});
   EXPECT_EQ(Config().AddFolderChoiceFiles, "folders");
   EXPECT_FALSE(Config().AddFolderChoiceAddRootFolders);
@@ -156,7 +157,7 @@ TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
     fs::create_directories((dir / name).parent_path());
     test::WriteFileBytes(dir / name, "x");
   }
-  window.AddFilesAndFolders({(dir / "c.txt").string()}, {});
+  window.Adder().AddFilesAndFolders({(dir / "c.txt").string()}, {});
   EXPECT_EQ(services.Count("dialog"), 0);
   services.OnDialog = [](QDialog& dialog) {
     auto& choice = dynamic_cast<TfrmAddFolderChoice&>(dialog);
@@ -165,7 +166,7 @@ TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
     choice.edtMask->setText("*.jpg;*.png");
     return int(QDialog::Accepted);
   };
-  window.AddFilesAndFolders({}, {dir.string()});
+  window.Adder().AddFilesAndFolders({}, {dir.string()});
   EXPECT_EQ(window.FilesList.GetCount(), 4);
   EXPECT_EQ(services.Count("info"), 0);
 }
@@ -182,7 +183,7 @@ TEST_F(AddItemsTest, AddFoldersCommandInFolderModeWithSubfoldersAddsOnlyTheSubfo
     browser.chkIncludeSubFolders->setChecked(true);
     return int(QDialog::Accepted);
   };
-  window.mniAddFolders->trigger();
+  Control<QAction>(window, "mniAddFolders").trigger();
   EXPECT_EQ(Listed(), (std::vector<std::string>{(dir / "top" / "s1").string(), (dir / "top" / "s2").string()}));
   EXPECT_EQ(Config().AddDirPath, (dir / "top").string());
 }

@@ -24,6 +24,7 @@
 #include "gui/dialogs/Progress.h"
 #include "gui/dialogs/ProgressError.h"
 #include "gui/frames/BatchResultFrame.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/LinkLabel.h"
@@ -76,7 +77,7 @@ class BatchRunTest : public GuiTest {
     auto method = std::make_unique<THookMethod>();
     method->Mask = mask;
     THookMethod& result = *method;
-    window->AddMethod(std::move(method), false);
+    window->Methods().AddMethod(std::move(method), false);
     return result;
   }
   void Wait(int ms) { QTest::qWait(ms); }
@@ -96,53 +97,53 @@ class BatchRunTest : public GuiTest {
 
 TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
   AddFiles({"a.txt"});
-  const int runs = window->RunCount;
+  const int runs = window->Preview().RunCount;
   for (int i = 0; i < 5; ++i) window->SchedulePreview();
-  EXPECT_EQ(window->RunCount, runs);
+  EXPECT_EQ(window->Preview().RunCount, runs);
   Wait(80);
-  EXPECT_EQ(window->RunCount, runs + 1);
+  EXPECT_EQ(window->Preview().RunCount, runs + 1);
 
   // A hidden window keeps the change pending until it shows.
   window->hide();
   window->SchedulePreview();
   Wait(80);
-  EXPECT_EQ(window->RunCount, runs + 1);
+  EXPECT_EQ(window->Preview().RunCount, runs + 1);
   window->show();
   Wait(80);
-  EXPECT_EQ(window->RunCount, runs + 2);
+  EXPECT_EQ(window->Preview().RunCount, runs + 2);
 }
 
 TEST_F(BatchRunTest, AutoTestOffRunsOnlyOnRefresh) {
   AddFiles({"a.txt"});
   AddMethod("x");
-  window->AutoRefresh->setChecked(false);
-  const int runs = window->RunCount;
+  Control<QAction>(*window, "AutoRefresh").setChecked(false);
+  const int runs = window->Preview().RunCount;
   window->SchedulePreview();
-  window->RefreshRows(false, false, 0, -1);
+  window->Preview().RefreshRows(false, false, 0, -1);
   Wait(60);
-  EXPECT_EQ(window->RunCount, runs);
-  EXPECT_TRUE(window->mniTestNames->isVisible());
-  window->mniTestNames->trigger();
-  EXPECT_EQ(window->RunCount, runs + 1);
+  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_TRUE(Control<QAction>(*window, "mniTestNames").isVisible());
+  Control<QAction>(*window, "mniTestNames").trigger();
+  EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_EQ(window->FilesList.GetItem(0).NewName, "x.txt");
-  window->AutoRefresh->trigger();  // on again: at once
-  EXPECT_EQ(window->RunCount, runs + 2);
-  EXPECT_FALSE(window->mniTestNames->isVisible());
+  Control<QAction>(*window, "AutoRefresh").trigger();  // on again: at once
+  EXPECT_EQ(window->Preview().RunCount, runs + 2);
+  EXPECT_FALSE(Control<QAction>(*window, "mniTestNames").isVisible());
 }
 
 TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
   AddFiles({"a.txt", "b.txt"});
   AddMethod("x");
   QString during;
-  AddMethod("").Hook = [&] { during = window->lblStatusStatus->text(); };
-  window->RunBatch(true);
+  AddMethod("").Hook = [&] { during = Control<QLabel>(*window, "lblStatusStatus").text(); };
+  window->Preview().RunBatch(true);
   EXPECT_EQ(during, "Status: Testing names...");
-  EXPECT_FALSE(window->ProgressForm);
+  EXPECT_FALSE(window->Preview().ProgressForm());
   EXPECT_TRUE(services.Calls.empty());
   // Both items became x.txt: a clash for each, counted in the status bar.
-  EXPECT_EQ(window->lblStatusErrors->text(), "2 Errors");
-  EXPECT_EQ(window->lblStatusStatus->text(), "Status: Got Errors");
-  EXPECT_FALSE(window->mniGPSValues->isEnabled());
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "2 Errors");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Got Errors");
+  EXPECT_FALSE(Control<QAction>(*window, "mniGPSValues").isEnabled());
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 }
 
@@ -151,26 +152,26 @@ TEST_F(BatchRunTest, ACallDuringARunDoesNothing) {
   int nested = -1;
   AddMethod("x").Hook = [&] {
     // A timer that fires while the run lets events through, and a direct call.
-    QTimer::singleShot(0, window.get(), [&] { window->RunBatch(true); });
-    window->RunBatch(false);
+    QTimer::singleShot(0, window.get(), [&] { window->Preview().RunBatch(true); });
+    window->Preview().RunBatch(false);
     QTest::qWait(5);
-    nested = window->RunCount;
+    nested = window->Preview().RunCount;
   };
-  const int runs = window->RunCount;
-  window->RunBatch(true);
+  const int runs = window->Preview().RunCount;
+  window->Preview().RunBatch(true);
   EXPECT_EQ(nested, runs + 1);
-  EXPECT_EQ(window->RunCount, runs + 1);
-  EXPECT_FALSE(window->Busy);
+  EXPECT_EQ(window->Preview().RunCount, runs + 1);
+  EXPECT_FALSE(window->Preview().Busy);
 }
 
 TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {
   AddFiles({"a.txt"});
   AddMethod("x").Hook = [] { throw Exception("broken method"); };
   for (bool testMode : {true, false}) {
-    EXPECT_THROW(window->RunBatch(testMode), Exception);
-    EXPECT_FALSE(window->Busy);
+    EXPECT_THROW(window->Preview().RunBatch(testMode), Exception);
+    EXPECT_FALSE(window->Preview().Busy);
     // The progress dialog, without a button before the end, does not stay over the window.
-    EXPECT_FALSE(window->ProgressForm);
+    EXPECT_FALSE(window->Preview().ProgressForm());
   }
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 }
@@ -178,9 +179,9 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {
 TEST_F(BatchRunTest, PreRenamingCancelledOrEmptyRunsNothing) {
   AddFiles({"a.txt"});
   AddMethod("x");
-  const int runs = window->RunCount;
-  window->ShowPreRenaming();  // the fake cancels every dialog
-  EXPECT_EQ(window->RunCount, runs);
+  const int runs = window->Preview().RunCount;
+  window->Preview().ShowPreRenaming();  // the fake cancels every dialog
+  EXPECT_EQ(window->Preview().RunCount, runs);
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 
   // An empty list: Start refuses with an error and the dialog stays.
@@ -198,7 +199,7 @@ TEST_F(BatchRunTest, PreRenamingCancelledOrEmptyRunsNothing) {
     pre.btnStartClick();
     return pre.result();
   };
-  window->ShowPreRenaming();
+  window->Preview().ShowPreRenaming();
   EXPECT_EQ(rows, (std::vector<QString>{"Methods:1", "Items:1", "Batch mode:Rename"}));
   EXPECT_TRUE(fs::exists(folder / "x.txt"));
 }
@@ -218,26 +219,26 @@ TEST_F(BatchRunTest, RealBatchRemovesCheckedItemsAndAddsBackBySetting) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.AddBack);
     window->FilesList.Clear();
-    while (window->MethodList.Count() > 0) window->MethodList.Delete(0);
+    while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
     fs::remove_all(folder);
     fs::create_directories(folder);
     Config().AddFilesAfterBatch = c.AddBack;
     AddFiles({"a.txt", "b.txt", "u.txt"});
     window->FilesList.GetItem(2).FMarked = false;
     AddMethod("<Name>1");
-    window->RunBatch(false);
+    window->Preview().RunBatch(false);
     EXPECT_EQ(ListedNames(), c.Listed);
     EXPECT_TRUE(fs::exists(folder / "a1.txt") && fs::exists(folder / "b1.txt") && fs::exists(folder / "u.txt"));
-    ASSERT_TRUE(window->ProgressForm);
-    EXPECT_EQ(window->ProgressForm->isVisible(), c.DialogOpen);
-    EXPECT_TRUE(window->pnlLastResult->isVisible());
-    EXPECT_EQ(window->ResultFrame->lblTotalNumber->text(), "2");
-    EXPECT_FALSE(window->ResultFrame->btnShowErrors->isVisible());
+    ASSERT_TRUE(window->Preview().ProgressForm());
+    EXPECT_EQ(window->Preview().ProgressForm()->isVisible(), c.DialogOpen);
+    EXPECT_TRUE(Control<QWidget>(*window, "pnlLastResult").isVisible());
+    EXPECT_EQ(window->Preview().ResultFrame()->lblTotalNumber->text(), "2");
+    EXPECT_FALSE(window->Preview().ResultFrame()->btnShowErrors->isVisible());
     if (c.DialogOpen) {
-      EXPECT_EQ(window->ProgressForm->cbAddFiles->itemText(1), "All items (2)");
-      window->ProgressForm->cbAddFiles->setCurrentIndex(3);
-      window->ProgressForm->btnOK->click();
-      EXPECT_FALSE(window->ProgressForm->isVisible());
+      EXPECT_EQ(window->Preview().ProgressForm()->cbAddFiles->itemText(1), "All items (2)");
+      window->Preview().ProgressForm()->cbAddFiles->setCurrentIndex(3);
+      window->Preview().ProgressForm()->btnOK->click();
+      EXPECT_FALSE(window->Preview().ProgressForm()->isVisible());
       EXPECT_EQ(ListedNames(), (std::vector<std::string>{"u.txt", "a1.txt", "b1.txt"}));
     }
     ++round;
@@ -259,7 +260,7 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);
     window->FilesList.Clear();
-    while (window->MethodList.Count() > 0) window->MethodList.Delete(0);
+    while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
     fs::remove_all(folder);
     fs::create_directories(folder);
     Config().AddFilesAfterBatch = 0;
@@ -275,15 +276,15 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
       (skip ? prompt.btnSkip : prompt.btnStop)->click();
       return prompt.result();
     };
-    window->RunBatch(false);
+    window->Preview().RunBatch(false);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(fs::exists(folder / "new.txt"), skip);
     EXPECT_TRUE(fs::exists(folder / "b.txt"));
-    EXPECT_EQ(static_cast<bool>(window->ProgressForm), skip);
+    EXPECT_EQ(static_cast<bool>(window->Preview().ProgressForm()), skip);
     if (skip) {
-      EXPECT_EQ(window->ResultFrame->lblNumberErrors->text(), "1");
-      EXPECT_TRUE(window->ResultFrame->btnShowErrors->isVisibleTo(window->ResultFrame));
-      EXPECT_TRUE(window->ProgressForm->isVisible());  // errors keep it open
+      EXPECT_EQ(window->Preview().ResultFrame()->lblNumberErrors->text(), "1");
+      EXPECT_TRUE(window->Preview().ResultFrame()->btnShowErrors->isVisibleTo(window->Preview().ResultFrame()));
+      EXPECT_TRUE(window->Preview().ProgressForm()->isVisible());  // errors keep it open
     }
   }
 }
@@ -292,11 +293,11 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
 TEST_F(BatchRunTest, IgnoredDuplicateComesBackWithItsOriginalPath) {
   Config().AddFilesAfterBatch = 3;  // without errors
   AddFiles({"a.txt", "b.txt"});
-  window->CollisionRule = std::make_unique<TNameCollisionRuleIgnore>();
+  window->Methods().CollisionRule = std::make_unique<TNameCollisionRuleIgnore>();
   AddMethod("same");
-  window->RunBatch(false);
-  ASSERT_TRUE(window->ProgressForm);
-  EXPECT_EQ(window->ProgressForm->SuccessfulItems,
+  window->Preview().RunBatch(false);
+  ASSERT_TRUE(window->Preview().ProgressForm());
+  EXPECT_EQ(window->Preview().ProgressForm()->SuccessfulItems,
             (std::vector<std::string>{(folder / "same.txt").string(), (folder / "b.txt").string()}));
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"same.txt", "b.txt"}));
 }

@@ -169,11 +169,11 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
     EXPECT_EQ(import.lstCSV->model()->rowCount(), 4);
     return int(QDialog::Accepted);
   };
-  window.mniImportFilesCSVFileClick();
+  window.Adder().mniImportFilesCSVFileClick();
   ASSERT_EQ(window.FilesList.GetCount(), 2);
   EXPECT_EQ(window.FilesList.GetItem(1).Filename(), (dir / "c.txt").string());
-  ASSERT_EQ(window.MethodList.Count(), 1);
-  const auto* list = dynamic_cast<const TBatchMethodList*>(window.MethodList.Methods()[0]);
+  ASSERT_EQ(window.Methods().MethodList.Count(), 1);
+  const auto* list = dynamic_cast<const TBatchMethodList*>(window.Methods().MethodList.Methods()[0]);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->NewNames, (V{"A new.txt", ""}));
   EXPECT_EQ(list->ApplyTo, TApplyTo::NameAndExtension);

@@ -290,7 +290,7 @@ TEST_F(HandOverTest, TheHelperHandsAFileAndAFolderToTheWindow) {
   options.QueryExifTool = false;
   TQorvMain window(options);
   window.show();
-  ASSERT_TRUE(window.HandOver->IsListening());
+  ASSERT_TRUE(window.Adder().HandOver->IsListening());
   services.OnDialog = [](QDialog& dialog) {
     auto& choice = dynamic_cast<TfrmAddFolderChoice&>(dialog);
     choice.rbAddFolders->setChecked(true);

@@ -421,7 +421,7 @@ TEST_F(MethodFramesBTest, ListPopulatesFromTheMainWindowsCurrentList) {
   for (const char* path : {"/p/photo.jpg", "/p/README"}) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
   window.FoldersList.Add(std::make_unique<TRenInfo>("/p/holiday.2024", false));
   const TJson settings = {{"applyto", "extension"}};
-  auto& ui = window.MethodList[window.AddNewMethod(*FindMethodClass("list"), true, &settings)];
+  auto& ui = window.Methods().MethodList[window.Methods().AddNewMethod(*FindMethodClass("list"), true, &settings)];
   auto& frame = dynamic_cast<TMethodFrameList&>(*ui.Frame);
   auto& method = dynamic_cast<TBatchMethodList&>(*ui.Method);
 

@@ -32,6 +32,7 @@
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/MethodList.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/EditPopup.h"
@@ -483,11 +484,11 @@ class MethodPanelTest : public GuiTest {
     QApplication::processEvents();
   }
   void Add(std::initializer_list<const char*> ids) {
-    for (const char* id : ids) window.AddNewMethod(*FindMethodClass(id), false);
+    for (const char* id : ids) window.Methods().AddNewMethod(*FindMethodClass(id), false);
   }
   std::string Kinds() {
     std::string kinds;
-    for (const TBatchMethod* m : window.MethodList.Methods()) kinds += m->GetMethodName() + " ";
+    for (const TBatchMethod* m : window.Methods().MethodList.Methods()) kinds += m->GetMethodName() + " ";
     return kinds;
   }
   bool PreviewPending() { return window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending(); }
@@ -506,40 +507,40 @@ class MethodPanelTest : public GuiTest {
 
 TEST_F(MethodPanelTest, AddingInsertsAfterTheExpandedMethodAndExpandsItAlone) {
   Add({"add", "trim", "swap", "move", "remove"});
-  window.ToggleMethodExpanded(window.MethodList[1]);
-  window.AddMethodClick("replace");
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().AddMethodClick("replace");
   EXPECT_EQ(Kinds(), "add trim replace swap move remove ");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 2);
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 2);
   int expanded = 0;
-  for (int i = 0; i < window.MethodList.Count(); ++i) expanded += window.MethodList[i].Expanded;
+  for (int i = 0; i < window.Methods().MethodList.Count(); ++i) expanded += window.Methods().MethodList[i].Expanded;
   EXPECT_EQ(expanded, 1);
   EXPECT_TRUE(PreviewPending());
 }
 
 TEST_F(MethodPanelTest, ClickingATitleExpandsItAloneAndAgainCollapsesIt) {
   Add({"add", "trim"});
-  window.ToggleMethodExpanded(window.MethodList[0]);
-  QWidget* title = window.MethodList[1].Header->pnlTitle;
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
+  QWidget* title = window.Methods().MethodList[1].Header->pnlTitle;
   QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
-  EXPECT_FALSE(window.MethodList[0].Frame->isVisibleTo(&window));
-  EXPECT_TRUE(window.MethodList[1].Frame->isVisibleTo(&window));
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  EXPECT_FALSE(window.Methods().MethodList[0].Frame->isVisibleTo(&window));
+  EXPECT_TRUE(window.Methods().MethodList[1].Frame->isVisibleTo(&window));
   QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), -1);
-  EXPECT_FALSE(window.mniDeleteBatchMethod->isEnabled());
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), -1);
+  EXPECT_FALSE(Control<QAction>(window, "mniDeleteBatchMethod").isEnabled());
 }
 
 TEST_F(MethodPanelTest, DeletingTheLastExpandsTheNewLast) {
   Add({"add", "trim", "swap"});
-  window.ToggleMethodExpanded(window.MethodList[2]);
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Remove);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[2]);
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Remove);
   EXPECT_EQ(Kinds(), "add trim ");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
 }
 
 TEST_F(MethodPanelTest, HeaderDeleteButtonRemovesItsMethodSafely) {
   Add({"add", "trim"});
-  window.MethodList[0].Header->btnDelete->click();
+  window.Methods().MethodList[0].Header->btnDelete->click();
   QApplication::processEvents();  // the panel's deferred release
   EXPECT_EQ(Kinds(), "trim ");
   EXPECT_NE(Config().GetMethodDefault("add"), nullptr);
@@ -553,84 +554,84 @@ TEST_F(MethodPanelTest, ControlsFollowCountAndExpandedMethod) {
   for (const TCase& c : {TCase{0, -1, false, false, false, false, true}, TCase{3, -1, false, true, false, false, false},
                          TCase{3, 0, true, true, false, true, false}, TCase{3, 1, true, true, true, true, false},
                          TCase{3, 2, true, true, true, false, false}, TCase{1, 0, true, true, false, false, false}}) {
-    window.MethodList.ClearAndStoreDefaults();
+    window.Methods().MethodList.ClearAndStoreDefaults();
     for (int i = 0; i < c.Count; ++i) Add({"add"});
-    if (c.Expanded >= 0) window.ToggleMethodExpanded(window.MethodList[c.Expanded]);
-    window.UpdateMethodControls();
+    if (c.Expanded >= 0) window.Methods().ToggleMethodExpanded(window.Methods().MethodList[c.Expanded]);
+    window.Methods().UpdateMethodControls();
     const std::string at = fmt::format("{} {}", c.Count, c.Expanded);
-    EXPECT_EQ(window.mniDeleteBatchMethod->isEnabled(), c.Remove) << at;
-    EXPECT_EQ(window.mniClearBatchMethods->isEnabled(), c.Clear) << at;
-    EXPECT_EQ(window.mniBatchMethodsSave->isEnabled(), c.Clear) << at;
-    EXPECT_EQ(window.mniBatchMethodsUp->isEnabled(), c.Up) << at;
-    EXPECT_EQ(window.mniBatchMethodsTop->isEnabled(), c.Up) << at;
-    EXPECT_EQ(window.mniBatchMethodsDown->isEnabled(), c.Down) << at;
-    EXPECT_EQ(window.mniBatchMethodsBottom->isEnabled(), c.Down) << at;
-    EXPECT_EQ(window.lblNoMethodsFound->isVisible(), c.NoMethodsLabel) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniDeleteBatchMethod").isEnabled(), c.Remove) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniClearBatchMethods").isEnabled(), c.Clear) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsSave").isEnabled(), c.Clear) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsUp").isEnabled(), c.Up) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsTop").isEnabled(), c.Up) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsDown").isEnabled(), c.Down) << at;
+    EXPECT_EQ(Control<QAction>(window, "mniBatchMethodsBottom").isEnabled(), c.Down) << at;
+    EXPECT_EQ(Control<QLabel>(window, "lblNoMethodsFound").isVisible(), c.NoMethodsLabel) << at;
   }
 }
 
 TEST_F(MethodPanelTest, MovesActOnTheExpandedMethod) {
   Add({"add", "trim", "swap", "move"});
-  window.ToggleMethodExpanded(window.MethodList[1]);
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Bottom);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Bottom);
   EXPECT_EQ(Kinds(), "add swap move trim ");
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Up);
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Up);
   EXPECT_EQ(Kinds(), "add swap trim move ");
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Top);
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Top);
   EXPECT_EQ(Kinds(), "trim add swap move ");
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Up);  // already at the top
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Up);  // already at the top
   EXPECT_EQ(Kinds(), "trim add swap move ");
-  EXPECT_EQ(window.MethodList[0].Header->TitleText(), "1: Trim");
+  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText(), "1: Trim");
 }
 
 TEST_F(MethodPanelTest, UpdateCounterRaisesBelowZeroAndHoldsControlsWhileRaised) {
-  EXPECT_THROW(window.EndMethodsUpdate(), Exception);
+  EXPECT_THROW(window.Methods().EndMethodsUpdate(), Exception);
   {
-    TQorvMain::TMethodsUpdate update(window);
+    TMethodsPresenter::TMethodsUpdate update(window.Methods());
     Add({"add"});
-    EXPECT_TRUE(window.lblNoMethodsFound->isVisible());
+    EXPECT_TRUE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
   }
-  EXPECT_FALSE(window.lblNoMethodsFound->isVisible());
+  EXPECT_FALSE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
 }
 
 TEST_F(MethodPanelTest, CheckImageAndCheckAllScheduleThePreview) {
   Add({"add", "trim"});
-  TMethodHeaderFrame& header = *window.MethodList[0].Header;
+  TMethodHeaderFrame& header = *window.Methods().MethodList[0].Header;
   header.btnChecked->click();
-  EXPECT_FALSE(window.MethodList[0].Method->Active);
+  EXPECT_FALSE(window.Methods().MethodList[0].Method->Active);
   EXPECT_TRUE(PreviewPending());
   EXPECT_EQ(header.grab().toImage().pixel(100, 12) & 0xFFFFFF, 0xC5C5C5u);  // greyed
   window.findChild<TDebounceTimer*>("StartBatchTimer")->Stop();
-  window.CheckAllMethods(true);
-  EXPECT_EQ(window.MethodList.ActiveCount(), 2);
+  window.Methods().CheckAllMethods(true);
+  EXPECT_EQ(window.Methods().MethodList.ActiveCount(), 2);
   EXPECT_TRUE(PreviewPending());
-  window.CheckAllMethods(false);
-  EXPECT_EQ(window.MethodList.ActiveCount(), 0);
+  window.Methods().CheckAllMethods(false);
+  EXPECT_EQ(window.Methods().MethodList.ActiveCount(), 0);
 }
 
 TEST_F(MethodPanelTest, DuplicateChangeToAndDescription) {
   Add({"add", "trim"});
-  window.MethodList[0].Method->Description = "first";
-  window.ToggleMethodExpanded(window.MethodList[0]);
-  window.DuplicateMethod();
+  window.Methods().MethodList[0].Method->Description = "first";
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
+  window.Methods().DuplicateMethod();
   EXPECT_EQ(Kinds(), "add add trim ");
-  EXPECT_EQ(window.MethodList[1].Method->Description, "first");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
-  window.ChangeMethodTo("swap");
+  EXPECT_EQ(window.Methods().MethodList[1].Method->Description, "first");
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  window.Methods().ChangeMethodTo("swap");
   EXPECT_EQ(Kinds(), "add swap trim ");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
   EXPECT_EQ(Config().GetMethodDefault("add"), nullptr);  // changing the kind stores no default
   services.Answers.push_back(QString("renamed"));
-  window.ChangeDescription();
-  EXPECT_EQ(window.MethodList[1].Method->Description, "renamed");
-  EXPECT_EQ(window.MethodList[1].Header->TitleText(), "2: Swap: renamed");
+  window.Methods().ChangeDescription();
+  EXPECT_EQ(window.Methods().MethodList[1].Method->Description, "renamed");
+  EXPECT_EQ(window.Methods().MethodList[1].Header->TitleText(), "2: Swap: renamed");
 }
 
 // A kind that is left by delete, clear, load or adding another kind keeps its settings as its default, in the
 // settings file's "methods.defaults".
 TEST_F(MethodPanelTest, LeavingAKindStoresItsDefault) {
   auto text = [&](int index) -> std::string& {
-    return static_cast<TBatchMethodAdd&>(*window.MethodList[index].Method).AddText;
+    return static_cast<TBatchMethodAdd&>(*window.Methods().MethodList[index].Method).AddText;
   };
   auto stored = [] {
     Config() = TConfig();
@@ -640,92 +641,92 @@ TEST_F(MethodPanelTest, LeavingAKindStoresItsDefault) {
   };
   Add({"add"});
   text(0) = "by delete";
-  window.DeleteMethod(0);
+  window.Methods().DeleteMethod(0);
   EXPECT_EQ(stored(), "by delete");
   // The next method of that kind starts with it.
   Add({"add"});
   EXPECT_EQ(text(0), "by delete");
-  window.ToggleMethodExpanded(window.MethodList[0]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
   text(0) = "by adding another";
-  window.AddMethodClick("trim");
+  window.Methods().AddMethodClick("trim");
   EXPECT_EQ(stored(), "by adding another");
   text(0) = "by clear";
   services.Answers.push_back(true);
-  window.MethodBarItemClick(TQorvMain::TMethodCommand::Clear);
-  EXPECT_EQ(window.MethodList.Count(), 0);
+  window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Clear);
+  EXPECT_EQ(window.Methods().MethodList.Count(), 0);
   EXPECT_EQ(stored(), "by clear");
   Add({"add"});
   text(0) = "by load";
-  window.LoadMethodsFile(Preset("p.qorv", {"trim"}), true);
+  window.Methods().LoadMethodsFile(Preset("p.qorv", {"trim"}), true);
   EXPECT_EQ(stored(), "by load");
 }
 
 TEST_F(MethodPanelTest, LoadingExpandsOnlyTheLastAndTakesTheOptions) {
   Add({"trim"});
-  window.LoadMethodsFile(Preset("set.qorv", {"add", "replace", "script"}), true);
+  window.Methods().LoadMethodsFile(Preset("set.qorv", {"add", "replace", "script"}), true);
   EXPECT_EQ(Kinds(), "add replace script ");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 2);
-  EXPECT_FALSE(window.MethodList[0].Expanded);
-  EXPECT_FALSE(window.MethodList[1].Expanded);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Copy);
-  EXPECT_EQ(window.edtOutputFolder->text(), "/out");
-  EXPECT_EQ(window.mnuNameCollisionRuleSeparator->text(), "#");
-  EXPECT_EQ(window.CollisionRuleManager->Separator, "#");
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 2);
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 2);
+  EXPECT_FALSE(window.Methods().MethodList[0].Expanded);
+  EXPECT_FALSE(window.Methods().MethodList[1].Expanded);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
+  EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
+  EXPECT_EQ(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").text(), "#");
+  EXPECT_EQ(window.Methods().CollisionRuleManager->Separator, "#");
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 2);
   // Append number: separator shown, pattern hidden.
-  EXPECT_TRUE(window.mnuNameCollisionRuleSeparator->isVisibleTo(&window));
-  EXPECT_FALSE(window.mnuNameCollisionRulePattern->isVisibleTo(&window));
-  EXPECT_EQ(window.PresetsCombo->currentText(), "set");
+  EXPECT_TRUE(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").isVisibleTo(&window));
+  EXPECT_FALSE(Control<QLineEdit>(window, "mnuNameCollisionRulePattern").isVisibleTo(&window));
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").currentText(), "set");
 }
 
 TEST_F(MethodPanelTest, CorruptPresetChangesNothing) {
   Add({"add", "trim"});
-  window.ToggleMethodExpanded(window.MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
   const std::string bad = (dir / "bad.qorv").string();
   test::WriteFileBytes(bad, "{ \"methods\": [ { \"methodname\": \"nosuchmethod\" } ] }");
   services.Answers.push_back(QStringList{QString::fromStdString(bad)});
-  window.mniBatchMethodsLoad->trigger();
+  Control<QAction>(window, "mniBatchMethodsLoad").trigger();
   EXPECT_EQ(services.Count("error"), 1);
   EXPECT_TRUE(services.Last("error").startsWith("Error"));
   EXPECT_EQ(Kinds(), "add trim ");
-  EXPECT_EQ(window.MethodList.FirstExpandedIndex(), 1);
-  EXPECT_NE(window.CollisionRule, nullptr);
+  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  EXPECT_NE(window.Methods().CollisionRule, nullptr);
   EXPECT_TRUE(Config().RecentMethods.empty());
   // The bar still follows the list.
-  window.MethodList.ClearAndStoreDefaults();
-  window.UpdateMethodControls();
-  EXPECT_TRUE(window.lblNoMethodsFound->isVisible());
+  window.Methods().MethodList.ClearAndStoreDefaults();
+  window.Methods().UpdateMethodControls();
+  EXPECT_TRUE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
   Add({"add"});
-  EXPECT_FALSE(window.lblNoMethodsFound->isVisible());
+  EXPECT_FALSE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
 }
 
 TEST_F(MethodPanelTest, SavingPutsThePresetFirstAndKeepsTwenty) {
   Add({"add"});
   for (int i = 0; i < 21; ++i) {
     services.Answers.push_back(QString::fromStdString((dir / fmt::format("p{}.qorv", i)).string()));
-    window.SaveMethodListClick();
+    window.Methods().SaveMethodListClick();
   }
   ASSERT_EQ(Config().RecentMethods.size(), 20u);
   EXPECT_EQ(Config().RecentMethods.front(), (dir / "p20.qorv").string());
   EXPECT_EQ(Config().RecentMethods.back(), (dir / "p1.qorv").string());
-  EXPECT_EQ(window.PresetsCombo->count(), 20);
-  EXPECT_EQ(window.PresetsCombo->currentText(), "p20");
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").count(), 20);
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").currentText(), "p20");
   // Paths differing in letter case are different presets.
-  window.AddRecentFile((dir / "P20.qorv").string());
+  window.Methods().AddRecentFile((dir / "P20.qorv").string());
   EXPECT_EQ(Config().RecentMethods[1], (dir / "p20.qorv").string());
 }
 
 TEST_F(MethodPanelTest, PresetWhoseFileIsGoneIsReportedAndDropped) {
   const std::string kept = Preset("kept.qorv", {"trim"});
   Config().RecentMethods = {(dir / "gone.qorv").string(), kept};
-  window.FillPresetsCombo({});
-  window.PresetsCombo->setCurrentIndex(0);
-  window.PresetsComboSelect();
+  window.Methods().FillPresetsCombo({});
+  Control<QComboBox>(window, "PresetsCombo").setCurrentIndex(0);
+  window.Methods().PresetsComboSelect();
   EXPECT_EQ(services.Last("error"), "File not found: " + QString::fromStdString((dir / "gone.qorv").string()));
   EXPECT_EQ(Config().RecentMethods, std::vector<std::string>{kept});
-  EXPECT_EQ(window.PresetsCombo->count(), 1);
-  window.PresetsCombo->setCurrentIndex(0);
-  window.PresetsComboSelect();
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").count(), 1);
+  Control<QComboBox>(window, "PresetsCombo").setCurrentIndex(0);
+  window.Methods().PresetsComboSelect();
   EXPECT_EQ(Kinds(), "trim ");
 }
 
@@ -778,49 +779,49 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
     dialog.mnuNameCollisionRulePattern->setText("<Counter>");
     return int(QDialog::Rejected);
   };
-  window.tbSmallMenuNameCollisionClick();
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 0);
-  EXPECT_EQ(window.CollisionRuleManager->Pattern, "");
+  window.Methods().tbSmallMenuNameCollisionClick();
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 0);
+  EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "");
   auto inner = services.OnDialog;
   services.OnDialog = [inner](QDialog& d) {
     inner(d);
     return int(QDialog::Accepted);
   };
-  window.tbSmallMenuNameCollisionClick();
-  EXPECT_EQ(window.mnNameCollisionRule->currentIndex(), 4);
-  EXPECT_EQ(window.CollisionRuleManager->Pattern, "<Counter>");
-  EXPECT_EQ(typeid(*window.CollisionRule), typeid(TNameCollisionRuleAppendPattern));
+  window.Methods().tbSmallMenuNameCollisionClick();
+  EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 4);
+  EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "<Counter>");
+  EXPECT_EQ(typeid(*window.Methods().CollisionRule), typeid(TNameCollisionRuleAppendPattern));
 }
 
 TEST_F(MethodPanelTest, QuickAddBarFollowsTheSettingsFile) {
-  EXPECT_TRUE(window.pnlMethodsAdd->isVisible());
+  EXPECT_TRUE(Control<QWidget>(window, "pnlMethodsAdd").isVisible());
   Config().MethodQuickAdd = false;
   Config().Save();
   window.ApplySettings();
-  EXPECT_FALSE(window.pnlMethodsAdd->isVisible());
+  EXPECT_FALSE(Control<QWidget>(window, "pnlMethodsAdd").isVisible());
   window.findChild<QToolButton*>("mnuAddBatchMethod_trim")->click();
   EXPECT_EQ(Kinds(), "trim ");
 }
 
 TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
   Add({"add", "trim"});
-  window.ToggleMethodExpanded(window.MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
   window.findChild<QAction*>("mniMethodHelp")->trigger();
   EXPECT_TRUE(services.Last("url").endsWith("method_trim")) << services.Last("url").toStdString();
 }
 
 TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {
   services.Answers.push_back(QString("/chosen"));
-  window.btnOutputFolderSelect->click();
-  EXPECT_EQ(window.OutputFolderMethod->OutputFolder, "/chosen");
+  Control<QToolButton>(window, "btnOutputFolderSelect").click();
+  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/chosen");
   services.OnDialog = [](QDialog& d) {
     auto& dialog = static_cast<TfrmPattern&>(d);
     dialog.edtSelectedPattern->setText("/out/<Name>");
     dialog.btnOKClick();
     return dialog.result();
   };
-  window.btnOutputFolderPreset->click();
-  EXPECT_EQ(window.OutputFolderMethod->OutputFolder, "/out/<Name>");
+  Control<QToolButton>(window, "btnOutputFolderPreset").click();
+  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/out/<Name>");
 }
 
 }  // namespace

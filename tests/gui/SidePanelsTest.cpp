@@ -20,6 +20,7 @@
 #include "gui/frames/ItemDetails.h"
 #include "gui/frames/ItemPreview.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/LinkLabel.h"
@@ -247,17 +248,17 @@ TEST_F(SidePanelsTest, MainWindowHandsTheSelectionAndForgetsRemovedItems) {
   for (const char* name : {"a.txt", "b.txt"}) test::WriteFileBytes(folder / name, name);
   window.FilesList.AddFiles({(folder / "a.txt").string(), (folder / "b.txt").string()}, nullptr);
   window.ItemsHelper->RefreshGrid();
-  window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
-  ASSERT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
+  Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(0, 1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Preview().ItemDetails().Item() != nullptr; }, 2000));
+  ASSERT_EQ(window.Preview().ItemDetails().Item(), &window.FilesList.GetItem(0));
   window.ItemsHelper->RemoveSelected();
-  EXPECT_EQ(window.frmItemDetails->Item(), nullptr);
-  window.lstItems->setCurrentIndex(window.lstItems->model()->index(0, 1));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frmItemDetails->Item() != nullptr; }, 2000));
-  EXPECT_EQ(window.frmItemDetails->Item(), &window.FilesList.GetItem(0));
-  EXPECT_EQ(window.frmItemDetails->FileInfoFilename->text(), "b.txt");
+  EXPECT_EQ(window.Preview().ItemDetails().Item(), nullptr);
+  Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(0, 1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Preview().ItemDetails().Item() != nullptr; }, 2000));
+  EXPECT_EQ(window.Preview().ItemDetails().Item(), &window.FilesList.GetItem(0));
+  EXPECT_EQ(window.Preview().ItemDetails().FileInfoFilename->text(), "b.txt");
   window.ShowLeftPanelPage(3);
-  EXPECT_EQ(window.frmItemPreview->CurrentFile, (folder / "b.txt").string());
+  EXPECT_EQ(window.Preview().ItemPreview().CurrentFile, (folder / "b.txt").string());
 }
 
 }  // namespace

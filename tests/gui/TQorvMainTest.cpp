@@ -126,9 +126,9 @@ TEST_F(TQorvMainTest, FirstArgumentInCapitalsIsAPresetAndTheRestAreItems) {
   TQorvMain window(Offline({QString::fromStdString(files.Preset), "b.txt", "missing.txt"}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.MethodList.Count(), 1);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Move);
-  EXPECT_EQ(window.edtOutputFolder->text(), "/out");
+  EXPECT_EQ(window.Methods().MethodList.Count(), 1);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Move);
+  EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
   ASSERT_EQ(window.FilesList.GetCount(), 1);
   EXPECT_EQ(window.FilesList.GetItem(0).Filename(), files.FileB);  // taken from the current folder
   ASSERT_FALSE(Config().RecentMethods.empty());
@@ -141,8 +141,8 @@ TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
   TQorvMain window(Offline({QString::fromStdString(files.FileA), QString::fromStdString(files.Preset)}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.MethodList.Count(), 0);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.Methods().MethodList.Count(), 0);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
   EXPECT_EQ(window.FilesList.GetCount(), 2);
 }
 
@@ -208,19 +208,19 @@ class TQorvMainListTest : public GuiTest {
 };
 
 TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
-  window.cbBatchMode->setCurrentIndex(2);
-  window.cbBatchModeSelect();
-  ASSERT_EQ(window.BatchMode, TBatchMode::Copy);
-  EXPECT_EQ(window.btnFileMode->text(), "Copy Files");
-  EXPECT_TRUE(window.edtOutputFolder->isVisible());
+  Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(2);
+  window.Methods().cbBatchModeSelect();
+  ASSERT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
+  EXPECT_EQ(Control<QPushButton>(window, "btnFileMode").text(), "Copy Files");
+  EXPECT_TRUE(Control<QLineEdit>(window, "edtOutputFolder").isVisible());
   EXPECT_GE(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
-  window.btnFolderMode->click();
+  Control<QPushButton>(window, "btnFolderMode").click();
   EXPECT_EQ(services.Count("info"), 1);
   EXPECT_TRUE(window.FileMode);
   EXPECT_EQ(window.CurrentList, &window.FilesList);
-  window.cbBatchMode->setCurrentIndex(0);
-  window.cbBatchModeSelect();
-  EXPECT_FALSE(window.edtOutputFolder->isVisible());
+  Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(0);
+  window.Methods().cbBatchModeSelect();
+  EXPECT_FALSE(Control<QLineEdit>(window, "edtOutputFolder").isVisible());
   EXPECT_LT(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
 }
 
@@ -228,40 +228,40 @@ TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
   AddFiles({"a.txt"});
   window.SetItemMode(false);
   AddItems(window.FoldersList, {"/p/f1", "/p/f2"}, true);
-  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 2);
   window.SetItemMode(true);
-  EXPECT_EQ(window.lstItems->model()->rowCount(), 1);
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 1);
   window.SetItemMode(false);
-  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 2);
   EXPECT_EQ(window.FoldersList.GetCount(), 2);
   // Copy is refused while folders are shown.
-  window.cbBatchMode->setCurrentIndex(2);
-  window.cbBatchModeSelect();
+  Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(2);
+  window.Methods().cbBatchModeSelect();
   EXPECT_EQ(services.Count("info"), 1);
-  EXPECT_EQ(window.BatchMode, TBatchMode::Rename);
-  EXPECT_EQ(window.cbBatchMode->currentIndex(), 0);
+  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(Control<QComboBox>(window, "cbBatchMode").currentIndex(), 0);
 }
 
 TEST_F(TQorvMainListTest, RandomizingOneItemStillRunsTheTest) {
   AddFiles({"a.txt"});
-  window.AutoRefresh->setChecked(false);
-  const int runs = window.RunCount;
-  window.RandomizeSorting();
+  Control<QAction>(window, "AutoRefresh").setChecked(false);
+  const int runs = window.Preview().RunCount;
+  window.Lists().RandomizeSorting();
   EXPECT_EQ(Names(), "a.txt ");
-  EXPECT_EQ(window.RunCount, runs + 1);
+  EXPECT_EQ(window.Preview().RunCount, runs + 1);
 }
 
 TEST_F(TQorvMainListTest, RemoveByPattern) {
   AddFiles({"abc.txt", "xABx.jpg", "zz.txt", "noext", "ab"});
-  window.RemoveByPattern("b", false);  // contained, any letter case
+  window.Lists().RemoveByPattern("b", false);  // contained, any letter case
   EXPECT_EQ(Names(), "zz.txt noext ");
   AddFiles({"Ab1.txt", "ab2.txt"});
-  window.RemoveByPattern("^ab", true);  // as typed
+  window.Lists().RemoveByPattern("^ab", true);  // as typed
   EXPECT_EQ(Names(), "zz.txt noext Ab1.txt ");
-  window.RemoveByPattern("*.", false);  // a name without "." gets one: "noext."
+  window.Lists().RemoveByPattern("*.", false);  // a name without "." gets one: "noext."
   EXPECT_EQ(Names(), "zz.txt Ab1.txt ");
-  EXPECT_THROW(window.RemoveByPattern("(", true), ERegexError);
-  EXPECT_EQ(window.lstItems->model()->rowCount(), 2);
+  EXPECT_THROW(window.Lists().RemoveByPattern("(", true), ERegexError);
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 2);
 }
 
 // The pattern commands ask the tag window, titled with the command, then act on its answer.
@@ -281,7 +281,7 @@ TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
     w.accept();
     return w.result();
   };
-  auto trigger = [&](const char* name) { window.PopupList->findChild<QAction*>(name)->trigger(); };
+  auto trigger = [&](const char* name) { Control<QMenu>(window, "PopupList").findChild<QAction*>(name)->trigger(); };
 
   answer = "^a";
   answerRegex = true;
@@ -302,11 +302,11 @@ TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
   trigger("mniRemoveByPattern");
   EXPECT_EQ(Names(), "Ab.jpg abc.txt ");
 
-  window.lstItems->setFocus();
-  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
+  Control<TItemsGrid>(window, "lstItems").setFocus();
+  Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(1, 1));
   window.FilesList.GetItem(1).NewName = "new.txt";
   answer = "<Name>-1";
-  QTest::keyClick(window.lstItems, Qt::Key_F2);
+  QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_F2);
   EXPECT_EQ(prefilled, "new.txt");
   EXPECT_FALSE(regexOffered);
   EXPECT_EQ(window.FilesList.GetItem(1).NewNameOverride, "abc-1");
@@ -314,37 +314,37 @@ TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
 
 TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   AddFiles({"a.txt", "b.jpg", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt"});
-  window.MarkByPattern(false, true, "*.txt", false);  // mark the ones not matching: only b.jpg stays marked
+  window.Lists().MarkByPattern(false, true, "*.txt", false);  // mark the ones not matching: only b.jpg stays marked
   EXPECT_EQ(window.FilesList.GetMarkedCount(), 10);   // marking never unmarks
-  window.MarkByPattern(true, false, "[ab].*", false);
+  window.Lists().MarkByPattern(true, false, "[ab].*", false);
   EXPECT_EQ(window.FilesList.GetMarkedCount(), 8);
   window.FilesList.GetItem(2).SetErrorCode(105);
   window.FilesList.GetItem(3).SetErrorCode(115);  // counts as OK
   window.FilesList.GetItem(0).SetErrorCode(105);  // unchecked: not counted
   window.UpdateStatusBar();
-  EXPECT_EQ(window.lblStatusItemCount->text(), "   8 (10) Items");
-  EXPECT_EQ(window.lblStatusErrors->text(), "1 Errors");
-  EXPECT_EQ(window.lblStatusStatus->text(), "Status: Got Errors");
-  EXPECT_EQ(window.lblStatusStatus->palette().color(QPalette::WindowText), AppColors().StatusColorError);
-  EXPECT_EQ(window.lblStatusErrors->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   8 (10) Items");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").text(), "1 Errors");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: Got Errors");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").palette().color(QPalette::WindowText), AppColors().StatusColorError);
   window.FilesList.GetItem(2).SetErrorCode(100);
   window.ItemsHelper->SetMarked(true, false);
   window.FilesList.GetItem(0).SetErrorCode(100);
   window.UpdateStatusBar();
-  EXPECT_EQ(window.lblStatusItemCount->text(), "   10 Items");
-  EXPECT_EQ(window.lblStatusStatus->text(), "Status: OK");
-  EXPECT_NE(window.lblStatusStatus->palette().color(QPalette::WindowText), AppColors().StatusColorError);
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   10 Items");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: OK");
+  EXPECT_NE(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
 }
 
 TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
   TColumnList& shown = Config().FileColumns;
   shown.Delete(static_cast<std::size_t>(shown.IndexOfKind(TColumnKind::Path)));
   window.ItemsHelper->RebuildGridColumns();
-  window.PopupColumnsPopup();
-  window.PopupColumnsPopup();  // rebuilt, not added twice
+  window.Lists().PopupColumnsPopup();
+  window.Lists().PopupColumnsPopup();  // rebuilt, not added twice
   std::map<QString, bool> entries;
   int count = 0;
-  for (QAction* action : window.PopupColumns->actions())
+  for (QAction* action : Control<QMenu>(window, "PopupColumns").actions())
     if (action->property("columnEntry").toBool() && !action->isSeparator()) {
       entries[action->text()] = action->isChecked();
       ++count;
@@ -353,10 +353,10 @@ TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
   EXPECT_TRUE(entries["Filename"]);
   EXPECT_FALSE(entries["Path"]);
   EXPECT_FALSE(entries["Size"]);
-  for (QAction* action : window.PopupColumns->actions())
+  for (QAction* action : Control<QMenu>(window, "PopupColumns").actions())
     if (action->text() == "Path") action->trigger();
   EXPECT_EQ(shown.IndexOfKind(TColumnKind::Path), static_cast<int>(shown.Count()) - 1);
-  EXPECT_EQ(window.lstItems->model()->columnCount(), static_cast<int>(shown.Count()) + 1);
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->columnCount(), static_cast<int>(shown.Count()) + 1);
 }
 
 TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
@@ -364,14 +364,14 @@ TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
   AddItems(window.FoldersList, {"/p/f1", "/p/f2/"}, true);
   const std::filesystem::path file = test::NewTempDir("save") / "list.txt";
   services.Answers.push_back(QString::fromStdString(file.string()));
-  window.ListSaveClick();
+  window.Lists().ListSaveClick();
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
   EXPECT_EQ(services.Count("yesno"), 0);
   // An existing file is asked about; No keeps it.
   AddItems(window.FoldersList, {"/p/f3"}, true);
   services.Answers.push_back(QString::fromStdString(file.string()));
   services.Answers.push_back(false);
-  window.ListSaveClick();
+  window.Lists().ListSaveClick();
   EXPECT_EQ(services.Count("yesno"), 1);
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
 }
@@ -400,27 +400,27 @@ TEST_F(TQorvMainListTest, MenuSizesComeBack) {
   window.SetMenuSizing("compact");
   EXPECT_EQ(height(), static_cast<int>(std::lround(normal * 0.9)));
   window.SetMenuSizing("supercompact");
-  EXPECT_TRUE(window.pnlSmallMenu->isVisible());
-  EXPECT_FALSE(window.pnlListMenuScrollBox->isVisible());
+  EXPECT_TRUE(Control<QWidget>(window, "pnlSmallMenu").isVisible());
+  EXPECT_FALSE(Control<QScrollArea>(window, "pnlListMenuScrollBox").isVisible());
   EXPECT_EQ(Config().MenuSizing2, "compact");
   window.SetMenuSizing("normal");
   EXPECT_EQ(height(), normal);
-  EXPECT_FALSE(window.pnlSmallMenu->isVisible());
+  EXPECT_FALSE(Control<QWidget>(window, "pnlSmallMenu").isVisible());
 }
 
 TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
   auto count = [&](const QString& text) {
     int n = 0;
-    for (QAction* action : window.PopupSmallMenuOptions->actions()) n += action->isVisible() && action->text() == text;
+    for (QAction* action : Control<QMenu>(window, "PopupSmallMenuOptions").actions()) n += action->isVisible() && action->text() == text;
     return n;
   };
   for (bool on : {true, false, true}) {
-    window.AutoRefresh->setChecked(on);
-    window.mniPairRenaming->trigger();
+    Control<QAction>(window, "AutoRefresh").setChecked(on);
+    Control<QAction>(window, "mniPairRenaming").trigger();
     EXPECT_EQ(count("Auto test"), 1);
     EXPECT_EQ(count("Pair renaming"), 1);
-    EXPECT_EQ(window.mniTestNames->isVisible(), !on);
-    EXPECT_EQ(window.mniPairRenaming->isChecked(), Config().PairRename);
+    EXPECT_EQ(Control<QAction>(window, "mniTestNames").isVisible(), !on);
+    EXPECT_EQ(Control<QAction>(window, "mniPairRenaming").isChecked(), Config().PairRename);
   }
 }
 
@@ -428,44 +428,44 @@ TEST_F(TQorvMainListTest, GridLinesAndStripesFollowTheSettings) {
   Config().ListGrid = true;
   Config().ListStripes = true;
   window.ApplySettings();
-  EXPECT_TRUE(window.lstItems->showGrid());
-  EXPECT_TRUE(window.lstItems->alternatingRowColors());
-  EXPECT_EQ(window.lstItems->palette().color(QPalette::AlternateBase), QColor(245, 245, 245));
+  EXPECT_TRUE(Control<TItemsGrid>(window, "lstItems").showGrid());
+  EXPECT_TRUE(Control<TItemsGrid>(window, "lstItems").alternatingRowColors());
+  EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").palette().color(QPalette::AlternateBase), QColor(245, 245, 245));
   Config().ListGrid = false;
   Config().ListStripes = false;
   window.ApplySettings();
-  EXPECT_FALSE(window.lstItems->showGrid());
-  EXPECT_FALSE(window.lstItems->alternatingRowColors());
+  EXPECT_FALSE(Control<TItemsGrid>(window, "lstItems").showGrid());
+  EXPECT_FALSE(Control<TItemsGrid>(window, "lstItems").alternatingRowColors());
 }
 
 // The grid's menu and keys act on the current row and the selection.
 TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   AddFiles({"a.txt", "b.txt", "c.txt"});
   window.ItemsHelper->RefreshGrid();
-  auto entry = [&](const char* name) { return window.PopupList->findChild<QAction*>(name); };
-  window.PopupListPopup();
+  auto entry = [&](const char* name) { return Control<QMenu>(window, "PopupList").findChild<QAction*>(name); };
+  window.Lists().PopupListPopup();
   EXPECT_FALSE(entry("Button2")->isEnabled());
-  EXPECT_FALSE(window.mniListUp->isEnabled());
-  window.lstItems->setFocus();
-  window.lstItems->setCurrentIndex(window.lstItems->model()->index(1, 1));
-  window.PopupListPopup();
+  EXPECT_FALSE(Control<QAction>(window, "mniListUp").isEnabled());
+  Control<TItemsGrid>(window, "lstItems").setFocus();
+  Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(1, 1));
+  window.Lists().PopupListPopup();
   EXPECT_TRUE(entry("Button2")->isEnabled());
-  EXPECT_TRUE(window.mniListUp->isEnabled());
+  EXPECT_TRUE(Control<QAction>(window, "mniListUp").isEnabled());
   EXPECT_TRUE(entry("mniOverrideNewName")->isEnabled());
-  EXPECT_EQ(window.mniSortByColumn->actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
-  window.mniListUp->trigger();
+  EXPECT_EQ(Control<QMenu>(window, "mniSortByColumn").actions().size(), static_cast<qsizetype>(Config().FileColumns.Count()));
+  Control<QAction>(window, "mniListUp").trigger();
   EXPECT_EQ(Names(), "b.txt a.txt c.txt ");
-  QTest::keyClick(window.lstItems, Qt::Key_Return);
+  QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Return);
   EXPECT_EQ(services.Last("document"), "/p/b.txt");
-  QTest::keyClick(window.lstItems, Qt::Key_Space);
-  EXPECT_EQ(window.lblStatusItemCount->text(), "   2 (3) Items");
-  QTest::keyClick(window.lstItems, Qt::Key_Delete);
+  QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Space);
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   2 (3) Items");
+  QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Delete);
   EXPECT_EQ(Names(), "a.txt c.txt ");
   entry("mniInverseMarks")->trigger();
   EXPECT_EQ(window.FilesList.GetMarkedCount(), 0);
   entry("Clear1")->trigger();
   EXPECT_EQ(window.FilesList.GetCount(), 0);
-  EXPECT_FALSE(window.mniListUp->isEnabled());
+  EXPECT_FALSE(Control<QAction>(window, "mniListUp").isEnabled());
 }
 
 TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {
@@ -477,8 +477,8 @@ TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {
   EXPECT_EQ(services.Count("dialog"), 0);
   QTest::keyClick(&window, Qt::Key_F9);
   EXPECT_EQ(services.Count("dialog"), 1);
-  window.lstItems->setFocus();
-  QTest::keyClick(window.lstItems, Qt::Key_F9);
+  Control<TItemsGrid>(window, "lstItems").setFocus();
+  QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_F9);
   EXPECT_EQ(services.Count("dialog"), 2);
   EXPECT_EQ(services.Last("dialog"), "PreRenaming");
 }

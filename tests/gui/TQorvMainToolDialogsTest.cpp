@@ -12,6 +12,7 @@
 #include "engine/BatchMethod_Script.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/dialogs/JSConsoleU.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -69,8 +70,8 @@ TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheLastRunsScriptLog) {
   window_.FilesList.AddFile(file.string());
   auto method = std::make_unique<TBatchMethodScript>();
   method->Script = "log('saw ' + item.name); throw new Error('stop');";
-  window_.MethodList.AddMethod(std::move(method), 0);
-  window_.RunBatch(true);
+  window_.Methods().MethodList.AddMethod(std::move(method), 0);
+  window_.Preview().RunBatch(true);
   QString shown;
   services.OnDialog = [&shown](QDialog& dialog) {
     auto& console = dynamic_cast<TfrmJSConsole&>(dialog);
@@ -88,11 +89,11 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
   test::WriteFileBytes(file, "x");
   TRenInfo& item = window_.FilesList.AddFile(file.string());
   item.Extra().GpsCity = "Paris";
-  window_.AutoRefresh->setChecked(false);
-  const int runs = window_.RunCount;
+  Control<QAction>(window_, "AutoRefresh").setChecked(false);
+  const int runs = window_.Preview().RunCount;
   Action("mniGPSValues").trigger();
   EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");
-  EXPECT_EQ(window_.RunCount, runs);
+  EXPECT_EQ(window_.Preview().RunCount, runs);
 
   services.OnDialog = [](QDialog& dialog) {
     auto& form = static_cast<TGPSValuesForm&>(dialog);
@@ -101,7 +102,7 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
     return form.result();
   };
   Action("mniGPSValues").trigger();
-  EXPECT_EQ(window_.RunCount, runs + 1);  // forced: "Auto test" is off
+  EXPECT_EQ(window_.Preview().RunCount, runs + 1);  // forced: "Auto test" is off
   EXPECT_EQ(item.Extra().GpsCity, "Lutetia");
 }
 

@@ -16,6 +16,7 @@
 #include "gui/app/Updater.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/LinkLabel.h"
 #include "support/LoopbackServer.h"
@@ -69,24 +70,24 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
   TQorvMain window(Options());
   const fs::path file = test::NewTempDir("items") / "a.txt";
   test::WriteFileBytes(file, "abc");
-  window.AddFilesAndFolders({file.string()}, {});
-  window.AutoRefresh->setChecked(false);
-  ASSERT_TRUE(window.mniSettings->isEnabled());
+  window.Adder().AddFilesAndFolders({file.string()}, {});
+  Control<QAction>(window, "AutoRefresh").setChecked(false);
+  ASSERT_TRUE(Control<QAction>(window, "mniSettings").isEnabled());
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    const int runs = window.RunCount;
+    const int runs = window.Preview().RunCount;
     services.OnDialog = [ok](QDialog& dialog) {
       auto& settings = dynamic_cast<TSettings&>(dialog);
       settings.chkShowGrid->setChecked(true);
       if (ok) settings.btnOK->click();
       return dialog.result();
     };
-    window.mniSettings->trigger();
+    Control<QAction>(window, "mniSettings").trigger();
     EXPECT_EQ(services.Last("dialog"), "Settings");
     EXPECT_EQ(Config().ListGrid, ok);
-    EXPECT_EQ(window.lstItems->showGrid(), ok);
+    EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").showGrid(), ok);
     // Forced: "Auto test" is off.
-    EXPECT_EQ(window.RunCount - runs, ok ? 1 : 0);
+    EXPECT_EQ(window.Preview().RunCount - runs, ok ? 1 : 0);
   }
 }
 
@@ -94,9 +95,9 @@ TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {
   TQorvMain window(Options());
   window.findChild<QAction*>("mniAbout")->trigger();
   EXPECT_EQ(services.Last("dialog"), "About");
-  window.mniForum->trigger();
+  Control<QAction>(window, "mniForum").trigger();
   EXPECT_EQ(services.Last("url"), QString::fromUtf8(ProgramWebAddress) + "/forum_show");
-  window.mniCheckNewVersion->trigger();
+  Control<QAction>(window, "mniCheckNewVersion").trigger();
   EXPECT_EQ(services.Last("error"), "Error\n\nCould not check for updates.");
   const int dialogs = services.Count("dialog");
   window.findChild<QAction*>("mniUndoBatch")->trigger();
@@ -108,13 +109,13 @@ TEST_F(TQorvMainToolsTest, FirstShowingShowsAStoredNoticeWithoutRequest) {
   Config().VendorHost = server.Url("");
   WriteState(true, kNow - 1.0 / 24);
   TQorvMain window(Options());
-  EXPECT_FALSE(window.pnlUpgrade->isVisibleTo(&window));
+  EXPECT_FALSE(Control<TUpdateNotice>(window, "pnlUpgrade").isVisibleTo(&window));
   window.show();
-  EXPECT_TRUE(window.pnlUpgrade->isVisibleTo(&window));
-  window.pnlUpgrade->lblUpgradeNow->clicked();
+  EXPECT_TRUE(Control<TUpdateNotice>(window, "pnlUpgrade").isVisibleTo(&window));
+  Control<TUpdateNotice>(window, "pnlUpgrade").lblUpgradeNow->clicked();
   EXPECT_EQ(services.Last("url"), QString::fromUtf8(ProgramWebAddress) + "/download");
-  window.pnlUpgrade->lblUpdateCloseBtn->clicked();
-  EXPECT_FALSE(window.pnlUpgrade->isVisibleTo(&window));
+  Control<TUpdateNotice>(window, "pnlUpgrade").lblUpdateCloseBtn->clicked();
+  EXPECT_FALSE(Control<TUpdateNotice>(window, "pnlUpgrade").isVisibleTo(&window));
   EXPECT_TRUE(server.Requests().empty());
 }
 

@@ -41,7 +41,7 @@ class UndoBatchFormTest : public GuiTest {
       window.FilesList.AddFiles({(folder / from).string()}, nullptr);
       window.FilesList.GetItem(window.FilesList.GetCount() - 1).NewNameOverride = to;
     }
-    window.RunBatch(false);
+    window.Preview().RunBatch(false);
     ASSERT_EQ(window.FilesList.GetCount(), 0);
   }
   // A hand-made undo file.

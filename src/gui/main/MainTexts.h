@@ -7,5 +7,7 @@ namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
 extern const TResourceString rsItems;  // "Items"
+extern const TResourceString rsClearList;
+extern const TResourceString rsImport;
 
 }  // namespace qorv

@@ -1,11 +1,15 @@
-// The main window's life cycle (creation, first showing, closing, settings) and the method state that the method
-// panel will take over.
+// The main window's life cycle (creation, first showing, closing, settings).
 #include "gui/main/TQorvMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,12 +26,10 @@
 #include "core/Stuff_AppFiles.h"
 #include "core/Stuff_Text.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethod_OutputFolder.h"
-#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/dialogs/NameCollisionRuleU.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
@@ -45,6 +47,13 @@ constexpr int kDesignedHeight = 772;
 constexpr int kMinWidth = 878;
 constexpr int kMinHeight = 465;
 
+void SetBold(QPushButton& button, bool bold) {
+  QFont font = button.font();
+  font.setBold(bold);
+  button.setFont(font);
+  button.setChecked(bold);
+}
+
 }  // namespace
 
 TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
@@ -54,9 +63,6 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   setMinimumSize(kMinWidth, kMinHeight);
   // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
   if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
-  SetupPreviewTimers();
-
-
   BuildLayout();
   // Under 1098 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;
@@ -65,13 +71,14 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   resize(width, kDesignedHeight);
 
   ItemsHelper = new TItemsListHelper(*lstItems);
-  ItemsHelper->OnChanged = [this] { RefreshRows(false, false, 0, -1); };
+  ItemsHelper->OnChanged = [this] { preview_->RefreshRows(false, false, 0, -1); };
   ItemsHelper->OnCheckboxChanged = [this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
   };
-  BuildPopups();
-  BuildMethodPanel();
+  methods_ = std::make_unique<TMethodsPresenter>(*this, static_cast<TMethodsHost&>(*this));
+  preview_ = std::make_unique<TPreviewPresenter>(*this, static_cast<TPreviewHost&>(*this), *methods_);
+  lists_ = std::make_unique<TListPresenter>(*this, static_cast<TListHost&>(*this), *preview_);
 
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -80,15 +87,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   ApplySettings();
   TAppGuiHelper::RestoreFormPlacement(*this);
 
-  CollisionRule = std::make_unique<TNameCollisionRuleFail>();
-  CollisionRuleManager = std::make_unique<TNameCollisionRuleManager>();
-  for (const std::string& name : CollisionRuleManager->GetDisplayNames())
-    mnNameCollisionRule->addItem(QString::fromStdString(name));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
-  lblNameCollisionRuleSeparator->setVisible(false);
-  mnuNameCollisionRuleSeparator->setVisible(false);
-  lblNameCollisionRulePattern->setVisible(false);
-  mnuNameCollisionRulePattern->setVisible(false);
+  methods_->BindBatchOptions();
 
   SetItemMode(!Config().FolderMode);
 
@@ -99,16 +98,12 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   if (Config().MethodsFolder.empty() || !std::filesystem::is_directory(Config().MethodsFolder))
     Config().MethodsFolder = GetAppFilePath(TAppFileKind::UserPresetsFolder);
 
-  OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
-  if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
-    OutputFolderMethod->LoadFromJSON(*defaults);
-  edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
-
   ConnectCommands();
-  ConnectAddCommands();
+  setAcceptDrops(true);
+  adder_ = std::make_unique<TAddPresenter>(*this, static_cast<TAddHost&>(*this), *methods_, *preview_);
+  retranslate();
   BuildToolCommands();
-  SetupPreview();
-  UpdateSelectionCommands();
+  lists_->UpdateSelectionCommands();
   AutoPlaceListMenu();
 }
 
@@ -126,49 +121,18 @@ void TQorvMain::WaitForExifTool() {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on) RunBatch(true);
+            if (on) preview_->RunBatch(true);
           }));
-  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { RunBatch(true); }));
+  connect(mniTestNames, &QAction::triggered, this, Guarded([this] { preview_->RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
             Config().PairRename = on;
             UpdatePairRenamingState();
             SchedulePreview();
           }));
-  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
-  connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
-  connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
-  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Separator = text.toStdString();
-            SchedulePreview();
-          }));
-  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Pattern = text.toStdString();
-            SchedulePreview();
-          }));
-  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            OutputFolderMethod->OutputFolder = text.toStdString();
-            SchedulePreview();
-          }));
   connect(btnFileMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(true); }));
   connect(btnFolderMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(false); }));
-  connect(mniListTop, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToTop(); }));
-  connect(mniListUp, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedUp(1); }));
-  connect(mniListDown, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedDown(1); }));
-  connect(mniListBottom, &QAction::triggered, this, Guarded([this] { ItemsHelper->MoveSelectedToBottom(); }));
-  connect(mniSaveList, &QAction::triggered, this, Guarded([this] { ListSaveClick(); }));
-  connect(mniClearList, &QAction::triggered, this, Guarded([this] { ClearList(); }));
-  connect(mniColumns, &QAction::triggered, this, Guarded([this] { mniMoreColumnsClick(); }));
-  connect(lstItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          Guarded([this] { UpdateSelectionCommands(); }));
-  connect(lstItems->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          Guarded([this] { UpdateSelectionCommands(); }));
-  connect(lstItems, &TItemsGrid::openRequested, this, Guarded([this] { ItemsHelper->OpenCurrentItem(); }));
-  connect(lstItems, &TItemsGrid::removeRequested, this, Guarded([this] {
-            ItemsHelper->RemoveSelected();
-            UpdateSelectionCommands();
-          }));
-  connect(imgSmallMenuCollapse, &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
-  connect(imgSmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
+  connect(&Control<QToolButton>(*this, "imgSmallMenuCollapse"), &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
+  connect(&Control<QToolButton>(*this, "imgSmallMenuExpand"), &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
   ConnectToolDialogs();
@@ -178,7 +142,7 @@ void TQorvMain::ApplySettings() {
   LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
-  pnlMethodsAdd->setVisible(Config().MethodQuickAdd);
+  Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);
   pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
                                     FoldersList.GetCount() == 0);
   ApplyStartButtonPlace();
@@ -201,7 +165,7 @@ void TQorvMain::showEvent(QShowEvent* event) {
 
 void TQorvMain::FormShow() {
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
-  if (std::filesystem::exists(lastMethods)) LoadMethodsFile(lastMethods, false);
+  if (std::filesystem::exists(lastMethods)) methods_->LoadMethodsFile(lastMethods, false);
   TakeArguments();
   StartUpdateCheck();
   UpdateModeCaptions();
@@ -212,7 +176,7 @@ void TQorvMain::TakeArguments() {
   QStringList args = options_.Args;
   if (args.isEmpty()) return;
   if (args.front().toLower().endsWith(".qorv")) {
-    LoadMethodsFile(args.front().toStdString(), true);
+    methods_->LoadMethodsFile(args.front().toStdString(), true);
     args.pop_front();
   }
   if (args.isEmpty()) return;
@@ -225,7 +189,7 @@ void TQorvMain::TakeArguments() {
     else if (std::filesystem::is_directory(path))
       folders.push_back(path);
   }
-  AddFilesAndFolders(files, folders);
+  adder_->AddFilesAndFolders(files, folders);
 }
 
 void TQorvMain::closeEvent(QCloseEvent* event) {
@@ -243,47 +207,87 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
       Config().LeftPanelWidth = pnlLeft->width();
       Config().FolderMode = !FileMode;
     });
-    step([this] {
-      for (const TBatchMethod* method : MethodList.Methods())
-        Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-      Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
-    });
+    step([this] { methods_->StoreMethodDefaults(); });
     step([] { Config().Save(); });
-    step([this] { SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
+    step([this] { methods_->SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
   }
   event->accept();
 }
 
 void TQorvMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (pnlListMenu) AutoPlaceListMenu();
+  if (menuBand_) AutoPlaceListMenu();
 }
 
-void TQorvMain::cbBatchModeSelect() {
-  const int index = cbBatchMode->currentIndex();
-  if (index < 0) return;
-  const auto mode = static_cast<TBatchMode>(cbBatchMode->itemData(index).toInt());
-  if (mode == BatchMode) return;
-  if (mode == TBatchMode::Copy && !FileMode) {
-    GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
-    cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+void TQorvMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TQorvMain::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) {
+    QMainWindow::dropEvent(event);
     return;
   }
-  BatchMode = mode;
-  UpdateModeCaptions();
-  RefreshRows(false, false, 0, -1);
+  event->acceptProposedAction();
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  Guarded([&] { adder_->AddDroppedPaths(paths, Config().DragDropSort); })();
 }
 
-void TQorvMain::mnNameCollisionRuleChange() {
-  const int index = mnNameCollisionRule->currentIndex();
-  if (index < 0) return;
-  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
-  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
-  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
-  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
-  SchedulePreview();
+TColumnList& TQorvMain::CurrentColumns() const {
+  return FileMode ? Config().FileColumns : Config().FolderColumns;
 }
+
+void TQorvMain::SetItemMode(bool fileMode) {
+  if (FileMode == fileMode && ItemsHelper->Items() && cbBatchMode->count() > 0) return;
+  if (FileMode && methods_->BatchMode == TBatchMode::Copy && isVisible()) {
+    GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
+    SetBold(*btnFolderMode, false);
+    return;
+  }
+  FileMode = fileMode;
+  CurrentList = fileMode ? &FilesList : &FoldersList;
+  SetBold(*btnFileMode, fileMode);
+  SetBold(*btnFolderMode, !fileMode);
+  TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
+  ItemsHelper->SetColumns(&CurrentColumns());
+  if (shown_) UpdatePathColumnForMode();
+  ItemsHelper->SetItems(CurrentList);
+  lists_->UpdateSelectionCommands();
+  if (AutoRefresh->isChecked())
+    SchedulePreview();
+  else
+    UpdateStatusBar();
+}
+
+void TQorvMain::UpdateModeCaptions() {
+  const QString mode = cbBatchMode->currentText();
+  btnFileMode->setText(mode + " " + Tr(rsTxtFiles));
+  btnFolderMode->setText(mode + " " + Tr(rsTxtFolders));
+  const bool output = methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
+                                                    btnOutputFolderTags, btnOutputFolderPreset})
+    w->setVisible(output);
+  if (shown_) UpdatePathColumnForMode();
+}
+
+void TQorvMain::UpdatePathColumnForMode() {
+  if (methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy)
+    CurrentColumns().EnsureNewPathColumn();
+  else
+    CurrentColumns().RemoveNewPathColumn();
+  ItemsHelper->RebuildGridColumns();
+}
+
+void TQorvMain::BatchModeChanged() {
+  UpdateModeCaptions();
+  preview_->RefreshRows(false, false, 0, -1);
+}
+
+void TQorvMain::SchedulePreview() { preview_->SchedulePreview(); }
 
 }  // namespace qorv

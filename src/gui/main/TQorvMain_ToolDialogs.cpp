@@ -13,7 +13,7 @@ void TQorvMain::ConnectToolDialogs() {
     action->setEnabled(true);
     return action;
   };
-  connect(command("mniJSConsole"), &QAction::triggered, this, Guarded([this] { OpenJSConsole(this, *CurrentList, LastScriptRun); }));
+  connect(command("mniJSConsole"), &QAction::triggered, this, Guarded([this] { OpenJSConsole(this, *CurrentList, preview_->LastScriptRun); }));
   connect(command("mniGPSValues"), &QAction::triggered, this, Guarded([this] {
             // Every item read again with a test run, as the list menu's Refresh does.
             OpenGPSValues(this, *CurrentList, [this] { ReadItemsAgain(); });

@@ -85,6 +85,12 @@ void TQorvMain::mniAboutClick() {
   GuiServices().ExecDialog(dialog);
 }
 
+void TQorvMain::ReadItemsAgain() {
+  WaitForExifTool();
+  CurrentList->Analyse(0, CurrentList->GetCount());
+  preview_->RefreshRows(true, false, 0, -1);
+}
+
 void TQorvMain::StartUpdateCheck() {
   // An unreadable state file is reported, and the first showing goes on.
   try {

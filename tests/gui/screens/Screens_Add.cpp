@@ -109,9 +109,9 @@ QORV_SCREEN("main-folderpanel") {
   auto window = std::make_unique<TQorvMain>(options);
   window->resize(1100, 640);
   window->ShowLeftPanelPage(2);
-  window->treeAddFolderTree->OpenAt(SampleFolder());
+  window->Adder().treeAddFolderTree->OpenAt(SampleFolder());
   window->show();
-  WaitForTree(*window->treeAddFolderTree);
+  WaitForTree(*window->Adder().treeAddFolderTree);
   return window;
 }
 

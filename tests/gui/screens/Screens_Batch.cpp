@@ -142,14 +142,14 @@ QORV_SCREEN("main-after-batch") {
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
-  window->AutoRefresh->setChecked(false);
+  Control<QAction>(*window, "AutoRefresh").setChecked(false);
   FillItems(window->FilesList);
   window->ItemsHelper->RefreshGrid();
   const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
-  window->ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {});
+  window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {});
   window->ShowLeftPanelPage(3);
-  window->lstItems->setCurrentIndex(window->lstItems->model()->index(2, 1));
-  window->frmItemPreview->SetItem(&window->FilesList.GetItem(2));
+  Control<TItemsGrid>(*window, "lstItems").setCurrentIndex(Control<TItemsGrid>(*window, "lstItems").model()->index(2, 1));
+  window->Preview().ItemPreview().SetItem(&window->FilesList.GetItem(2));
   return window;
 }
 

@@ -38,22 +38,22 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   SetScreenLayoutProbe({});
   window->resize(width, height);
   auto add = [&](const char* id) {
-    window->AddNewMethod(*FindMethodClass(id), false);
-    return window->MethodList.Count() - 1;
+    window->Methods().AddNewMethod(*FindMethodClass(id), false);
+    return window->Methods().MethodList.Count() - 1;
   };
   const int replace = add("replace");
-  window->MethodList[replace].Method->Description = "Spaces to underscores";
+  window->Methods().MethodList[replace].Method->Description = "Spaces to underscores";
   const int newCase = add("newcase");
-  window->MethodList[newCase].Method->Active = false;
+  window->Methods().MethodList[newCase].Method->Active = false;
   const int addMethod = add("add");
-  TBatchMethodCondition& condition = window->MethodList[addMethod].Method->Condition;
+  TBatchMethodCondition& condition = window->Methods().MethodList[addMethod].Method->Condition;
   condition.SetPattern("IMG_");
   condition.SetActive(true);
   add("trim");
-  window->ToggleMethodExpanded(window->MethodList[replace]);
+  window->Methods().ToggleMethodExpanded(window->Methods().MethodList[replace]);
   Config().RecentMethods = {"/home/ana/Presets/Holiday photos.qorv", "/home/ana/Presets/Scans.qorv"};
-  window->FillPresetsCombo("Holiday photos");
-  window->MethodList.RenumberHeaders();
+  window->Methods().FillPresetsCombo("Holiday photos");
+  window->Methods().MethodList.RenumberHeaders();
   return window;
 }
 
@@ -64,7 +64,7 @@ QORV_SCREEN("main-methods") { return MethodsWindow(1100, 700); }
 // The left side at its narrowest.
 QORV_SCREEN("main-methods-narrow") {
   auto window = MethodsWindow(900, 600);
-  window->splitMain->setSizes({0, 900});
+  Control<QSplitter>(*window, "splitMain").setSizes({0, 900});
   return window;
 }
 

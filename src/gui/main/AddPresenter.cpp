@@ -1,20 +1,16 @@
-// Adding items: the one way in (AddItems), the analysis that follows it, and every entry point around it: the add
-// commands, drops, the folder panel, text lists and CSV files.
+#include "gui/main/AddPresenter.h"
 
-#include <QCheckBox>
-#include <QDragEnterEvent>
+#include <QAction>
 #include <QApplication>
-#include <QDropEvent>
-#include <QFile>
+#include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <unordered_set>
@@ -30,6 +26,7 @@
 #include "core/Utf8.h"
 #include "engine/BatchMethod_List.h"
 #include "platform/FileOps.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/AddDir.h"
@@ -40,7 +37,8 @@
 #include "gui/main/HandOverReceiver.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
-#include "gui/main/TQorvMain.h"
+#include "gui/main/MethodsPresenter.h"
+#include "gui/main/PreviewPresenter.h"
 #include "gui/widgets/FolderTree.h"
 #include "gui/widgets/TimeSlice.h"
 
@@ -102,28 +100,33 @@ class TQuietList {
 
 }  // namespace
 
-TProgressAdd* TQorvMain::ShowProgressAdd(const TResourceString& label, int maximum) {
+TAddPresenter::TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview)
+    : window_(window), host_(host), methods_(methods), preview_(preview) {
+  ConnectAddCommands();
+}
+
+TProgressAdd* TAddPresenter::ShowProgressAdd(const TResourceString& label, int maximum) {
   if (!progressAdd_) {
-    progressAdd_ = new TProgressAdd(this);
+    progressAdd_ = new TProgressAdd(&window_);
     connect(progressAdd_, &TProgressAdd::cancelled, this, [this] { AddCancelled = true; });
   }
   progressAdd_->Start(label, maximum);
   return progressAdd_;
 }
 
-void TQorvMain::CloseProgressAdd() {
+void TAddPresenter::CloseProgressAdd() {
   if (!progressAdd_) return;
   progressAdd_->hide();
   progressAdd_->deleteLater();
   progressAdd_ = nullptr;
 }
 
-void TQorvMain::AddItems(const std::vector<std::string>& paths) {
-  pnlHelpGettingStarted->hide();
+void TAddPresenter::AddItems(const std::vector<std::string>& paths) {
+  Control<QWidget>(window_, "pnlHelpGettingStarted").hide();
   AddCancelled = false;
-  TBatchList& list = *CurrentList;
+  TBatchList& list = host_.ShownList();
   if (list.GetCount() + static_cast<std::int64_t>(paths.size()) > Config().ListLimit) {
-    GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsCannotAddSoMany), Config().ListLimit)));
+    GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsCannotAddSoMany), Config().ListLimit)));
     return;
   }
   const bool wasAdding = adding_;
@@ -140,15 +143,15 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
     list.DeleteIf([&](const TRenInfo& item) { return added.contains(&item); });
   };
   {
-    TQuietList quiet(list, &ItemsHelper->Model());
+    TQuietList quiet(list, &host_.ListHelper().Model());
     try {
       TTimeSlice slice;
       for (const std::string& raw : paths) {
         if (!raw.empty() && !IsShortcut(raw)) {
           std::string_view path = raw;
-          if (!FileMode)
+          if (!host_.IsFileMode())
             while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-          auto item = std::make_unique<TRenInfo>(ExpandFileName(path), FileMode);
+          auto item = std::make_unique<TRenInfo>(ExpandFileName(path), host_.IsFileMode());
           item->FOwnerList = &list;
           try {
             list.Add(std::move(item));
@@ -167,7 +170,7 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
       CloseProgressAdd();
       dropAdded();
       adding_ = wasAdding;
-      ItemsHelper->RefreshGrid();
+      host_.ListHelper().RefreshGrid();
       throw;
     }
     CloseProgressAdd();
@@ -178,19 +181,19 @@ void TQorvMain::AddItems(const std::vector<std::string>& paths) {
     AnalyzeItems(start, list.GetCount() - 1);
     // The analysis repaints its rows; the new rows still need the one reset that announces them.
   }
-  ItemsHelper->RefreshGrid();
+  host_.ListHelper().RefreshGrid();
   if (duplicates > 0)
-    GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
-  if (invalid > 0) GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsInvalidNames), invalid)));
+    GuiServices().ShowInfo(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
+  if (invalid > 0) GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsInvalidNames), invalid)));
   if (zeroBytes > 0)
-    GuiServices().ShowError(this, QString::fromStdString(fmt::sprintf(ResStr(rsZeroBytePaths), zeroBytes)));
+    GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsZeroBytePaths), zeroBytes)));
 }
 
-void TQorvMain::AnalyzeItems(int first, int last) {
+void TAddPresenter::AnalyzeItems(int first, int last) {
   AddCancelled = false;
-  TBatchList& list = *CurrentList;
+  TBatchList& list = host_.ShownList();
   if (first < 0 || last >= list.GetCount() || list.GetCount() == 0 || last < first) return;
-  WaitForExifTool();
+  host_.WaitForExifTool();
   const bool wasAdding = adding_;
   adding_ = true;
   TProgressAdd* progress = last - first + 1 >= kProgressFromItems ? ShowProgressAdd(rsAnalyzingFiles, last - first + 1)
@@ -210,28 +213,28 @@ void TQorvMain::AnalyzeItems(int first, int last) {
   }
   CloseProgressAdd();
   adding_ = wasAdding;
-  ItemsHelper->RefreshRows(first, last);
+  host_.ListHelper().RefreshRows(first, last);
 }
 
-void TQorvMain::AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders) {
+void TAddPresenter::AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders) {
   if (!files.empty()) {
-    SetItemMode(true);
+    host_.SetItemMode(true);
     AddItems(files);
   }
   if (folders.empty()) return;
-  TfrmAddFolderChoice choice(this);
+  TfrmAddFolderChoice choice(&window_);
   if (GuiServices().ExecDialog(choice) != QDialog::Accepted) return;
   if (choice.rbAddFiles->isChecked()) {
-    SetItemMode(true);
+    host_.SetItemMode(true);
     AddFilesOfFolders(folders, choice.chkIncludeSubfolders->isChecked(), choice.edtMask->text().toStdString(),
                       choice.edtRegEx->text().toStdString(), choice.chkNotMatching->isChecked());
   } else {
-    SetItemMode(false);
+    host_.SetItemMode(false);
     AddFolderItems(folders, choice.chkAddRootFolders->isChecked(), choice.chkAddSubfolders->isChecked());
   }
 }
 
-void TQorvMain::AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
+void TAddPresenter::AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
                                   const std::string& regex, bool notMatching) {
   std::string masks = mask.empty() ? "*.*" : mask;
   if (!masks.ends_with(';')) masks += ';';
@@ -241,7 +244,7 @@ void TQorvMain::AddFilesOfFolders(const std::vector<std::string>& folders, bool 
   if (!result.empty()) AddItems(result);
 }
 
-void TQorvMain::AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub) {
+void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub) {
   std::vector<std::string> paths;
   for (const std::string& folder : folders) {
     if (addSub) {
@@ -255,7 +258,7 @@ void TQorvMain::AddFolderItems(const std::vector<std::string>& folders, bool add
   AddItems(paths);
 }
 
-void TQorvMain::AddDroppedPaths(const std::vector<std::string>& paths, bool sort) {
+void TAddPresenter::AddDroppedPaths(const std::vector<std::string>& paths, bool sort) {
   std::vector<std::string> files, folders;
   for (const std::string& path : paths) {
     if (IsShortcut(path)) continue;
@@ -271,9 +274,9 @@ void TQorvMain::AddDroppedPaths(const std::vector<std::string>& paths, bool sort
   AddFilesAndFolders(files, folders);
 }
 
-void TQorvMain::mniAddFilesClick() {
-  if (FileMode) {
-    QStringList chosen = GuiServices().ChooseOpenFiles(this, Tr(rsAddFilesTitle), {}, Tr(rsAllFiles) + " (*)");
+void TAddPresenter::mniAddFilesClick() {
+  if (host_.IsFileMode()) {
+    QStringList chosen = GuiServices().ChooseOpenFiles(&window_, Tr(rsAddFilesTitle), {}, Tr(rsAllFiles) + " (*)");
     if (chosen.isEmpty()) return;
     std::vector<std::string> files;
     files.reserve(static_cast<std::size_t>(chosen.size()));
@@ -282,7 +285,7 @@ void TQorvMain::mniAddFilesClick() {
     AddItems(files);
     return;
   }
-  TAddDir browser(this);
+  TAddDir browser(&window_);
   browser.SetShowSubfolders(false);
   browser.SetShowMask(false);
   browser.SetShowRegExMatch(false);
@@ -290,15 +293,15 @@ void TQorvMain::mniAddFilesClick() {
   std::vector<std::string> folders;
   browser.GetSelectedFolders(folders);
   if (folders.empty()) {
-    GuiServices().ShowError(this, Tr(rsInvalidFolder));
+    GuiServices().ShowError(&window_, Tr(rsInvalidFolder));
     return;
   }
   AddItems(folders);
 }
 
-void TQorvMain::mniAddFoldersClick() {
-  TAddDir browser(this);
-  if (!FileMode) {
+void TAddPresenter::mniAddFoldersClick() {
+  TAddDir browser(&window_);
+  if (!host_.IsFileMode()) {
     browser.SetShowRegExMatch(false);
     browser.SetShowMask(false);
   }
@@ -306,33 +309,33 @@ void TQorvMain::mniAddFoldersClick() {
   std::vector<std::string> folders;
   browser.GetSelectedFolders(folders);
   const bool subfolders = browser.chkIncludeSubFolders->isChecked();
-  if (FileMode)
+  if (host_.IsFileMode())
     AddFilesOfFolders(folders, subfolders, browser.edtMask->text().toStdString(),
                       browser.edtRegExMatch->text().toStdString(), browser.chkNotMatching->isChecked());
   else
     AddFolderItems(folders, !subfolders, subfolders);
 }
 
-void TQorvMain::ListLoadClick() {
+void TAddPresenter::ListLoadClick() {
   const QStringList chosen =
-      GuiServices().ChooseOpenFiles(this, Tr(rsLoadListTitle), {}, Tr(rsTextList) + " (*.txt);;All (*)");
+      GuiServices().ChooseOpenFiles(&window_, Tr(rsLoadListTitle), {}, Tr(rsTextList) + " (*.txt);;All (*)");
   if (chosen.isEmpty()) return;
   AddItems(ReadItemsFile(chosen.front().toStdString()));
 }
 
-void TQorvMain::mniImportFilesCSVFileClick() {
-  TfrmCSVImport dialog(this);
-  dialog.SetFolderMode(!FileMode);
+void TAddPresenter::mniImportFilesCSVFileClick() {
+  TfrmCSVImport dialog(&window_);
+  dialog.SetFolderMode(!host_.IsFileMode());
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
   std::vector<std::string> originals = dialog.GetOriginalFiles();
   std::vector<std::string> names = dialog.GetNewNames();
   for (std::size_t i = originals.size(); i-- > 0;) {
-    if (FileMode ? IsRegularFile(originals[i]) : IsDirectory(originals[i])) continue;
+    if (host_.IsFileMode() ? IsRegularFile(originals[i]) : IsDirectory(originals[i])) continue;
     originals.erase(originals.begin() + static_cast<std::ptrdiff_t>(i));
     names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (originals.empty()) return;
-  if (FileMode)
+  if (host_.IsFileMode())
     AddItems(originals);
   else
     AddFolderItems(originals, true, false);
@@ -340,16 +343,16 @@ void TQorvMain::mniImportFilesCSVFileClick() {
   method->Active = true;
   method->NewNames = std::move(names);
   method->ApplyTo = TApplyTo::NameAndExtension;
-  AddMethod(std::move(method), false);
+  methods_.AddMethod(std::move(method), false);
 }
 
-void TQorvMain::mniImportCsvDataClick() {
-  TfrmCSVImportData dialog(*CurrentList, this);
+void TAddPresenter::mniImportCsvDataClick() {
+  TfrmCSVImportData dialog(host_.ShownList(), &window_);
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
-  RefreshRows(true, false, 0, -1);
+  preview_.RefreshRows(true, false, 0, -1);
 }
 
-void TQorvMain::mniFolderPanelAddSelectedClick() {
+void TAddPresenter::mniFolderPanelAddSelectedClick() {
   std::vector<std::string> files, folders;
   for (const std::string& path : treeAddFolderTree->SelectedPaths()) {
     if (IsDirectory(path))
@@ -362,26 +365,7 @@ void TQorvMain::mniFolderPanelAddSelectedClick() {
   AddFilesAndFolders(files, folders);
 }
 
-void TQorvMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls())
-    event->acceptProposedAction();
-  else
-    QMainWindow::dragEnterEvent(event);
-}
-
-void TQorvMain::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasUrls()) {
-    QMainWindow::dropEvent(event);
-    return;
-  }
-  event->acceptProposedAction();
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-  Guarded([&] { AddDroppedPaths(paths, Config().DragDropSort); })();
-}
-
-void TQorvMain::HandOverPaths(const std::vector<std::string>& paths) {
+void TAddPresenter::HandOverPaths(const std::vector<std::string>& paths) {
   std::vector<std::string> files, folders;
   for (const std::string& piece : paths) {
     if (piece.empty()) continue;
@@ -393,47 +377,50 @@ void TQorvMain::HandOverPaths(const std::vector<std::string>& paths) {
   }
   SortNoCaseUnique(files);
   SortNoCaseUnique(folders);
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
+  if (window_.isMinimized()) window_.showNormal();
+  window_.raise();
+  window_.activateWindow();
   AddFilesAndFolders(files, folders);
 }
 
-void TQorvMain::ConnectAddCommands() {
-  setAcceptDrops(true);
+void TAddPresenter::ConnectAddCommands() {
   // Frames wait for the first showing and for any add, run or dialog in progress.
   HandOver = new THandOverReceiver(
-      this, [this] { return isVisible() && !adding_ && !QApplication::activeModalWidget(); },
+      &window_, [this] { return window_.isVisible() && !adding_ && !QApplication::activeModalWidget(); },
       [this](const std::vector<std::string>& paths) { HandOverPaths(paths); });
   HandOver->Start();
+  auto* mniAddFiles = &Control<QAction>(window_, "mniAddFiles");
+  auto* mniAddFolders = &Control<QAction>(window_, "mniAddFolders");
+  auto* mniLoadList = &Control<QAction>(window_, "mniLoadList");
+  auto* mniImport = &Control<QAction>(window_, "mniImport");
   for (QAction* action : {mniAddFiles, mniAddFolders, mniLoadList}) action->setEnabled(true);
   connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
   connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
   connect(mniLoadList, &QAction::triggered, this, Guarded([this] { ListLoadClick(); }));
   // The compact row's "Import" button made the menu; the band's button pops it up too.
-  auto* popupImport = findChild<QMenu*>("PopupImport");
+  auto* popupImport = &Control<QMenu>(window_, "PopupImport");
   QAction* filesFromCsv = popupImport->addAction(QString());
   filesFromCsv->setObjectName("mniImportFilesCSVFile");
-  Caption(filesFromCsv, rsFilesFromCsv);
+  host_.Caption(filesFromCsv, rsFilesFromCsv);
   QAction* dataFromCsv = popupImport->addAction(QString());
   dataFromCsv->setObjectName("mniImportCsvData");
-  Caption(dataFromCsv, rsDataFromCsv);
+  host_.Caption(dataFromCsv, rsDataFromCsv);
   connect(filesFromCsv, &QAction::triggered, this, Guarded([this] { mniImportFilesCSVFileClick(); }));
   connect(dataFromCsv, &QAction::triggered, this, Guarded([this] { mniImportCsvDataClick(); }));
   mniImport->setEnabled(true);
-  connect(mniImport, &QAction::triggered, this, [this, popupImport] {
+  connect(mniImport, &QAction::triggered, this, [this, mniImport, popupImport] {
     // Below the button that was pressed (the band's or the compact row's).
     QWidget* button = nullptr;
-    for (QToolButton* b : findChildren<QToolButton*>())
+    for (QToolButton* b : window_.findChildren<QToolButton*>())
       if (b->isVisible() && (b->defaultAction() == mniImport || b->menu() == popupImport)) button = b;
     popupImport->popup(button ? button->mapToGlobal(QPoint(0, button->height() + 4)) : QCursor::pos());
   });
-  if (auto* compact = findChild<QToolButton*>("tbSmallMenuImport")) compact->setEnabled(true);
+  if (auto* compact = window_.findChild<QToolButton*>("tbSmallMenuImport")) compact->setEnabled(true);
   BuildFolderPanel();
 }
 
-void TQorvMain::BuildFolderPanel() {
-  auto* panel = findChild<QWidget*>("pnlFolderPanel");
+void TAddPresenter::BuildFolderPanel() {
+  auto* panel = window_.findChild<QWidget*>("pnlFolderPanel");
   if (!panel) return;
   auto* layout = static_cast<QVBoxLayout*>(panel->layout());
   // The page holds its title and a stretch that the tree takes over.
@@ -446,22 +433,20 @@ void TQorvMain::BuildFolderPanel() {
   buttons->setContentsMargins(4, 2, 4, 4);
   auto* add = new QPushButton;
   add->setObjectName("mniFolderPanelAddSelected");
-  Caption(add, rsFolderPanelAdd);
+  host_.Caption(add, rsFolderPanelAdd);
   auto* showFiles = new QToolButton;
   showFiles->setObjectName("mniFolderPanelShowFiles");
   showFiles->setCheckable(true);
   showFiles->setChecked(Config().FolderPanelShowFiles);
-  Caption(showFiles, rsFolderPanelShowFiles);
+  host_.Caption(showFiles, rsFolderPanelShowFiles);
   auto* refresh = new QToolButton;
   refresh->setObjectName("mniFolderPanelRefresh");
-  Caption(refresh, rsFolderPanelRefresh);
+  host_.Caption(refresh, rsFolderPanelRefresh);
   buttons->addWidget(add);
   buttons->addStretch(1);
   buttons->addWidget(showFiles);
   buttons->addWidget(refresh);
   layout->addLayout(buttons);
-  // Built after the window's first translation: the captions are set now and again on each switch.
-  retranslate();
   connect(add, &QPushButton::clicked, this, Guarded([this] { mniFolderPanelAddSelectedClick(); }));
   connect(showFiles, &QToolButton::toggled, this, Guarded([this](bool on) {
             Config().FolderPanelShowFiles = on;

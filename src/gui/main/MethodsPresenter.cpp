@@ -1,5 +1,5 @@
-// The main window's method panel: the method bar, the quick-add buttons, the presets, the header menu, and the
-// method-list files with the batch options they carry.
+#include "gui/main/MethodsPresenter.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +20,7 @@
 #include "core/Config.h"
 #include "core/Errors.h"
 #include "core/Stuff_AppFiles.h"
+#include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
@@ -29,8 +30,8 @@
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/main/MainTexts.h"
 #include "gui/main/MethodHeaderFrameU.h"
-#include "gui/main/TQorvMain.h"
 
 namespace qorv {
 
@@ -139,14 +140,29 @@ const TMethodClass& ClassOfId(const std::string& methodId) {
 
 }  // namespace
 
-void TQorvMain::BuildMethodPanel() {
-  auto* page = findChild<QWidget*>("pnlMethodsOuter");
+TMethodsPresenter::TMethodsPresenter(QWidget& window, TMethodsHost& host)
+    : window_(window), host_(host) {
+  lblNoMethodsFound = &Control<QLabel>(window_, "lblNoMethodsFound");
+  cbBatchMode = &Control<QComboBox>(window_, "cbBatchMode");
+  edtOutputFolder = &Control<QLineEdit>(window_, "edtOutputFolder");
+  mnNameCollisionRule = &Control<QComboBox>(window_, "mnNameCollisionRule");
+  mnuNameCollisionRuleSeparator = &Control<QLineEdit>(window_, "mnuNameCollisionRuleSeparator");
+  mnuNameCollisionRulePattern = &Control<QLineEdit>(window_, "mnuNameCollisionRulePattern");
+  lblNameCollisionRuleSeparator = &Control<QLabel>(window_, "lblNameCollisionRuleSeparator");
+  lblNameCollisionRulePattern = &Control<QLabel>(window_, "lblNameCollisionRulePattern");
+  BuildMethodPanel();
+}
+
+TMethodsPresenter::~TMethodsPresenter() = default;
+
+void TMethodsPresenter::BuildMethodPanel() {
+  auto* page = window_.findChild<QWidget*>("pnlMethodsOuter");
   auto* pageLayout = qobject_cast<QVBoxLayout*>(page->layout());
-  QStyle* st = style();
+  QStyle* st = window_.style();
   auto action = [this](QAction*& target, const char* name, const TResourceString& text, const QIcon& icon = {}) {
-    target = new QAction(icon, QString(), this);
+    target = new QAction(icon, QString(), &window_);
     target->setObjectName(name);
-    Caption(target, text);
+    host_.Caption(target, text);
     return target;
   };
 
@@ -155,11 +171,12 @@ void TQorvMain::BuildMethodPanel() {
   bar->setObjectName("MethodBar");
   bar->setIconSize(QSize(16, 16));
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  MethodBar = bar;
-  AddMethodPopup = new QMenu(this);
-  AddMethodPopup->setObjectName("AddMethodPopup");
-  action(mniAddBatchMethod, "mniAddBatchMethod", rsAddMethod, st->standardIcon(QStyle::SP_FileDialogNewFolder));
-  mniAddBatchMethod->setMenu(AddMethodPopup);
+  QAction* addBatchMethod = nullptr;
+  QAction* batchMethodsLoad = nullptr;
+  auto* addMethodPopup = new QMenu(&window_);
+  addMethodPopup->setObjectName("AddMethodPopup");
+  action(addBatchMethod, "mniAddBatchMethod", rsAddMethod, st->standardIcon(QStyle::SP_FileDialogNewFolder));
+  addBatchMethod->setMenu(addMethodPopup);
   action(mniDeleteBatchMethod, "mniDeleteBatchMethod", rsRemoveMethod, st->standardIcon(QStyle::SP_TrashIcon));
   action(mniClearBatchMethods, "mniClearBatchMethods", rsClearMethods, st->standardIcon(QStyle::SP_DialogResetButton));
   action(mniBatchMethodsTop, "mniBatchMethodsTop", rsMethodsTop, st->standardIcon(QStyle::SP_MediaSkipBackward));
@@ -167,10 +184,10 @@ void TQorvMain::BuildMethodPanel() {
   action(mniBatchMethodsDown, "mniBatchMethodsDown", rsMethodsDown, st->standardIcon(QStyle::SP_ArrowDown));
   action(mniBatchMethodsBottom, "mniBatchMethodsBottom", rsMethodsBottom,
          st->standardIcon(QStyle::SP_MediaSkipForward));
-  action(mniBatchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
+  action(batchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
   action(mniBatchMethodsSave, "mniBatchMethodsSave", rsMethodsSave, st->standardIcon(QStyle::SP_DialogSaveButton));
-  bar->addAction(mniAddBatchMethod);
-  if (auto* addButton = qobject_cast<QToolButton*>(bar->widgetForAction(mniAddBatchMethod))) {
+  bar->addAction(addBatchMethod);
+  if (auto* addButton = qobject_cast<QToolButton*>(bar->widgetForAction(addBatchMethod))) {
     addButton->setPopupMode(QToolButton::InstantPopup);
     addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
@@ -180,34 +197,33 @@ void TQorvMain::BuildMethodPanel() {
   for (QAction* a : {mniBatchMethodsTop, mniBatchMethodsUp, mniBatchMethodsDown, mniBatchMethodsBottom})
     bar->addAction(a);
   bar->addSeparator();
-  bar->addAction(mniBatchMethodsLoad);
+  bar->addAction(batchMethodsLoad);
   bar->addAction(mniBatchMethodsSave);
 
   // The quick-add buttons, and the add and change-to menus, from the method index.
   auto* quick = new TQuickAddPanel;
-  pnlMethodsAdd = quick;
-  pnlMethodsAdd->setObjectName("pnlMethodsAdd");
-  PopupMethod = new QMenu(this);
+  quick->setObjectName("pnlMethodsAdd");
+  PopupMethod = new QMenu(&window_);
   PopupMethod->setObjectName("PopupMethod");
-  Changeto1 = new QMenu(this);
-  Changeto1->setObjectName("Changeto1");
-  Caption(Changeto1, rsChangeTo);
-  AddMethod1 = new QMenu(this);
-  AddMethod1->setObjectName("AddMethod1");
-  Caption(AddMethod1, rsAddMethodMenu);
+  auto* changeTo = new QMenu(&window_);
+  changeTo->setObjectName("Changeto1");
+  host_.Caption(changeTo, rsChangeTo);
+  auto* addMethodMenu = new QMenu(&window_);
+  addMethodMenu->setObjectName("AddMethod1");
+  host_.Caption(addMethodMenu, rsAddMethodMenu);
   for (const TMethodClass* methodClass : MethodMenu()) {
     if (!methodClass) continue;
     const std::string id = methodClass->Id;
     auto* button = new QToolButton;
     button->setObjectName("mnuAddBatchMethod_" + QString::fromStdString(id));
-    Caption(button, *methodClass->DisplayName);
+    host_.Caption(button, *methodClass->DisplayName);
     connect(button, &QToolButton::clicked, this, Guarded([this, id] { AddMethodClick(id); }));
     quick->AddButton(button);
-    for (QMenu* menu : {AddMethodPopup, AddMethod1, Changeto1}) {
+    for (QMenu* menu : {addMethodPopup, addMethodMenu, changeTo}) {
       QAction* item = menu->addAction(QString());
-      Caption(item, *methodClass->DisplayName);
+      host_.Caption(item, *methodClass->DisplayName);
       item->setData(QString::fromStdString(id));
-      if (menu == Changeto1)
+      if (menu == changeTo)
         connect(item, &QAction::triggered, this, Guarded([this, id] { ChangeMethodTo(id); }));
       else
         connect(item, &QAction::triggered, this, Guarded([this, id] { AddMethodClick(id); }));
@@ -237,13 +253,13 @@ void TQorvMain::BuildMethodPanel() {
   MethodList.OnTitleClick = [this](TMethodUI& ui) { ToggleMethodExpanded(ui); };
   MethodList.OnDelete = [this](TMethodUI& ui) {
     DeleteMethod(MethodList.IndexOf(ui));
-    SchedulePreview();
+    host_.SchedulePreview();
   };
-  MethodList.OnChange = [this] { SchedulePreview(); };
-  MethodList.ShownItems = [this] { return CurrentList; };
+  MethodList.OnChange = [this] { host_.SchedulePreview(); };
+  MethodList.ShownItems = [this] { return &host_.ShownList(); };
 
-  pageLayout->insertWidget(1, MethodBar);
-  pageLayout->insertWidget(2, pnlMethodsAdd);
+  pageLayout->insertWidget(1, bar);
+  pageLayout->insertWidget(2, quick);
   pageLayout->insertWidget(3, PresetsCombo);
   pageLayout->addWidget(pnlMethods, 1);
 
@@ -260,13 +276,13 @@ void TQorvMain::BuildMethodPanel() {
   PopupMethod->addSeparator();
   auto* move = PopupMethod->addMenu(QString());
   move->setObjectName("Move1");
-  Caption(move, rsMove);
+  host_.Caption(move, rsMove);
   move->addAction(action(Top1, "Top1", rsMethodsTop));
   move->addAction(action(Up1, "Up1", rsMethodsUp));
   move->addAction(action(Down1, "Down1", rsMethodsDown));
   move->addAction(action(Bottom1, "Bottom1", rsMethodsBottom));
-  PopupMethod->addMenu(Changeto1);
-  PopupMethod->addMenu(AddMethod1);
+  PopupMethod->addMenu(changeTo);
+  PopupMethod->addMenu(addMethodMenu);
   PopupMethod->addAction(action(duplicate, "mniDuplicateMethod", rsDuplicate));
   PopupMethod->addSeparator();
   PopupMethod->addAction(action(checkAll, "mniMethodCheckAll", rsCheckAll));
@@ -283,7 +299,7 @@ void TQorvMain::BuildMethodPanel() {
       {mniBatchMethodsUp, TMethodCommand::Up},        {Up1, TMethodCommand::Up},
       {mniBatchMethodsDown, TMethodCommand::Down},    {Down1, TMethodCommand::Down},
       {mniBatchMethodsBottom, TMethodCommand::Bottom}, {Bottom1, TMethodCommand::Bottom},
-      {mniBatchMethodsLoad, TMethodCommand::Load}};
+      {batchMethodsLoad, TMethodCommand::Load}};
   for (const auto& [a, c] : commands)
     connect(a, &QAction::triggered, this, Guarded([this, c = c] { MethodBarItemClick(c); }));
   connect(mniBatchMethodsSave, &QAction::triggered, this, Guarded([this] { SaveMethodListClick(); }));
@@ -293,36 +309,70 @@ void TQorvMain::BuildMethodPanel() {
   connect(uncheckAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(false); }));
   connect(help, &QAction::triggered, this, Guarded([this] {
             const int e = MethodList.FirstExpandedIndex();
-            if (e >= 0) TAppGuiHelper::HandleHelpKey(*this, MethodList[e].Frame);
+            if (e >= 0) TAppGuiHelper::HandleHelpKey(window_, MethodList[e].Frame);
           }));
   connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
-
-  // The batch options around the methods.
-  btnOutputFolderSelect->setEnabled(true);
-  btnOutputFolderPreset->setEnabled(true);
-  btnOutputFolderTags->setEnabled(TMethodFrame::HasTagWindow());
-  connect(btnOutputFolderSelect, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
-  connect(btnOutputFolderPreset, &QToolButton::clicked, this,
-          Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, this); }));
-  connect(btnOutputFolderTags, &QToolButton::clicked, this,
-          Guarded([this] { TMethodFrame::OpenTagWindow(*this, *edtOutputFolder, false, nullptr); }));
-  if (auto* nameCollision = findChild<QToolButton*>("tbSmallMenuNameCollision")) {
-    nameCollision->setEnabled(true);
-    connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
-  }
 
   OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
   UpdateMethodControls();
 }
 
-void TQorvMain::BeginMethodsUpdate() { ++methodsUpdateCount_; }
+void TMethodsPresenter::BindBatchOptions() {
+  auto& btnOutputFolderSelect = Control<QToolButton>(window_, "btnOutputFolderSelect");
+  auto& btnOutputFolderPreset = Control<QToolButton>(window_, "btnOutputFolderPreset");
+  auto& btnOutputFolderTags = Control<QToolButton>(window_, "btnOutputFolderTags");
+  btnOutputFolderSelect.setEnabled(true);
+  btnOutputFolderPreset.setEnabled(true);
+  btnOutputFolderTags.setEnabled(TMethodFrame::HasTagWindow());
+  connect(&btnOutputFolderSelect, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
+  connect(&btnOutputFolderPreset, &QToolButton::clicked, this,
+          Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, &window_); }));
+  connect(&btnOutputFolderTags, &QToolButton::clicked, this,
+          Guarded([this] { TMethodFrame::OpenTagWindow(window_, *edtOutputFolder, false, nullptr); }));
+  if (auto* nameCollision = window_.findChild<QToolButton*>("tbSmallMenuNameCollision")) {
+    nameCollision->setEnabled(true);
+    connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
+  }
 
-void TQorvMain::EndMethodsUpdate() {
+  CollisionRule = std::make_unique<TNameCollisionRuleFail>();
+  CollisionRuleManager = std::make_unique<TNameCollisionRuleManager>();
+  for (const std::string& name : CollisionRuleManager->GetDisplayNames())
+    mnNameCollisionRule->addItem(QString::fromStdString(name));
+  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
+  lblNameCollisionRuleSeparator->setVisible(false);
+  mnuNameCollisionRuleSeparator->setVisible(false);
+  lblNameCollisionRulePattern->setVisible(false);
+  mnuNameCollisionRulePattern->setVisible(false);
+
+  OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
+  if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
+    OutputFolderMethod->LoadFromJSON(*defaults);
+  edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
+
+  connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
+  connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
+  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            CollisionRuleManager->Separator = text.toStdString();
+            host_.SchedulePreview();
+          }));
+  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            CollisionRuleManager->Pattern = text.toStdString();
+            host_.SchedulePreview();
+          }));
+  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            OutputFolderMethod->OutputFolder = text.toStdString();
+            host_.SchedulePreview();
+          }));
+}
+
+void TMethodsPresenter::BeginMethodsUpdate() { ++methodsUpdateCount_; }
+
+void TMethodsPresenter::EndMethodsUpdate() {
   if (methodsUpdateCount_ == 0) throw Exception("Update count cannot be decremented.");
   if (--methodsUpdateCount_ == 0) UpdateMethodControls();
 }
 
-void TQorvMain::UpdateMethodControls() {
+void TMethodsPresenter::UpdateMethodControls() {
   if (methodsUpdateCount_ > 0) return;
   const int count = MethodList.Count();
   const int a = MethodList.FirstExpandedIndex();
@@ -337,7 +387,7 @@ void TQorvMain::UpdateMethodControls() {
   mniBatchMethodsBottom->setEnabled(a != -1 && a < count - 1);
 }
 
-void TQorvMain::PopupMethodPopup() {
+void TMethodsPresenter::PopupMethodPopup() {
   const int e = MethodList.FirstExpandedIndex();
   const int count = MethodList.Count();
   Top1->setEnabled(e > 0);
@@ -346,14 +396,14 @@ void TQorvMain::PopupMethodPopup() {
   Bottom1->setEnabled(e < count - 1);
 }
 
-int TQorvMain::AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings) {
+int TMethodsPresenter::AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings) {
   std::unique_ptr<TBatchMethod> method = methodClass.Create();
   if (!settings) settings = Config().GetMethodDefault(methodClass.Id);
   if (settings) method->LoadFromJSON(*settings);
   return AddMethod(std::move(method), expand);
 }
 
-int TQorvMain::AddMethod(std::unique_ptr<TBatchMethod> method, bool expand) {
+int TMethodsPresenter::AddMethod(std::unique_ptr<TBatchMethod> method, bool expand) {
   TUpdatesSuspended suspended(*pnlMethods);
   const int expanded = MethodList.FirstExpandedIndex();
   const int position = expanded == -1 ? MethodList.Count() : expanded + 1;
@@ -373,7 +423,7 @@ int TQorvMain::AddMethod(std::unique_ptr<TBatchMethod> method, bool expand) {
   return position;
 }
 
-void TQorvMain::DeleteMethod(int index) {
+void TMethodsPresenter::DeleteMethod(int index) {
   if (index < 0 || index >= MethodList.Count()) return;
   const TBatchMethod& method = *MethodList[index].Method;
   Config().SetMethodDefault(method.GetMethodName(), method.SaveToJSON());
@@ -389,7 +439,7 @@ void TQorvMain::DeleteMethod(int index) {
   if (count == 0) PresetsCombo->setCurrentIndex(-1);
 }
 
-void TQorvMain::ToggleMethodExpanded(TMethodUI& ui) {
+void TMethodsPresenter::ToggleMethodExpanded(TMethodUI& ui) {
   if (ui.Expanded) {
     ui.SetExpanded(false);
   } else {
@@ -399,7 +449,7 @@ void TQorvMain::ToggleMethodExpanded(TMethodUI& ui) {
   UpdateMethodControls();
 }
 
-void TQorvMain::MethodBarItemClick(TMethodCommand command) {
+void TMethodsPresenter::MethodBarItemClick(TMethodCommand command) {
   const int e = MethodList.FirstExpandedIndex();
   const int count = MethodList.Count();
   int target = -1;
@@ -408,7 +458,7 @@ void TQorvMain::MethodBarItemClick(TMethodCommand command) {
       if (e != -1) DeleteMethod(e);
       break;
     case TMethodCommand::Clear:
-      if (count > 0 && GuiServices().AskYesNo(this, Tr(rsConfirmClear))) {
+      if (count > 0 && GuiServices().AskYesNo(&window_, Tr(rsConfirmClear))) {
         MethodList.ClearAndStoreDefaults();
         UpdateMethodControls();
         PresetsCombo->setCurrentIndex(-1);
@@ -428,7 +478,7 @@ void TQorvMain::MethodBarItemClick(TMethodCommand command) {
       break;
     case TMethodCommand::Load: {
       const QStringList files =
-          GuiServices().ChooseOpenFiles(this, Tr(rsOpenTitle), QString::fromStdString(Config().MethodsFolder),
+          GuiServices().ChooseOpenFiles(&window_, Tr(rsOpenTitle), QString::fromStdString(Config().MethodsFolder),
                                         kMethodFilter);
       if (!files.isEmpty() && std::filesystem::is_regular_file(files.front().toStdString())) {
         const std::string path = files.front().toStdString();
@@ -443,10 +493,10 @@ void TQorvMain::MethodBarItemClick(TMethodCommand command) {
     UpdateMethodControls();
     pnlMethods->ensureWidgetVisible(MethodList[target].Panel, 0, 0);
   }
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::AddMethodClick(const std::string& methodId) {
+void TMethodsPresenter::AddMethodClick(const std::string& methodId) {
   const TMethodClass& methodClass = ClassOfId(methodId);
   // The kind being left keeps its settings for its next method.
   if (const int e = MethodList.FirstExpandedIndex(); e != -1) {
@@ -455,10 +505,10 @@ void TQorvMain::AddMethodClick(const std::string& methodId) {
     Config().Save();
   }
   AddNewMethod(methodClass, true);
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::ChangeMethodTo(const std::string& methodId) {
+void TMethodsPresenter::ChangeMethodTo(const std::string& methodId) {
   const int e = MethodList.FirstExpandedIndex();
   if (e == -1) return;
   const TMethodClass& methodClass = ClassOfId(methodId);
@@ -466,10 +516,10 @@ void TQorvMain::ChangeMethodTo(const std::string& methodId) {
   const int index = AddNewMethod(methodClass, true);
   MethodList.Move(index, e);
   UpdateMethodControls();
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::DuplicateMethod() {
+void TMethodsPresenter::DuplicateMethod() {
   const int e = MethodList.FirstExpandedIndex();
   if (e == -1) return;
   const TBatchMethod& method = *MethodList[e].Method;
@@ -477,41 +527,41 @@ void TQorvMain::DuplicateMethod() {
   if (!methodClass) return;
   const TJson settings = method.SaveToJSON();
   AddNewMethod(*methodClass, true, &settings);
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::ChangeDescription() {
+void TMethodsPresenter::ChangeDescription() {
   const int e = MethodList.FirstExpandedIndex();
   if (e == -1) return;
   TMethodUI& ui = MethodList[e];
-  const std::optional<QString> text = GuiServices().InputBox(this, Tr(rsDescription), Tr(rsDescriptionPrompt),
+  const std::optional<QString> text = GuiServices().InputBox(&window_, Tr(rsDescription), Tr(rsDescriptionPrompt),
                                                              QString::fromStdString(ui.Method->Description));
   if (!text) return;
   ui.Method->Description = text->toStdString();
   ui.Header->UpdateTitle();
 }
 
-void TQorvMain::CheckAllMethods(bool active) {
+void TMethodsPresenter::CheckAllMethods(bool active) {
   for (TBatchMethod* method : MethodList.Methods()) method->Active = active;
   MethodList.RefreshAll();
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::SaveMethodListClick() {
+void TMethodsPresenter::SaveMethodListClick() {
   if (MethodList.Count() == 0) return;
   const auto& recent = Config().RecentMethods;
   const int selected = PresetsCombo->currentIndex();
   QString start = QString::fromStdString(Config().MethodsFolder) + "/";
   if (selected >= 0 && selected < static_cast<int>(recent.size()))
     start = QString::fromStdString(recent[static_cast<std::size_t>(selected)]);
-  const QString file = GuiServices().ChooseSaveFile(this, Tr(rsSaveTitle), start, kMethodFilter, "qorv");
+  const QString file = GuiServices().ChooseSaveFile(&window_, Tr(rsSaveTitle), start, kMethodFilter, "qorv");
   if (file.isEmpty()) return;
   const std::string path = file.toStdString();
   Config().MethodsFolder = std::filesystem::path(path).parent_path().string();
   SaveMethodsFile(path, true);
 }
 
-void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
+void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile) {
   // Read first: a file that cannot be read changes nothing.
   TMethodListFile file;
   file.BatchMode = BatchMode;
@@ -528,9 +578,9 @@ void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
   edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
   BatchMode = file.BatchMode;
   cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
-  UpdateModeCaptions();
+  host_.UpdateModeCaptions();
   Config().PairRename = file.PairRename;
-  UpdatePairRenamingState();
+  host_.UpdatePairRenamingState();
   CollisionRuleManager->Separator = CollisionRule->Separator;
   CollisionRuleManager->Pattern = CollisionRule->Pattern;
   mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
@@ -542,7 +592,7 @@ void TQorvMain::LoadMethodsFile(const std::string& path, bool isUserFile) {
   if (isUserFile) AddRecentFile(path);
 }
 
-void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
+void TMethodsPresenter::SaveMethodsFile(const std::string& path, bool isUserFile) {
   CollisionRule->Separator = CollisionRuleManager->Separator;
   CollisionRule->Pattern = CollisionRuleManager->Pattern;
   TBatchMethods methods;
@@ -552,7 +602,7 @@ void TQorvMain::SaveMethodsFile(const std::string& path, bool isUserFile) {
   if (isUserFile) AddRecentFile(path);
 }
 
-void TQorvMain::AddRecentFile(const std::string& path) {
+void TMethodsPresenter::AddRecentFile(const std::string& path) {
   auto& recent = Config().RecentMethods;
   std::erase(recent, path);
   recent.insert(recent.begin(), path);
@@ -560,7 +610,7 @@ void TQorvMain::AddRecentFile(const std::string& path) {
   FillPresetsCombo(PresetName(path));
 }
 
-void TQorvMain::FillPresetsCombo(QString selectName) {
+void TMethodsPresenter::FillPresetsCombo(QString selectName) {
   if (selectName.isEmpty()) selectName = PresetsCombo->currentText();
   const QSignalBlocker blocker(PresetsCombo);
   PresetsCombo->clear();
@@ -570,7 +620,7 @@ void TQorvMain::FillPresetsCombo(QString selectName) {
   PresetsCombo->setCurrentIndex(choices.empty() ? -1 : PresetsCombo->findText(selectName));
 }
 
-void TQorvMain::PresetsComboSelect() {
+void TMethodsPresenter::PresetsComboSelect() {
   const int index = PresetsCombo->currentIndex();
   if (index < 0) return;
   auto& recent = Config().RecentMethods;
@@ -588,16 +638,16 @@ void TQorvMain::PresetsComboSelect() {
       LoadMethodsFile(path, isUserFile);
       if (!isUserFile) PresetsCombo->setCurrentIndex(index);
     } else {
-      GuiServices().ShowError(this, Tr(rsFileNotFound) + ": " + QString::fromStdString(path));
+      GuiServices().ShowError(&window_, Tr(rsFileNotFound) + ": " + QString::fromStdString(path));
       if (isUserFile) recent.erase(recent.begin() + index);
       FillPresetsCombo({});
     }
   }
-  SchedulePreview();
+  host_.SchedulePreview();
 }
 
-void TQorvMain::tbSmallMenuNameCollisionClick() {
-  TfrmNameCollisionRule dialog(this);
+void TMethodsPresenter::tbSmallMenuNameCollisionClick() {
+  TfrmNameCollisionRule dialog(&window_);
   for (int i = 0; i < mnNameCollisionRule->count(); ++i) dialog.mnNameCollisionRule->addItem(mnNameCollisionRule->itemText(i));
   dialog.mnNameCollisionRule->setCurrentIndex(mnNameCollisionRule->currentIndex());
   dialog.mnuNameCollisionRuleSeparator->setText(mnuNameCollisionRuleSeparator->text());
@@ -611,8 +661,40 @@ void TQorvMain::tbSmallMenuNameCollisionClick() {
   mnNameCollisionRuleChange();
 }
 
-void TQorvMain::btnOutputFolderSelectClick() {
-  const QString folder = GuiServices().ChooseFolder(this, Tr(rsOutputFolderTitle), edtOutputFolder->text());
+void TMethodsPresenter::cbBatchModeSelect() {
+  const int index = cbBatchMode->currentIndex();
+  if (index < 0) return;
+  const auto mode = static_cast<TBatchMode>(cbBatchMode->itemData(index).toInt());
+  if (mode == BatchMode) return;
+  if (mode == TBatchMode::Copy && !host_.IsFileMode()) {
+    GuiServices().ShowInfo(&window_, Tr(rsMsgBatchModeNotForFolders));
+    cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+    return;
+  }
+  BatchMode = mode;
+  host_.BatchModeChanged();
+}
+
+void TMethodsPresenter::mnNameCollisionRuleChange() {
+  const int index = mnNameCollisionRule->currentIndex();
+  if (index < 0) return;
+  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
+  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
+  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
+  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
+  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
+  host_.SchedulePreview();
+}
+
+void TMethodsPresenter::StoreMethodDefaults() const {
+  for (const TBatchMethod* method : MethodList.Methods())
+    Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
+  Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
+}
+
+void TMethodsPresenter::btnOutputFolderSelectClick() {
+  const QString folder = GuiServices().ChooseFolder(&window_, Tr(rsOutputFolderTitle), edtOutputFolder->text());
   if (!folder.isEmpty()) edtOutputFolder->setText(folder);
 }
 

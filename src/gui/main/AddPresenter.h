@@ -1,0 +1,89 @@
+#pragma once
+// Adding items to the main window's shown list: the one way in (AddItems) with its limit, progress and cancel, the
+// analysis that follows it, and every entry point around it: the add commands, drops, the folder panel, text
+// lists, CSV files and the path hand-over.
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+class QMainWindow;
+
+namespace qorv {
+
+class TBatchList;
+class TFolderTree;
+class THandOverReceiver;
+class TItemsListHelper;
+class TMethodsPresenter;
+class TPreviewPresenter;
+class TProgressAdd;
+class TResourceString;
+
+// What adding asks of the window around it.
+class TAddHost {
+ public:
+  virtual ~TAddHost() = default;
+  virtual void Caption(QObject* target, const TResourceString& text) = 0;
+  virtual bool IsFileMode() const = 0;
+  virtual TBatchList& ShownList() = 0;
+  virtual TItemsListHelper& ListHelper() = 0;
+  // Files go to the list of files, folders to the list of folders.
+  virtual void SetItemMode(bool fileMode) = 0;
+  // Whatever reads items waits for ExifTool's capabilities first.
+  virtual void WaitForExifTool() = 0;
+};
+
+class TAddPresenter : public QObject {
+  Q_OBJECT
+ public:
+  // Binds Window's add commands by name, builds the folder panel into its page and starts the hand-over receiver.
+  // The panel's captions are registered with the host; the window translates them once it has made them all.
+  TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview);
+
+  // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
+  // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped.
+  void AddItems(const std::vector<std::string>& paths);
+  // Reads the file facts and metadata of the items First..Last of the shown list.
+  void AnalyzeItems(int first, int last);
+  // Files are added in file mode; folders are offered through the add-folder choice.
+  void AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders);
+  // The files inside Folders that match Mask (";"-separated, "" for all) and Regex (or not, with NotMatching).
+  void AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
+                         const std::string& regex, bool notMatching);
+  // Folders as items: their subfolders (all levels) when AddSub, then themselves when AddRoot.
+  void AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub);
+  void mniAddFilesClick();
+  void mniAddFoldersClick();
+  void ListLoadClick();
+  void mniImportFilesCSVFileClick();
+  void mniImportCsvDataClick();
+  void mniFolderPanelAddSelectedClick();
+  // Dropped or handed-over paths: existing files and folders are added, anything else is ignored.
+  void AddDroppedPaths(const std::vector<std::string>& paths, bool sort);
+  // The path hand-over's paths: existing files and folders, sorted, added as the window's own; the window comes
+  // to the front.
+  void HandOverPaths(const std::vector<std::string>& paths);
+  THandOverReceiver* HandOver = nullptr;
+  // True while items are being added or analysed (a nested add would change the list under that loop).
+  bool Adding() const { return adding_; }
+  // Set by the add-progress dialog's Cancel.
+  bool AddCancelled = false;
+  TFolderTree* treeAddFolderTree = nullptr;
+
+ private:
+  void ConnectAddCommands();
+  void BuildFolderPanel();
+  TProgressAdd* ShowProgressAdd(const TResourceString& label, int maximum);
+  void CloseProgressAdd();
+
+  QMainWindow& window_;
+  TAddHost& host_;
+  TMethodsPresenter& methods_;
+  TPreviewPresenter& preview_;
+  QPointer<TProgressAdd> progressAdd_;
+  bool adding_ = false;
+};
+
+}  // namespace qorv

@@ -1,0 +1,391 @@
+#include "gui/main/MenuBand.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/Config.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/main/MainTexts.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsAbout("tqorvmain.mniabout.caption", "About...");
+const TResourceString rsBatchModeLabel("tqorvmain.lblbatchmode.caption", "Batch mode:");
+const TResourceString rsCommandLine("tqorvmain.mnicommandline.caption", "Command line");
+const TResourceString rsGroupAdd("tqorvmain.lbltoolbaradd.caption", "Add");
+const TResourceString rsGroupHelp("tqorvmain.lbltoolbarhelp.caption", "Help");
+const TResourceString rsGroupList("tqorvmain.lbltoolbarlist.caption", "List");
+const TResourceString rsGroupNameCollision("tqorvmain.lbltoolbarnamecollisionrule.caption", "Name collision rule");
+const TResourceString rsGroupOptions("tqorvmain.lbltoolbaroptions.caption", "Options");
+const TResourceString rsGroupTools("tqorvmain.lbltoolbartools.caption", "Tools");
+const TResourceString rsHelp("tqorvmain.btnhelp.caption", "Help");
+const TResourceString rsJsConsole("tqorvmain.mnijsconsole.caption", "JS Console");
+const TResourceString rsMetadata("tqorvmain.mnimetadata.caption", "Metadata");
+const TResourceString rsOutputFolderLabel("tqorvmain.lbloutputfolder.caption", "Output folder:");
+const TResourceString rsPatternLabel("tqorvmain.lblnamecollisionrulepattern.caption", "Pattern:");
+const TResourceString rsSeparatorLabel("tqorvmain.lblnamecollisionruleseparator.caption", "Separator:");
+const TResourceString rsUndoBatch("tqorvmain.mniundobatch.caption", "Undo batch");
+const TResourceString rsUserGuide("tqorvmain.mniuserguide.caption", "User guide...");
+
+constexpr int kMenuButtonHeight = 26;  // the designed ("normal") height
+constexpr double kCompactFactor = 0.9;
+constexpr double kNormalFactor = 1.111;
+
+QToolButton* ToolButton(QAction* action, Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon) {
+  auto* button = new QToolButton;
+  button->setObjectName("tb" + action->objectName());
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(style);
+  button->setAutoRaise(true);
+  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return button;
+}
+
+}  // namespace
+
+QIcon ArrowIcon(bool up, bool toEnd) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x70, 0x78, 0x88));
+  QPainterPath arrow;
+  const double tip = up ? 3 : 13, base = up ? 10 : 6;
+  arrow.moveTo(8, tip);
+  arrow.lineTo(14, base);
+  arrow.lineTo(2, base);
+  arrow.closeSubpath();
+  painter.drawPath(arrow);
+  if (toEnd) painter.drawRect(QRectF(2, up ? 1 : 13.5, 12, 1.5));
+  else painter.drawRect(QRectF(6, up ? 10 : 1, 4, 5));
+  return QIcon(pixmap);
+}
+
+TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), caption_(std::move(caption)) {
+  QStyle* st = style();
+  setObjectName("pnlListMenu");
+  const auto action = [&window](const char* name) { return &Control<QAction>(window, name); };
+  QAction* mniAddFiles = action("mniAddFiles");
+  QAction* mniAddFolders = action("mniAddFolders");
+  QAction* mniImport = action("mniImport");
+  QAction* mniLoadList = action("mniLoadList");
+  QAction* mniSaveList = action("mniSaveList");
+  QAction* mniClearList = action("mniClearList");
+  QAction* mniListTop = action("mniListTop");
+  QAction* mniListUp = action("mniListUp");
+  QAction* mniListDown = action("mniListDown");
+  QAction* mniListBottom = action("mniListBottom");
+  QAction* mniPairRenaming = action("mniPairRenaming");
+  QAction* mniSettings = action("mniSettings");
+  QAction* AutoRefresh = action("AutoRefresh");
+  QAction* mniTestNames = action("mniTestNames");
+  QAction* mniColumns = action("mniColumns");
+  QAction* mniGPSValues = action("mniGPSValues");
+  auto* bandLayout = new QVBoxLayout(this);
+  bandLayout->setContentsMargins(4, 2, 4, 4);
+  bandLayout->setSpacing(2);
+
+  scrollBox_ = new QScrollArea;
+  scrollBox_->setObjectName("pnlListMenuScrollBox");
+  scrollBox_->setFrameShape(QFrame::NoFrame);
+  scrollBox_->setWidgetResizable(true);
+  scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* groups = new QWidget;
+  groups->setObjectName("pnlListMenuGroups");
+  auto* groupsLayout = new QHBoxLayout(groups);
+  groupsLayout->setContentsMargins(0, 0, 0, 0);
+  groupsLayout->setSpacing(10);
+
+  // A group: its name on top, then its controls in columns of up to three rows.
+  auto group = [&](const char* name, const char* labelName, const TResourceString& title,
+                   const std::vector<std::vector<QWidget*>>& columns) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(1);
+    auto* label = new QLabel;
+    label->setObjectName(labelName);
+    QFont font = label->font();
+    font.setPointSize(9);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    caption_(label, title);
+    groupLabels_.push_back(label);
+    grid->addWidget(label, 0, 0, 1, static_cast<int>(columns.size()));
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      for (std::size_t r = 0; r < columns[c].size(); ++r) {
+        grid->addWidget(columns[c][r], static_cast<int>(r) + 1, static_cast<int>(c), Qt::AlignTop | Qt::AlignLeft);
+        menuSizedWidgets_.push_back(columns[c][r]);
+      }
+    grid->setRowStretch(4, 1);
+    groupsLayout->addWidget(panel, 0, Qt::AlignTop);
+    return panel;
+  };
+
+  group("pnlMenuAdd", "lblToolbarAdd", rsGroupAdd, {{ToolButton(mniAddFiles), ToolButton(mniAddFolders), ToolButton(mniImport)}});
+  group("pnlMenuList", "lblToolbarList", rsGroupList,
+        {{ToolButton(mniLoadList), ToolButton(mniSaveList), ToolButton(mniClearList)},
+         {ToolButton(mniListTop, Qt::ToolButtonIconOnly), ToolButton(mniListUp, Qt::ToolButtonIconOnly)},
+         {ToolButton(mniListDown, Qt::ToolButtonIconOnly), ToolButton(mniListBottom, Qt::ToolButtonIconOnly)}});
+  auto* autoRow = new QWidget;
+  autoRow->setObjectName("pnlAutoTest");
+  auto* autoLayout = new QHBoxLayout(autoRow);
+  autoLayout->setContentsMargins(0, 0, 0, 0);
+  autoLayout->setSpacing(0);
+  autoLayout->addWidget(ToolButton(AutoRefresh));
+  autoLayout->addWidget(ToolButton(mniTestNames, Qt::ToolButtonIconOnly));
+  group("pnlMenuOptions", "lblToolbarOptions", rsGroupOptions,
+        {{ToolButton(mniPairRenaming), ToolButton(mniSettings), autoRow}, {ToolButton(mniColumns)}});
+
+  QLabel* lblNameCollisionRuleSeparator = nullptr;
+  QLabel* lblNameCollisionRulePattern = nullptr;
+  QLineEdit* mnuNameCollisionRuleSeparator = nullptr;
+  QLineEdit* mnuNameCollisionRulePattern = nullptr;
+  auto* mnNameCollisionRule = new QComboBox;
+  mnNameCollisionRule->setObjectName("mnNameCollisionRule");
+  mnNameCollisionRule->setMinimumWidth(150);
+  auto labelled = [&](QLabel*& label, const char* labelName, const TResourceString& text, QLineEdit*& edit,
+                      const char* editName) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label = new QLabel;
+    label->setObjectName(labelName);
+    caption_(label, text);
+    edit = new QLineEdit;
+    edit->setObjectName(editName);
+    edit->setMaximumWidth(110);
+    layout->addWidget(label);
+    layout->addWidget(edit, 1);
+    return row;
+  };
+  group("pnlMenuNameCollisionRule", "lblToolbarNameCollisionRule", rsGroupNameCollision,
+        {{mnNameCollisionRule,
+          labelled(lblNameCollisionRuleSeparator, "lblNameCollisionRuleSeparator", rsSeparatorLabel,
+                   mnuNameCollisionRuleSeparator, "mnuNameCollisionRuleSeparator"),
+          labelled(lblNameCollisionRulePattern, "lblNameCollisionRulePattern", rsPatternLabel,
+                   mnuNameCollisionRulePattern, "mnuNameCollisionRulePattern")}});
+
+  auto tool = [&](const char* name, const TResourceString& text, QStyle::StandardPixmap icon) {
+    QAction* action = nullptr;
+    action = new QAction(st->standardIcon(icon), {}, &window_);
+    action->setObjectName(name);
+    action->setEnabled(false);
+    caption_(action, text);
+    return action;
+  };
+  QAction* undo = tool("mniUndoBatch", rsUndoBatch, QStyle::SP_ArrowBack);
+  QAction* console = tool("mniJSConsole", rsJsConsole, QStyle::SP_ComputerIcon);
+  QAction* metadata = tool("mniMetadata", rsMetadata, QStyle::SP_FileDialogInfoView);
+  metadata->setVisible(false);
+  QAction* commandLine = tool("mniCommandLine", rsCommandLine, QStyle::SP_CommandLink);
+  group("pnlMenuTools", "lblToolbarTools", rsGroupTools,
+        {{ToolButton(undo), ToolButton(console), ToolButton(commandLine)},
+         {ToolButton(mniGPSValues), ToolButton(metadata)}});
+
+  auto* popupHelp = new QMenu(&window_);
+  popupHelp->setObjectName("PopupHelp");
+  QAction* userGuide = popupHelp->addAction(QString());
+  userGuide->setObjectName("mniUserGuide");
+  caption_(userGuide, rsUserGuide);
+  connect(userGuide, &QAction::triggered, this, Guarded([] { TAppGuiHelper::OpenHelp("gettingstarted"); }));
+  QAction* about = popupHelp->addAction(QString());
+  about->setObjectName("mniAbout");
+  about->setEnabled(false);
+  caption_(about, rsAbout);
+  auto* btnHelp = new QToolButton;
+  btnHelp->setObjectName("btnHelp");
+  btnHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+  btnHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  btnHelp->setPopupMode(QToolButton::InstantPopup);
+  btnHelp->setAutoRaise(true);
+  btnHelp->setMenu(popupHelp);
+  caption_(btnHelp, rsHelp);
+  auto* imgSmallMenuCollapse = new QToolButton;
+  imgSmallMenuCollapse->setObjectName("imgSmallMenuCollapse");
+  imgSmallMenuCollapse->setIcon(ArrowIcon(true, false));
+  imgSmallMenuCollapse->setAutoRaise(true);
+  group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, imgSmallMenuCollapse}});
+  groupsLayout->addStretch(1);
+  scrollBox_->setWidget(groups);
+  // Its height follows its width: a scroll bar below the groups only while they do not fit.
+  scrollBox_->installEventFilter(this);
+  bandLayout->addWidget(scrollBox_);
+
+  // The compact row: one drop-down per group, built from the same actions.
+  smallMenu_ = new QWidget;
+  smallMenu_->setObjectName("pnlSmallMenu");
+  auto* smallLayout = new QHBoxLayout(smallMenu_);
+  smallLayout->setContentsMargins(0, 0, 0, 0);
+  smallLayout->setSpacing(2);
+  auto smallButton = [&](const char* name, const char* menuName, const TResourceString& text,
+                         const QList<QAction*>& actions) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    caption_(button, text);
+    auto* menu = new QMenu(&window_);
+    menu->setObjectName(menuName);
+    for (QAction* action : actions) {
+      if (action)
+        menu->addAction(action);
+      else
+        menu->addSeparator();
+    }
+    button->setMenu(menu);
+    smallLayout->addWidget(button);
+    return button;
+  };
+  smallButton("tbSmallMenuAdd", "PopupSmallMenuAdd", rsGroupAdd, {mniAddFiles, mniAddFolders});
+  smallButton("tbSmallMenuList", "PopupSmallMenuList", rsGroupList,
+              {mniLoadList, mniSaveList, mniClearList, nullptr, mniListTop, mniListUp, mniListDown, mniListBottom});
+  smallButton("tbSmallMenuOptions", "PopupSmallMenuOptions", rsGroupOptions,
+              {mniPairRenaming, mniSettings, AutoRefresh, mniTestNames, mniColumns});
+  QToolButton* nameCollision = smallButton("tbSmallMenuNameCollision", "PopupSmallMenuNameCollision",
+                                           rsGroupNameCollision, {});
+  nameCollision->setPopupMode(QToolButton::DelayedPopup);
+  nameCollision->setEnabled(false);
+  smallButton("tbSmallMenuTools", "PopupSmallMenuTools", rsGroupTools,
+              {undo, console, metadata, commandLine, mniGPSValues});
+  QToolButton* importButton = smallButton("tbSmallMenuImport", "PopupImport", rsImport, {});
+  importButton->setEnabled(false);
+  auto* help = smallButton("tbSmallMenuHelp", "PopupSmallMenuHelp", rsHelp, {});
+  help->setMenu(popupHelp);
+  smallLayout->addStretch(1);
+  auto* imgSmallMenuExpand = new QToolButton;
+  imgSmallMenuExpand->setObjectName("imgSmallMenuExpand");
+  imgSmallMenuExpand->setIcon(ArrowIcon(false, false));
+  imgSmallMenuExpand->setAutoRaise(true);
+  smallLayout->addWidget(imgSmallMenuExpand);
+  bandLayout->addWidget(smallMenu_);
+
+  // The batch panel.
+  batchPanel_ = new QWidget;
+  batchPanel_->setObjectName("pnlBatchMode");
+  auto* batchLayout = new QHBoxLayout(batchPanel_);
+  batchLayout->setContentsMargins(0, 2, 0, 0);
+  auto* btnStartBatch = new QPushButton;
+  btnStartBatch->setObjectName("btnStartBatch");
+  btnStartBatch->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
+  QFont bold = btnStartBatch->font();
+  bold.setBold(true);
+  btnStartBatch->setFont(bold);
+  btnStartBatch->setMinimumHeight(28);
+  auto* inner = new QWidget;
+  inner->setObjectName("pnlBatchModeInner");
+  auto* innerLayout = new QHBoxLayout(inner);
+  innerLayout->setContentsMargins(0, 0, 0, 0);
+  auto* lblBatchMode = new QLabel;
+  lblBatchMode->setObjectName("lblBatchMode");
+  caption_(lblBatchMode, rsBatchModeLabel);
+  auto* cbBatchMode = new QComboBox;
+  cbBatchMode->setObjectName("cbBatchMode");
+  cbBatchMode->setMinimumWidth(100);
+  innerLayout->addWidget(lblBatchMode);
+  innerLayout->addWidget(cbBatchMode);
+  auto* lblOutputFolder = new QLabel;
+  lblOutputFolder->setObjectName("lblOutputFolder");
+  caption_(lblOutputFolder, rsOutputFolderLabel);
+  auto* edtOutputFolder = new QLineEdit;
+  edtOutputFolder->setObjectName("edtOutputFolder");
+  QToolButton* btnOutputFolderSelect = nullptr;
+  QToolButton* btnOutputFolderTags = nullptr;
+  QToolButton* btnOutputFolderPreset = nullptr;
+  auto outputButton = [&](QToolButton*& button, const char* name, const QIcon& icon, const QString& text) {
+    button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setText(text);
+    button->setEnabled(false);
+  };
+  outputButton(btnOutputFolderSelect, "btnOutputFolderSelect", st->standardIcon(QStyle::SP_DirOpenIcon), {});
+  outputButton(btnOutputFolderTags, "btnOutputFolderTags", st->standardIcon(QStyle::SP_FileDialogInfoView), {});
+  outputButton(btnOutputFolderPreset, "btnOutputFolderPreset", {}, "...");
+  batchLayout->addWidget(btnStartBatch);
+  batchLayout->addWidget(inner);
+  batchLayout->addSpacing(8);
+  batchLayout->addWidget(lblOutputFolder);
+  batchLayout->addWidget(edtOutputFolder, 1);
+  batchLayout->addWidget(btnOutputFolderSelect);
+  batchLayout->addWidget(btnOutputFolderTags);
+  batchLayout->addWidget(btnOutputFolderPreset);
+  batchLayout->addStretch(0);
+  bandLayout->addWidget(batchPanel_);
+  for (QWidget* w : menuSizedWidgets_) w->setFixedHeight(kMenuButtonHeight);
+}
+
+void TMenuBand::ApplySizing(const TConfig& config) {
+  const bool supercompact = config.MenuSizing == "supercompact";
+  smallMenu_->setVisible(supercompact);
+  scrollBox_->setVisible(!supercompact);
+  if (!supercompact) {
+    double factor = 1;
+    if (config.MenuSizing == "compact" && menuScale_ > 1) factor = kCompactFactor;
+    if (config.MenuSizing == "normal" && menuScale_ < 1) factor = kNormalFactor;
+    if (factor != 1) {
+      for (QWidget* w : menuSizedWidgets_) w->setFixedHeight(static_cast<int>(std::lround(w->height() * factor)));
+      menuScale_ = factor;
+    }
+    for (QLabel* label : groupLabels_) label->setVisible(config.MenuGroupNames);
+  }
+}
+
+bool TMenuBand::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scrollBox_ && event->type() == QEvent::Resize) UpdateHeight();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMenuBand::UpdateHeight() {
+  QWidget* groups = scrollBox_->widget();
+  // The band measures its groups anew, so that new button heights count before the window lays itself out.
+  for (QWidget* w : menuSizedWidgets_) w->parentWidget()->updateGeometry();
+  const QSize content = groups->sizeHint();
+  const int scrollBar = content.width() > scrollBox_->width() ? scrollBox_->horizontalScrollBar()->sizeHint().height() : 0;
+  scrollBox_->setFixedHeight(content.height() + scrollBar);
+}
+
+int TMenuBand::NeededWidth() const {
+  return smallMenu_->isVisible() ? static_cast<int>(std::lround(1.3 * smallMenu_->sizeHint().width()))
+                                 : scrollBox_->widget()->sizeHint().width() + 15;
+}
+
+void TMenuBand::PlaceStartButton(bool left) {
+  auto* layout = static_cast<QHBoxLayout*>(batchPanel_->layout());
+  QWidget* inner = batchPanel_->findChild<QWidget*>("pnlBatchModeInner");
+  QWidget* start = batchPanel_->findChild<QWidget*>("btnStartBatch");
+  layout->removeWidget(start);
+  layout->removeWidget(inner);
+  if (left) {
+    layout->insertWidget(0, start);
+    layout->insertWidget(1, inner);
+  } else {
+    layout->insertWidget(0, inner);
+    layout->insertWidget(1, start);
+  }
+}
+
+}  // namespace qorv

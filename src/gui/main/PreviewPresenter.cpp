@@ -1,0 +1,242 @@
+#include "gui/main/PreviewPresenter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "core/BatchList.h"
+#include "core/Config.h"
+#include "engine/BatchMethod_OutputFolder.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
+#include "gui/dialogs/PreRenaming.h"
+#include "gui/frames/BatchResultFrame.h"
+#include "gui/frames/ItemDetails.h"
+#include "gui/frames/ItemPreview.h"
+#include "gui/main/BatchRunnerGUI.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ItemsModel.h"
+#include "gui/main/MainTexts.h"
+#include "gui/main/MethodsPresenter.h"
+#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/LinkLabel.h"
+
+namespace qorv {
+
+namespace {
+
+const TResourceString rsMethods("tqorvmain.prerenaming.methods", "Methods");
+const TResourceString rsLastResult("tqorvmain.lblstatuslastresult.caption", "Last result");
+const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)");
+
+constexpr int kPreviewDelayMs = 400;
+constexpr int kFileInfoDelayMs = 200;
+
+}  // namespace
+
+TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods)
+    : window_(window), host_(host), methods_(methods) {
+  SetupPreviewTimers();
+  SetupPreview();
+}
+
+TPreviewPresenter::~TPreviewPresenter() = default;
+
+void TPreviewPresenter::SetupPreviewTimers() {
+  StartBatchTimer = new TDebounceTimer(kPreviewDelayMs, &window_);
+  StartBatchTimer->setObjectName("StartBatchTimer");
+  // A change made before the window shows waits for it: the timer fires again until then.
+  connect(StartBatchTimer, &TDebounceTimer::timeout, this, Guarded([this] {
+            if (window_.isVisible())
+              RunBatch(true);
+            else
+              StartBatchTimer->Restart();
+          }));
+  FileInfoTimer = new TDebounceTimer(kFileInfoDelayMs, &window_);
+  FileInfoTimer->setObjectName("FileInfoTimer");
+  connect(FileInfoTimer, &TDebounceTimer::timeout, this, Guarded([this] { FileInfoTimerTimer(); }));
+}
+
+void TPreviewPresenter::SetupPreview() {
+  auto& lstItems = host_.ListHelper().Grid();
+  auto& btnStartBatch = Control<QPushButton>(window_, "btnStartBatch");
+  connect(&btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
+  connect(lstItems.selectionModel(), &QItemSelectionModel::currentChanged, this,
+          Guarded([this] { FileInfoTimer->Restart(); }));
+
+  auto* startKey = new QShortcut(QKeySequence(Qt::Key_F9), &window_);
+  connect(startKey, &QShortcut::activated, this, Guarded([this] { ShowPreRenaming(); }));
+  OnLanguageChanged(&btnStartBatch, [b = &btnStartBatch] {
+    if (!b->text().endsWith(Tr(rsStartBatchKey))) b->setText(b->text() + Tr(rsStartBatchKey));
+  });
+
+  pnlLastResult = new QWidget;
+  pnlLastResult->setObjectName("pnlLastResult");
+  auto* lastLayout = new QVBoxLayout(pnlLastResult);
+  lastLayout->setContentsMargins(0, 0, 0, 0);
+  pnlLastResult->hide();
+  static_cast<QBoxLayout*>(Control<QWidget>(window_, "Panel3").layout())->addWidget(pnlLastResult);
+  lblStatusLastResult = new TLinkLabel;
+  lblStatusLastResult->setObjectName("lblStatusLastResult");
+  lblStatusLastResult->hide();
+  window_.statusBar()->addPermanentWidget(lblStatusLastResult);
+  OnLanguageChanged(lblStatusLastResult, [this] { lblStatusLastResult->setText(Tr(rsLastResult)); });
+  connect(lblStatusLastResult, &TLinkLabel::clicked, this,
+          Guarded([this] { SetLastResultVisible(!pnlLastResult->isVisible()); }));
+
+  // Each frame takes its page's place holder below the title.
+  auto& pnlLeftPages = Control<QStackedWidget>(window_, "pnlLeftPages");
+  auto place = [&pnlLeftPages](const char* page, QWidget* frame) {
+    auto* layout = static_cast<QBoxLayout*>(pnlLeftPages.findChild<QWidget*>(page)->layout());
+    delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(frame, 1);
+  };
+  frmItemDetails = new TfrmItemDetails;
+  place("FileInfoPanel", frmItemDetails);
+  frmItemPreview = new TfrmItemPreview;
+  place("PreviewPanel", frmItemPreview);
+  connect(&pnlLeftPages, &QStackedWidget::currentChanged, this, Guarded([this] { FileInfoTimerTimer(); }));
+  // The details keep a pointer to their item: they let go before the list frees any item, not when the timer
+  // fires, so that a new item at a reused address never passes for the old one.
+  auto forget = [this] {
+    frmItemDetails->SetItem(nullptr);
+    FileInfoTimer->Restart();
+  };
+  connect(&host_.ListHelper().Model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+  connect(&host_.ListHelper().Model(), &QAbstractItemModel::modelAboutToBeReset, this, forget);
+}
+
+void TPreviewPresenter::RunBatch(bool testMode) {
+  if (Busy) return;
+  struct TBusyScope {
+    bool& Busy;
+    explicit TBusyScope(bool& busy) : Busy(busy) { Busy = true; }
+    ~TBusyScope() { Busy = false; }
+  } busy(Busy);
+  TBatchRunnerGUI runner(*this);
+  ++RunCount;
+  TMethodsPresenter& m = methods_;
+  runner.IsFiles = host_.IsFileMode();
+  runner.PairRename = Config().PairRename;
+  runner.Items = &host_.ShownList();
+  m.MethodList.RenumberHeaders();
+  runner.Methods = m.MethodList.Methods();
+  runner.BatchMode = m.BatchMode;
+  runner.OutputFolderMethod = m.OutputFolderMethod.get();
+  m.CollisionRule->Separator = m.CollisionRuleManager->Separator;
+  m.CollisionRule->Pattern = m.CollisionRuleManager->Pattern;
+  runner.NameCollisionRule = m.CollisionRule.get();
+  const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
+  try {
+    runner.Run(testMode);
+  } catch (...) {
+    keepScriptRun();
+    // Before its end the progress dialog has no button, and it is modal: it would hold the window.
+    progressForm_.reset();
+    UpdateStatusBar();
+    throw;
+  }
+  keepScriptRun();
+  Control<QAction>(window_, "mniGPSValues").setEnabled(runner.NeedsGps);
+}
+
+void TPreviewPresenter::SchedulePreview() {
+  if (Control<QAction>(window_, "AutoRefresh").isChecked()) StartBatchTimer->Restart();
+}
+
+void TPreviewPresenter::RefreshRows(bool forceTest, bool debounce, int first, int last) {
+  const int count = host_.ShownList().GetCount();
+  if (count > 0) {
+    if (first < 0 || first >= count) first = 0;
+    if (last < 0 || last >= count) last = count - 1;
+    host_.ListHelper().RefreshRows(first, last);
+    if (forceTest || Control<QAction>(window_, "AutoRefresh").isChecked()) {
+      if (debounce) {
+        StartBatchTimer->Restart();
+      } else if (!Busy) {
+        RunBatch(true);  // counts the status bar itself, once
+        return;
+      }
+    }
+  }
+  // An emptied list still needs its counts.
+  UpdateStatusBar();
+}
+
+void TPreviewPresenter::ShowPreRenaming() {
+  TBatchList& list = host_.ShownList();
+  TPreRenaming dialog(list.GetCount(), &window_);
+  int active = 0;
+  for (const TBatchMethod* method : methods_.MethodList.Methods()) active += method->Active;
+  dialog.AddRow(Tr(rsMethods) + ":", QString::number(active));
+  dialog.AddRow(Tr(rsItems) + ":", QString::number(list.GetMarkedCount()));
+  dialog.AddRow(Control<QLabel>(window_, "lblBatchMode").text(), Control<QComboBox>(window_, "cbBatchMode").currentText());
+  if (methods_.BatchMode != TBatchMode::Rename)
+    dialog.AddRow(Control<QLabel>(window_, "lblOutputFolder").text(), Control<QLineEdit>(window_, "edtOutputFolder").text());
+  if (Config().SkipPreRenaming || GuiServices().ExecDialog(dialog) == QDialog::Accepted) RunBatch(false);
+}
+
+void TPreviewPresenter::ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
+                                     const TPathList& unchanged) {
+  delete resultFrame_;
+  resultFrame_ = new TBatchResultFrame(successful, errors, all, unchanged, pnlLastResult);
+  pnlLastResult->layout()->addWidget(resultFrame_);
+  resultFrame_->OnAddItems = [this](const TPathList& paths) { host_.AddItems(paths); };
+  resultFrame_->OnShowErrors = [this] {
+    if (!progressForm_) return;
+    progressForm_->btnSeeErrorsClick();
+    GuiServices().ExecDialog(*progressForm_);
+  };
+  resultFrame_->OnClose = [this] { SetLastResultVisible(false); };
+  SetLastResultVisible(true);
+  UpdateStatusBar();
+}
+
+void TPreviewPresenter::SetLastResultVisible(bool visible) {
+  pnlLastResult->setVisible(visible);
+  if (visible) lblStatusLastResult->show();
+}
+
+void TPreviewPresenter::FileInfoTimerTimer() {
+  FileInfoTimer->Stop();
+  TRenInfo* item = host_.ListHelper().CurrentItem();
+  if (frmItemDetails->isVisible()) frmItemDetails->SetItem(item);
+  if (frmItemPreview->isVisible()) frmItemPreview->SetItem(item);
+}
+
+QWidget& TPreviewPresenter::DialogParent() { return window_; }
+
+void TPreviewPresenter::UpdateStatusBar() { host_.UpdateStatusBar(); }
+
+void TPreviewPresenter::ShowRunStatus(const QString& text) { Control<QLabel>(window_, "lblStatusStatus").setText(text); }
+
+TProgress& TPreviewPresenter::StartProgress(int count) {
+  progressForm_ = std::make_unique<TProgress>(&window_);
+  // The dialog outlives the runner.
+  progressForm_->OnAddItems = [this](const TPathList& paths) { host_.AddItems(paths); };
+  progressForm_->Start(count);
+  progressForm_->show();
+  return *progressForm_;
+}
+
+void TPreviewPresenter::RefreshItemRows(int first, int last) { host_.ListHelper().RefreshRows(first, last); }
+
+void TPreviewPresenter::BatchDone() {
+  TProgress& progress = *progressForm_;
+  // Every checked item leaves the shown list: they took part in the batch.
+  host_.ListHelper().RemoveMarked();
+  RefreshRows(true, false, 0, -1);
+  ShowBatchResultFrame(progress.SuccessfulItems, progress.ErrorItems, progress.AllItems, progress.UnchangedItems);
+  progress.ShowBatchResult();
+}
+
+}  // namespace qorv

@@ -1,0 +1,101 @@
+#pragma once
+// The main window's preview and batch: the runs of the batch runner, the debounce that schedules the preview, the
+// real batch with its confirmation, progress dialog and result, and the side panels that show the selected item.
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "core/Stuff_Text.h"
+#include "engine/BatchRunContext.h"
+#include "gui/dialogs/Progress.h"
+#include "gui/main/BatchRunnerGUI.h"
+
+class QMainWindow;
+class QWidget;
+
+namespace qorv {
+
+class TBatchList;
+class TBatchResultFrame;
+class TDebounceTimer;
+class TItemsListHelper;
+class TLinkLabel;
+class TMethodsPresenter;
+class TfrmItemDetails;
+class TfrmItemPreview;
+
+// What the preview asks of the window around it: the shown list and its grid, the status bar, and the way in for
+// paths that a batch result offers to add.
+class TPreviewHost {
+ public:
+  virtual ~TPreviewHost() = default;
+  virtual bool IsFileMode() const = 0;
+  virtual TBatchList& ShownList() = 0;
+  virtual TItemsListHelper& ListHelper() = 0;
+  virtual void UpdateStatusBar() = 0;
+  virtual void AddItems(const std::vector<std::string>& paths) = 0;
+};
+
+class TPreviewPresenter : public QObject, public TBatchRunView {
+  Q_OBJECT
+ public:
+  // Binds Window's controls by name; the last-result panel goes below the list and the side frames into their
+  // pages.
+  TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods);
+  ~TPreviewPresenter() override;
+
+  // True only inside RunBatch: a call made meanwhile (a timer, the runner's own events) does nothing.
+  bool Busy = false;
+  // Runs started, test and real.
+  int RunCount = 0;
+  // What the script left in the last run, for the JS console.
+  TScriptRunResult LastScriptRun;
+  // One run of the batch runner over the shown list, in test mode the preview.
+  void RunBatch(bool testMode);
+  // Restarts the preview's debounce while "Auto test" is on.
+  void SchedulePreview();
+  // Repaints the rows First..Last (out of range: from the first, to the last item), then runs the test at once or
+  // after the debounce when ForceTest or "Auto test" asks for it; otherwise the status bar only.
+  void RefreshRows(bool forceTest, bool debounce, int first, int last);
+  // "Start renaming", then the real batch (F9, "Start batch").
+  void ShowPreRenaming();
+  void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
+                            const TPathList& unchanged);
+  void SetLastResultVisible(bool visible);
+  // The selected item to the side panels that are shown.
+  void FileInfoTimerTimer();
+  // The dialog of the last real batch, kept until the next one; null before.
+  TProgress* ProgressForm() const { return progressForm_.get(); }
+  TBatchResultFrame* ResultFrame() const { return resultFrame_; }
+  TfrmItemDetails& ItemDetails() const { return *frmItemDetails; }
+  TfrmItemPreview& ItemPreview() const { return *frmItemPreview; }
+
+  // TBatchRunView
+  QWidget& DialogParent() override;
+  void UpdateStatusBar() override;
+  void ShowRunStatus(const QString& text) override;
+  TProgress& StartProgress(int count) override;
+  TProgress* Progress() override { return progressForm_.get(); }
+  void DropProgress() override { progressForm_.reset(); }
+  void RefreshItemRows(int first, int last) override;
+  void BatchDone() override;
+
+ private:
+  void SetupPreviewTimers();
+  void SetupPreview();
+
+  QMainWindow& window_;
+  TPreviewHost& host_;
+  TMethodsPresenter& methods_;
+  TDebounceTimer* StartBatchTimer = nullptr;
+  TDebounceTimer* FileInfoTimer = nullptr;
+  std::unique_ptr<TProgress> progressForm_;
+  TBatchResultFrame* resultFrame_ = nullptr;
+  QWidget* pnlLastResult = nullptr;
+  TLinkLabel* lblStatusLastResult = nullptr;
+  TfrmItemDetails* frmItemDetails = nullptr;
+  TfrmItemPreview* frmItemPreview = nullptr;
+};
+
+}  // namespace qorv

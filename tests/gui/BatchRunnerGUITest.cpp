@@ -1,0 +1,84 @@
+// The GUI's runner reports a run through its view alone: what a test run and a real run ask of it, in order.
+#include <QWidget>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "core/BatchList.h"
+#include "engine/BatchMethod_NewName.h"
+#include "engine/NameCollisionRule.h"
+#include "gui/dialogs/Progress.h"
+#include "gui/main/BatchRunnerGUI.h"
+#include "gui/widgets/TimeSlice.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TFakeRunView : public TBatchRunView {
+ public:
+  std::vector<std::string> Calls;
+  QWidget Parent;
+  std::unique_ptr<TProgress> Dialog;
+
+  QWidget& DialogParent() override { return Parent; }
+  void UpdateStatusBar() override { Calls.push_back("status bar"); }
+  void ShowRunStatus(const QString& text) override { Calls.push_back("status " + text.toStdString()); }
+  TProgress& StartProgress(int count) override {
+    Calls.push_back("progress " + std::to_string(count));
+    Dialog = std::make_unique<TProgress>(&Parent);
+    Dialog->Start(count);
+    return *Dialog;
+  }
+  TProgress* Progress() override { return Dialog.get(); }
+  void DropProgress() override { Dialog.reset(); }
+  void RefreshItemRows(int first, int last) override {
+    Calls.push_back("rows " + std::to_string(first) + ".." + std::to_string(last));
+  }
+  void BatchDone() override { Calls.push_back("done " + std::to_string(Dialog->SuccessfulItems.size())); }
+};
+
+class BatchRunnerGUITest : public GuiTest {
+ protected:
+  BatchRunnerGUITest() {
+    TTimeSlice::SetIntervalOverride(0);
+    const fs::path folder = test::NewTempDir("runview");
+    std::vector<std::string> paths;
+    for (const char* name : {"a.txt", "b.txt"}) {
+      test::WriteFileBytes(folder / name, name);
+      paths.push_back((folder / name).string());
+    }
+    items.AddFiles(paths, nullptr);
+    method.Mask = "<Name>_x";
+  }
+  ~BatchRunnerGUITest() override { TTimeSlice::SetIntervalOverride(std::nullopt); }
+
+  void Run(bool testMode) {
+    TBatchRunnerGUI runner(view);
+    runner.Items = &items;
+    runner.Methods = {&method};
+    runner.NameCollisionRule = &rule;
+    runner.Run(testMode);
+  }
+
+  TFakeRunView view;
+  TBatchList items;
+  TBatchMethodNewName method;
+  TNameCollisionRuleFail rule;
+};
+
+TEST_F(BatchRunnerGUITest, TestRunShowsItsStatusAndRefreshesTheRows) {
+  Run(true);
+  EXPECT_EQ(view.Calls, (std::vector<std::string>{"status bar", "status Status: Testing names...", "rows 0..1",
+                                                   "status bar"}));
+  EXPECT_EQ(view.Progress(), nullptr);
+}
+
+TEST_F(BatchRunnerGUITest, RealRunFillsItsProgressAndEndsOnce) {
+  Run(false);
+  EXPECT_EQ(view.Calls, (std::vector<std::string>{"status bar", "progress 2", "done 2", "status bar"}));
+  EXPECT_EQ(view.Dialog->AllItems.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qorv
