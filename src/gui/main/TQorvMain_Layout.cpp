@@ -115,10 +115,10 @@ void TQorvMain::retranslate() {
   }
   if (lblStatusItemCount) UpdateStatusBar();
   // The rule names are the rule table's, not captions: a table made now has them in the new language.
-  if (mnNameCollisionRule) {
+  if (auto* rules = findChild<QComboBox*>("mnNameCollisionRule")) {
     const std::vector<std::string> names = TNameCollisionRuleManager().GetDisplayNames();
-    for (int i = 0; i < mnNameCollisionRule->count(); ++i)
-      mnNameCollisionRule->setItemText(i, QString::fromStdString(names.at(static_cast<std::size_t>(i))));
+    for (int i = 0; i < rules->count(); ++i)
+      rules->setItemText(i, QString::fromStdString(names.at(static_cast<std::size_t>(i))));
   }
 }
 
