@@ -27,10 +27,12 @@ set(CPACK_PACKAGE_NAME qorvane)
 set(CPACK_PACKAGE_VENDOR Pemdrake)
 set(CPACK_PACKAGE_CONTACT "Pemdrake <qorvane@pemdrake.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with a live preview and undo")
+# One paragraph: the generator puts a blank before each line, and a line of the package description that starts with
+# two blanks would be shown verbatim.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Qorvane renames, moves or copies files and folders in batches: an ordered list of renaming methods whose
- texts hold tags filled from names, counters, dates and metadata, a live preview of every new name, rules for
- name collisions, and undo. The GUI program Qorvane and the console program qorvc share one core.")
+    "Qorvane renames, moves or copies files and folders in batches: an ordered list of renaming methods whose texts
+hold tags filled from names, counters, dates and metadata, a live preview of every new name, rules for name
+collisions, and undo. The GUI program Qorvane and the console program qorvc share one core.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pemdrake.example/qorvane")

@@ -109,7 +109,7 @@ TEST_F(InsertTagWndTest, StatusLineReportsTheFirstProblem) {
     // F1 opens the topic of the picker's page.
     w.Tags->SetPageIndex(TInsertTag::tpGPS);
     QTest::keyClick(&w, Qt::Key_F1);
-    EXPECT_TRUE(services.Last("url").endsWith("/tags_gps")) << services.Last("url").toStdString();
+    EXPECT_TRUE(services.Last("url").endsWith("tags.html#tags_gps")) << services.Last("url").toStdString();
     return QDialog::Rejected;
   });
   TInsertTagWnd plain;
