@@ -10,7 +10,6 @@
 #include <random>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Dates.h"
@@ -192,7 +191,9 @@ void TTagParser::RegisterTags() {
   add({"csv"},
       [](std::string& r, A args, int, TRenInfo& item) { r = item.GetListValue(std::max(IntArgDef(args, 0, 1), 1)); },
       false, false);
-  add({"word"}, [](std::string& r, A args, int, TRenInfo& item) { r = WordArg(item, args); }, false, false);
+  add({"word"}, [&settings = context_.Settings](std::string& r, A args, int, TRenInfo& item) {
+    r = WordArg(item, args, settings);
+  }, false, false);
   add({"substr"}, [](std::string& r, A args, int, TRenInfo& item) { r = SubstrArg(item, args); }, false, false);
   add({"rsubstr"}, [](std::string& r, A args, int, TRenInfo& item) { r = RSubstrArg(item, args); }, false, false);
   add({"file content"}, CachedFileHandler(&TRenInfoExtra::FileContentCache, FileContentArg), kAlias, false);

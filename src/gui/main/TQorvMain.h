@@ -117,6 +117,9 @@ class TQorvMain : public QMainWindow {
   // All or nothing: a file that cannot be read leaves methods, rule and options as they were.
   void LoadMethodsFile(const std::string& path, bool isUserFile);
   void SaveMethodsFile(const std::string& path, bool isUserFile);
+  // The batch as the window shows it: its methods, rule, batch mode and output folder, the shown list's kind and
+  // the user's settings. It refers to the window's methods and rule.
+  TBatchJob CurrentJob();
   // Path first on the list of recent method lists (at most 20), then the combo refilled.
   void AddRecentFile(const std::string& path);
   void FillPresetsCombo(QString selectName);

@@ -119,7 +119,7 @@ void TQorvMain::MarkByPattern(bool unmark, bool notMatching, const std::string& 
 
 void TQorvMain::SortByPattern(const std::string& pattern) {
   if (pattern.empty()) return;
-  SortByTag(*CurrentList, pattern, false);
+  SortByTag(*CurrentList, pattern, false, Config().RunSettings());
   ItemsHelper->ForgetSortColumn();
   RefreshRows(true, false, 0, -1);
 }

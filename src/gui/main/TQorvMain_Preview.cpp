@@ -110,16 +110,9 @@ void TQorvMain::RunBatch(bool testMode) {
   } busy(Busy);
   TBatchRunnerGUI runner(*this);
   ++RunCount;
-  runner.IsFiles = FileMode;
-  runner.PairRename = Config().PairRename;
   runner.Items = FileMode ? &FilesList : &FoldersList;
   MethodList.RenumberHeaders();
-  runner.Methods = MethodList.Methods();
-  runner.BatchMode = BatchMode;
-  runner.OutputFolderMethod = OutputFolderMethod.get();
-  CollisionRule->Separator = CollisionRuleManager->Separator;
-  CollisionRule->Pattern = CollisionRuleManager->Pattern;
-  runner.NameCollisionRule = CollisionRule.get();
+  runner.Job = CurrentJob();
   const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
   try {
     runner.Run(testMode);
