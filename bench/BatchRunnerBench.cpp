@@ -61,8 +61,8 @@ void RunBatch(TBenchBatches::TBatch& batch, bool testMode, TBatchMethod& method,
               int expectedSuccesses) {
   TBatchRunner runner;
   runner.Items = &batch.List;
-  runner.Methods = {&method};
-  runner.NameCollisionRule = &rule;
+  runner.Job.Methods = {&method};
+  runner.Job.Rule = &rule;
   runner.Run(testMode);
   if (runner.SuccessCount != expectedSuccesses) std::abort();
 }

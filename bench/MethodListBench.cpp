@@ -31,9 +31,9 @@ void BM_LoadMethodList(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string file = MethodListFile(count);
   for (auto _ : state) {
-    TMethodListFile list;
-    TBatchMethodPersist::LoadFromFile(file, list);
-    if (static_cast<int>(list.Methods.size()) != count) std::abort();
+    TBatchJob job;
+    TBatchMethodPersist::LoadFromFile(file, job);
+    if (static_cast<int>(job.Methods.size()) != count) std::abort();
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -1,10 +1,12 @@
-# Fails when a source includes a header of a higher floor. Run with -P and:
+# Fails when a source includes a header of a higher floor, or an engine source the settings header (the engine
+# reads no settings: what a run needs comes in its job). Run with -P and:
 #   SRC_DIR      the src folder
 #   BASE_STEMS      src/core file names (without extension) of the base routines, separated by ","
 #   PLATFORM_STEMS  src/core file names that the platform layer stands on, separated by ","
 #   STAMP           the file to touch on success
 cmake_minimum_required(VERSION 3.25)
 set(_floors base platform metadata items engine front)
+set(_engine_refuses core/Config.h)
 string(REPLACE "," ";" BASE_STEMS "${BASE_STEMS}")
 string(REPLACE "," ";" PLATFORM_STEMS "${PLATFORM_STEMS}")
 
@@ -39,8 +41,10 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     _floor_of("${header}" other)
-    if(other GREATER own)
-      list(GET _floors ${own} ownName)
+    list(GET _floors ${own} ownName)
+    if(ownName STREQUAL "engine" AND header IN_LIST _engine_refuses)
+      string(APPEND errors "  src/${source} (engine) includes ${header}, the settings, which the engine never reads\n")
+    elseif(other GREATER own)
       list(GET _floors ${other} otherName)
       string(APPEND errors "  src/${source} (${ownName}) includes ${header} (${otherName})\n")
     endif()

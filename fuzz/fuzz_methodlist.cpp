@@ -14,13 +14,14 @@
 
 namespace {
 
-struct TState : qorv::TMethodListFile {
-  TState() { Rule = std::make_unique<qorv::TNameCollisionRuleFail>(); }
+struct TState : qorv::TBatchJob {
+  TState() {
+    SetOwnRule(std::make_unique<qorv::TNameCollisionRuleFail>());
+    Settings.PairRename = false;
+  }
 
   void Load(const std::string& file) { qorv::TBatchMethodPersist::LoadFromFile(file, *this); }
-  void Save(const std::string& file) const {
-    qorv::TBatchMethodPersist::SaveToFile(file, Methods, *Rule, BatchMode, OutputFolder, PairRename);
-  }
+  void Save(const std::string& file) const { qorv::TBatchMethodPersist::SaveToFile(file, *this); }
 };
 
 }  // namespace

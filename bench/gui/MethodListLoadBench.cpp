@@ -31,13 +31,15 @@ const std::string& MethodListFile() {
     std::vector<const TMethodClass*> others;
     for (const TMethodClass& c : MethodClasses())
       if (std::string_view(c.Id) != "newname") others.push_back(&c);
-    TBatchMethods methods;
+    TBatchJob job;
     for (int i = 0, other = 0; i < kMethods; ++i)
-      methods.push_back(i % (kMethods / kNewNames) == 0 ? FindMethodClass("newname")->Create()
-                                                          : others[other++ % others.size()]->Create());
+      job.AddOwnMethod(i % (kMethods / kNewNames) == 0 ? FindMethodClass("newname")->Create()
+                                                        : others[other++ % others.size()]->Create());
+    job.SetOwnRule(std::make_unique<TNameCollisionRuleFail>());
+    job.Settings.PairRename = false;
     const std::string file =
         (std::filesystem::temp_directory_path() / fmt::format("qorv_bench_methods.{}.qorv", getpid())).string();
-    TBatchMethodPersist::SaveToFile(file, methods, TNameCollisionRuleFail(), TBatchMode::Rename, "", false);
+    TBatchMethodPersist::SaveToFile(file, job);
     std::atexit([] { std::filesystem::remove(MethodListFile()); });
     return file;
   }();

@@ -33,8 +33,8 @@ void BM_EngineTestRun(benchmark::State& state) {
   for (auto _ : state) {
     TBatchRunner runner;
     runner.Items = &batch.List;
-    runner.Methods = {&method};
-    runner.NameCollisionRule = &rule;
+    runner.Job.Methods = {&method};
+    runner.Job.Rule = &rule;
     runner.Run(true);
     if (runner.SuccessCount != kItems) std::abort();
   }

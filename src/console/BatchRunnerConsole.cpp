@@ -14,7 +14,7 @@ void TBatchRunnerConsole::Output(std::string_view line) const {
 
 std::string TBatchRunnerConsole::GetMethodNames() const {
   std::string names;
-  for (const TBatchMethod* method : Methods) {
+  for (const TBatchMethod* method : Job.Methods) {
     if (!names.empty()) names += ", ";
     names += method->GetMethodName();
   }
@@ -26,9 +26,9 @@ void TBatchRunnerConsole::DoBatchStart() {
   Output(fmt::format("{} - {}", ProgramTitle, FormatDateTime("c", Now())));
   Output(TestMode ? "Running batch in test mode" : "Running batch");
   Output("");
-  Output(fmt::format("Items: {} {}", Items ? Items->GetCount() : 0, IsFiles ? "files" : "folders"));
-  Output(fmt::format("Methods: {} - {}", Methods.size(), GetMethodNames()));
-  Output("Batch mode: " + BatchModeToStr(BatchMode));
+  Output(fmt::format("Items: {} {}", Items ? Items->GetCount() : 0, Job.IsFiles ? "files" : "folders"));
+  Output(fmt::format("Methods: {} - {}", Job.Methods.size(), GetMethodNames()));
+  Output("Batch mode: " + BatchModeToStr(Job.BatchMode));
   Output("");
 }
 

@@ -16,10 +16,8 @@
 #include "core/Regex.h"
 #include "core/Stuff_Files.h"
 #include "core/Utf8.h"
-#include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/ItemSort.h"
-#include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
@@ -58,12 +56,10 @@ void FilterByRegex(std::vector<std::string>& paths, const std::string& expressio
 
 TConsoleController::TConsoleController(TLineWriter writeLine)
     : writeLine_(std::move(writeLine)), items_(std::make_unique<TBatchList>()),
-      runner_(std::make_unique<TBatchRunnerConsole>()),
-      outputFolder_(std::make_unique<TBatchMethodOutputFolder>()) {
+      runner_(std::make_unique<TBatchRunnerConsole>()) {
   Config().Load();
   runner_->OnOutput = [this](std::string_view line) { Output(line); };
   runner_->Items = items_.get();
-  runner_->OutputFolderMethod = outputFolder_.get();
 }
 
 TConsoleController::~TConsoleController() {
@@ -153,27 +149,20 @@ int TConsoleController::Run() {
   OpenLog();
   ValidateParams();
 
-  // The runner refers to the methods and the rule of the list, so the controller keeps the list.
-  methodList_ = std::make_unique<TMethodListFile>();
-  TMethodListFile& loaded = *methodList_;
-  loaded.BatchMode = BatchMode;
-  loaded.OutputFolder = Destination;
-  loaded.PairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(MethodListFile, loaded);
+  TBatchJob job;
+  job.Settings = Config().RunSettings();
+  job.BatchMode = BatchMode;
+  job.OutputFolder = Destination;
+  TBatchMethodPersist::LoadFromFile(MethodListFile, job);
   // The command line wins over the file.
-  if (BatchModeText.empty()) BatchMode = loaded.BatchMode;
-  if (Destination.empty()) Destination = loaded.OutputFolder;
+  if (BatchModeText.empty()) BatchMode = job.BatchMode;
+  if (Destination.empty()) Destination = job.OutputFolder;
   if (BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(Destination, false);
-  if (!loaded.Rule) loaded.Rule = std::make_unique<TNameCollisionRuleFail>();
-  runner_->NameCollisionRule = loaded.Rule.get();
-  runner_->PairRename = loaded.PairRename;
-  runner_->RandomSeed = RandomSeedFromEnvironment();
-  runner_->Methods.clear();
-  for (const auto& method : loaded.Methods) runner_->Methods.push_back(method.get());
-
-  runner_->IsFiles = !IsFolders;
-  runner_->BatchMode = BatchMode;
-  outputFolder_->OutputFolder = Destination;
+  job.BatchMode = BatchMode;
+  job.OutputFolder = Destination;
+  job.IsFiles = !IsFolders;
+  job.RandomSeed = RandomSeedFromEnvironment();
+  runner_->Job = std::move(job);
   const TColumn orderColumn = GetOrderColumn();
   // The items live for this one run: what it never asks for is never read.
   items_->AnalyseMetaData = runner_->ReadsMetaData() || orderColumn.Kind() == TColumnKind::Meta;

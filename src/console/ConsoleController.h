@@ -16,10 +16,8 @@
 namespace qorv {
 
 class TBatchList;
-class TBatchMethodOutputFolder;
 class TBatchRunnerConsole;
 class TColumn;
-struct TMethodListFile;
 
 // A wrong or incomplete command line; reported with exit code 2.
 class EInvalidInputParam : public Exception {
@@ -77,9 +75,8 @@ class TConsoleController {
 
   TLineWriter writeLine_;
   std::unique_ptr<TBatchList> items_;
+  // Owns the job, its methods and its rule, which the file gave.
   std::unique_ptr<TBatchRunnerConsole> runner_;
-  std::unique_ptr<TBatchMethodOutputFolder> outputFolder_;
-  std::unique_ptr<TMethodListFile> methodList_;
   std::FILE* log_ = nullptr;
 };
 

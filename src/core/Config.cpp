@@ -25,11 +25,6 @@ constexpr const char* kImageDateFieldNames[] = {"datetaken",  "datedigitized", "
                                                 "modifydate", "datecreated",   "createdate"};
 constexpr const char* kMethodDescriptionNames[] = {"auto", "always", "never"};
 
-void SortUnique(auto& values) {
-  std::sort(values.begin(), values.end());
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-}
-
 // Load rules of single keys.
 
 std::string ReplaceCharRule(std::string text) {
@@ -371,33 +366,24 @@ std::string TConfig::VendorBaseUrl() const {
 
 void TConfig::SetWordSeparator(std::string_view separators) {
   wordSeparator_ = separators;
-  wordSeparatorSet_.clear();
-  for (std::size_t pos = 0; pos < separators.size();) {
-    const char32_t cp = Utf8Next(separators, pos);
-    if (cp != kInvalidCodePoint) wordSeparatorSet_.push_back(cp);
-  }
-  SortUnique(wordSeparatorSet_);
-}
-
-bool TConfig::IsWordSeparator(char32_t cp) const {
-  return std::binary_search(wordSeparatorSet_.begin(), wordSeparatorSet_.end(), cp);
+  wordSeparatorSet_ = WordSeparatorSet(separators);
 }
 
 std::string TConfig::TitleCaseExceptionsText() const { return fmt::format("{}", fmt::join(titleCaseExceptions_, ";")); }
 
-void TConfig::SetTitleCaseExceptions(std::string_view text) {
-  const std::string lower = Utf8Lower(text);
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = lower.find(';', start);
-    const std::string_view word = std::string_view(lower).substr(start, end - start);
-    if (!word.empty()) words.emplace_back(word);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  SortUnique(words);
-  titleCaseExceptions_ = std::move(words);
+void TConfig::SetTitleCaseExceptions(std::string_view text) { titleCaseExceptions_ = TitleCaseExceptionSet(text); }
+
+TRunSettings TConfig::RunSettings() const {
+  TRunSettings settings;
+  settings.PairRename = PairRename;
+  settings.IncNrSkipUnchecked = IncNrSkipUnchecked;
+  settings.IncNrZeroPadding = IncNrZeroPadding;
+  settings.ReplaceChar = ReplaceChar;
+  settings.WordSeparators = wordSeparatorSet_;
+  settings.TitleCaseExceptions = titleCaseExceptions_;
+  settings.GpsBaseUrl = VendorBaseUrl();
+  settings.GpsPopulationMin = GpsPopulationMin;
+  return settings;
 }
 
 void TConfig::SetMenuSizing(std::string value) {

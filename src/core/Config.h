@@ -15,6 +15,7 @@
 #include "core/EnumTable.h"
 #include "core/GlobalSettings.h"
 #include "core/Json.h"
+#include "core/RunSettings.h"
 
 namespace qorv {
 
@@ -163,9 +164,8 @@ struct TConfigValues {
 
 class TConfig : public TConfigValues {
  public:
-  static constexpr const char* kDefaultWordSeparator = " .,_-()[]{}!";
-  static constexpr const char* kDefaultTitleCaseExceptions =
-      "a;an;and;as;at;but;by;de;etc;for;in;nor;of;on;or;per;the;to;v;via;von;vs";
+  static constexpr const char* kDefaultWordSeparator = qorv::kDefaultWordSeparator;
+  static constexpr const char* kDefaultTitleCaseExceptions = qorv::kDefaultTitleCaseExceptions;
 
   // Left alone by SetDefaults; a load without them gives "en" and "auto".
   std::string Language;       // language
@@ -207,8 +207,6 @@ class TConfig : public TConfigValues {
 
   const std::string& WordSeparator() const { return wordSeparator_; }
   void SetWordSeparator(std::string_view separators);
-  // Whether the code point is one of WordSeparator's.
-  bool IsWordSeparator(char32_t cp) const;
 
   // Lower-case words, sorted by bytes, each once.
   const std::vector<std::string>& TitleCaseExceptions() const { return titleCaseExceptions_; }
@@ -216,6 +214,9 @@ class TConfig : public TConfigValues {
   std::string TitleCaseExceptionsText() const;
   // Lower-cases Text and splits it at each ";" (no quoting, no trimming); empty pieces are dropped.
   void SetTitleCaseExceptions(std::string_view text);
+
+  // What a batch run and its tags read of these settings.
+  TRunSettings RunSettings() const;
 
   // Remembers a "compact" or "normal" sizing in MenuSizing2 (to return to from "supercompact") before it changes.
   void SetMenuSizing(std::string value);

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <iterator>
 
 #include "core/Errors.h"
 #include "core/IniFile.h"
@@ -20,6 +18,15 @@ namespace {
 
 // Larger files are refused rather than read.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// What a file gives, applied to the caller's job only when the whole file was read.
+struct TLoaded {
+  TBatchMethods Methods;
+  std::unique_ptr<TNameCollisionRule> Rule;
+  TBatchMode BatchMode;
+  std::string OutputFolder;
+  bool PairRename;
+};
 
 bool WritesSeparator(std::string_view rule) { return rule != "fail" && rule != "ignore"; }
 bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || rule == "newname"; }
@@ -40,11 +47,11 @@ std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string se
   return rules.CreateRule(rules.FindById(id));
 }
 
-void ReadBatchMode(std::string_view text, TMethodListFile& loaded) {
+void ReadBatchMode(std::string_view text, TLoaded& loaded) {
   if (!text.empty()) loaded.BatchMode = StrToBatchMode(text);
 }
 
-void LoadJson(std::string_view bytes, const std::string& fileName, TMethodListFile& loaded) {
+void LoadJson(std::string_view bytes, const std::string& fileName, TLoaded& loaded) {
   bytes.remove_prefix(Utf8BomLength(bytes));
   const TJson obj = ParseJson(bytes, fileName);
   if (!obj.is_object()) throw Exception(fmt::format("Invalid JSON in {}: not an object", fileName));
@@ -63,7 +70,7 @@ void LoadJson(std::string_view bytes, const std::string& fileName, TMethodListFi
   loaded.PairRename = GetBool(obj, "pairrename", loaded.PairRename);
 }
 
-void LoadIni(std::string_view bytes, TMethodListFile& loaded) {
+void LoadIni(std::string_view bytes, TLoaded& loaded) {
   TIniFile ini;
   ini.LoadFromBytes(bytes);
   for (const auto& [key, text] : ini.ReadSectionValues("methods")) {
@@ -83,41 +90,38 @@ void LoadIni(std::string_view bytes, TMethodListFile& loaded) {
 
 }  // namespace
 
-void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchMethods& methods,
-                                     const TNameCollisionRule& rule, TBatchMode batchMode,
-                                     const std::string& outputFolder, bool pairRename) {
-  const std::string id = TNameCollisionRuleManager().FindByRule(rule).Id;
+void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchJob& job) {
+  const std::string id = job.Rule ? TNameCollisionRuleManager().FindByRule(*job.Rule).Id : "fail";
   TJson obj = TJson::object();
   obj["type"] = "preset";
   obj["program"] = ProgramTitle;
   obj["version"] = ProgramVersion;
-  obj["batchmode"] = AsciiLower(BatchModeToStr(batchMode));
-  if (batchMode != TBatchMode::Rename) obj["outputfolder"] = outputFolder;
-  obj["pairrename"] = pairRename;
+  obj["batchmode"] = AsciiLower(BatchModeToStr(job.BatchMode));
+  if (job.BatchMode != TBatchMode::Rename) obj["outputfolder"] = job.OutputFolder;
+  obj["pairrename"] = job.Settings.PairRename;
   obj["namecollision.rule"] = id;
-  if (WritesSeparator(id)) obj["namecollision.separator"] = rule.Separator;
-  if (WritesPattern(id)) obj["namecollision.pattern"] = rule.Pattern;
+  if (WritesSeparator(id)) obj["namecollision.separator"] = job.Rule->Separator;
+  if (WritesPattern(id)) obj["namecollision.pattern"] = job.Rule->Pattern;
   TJson array = TJson::array();
-  for (const auto& method : methods) array.push_back(method->SaveToJSON());
+  for (const TBatchMethod* method : job.Methods) array.push_back(method->SaveToJSON());
   obj["methods"] = std::move(array);
   SaveJsonFile(fileName, obj);
 }
 
-void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TMethodListFile& list) {
+void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchJob& job) {
   const std::string bytes = ReadWholeFile(fileName, kMaxFileBytes);
   // Loading nothing would run a batch without methods.
   if (bytes.empty()) throw Exception(fmt::format("The method list file {} is empty", fileName));
-  // Copied to the caller's value only when the whole file was read.
-  TMethodListFile loaded{{}, {}, list.BatchMode, list.OutputFolder, list.PairRename};
+  TLoaded loaded{{}, {}, job.BatchMode, job.OutputFolder, job.Settings.PairRename};
   if (LooksLikeIni(std::string_view(bytes).substr(0, 10)))
     LoadIni(bytes, loaded);
   else
     LoadJson(bytes, fileName, loaded);
-  std::move(loaded.Methods.begin(), loaded.Methods.end(), std::back_inserter(list.Methods));
-  list.Rule = std::move(loaded.Rule);
-  list.BatchMode = loaded.BatchMode;
-  list.OutputFolder = std::move(loaded.OutputFolder);
-  list.PairRename = loaded.PairRename;
+  for (auto& method : loaded.Methods) job.AddOwnMethod(std::move(method));
+  job.SetOwnRule(std::move(loaded.Rule));
+  job.BatchMode = loaded.BatchMode;
+  job.OutputFolder = std::move(loaded.OutputFolder);
+  job.Settings.PairRename = loaded.PairRename;
 }
 
 std::unique_ptr<TBatchMethod> TBatchMethodPersist::CreateMethod(std::string_view name) {

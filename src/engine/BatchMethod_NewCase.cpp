@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "core/Config.h"
 #include "core/Errors.h"
 #include "core/Regex.h"
 #include "core/RenInfo.h"
@@ -62,17 +61,16 @@ std::string MapCharacters(std::string_view text, Map map) {
   return out;
 }
 
-bool IsWordSeparator(char32_t cp) { return Config().IsWordSeparator(cp); }
-
 // Every word's first letter in title case, except for the exception words between the first and the last word.
 // Other letters keep their case.
-std::string TitleCase(std::string_view text) {
-  const std::vector<std::string>& exceptions = Config().TitleCaseExceptions();
+std::string TitleCase(std::string_view text, const TRunSettings& settings) {
+  const std::vector<std::string>& exceptions = settings.TitleCaseExceptions;
+  const auto isWordSeparator = [&settings](char32_t cp) { return settings.IsWordSeparator(cp); };
   return MapCharacters(text, [&](char32_t cp, char32_t previous, std::size_t index) {
-    if (index > 0 && !IsWordSeparator(previous)) return cp;
+    if (index > 0 && !isWordSeparator(previous)) return cp;
     if (index > 0) {
       bool atEnd = false;
-      const std::string word = Utf8Lower(ReadWord(text, index + 1, IsWordSeparator, atEnd));
+      const std::string word = Utf8Lower(ReadWord(text, index + 1, isWordSeparator, atEnd));
       if (!atEnd && std::binary_search(exceptions.begin(), exceptions.end(), word)) return cp;
     }
     return Utf8TitleCp(cp);
@@ -100,7 +98,7 @@ void TBatchMethodNewCase::SetCaseType(std::string_view text) {
   throw Exception(fmt::format("CaseType not recognized ({})", text));
 }
 
-std::string TBatchMethodNewCase::ConvertCase(std::string_view text) const {
+std::string TBatchMethodNewCase::ConvertCase(std::string_view text, const TRunSettings& settings) const {
   switch (NewCaseType) {
     case TNewCaseType::Lower:
       return Utf8Lower(text);
@@ -112,42 +110,44 @@ std::string TBatchMethodNewCase::ConvertCase(std::string_view text) const {
         return upper != cp ? upper : Utf8LowerCp(cp);
       });
     case TNewCaseType::Title:
-      return TitleCase(text);
+      return TitleCase(text, settings);
   }
   return std::string(text);
 }
 
-std::string TBatchMethodNewCase::ConvertLocation(TTagParser& parser, const std::string& work,
+std::string TBatchMethodNewCase::ConvertLocation(TBatchRunContext& context, const std::string& work,
                                                  const std::string& pattern, int index, TRenInfo& item,
                                                  TRegexCache& regexCache) const {
+  const TRunSettings& settings = context.Settings;
   // One character converted on its own.
   const auto convertOne = [&](char32_t cp) {
     std::string one;
     Utf8Append(one, cp);
     std::size_t pos = 0;
-    return Utf8Next(ConvertCase(one), pos);
+    return Utf8Next(ConvertCase(one, settings), pos);
   };
   switch (NewCaseLocation) {
     case TNewCaseLocation::All:
-      return ConvertCase(work);
+      return ConvertCase(work, settings);
     case TNewCaseLocation::FirstLetter:
       return MapCharacters(work, [&](char32_t cp, char32_t, std::size_t i) { return i == 0 ? convertOne(cp) : cp; });
     case TNewCaseLocation::FirstLetterWord:
-      if (NewCaseType == TNewCaseType::Title) return ConvertCase(work);  // title case starts every word already
+      // Title case starts every word already.
+      if (NewCaseType == TNewCaseType::Title) return ConvertCase(work, settings);
       return MapCharacters(work, [&](char32_t cp, char32_t previous, std::size_t i) {
-        return i == 0 || IsWordSeparator(previous) ? convertOne(cp) : cp;
+        return i == 0 || settings.IsWordSeparator(previous) ? convertOne(cp) : cp;
       });
     case TNewCaseLocation::Pattern: {
-      const std::string search = parser.ParseTags(pattern, index, item);
+      const std::string search = context.TagParser().ParseTags(pattern, index, item);
       if (!RegularExpressions)
-        return search.empty() ? work : ReplaceOccurrence(work, search, ConvertCase(search), false, 0);
+        return search.empty() ? work : ReplaceOccurrence(work, search, ConvertCase(search, settings), false, 0);
       TRegex& regex = regexCache.Get("(" + search + ")", true);
       if (NewCaseType == TNewCaseType::Lower) return regex.Replace(work, "\\L$1");
       if (NewCaseType == TNewCaseType::Upper) return regex.Replace(work, "\\U$1");
       std::string out;
       std::size_t copied = 0;
       for (const TRegexMatch& m : regex.MatchAll(work)) {
-        out.append(work, copied, m.ByteBegin() - copied).append(ConvertCase(m.Group()));
+        out.append(work, copied, m.ByteBegin() - copied).append(ConvertCase(m.Group(), settings));
         copied = m.ByteEnd();
       }
       return out.append(work, copied);
@@ -157,7 +157,7 @@ std::string TBatchMethodNewCase::ConvertLocation(TTagParser& parser, const std::
       if (start <= 0) return work;
       const int count = GetPositionFromStart(work, PosCount, start, true);
       if (count <= 0) return work;
-      return Utf8Copy(work, 1, start - 1) + ConvertCase(Utf8Copy(work, start, count)) +
+      return Utf8Copy(work, 1, start - 1) + ConvertCase(Utf8Copy(work, start, count), settings) +
              Utf8Copy(work, static_cast<long long>(start) + count, LLONG_MAX);
     }
   }
@@ -183,7 +183,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, TBatchRunContext& context) {
     const std::string work = GetWorkText(item, ApplyTo);
     if (work.empty()) continue;
     try {
-      SetWorkText(item, ApplyTo, ConvertLocation(parser, work, pattern, static_cast<int>(i), item, regexCache));
+      SetWorkText(item, ApplyTo, ConvertLocation(context, work, pattern, static_cast<int>(i), item, regexCache));
     } catch (const ERegexError& e) {
       GiveRegexError(item, e);
       SetWorkText(item, ApplyTo, work);

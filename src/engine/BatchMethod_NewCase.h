@@ -10,7 +10,7 @@
 
 namespace qorv {
 
-class TTagParser;
+struct TRunSettings;
 class TRegexCache;
 
 enum class TNewCaseType : std::uint8_t { Lower = 0, Upper = 1, Inverse = 2, Title = 3 };
@@ -68,8 +68,8 @@ class TBatchMethodNewCase : public TMethodWithSettings<TBatchMethodNewCase> {
   // The legacy "casetype": any letter case, empty for "lowercase"; anything else raises Exception
   // "CaseType not recognized (%s)".
   void SetCaseType(std::string_view text);
-  std::string ConvertCase(std::string_view text) const;
-  std::string ConvertLocation(TTagParser& parser, const std::string& work, const std::string& pattern, int index,
+  std::string ConvertCase(std::string_view text, const TRunSettings& settings) const;
+  std::string ConvertLocation(TBatchRunContext& context, const std::string& work, const std::string& pattern, int index,
                               TRenInfo& item, TRegexCache& regexCache) const;
 };
 

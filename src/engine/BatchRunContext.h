@@ -8,19 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/RunSettings.h"
 #include "engine/BatchRunState.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
-
-// The user's settings that a run reads, taken once when it begins.
-struct TRunSettings {
-  bool PairRename = true;
-  bool IncNrSkipUnchecked = false;
-  bool IncNrZeroPadding = true;
-
-  static TRunSettings FromConfig();
-};
 
 // What the Script method's last run in a context left behind.
 struct TScriptRunResult {
@@ -32,8 +24,9 @@ struct TScriptRunResult {
 
 class TBatchRunContext {
  public:
-  // Seed: the source of the random tags; without one every preparation of a text draws a fresh one.
-  explicit TBatchRunContext(const TRunSettings& settings = TRunSettings::FromConfig(),
+  // Settings: the user's, from the front end. Seed: the source of the random tags; without one every preparation
+  // of a text draws a fresh one.
+  explicit TBatchRunContext(const TRunSettings& settings = TRunSettings(),
                             std::optional<std::uint32_t> seed = std::nullopt);
   TBatchRunContext(const TBatchRunContext&) = delete;
   TBatchRunContext& operator=(const TBatchRunContext&) = delete;

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
 #include "core/Errors.h"
 #include "core/ExifToolUtil.h"
 #include "core/StatusCodes.h"
@@ -151,17 +150,14 @@ class TRunCleanup {
 
 }  // namespace
 
-TBatchRunner::TBatchRunner() : PairRename(Config().PairRename) {}
+TBatchRunner::TBatchRunner() = default;
 
 TBatchRunner::~TBatchRunner() = default;
 
 void TBatchRunner::Run(bool testMode) {
   if (!Items) throw Exception("No items to process");
-  if (!NameCollisionRule) throw Exception("No name-collision rule");
-  if (BatchMode != TBatchMode::Rename && !OutputFolderMethod) throw Exception("No output folder");
-  TRunSettings settings = TRunSettings::FromConfig();
-  settings.PairRename = PairRename;
-  context_ = std::make_unique<TBatchRunContext>(settings, RandomSeed);
+  if (!Job.Rule) throw Exception("No name-collision rule");
+  context_ = std::make_unique<TBatchRunContext>(Job.Settings, Job.RandomSeed);
   TBatchRunContext& context = *context_;
   TRunCleanup cleanup(*Items, context.BatchRunState(), ElapsedMs);
   running_ = true;
@@ -179,8 +175,7 @@ void TBatchRunner::Run(bool testMode) {
       ruleTagIndexes = {};
       ruleContext = nullptr;
     }
-  } runningGuard{running_, originList_, NameCollisionRule->Paths, NameCollisionRule->TagIndexes,
-                 NameCollisionRule->Context};
+  } runningGuard{running_, originList_, Job.Rule->Paths, Job.Rule->TagIndexes, Job.Rule->Context};
   TestMode = testMode;
   const TRenInfoSpan all = Items->Items();
   for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
@@ -195,7 +190,7 @@ void TBatchRunner::Run(bool testMode) {
   ErrorCount = 0;
   SuccessCount = 0;
   TUndoList undoList;
-  undoList.UndoType = IsFiles ? TUndoType::Files : TUndoType::Folders;
+  undoList.UndoType = Job.IsFiles ? TUndoType::Files : TUndoType::Folders;
   TBatchRunState& state = context.BatchRunState();
   state.BatchItems = Items;
   state.WorkItems = lists.Work;
@@ -203,18 +198,20 @@ void TBatchRunner::Run(bool testMode) {
                              ? state.CountMarkedItems(static_cast<int>(lists.Work.size()))
                              : static_cast<std::int32_t>(lists.Work.size());
   state.BatchStartTime = Now();
-  NameCollisionRule->Items = all;
-  NameCollisionRule->Paths = &lists.Paths;
-  NameCollisionRule->TagIndexes = lists.TagIndexes;
-  NameCollisionRule->Context = &context;
+  Job.Rule->Items = all;
+  Job.Rule->Paths = &lists.Paths;
+  Job.Rule->TagIndexes = lists.TagIndexes;
+  Job.Rule->Context = &context;
 
   if (!Prepare()) return;
   DoBatchStart();
-  if (BatchMode != TBatchMode::Rename) {
-    OutputFolderMethod->Execute(all, context);
+  if (Job.BatchMode != TBatchMode::Rename) {
+    TBatchMethodOutputFolder outputFolder;
+    outputFolder.OutputFolder = Job.OutputFolder;
+    outputFolder.Execute(all, context);
     DoMethodDone();
   }
-  for (TBatchMethod* method : Methods) {
+  for (TBatchMethod* method : Job.Methods) {
     method->Execute(lists.Work, context);
     DoMethodDone();
   }
@@ -231,7 +228,7 @@ void TBatchRunner::Run(bool testMode) {
     DoBatchEnd();
     return;
   }
-  undoList.BatchMode = BatchMode;
+  undoList.BatchMode = Job.BatchMode;
   std::optional<TUndoJournal> journal;
   try {
     journal.emplace(undoList);
@@ -261,7 +258,7 @@ void TBatchRunner::Run(bool testMode) {
 }
 
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
-  if (!context_->Settings.PairRename || !IsFiles) {
+  if (!context_->Settings.PairRename || !Job.IsFiles) {
     lists.Work = Items->Items();
     return;
   }
@@ -396,7 +393,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   bool resolved = false;
   const auto resolve = [&] {
     collided = resolved = true;
-    NameCollisionRule->Resolve(item, index);
+    Job.Rule->Resolve(item, index);
     // A rule's pattern may give nothing, and a target without a name would be the folder itself.
     if (item.NewName.empty()) item.SetErrorCode(kStatusNoName);
     lists.Paths.Update(index);
@@ -407,7 +404,7 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
 
   // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
   // copied at all.
-  const bool copying = BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
+  const bool copying = Job.BatchMode == TBatchMode::Copy && item.ErrorCode() != kStatusIgnoredDuplicate;
   const bool operates = target != item.Filename() || copying;
   // A file that went away after it was listed fails here, in the preview, not in the run.
   if (operates && !lists.SourcesListed && !lists.Disk.PathExists(item.Filename())) {
@@ -452,11 +449,11 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
 bool TBatchRunner::IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const {
   // The item's own file at the target (a case-only rename on a case-insensitive mount) is in the way only of a
   // copy.
-  return disk.PathExists(path) && (BatchMode == TBatchMode::Copy || !SameFile(path, item.Filename()));
+  return disk.PathExists(path) && (Job.BatchMode == TBatchMode::Copy || !SameFile(path, item.Filename()));
 }
 
 bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string& path) {
-  if (BatchMode == TBatchMode::Copy) return false;  // a copy's source stays
+  if (Job.BatchMode == TBatchMode::Copy) return false;  // a copy's source stays
   // Items may change between runs, so the index lives for one run (and one call outside a run).
   if (!running_ || originList_ != list.data() || originCount_ != list.size()) {
     originIndex_.clear();
@@ -495,7 +492,7 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
 void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
   const std::string target = item.GetNewFullPath();
   try {
-    if (BatchMode == TBatchMode::Copy) {
+    if (Job.BatchMode == TBatchMode::Copy) {
       // The source keeps its times; the copy has the new ones before it shows, and is recorded with them.
       PerformItem(journal, target, item);
     } else {
@@ -564,13 +561,13 @@ class TJournalWitness final : public TFileOpWitness {
 }  // namespace
 
 void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
-  if (BatchMode != TBatchMode::Copy && target == item.Filename()) return;
+  if (Job.BatchMode != TBatchMode::Copy && target == item.Filename()) return;
   std::optional<std::array<timespec, 2>> copyTimes;
-  if (BatchMode == TBatchMode::Copy) copyTimes = NewFileTimes(item);
+  if (Job.BatchMode == TBatchMode::Copy) copyTimes = NewFileTimes(item);
   TJournalWitness witness(journal, item.Filename(), target);
   TFileOpResult result;
   try {
-    result = DoFileOperation(BatchMode, item.Filename(), target, &folders_, &witness,
+    result = DoFileOperation(Job.BatchMode, item.Filename(), target, &folders_, &witness,
                              copyTimes ? copyTimes->data() : nullptr);
   } catch (const std::exception&) {
     if (witness.Error.empty()) throw;
@@ -591,7 +588,7 @@ void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target,
 
 std::string TBatchRunner::GetAllTagText() const {
   std::string text;
-  for (const TBatchMethod* method : Methods) {
+  for (const TBatchMethod* method : Job.Methods) {
     const std::string part = method->GetTagText();
     if (part.empty()) continue;
     if (!text.empty()) text += ':';
@@ -608,21 +605,20 @@ bool TBatchRunner::ScanTagUse() {
 }
 
 bool TBatchRunner::ReadsMetaData() const {
-  for (const TBatchMethod* method : Methods) {
+  for (const TBatchMethod* method : Job.Methods) {
     const std::string name = method->GetMethodName();
     if (name == "script" || name == "timestamp") return true;
   }
   // The rule reads the sub-second of the items that clash, or evaluates its pattern for them.
-  if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(NameCollisionRule)) return true;
-  TBatchRunContext context;
+  if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(Job.Rule)) return true;
+  TBatchRunContext context(Job.Settings);
   const TTagParser& parser = context.TagParser();
-  return parser.ReadsMetaData(GetAllTagText()) ||
-         (OutputFolderMethod && parser.ReadsMetaData(OutputFolderMethod->GetTagText())) ||
-         (NameCollisionRule && parser.ReadsMetaData(NameCollisionRule->Pattern));
+  return parser.ReadsMetaData(GetAllTagText()) || parser.ReadsMetaData(Job.OutputFolder) ||
+         (Job.Rule && parser.ReadsMetaData(Job.Rule->Pattern));
 }
 
 void TBatchRunner::FetchGpsPlaces(TRenInfo& item) {
-  LookupGPSLocations(item, context_->BatchRunState());
+  LookupGPSLocations(item, context_->BatchRunState(), context_->Settings);
 }
 
 const std::string& TBatchRunner::ScriptErrorText() const {

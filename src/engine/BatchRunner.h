@@ -6,8 +6,8 @@
 //
 // Paths compare exactly everywhere (Linux names are case-sensitive); a file at a target that is the item's own
 // file (same inode, as a case-insensitive mount shows it) does not block the target. A front end makes one
-// runner per run, sets the fields below, calls Run and reads the results; the console and GUI runners override
-// the event operations.
+// runner per run, hands it the job and the items, calls Run and reads the results; the console and GUI runners
+// override the event operations.
 
 #include <time.h>
 
@@ -21,17 +21,15 @@
 #include <vector>
 
 #include "core/Stuff_Text.h"
-#include "engine/BatchMethod.h"
+#include "engine/BatchJob.h"
 #include "platform/KeptFolder.h"
 
 namespace qorv {
 
 class TBatchList;
-class TBatchMethodOutputFolder;
 class TBatchRunContext;
 struct TScriptRunResult;
 class TFolderNames;
-class TNameCollisionRule;
 class TUndoJournal;
 
 // The longest name with extension, in bytes (NAME_MAX).
@@ -62,7 +60,7 @@ class TBatchRunner {
   // Raises Exception "Could not change timestamp", or, when only the created time was to change,
   // TPlatformUtils::CreatedTimeNotSettable.
   void WriteFileTimes(const TRenInfo& item, const std::string& path);
-  // The file operation of BatchMode from the item's original path to Target, recorded in the undo journal right
+  // The file operation of the job's batch mode from the item's original path to Target, recorded in the undo journal right
   // before it happens (and taken back when it fails); on failure the item gets 101 with the reason. A copy gets
   // the item's new times before it shows. An item already at Target (rename or move that changes nothing but
   // times) needs no operation. When the journal cannot take the pair, the item is not done, nor any after it.
@@ -78,7 +76,7 @@ class TBatchRunner {
   std::string GetAllTagText() const;
   // NeedsGps from the methods' texts; always True.
   bool ScanTagUse();
-  // Whether the methods, the output folder or the name-collision rule may ask for an item's metadata: through a
+  // Whether the job's methods, output folder or name-collision rule may ask for an item's metadata: through a
   // tag that reads it, or as a script, a timestamp method or the image sub-second rule does. A front end that adds items for this run alone leaves the metadata
   // unread when not.
   bool ReadsMetaData() const;
@@ -107,20 +105,13 @@ class TBatchRunner {
   virtual void DoAnalyzeProgress(int /*index*/, bool& /*cancel*/) {}
 
   bool TestMode = false;
-  TNameCollisionRule* NameCollisionRule = nullptr;  // not owned
-  TBatchList* Items = nullptr;                      // not owned
-  std::vector<TBatchMethod*> Methods;               // not owned; inactive ones do nothing
-  TBatchMode BatchMode = TBatchMode::Rename;
-  TBatchMethodOutputFolder* OutputFolderMethod = nullptr;  // not owned; required in move and copy mode
+  // What to run, with every setting the run reads; it needs a rule.
+  TBatchJob Job;
+  TBatchList* Items = nullptr;  // not owned
   std::int32_t ErrorCount = 0;
   std::int32_t SuccessCount = 0;
-  bool IsFiles = true;
-  // Whether secondary pair members take their leader's name; the user's setting until a front end sets it.
-  bool PairRename;
   bool NeedsGps = false;
   std::int32_t ElapsedMs = 0;
-  // The source of the random tags for every run; none draws a fresh one each time.
-  std::optional<std::uint32_t> RandomSeed;
   // Folder listings made while the items were added, which the next run's existence checks take over instead of
   // listing those folders again; a run without them lists what it asks about often itself. The items came from
   // these listings, so that run does not look for their sources again.

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
+#include "core/RunSettings.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/WinDownloadFile.h"
@@ -40,8 +40,7 @@ std::string PlaceName(const TJson& place, std::string_view key) {
 }  // namespace
 
 void TGPSCacher::FetchAll(TRenInfo& caller, TDateTime run) {
-  const std::string baseUrl = Config().VendorBaseUrl();
-  if (baseUrl.empty() || AskedInVain(caller, run)) {
+  if (settings_.GpsBaseUrl.empty() || AskedInVain(caller, run)) {
     if (caller.Media().GpsExists && !caller.Media().GpsLocationFetched) caller.SetErrorCode(kStatusGeoNoResult);
     return;
   }
@@ -53,7 +52,7 @@ void TGPSCacher::FetchAll(TRenInfo& caller, TDateTime run) {
       return;
     }
     const auto request = rest.first(std::min(kGeoBatchSize, rest.size()));
-    if (!Fetch(baseUrl, request)) {
+    if (!Fetch(request)) {
       // Every further request would wait as long: the rest stays pending for a later run.
       for (const TPendingItem& p : rest) MarkUnanswered(*p.Item, run);
       return;
@@ -70,9 +69,9 @@ std::vector<TGPSCacher::TPendingItem> TGPSCacher::CollectPending(TDateTime run) 
   return pending;
 }
 
-bool TGPSCacher::Fetch(const std::string& baseUrl, std::span<const TPendingItem> request) {
-  std::string url = baseUrl + "geo?";
-  if (Config().GpsPopulationMin > 1000) url += fmt::format("population={}&", Config().GpsPopulationMin - 1);
+bool TGPSCacher::Fetch(std::span<const TPendingItem> request) const {
+  std::string url = settings_.GpsBaseUrl + "geo?";
+  if (settings_.GpsPopulationMin > 1000) url += fmt::format("population={}&", settings_.GpsPopulationMin - 1);
   url += "xy=";
   for (std::size_t i = 0; i < request.size(); ++i) {
     if (i > 0) url += ';';
@@ -121,9 +120,9 @@ void TGPSCacher::ApplyPlace(TRenInfo& item, const TJson& place) {
   item.MutableMedia().GpsLocationFetched = true;
 }
 
-void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run) {
+void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run, const TRunSettings& settings) {
   TRenInfo* const alone[] = {&item};
-  TGPSCacher cacher(run.BatchItems ? run.BatchItems->Items() : std::span<TRenInfo* const>(alone));
+  TGPSCacher cacher(run.BatchItems ? run.BatchItems->Items() : std::span<TRenInfo* const>(alone), settings);
   cacher.FetchAll(item, run.BatchStartTime);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Place names (city, state, country and their short forms) for the GPS positions of a batch's items, from the
-// reverse-lookup endpoint on the vendor's host (the setting "vendor.host"). While that setting is empty nothing is
-// asked, so no position leaves the machine unless the user named a server.
+// reverse-lookup endpoint on the vendor's host (the setting "vendor.host", which the run settings carry). While that
+// is empty nothing is asked, so no position leaves the machine unless the user named a server.
 //
 // Request: <base>geo?[population=<min - 1>&]xy=<lat>,<lng>;<lat>,<lng>... (positions with four decimals and ".",
 // latitude first); reply: a JSON array with one object per position, in request order, whose string members
@@ -19,6 +19,7 @@ namespace qorv {
 
 class TRenInfo;
 struct TBatchRunState;
+struct TRunSettings;
 
 // Positions per request.
 inline constexpr std::size_t kGeoBatchSize = 70;
@@ -33,8 +34,8 @@ extern int GeoFailureCount;
 
 class TGPSCacher {
  public:
-  // Items: the batch's items, not owned.
-  explicit TGPSCacher(std::span<TRenInfo* const> items) : Items(items) {}
+  // Items: the batch's items, not owned; Settings: the server and the population limit, kept for the cacher's life.
+  TGPSCacher(std::span<TRenInfo* const> items, const TRunSettings& settings) : Items(items), settings_(settings) {}
 
   // Looks up every pending item of Items (GPS data, places not fetched, not already asked in this run) in requests
   // of at most kGeoBatchSize positions, for Caller, the item whose place is being read:
@@ -58,14 +59,16 @@ class TGPSCacher {
 
   std::vector<TPendingItem> CollectPending(TDateTime run) const;
   // One request; false when no reply came at all.
-  static bool Fetch(const std::string& baseUrl, std::span<const TPendingItem> request);
+  bool Fetch(std::span<const TPendingItem> request) const;
   static void MarkFailed(TRenInfo& item, int status);
   static void ApplyPlace(TRenInfo& item, const TJson& place);
+
+  const TRunSettings& settings_;
 };
 
 // The place-name loader that the batch runner installs on the items of a run (TRenInfo::FOnLoadGpsLocation):
 // looks up the places of every pending item of the run's items (Run.BatchItems; Item alone without them) at
 // once, at most once per run (TGPSCacher::FetchAll). Item is the one whose place is being read.
-void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run);
+void LookupGPSLocations(TRenInfo& item, const TBatchRunState& run, const TRunSettings& settings);
 
 }  // namespace qorv

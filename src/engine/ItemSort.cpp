@@ -45,10 +45,10 @@ bool SortByColumn(TBatchList& items, const TColumn& column, bool descending) {
   return true;
 }
 
-void SortByTag(TBatchList& items, std::string_view tagText, bool descending) {
+void SortByTag(TBatchList& items, std::string_view tagText, bool descending, const TRunSettings& settings) {
   if (TTagParser::ValidateTags(tagText) != kStatusOK) throw Exception(GetStatusText(kStatusInvalidTag));
   // A context of its own: the sort is no part of a run.
-  TBatchRunContext context;
+  TBatchRunContext context(settings);
   TTagParser& parser = context.TagParser();
   const std::string prepared = parser.PrepareTags(tagText);
   SortByKeys(items, [&](TRenInfo& item) { return parser.ParseTags(prepared, 0, item); }, descending);

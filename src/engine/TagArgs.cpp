@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 
-#include "core/Config.h"
 #include "core/Lang.h"
 #include "core/RenInfo.h"
 #include "core/Stuff_Files.h"
@@ -318,16 +317,15 @@ std::string RSubstrArg(const TRenInfo& item, const TTagArgs& args) {
   return Utf8Copy(text, end - count + 1, count);
 }
 
-std::string WordArg(const TRenInfo& item, const TTagArgs& args) {
+std::string WordArg(const TRenInfo& item, const TTagArgs& args, const TRunSettings& settings) {
   const int index = std::max(IntArgDef(args, 0, 1), 1);
   // A word ends only at a separator; the appended blank ends the last one (while a blank is a separator).
   const std::string text = item.NewName + " ";
-  const TConfig& config = Config();
   int found = 0;
   std::size_t wordStart = std::string::npos;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t at = pos;
-    if (!config.IsWordSeparator(Utf8Next(text, pos))) {
+    if (!settings.IsWordSeparator(Utf8Next(text, pos))) {
       if (wordStart == std::string::npos) wordStart = at;
     } else if (wordStart != std::string::npos) {
       if (++found == index) return std::string(TrimBlanks(std::string_view(text).substr(wordStart, at - wordStart)));

@@ -18,6 +18,7 @@ namespace qorv {
 
 class TBatchRunContext;
 class TRenInfo;
+struct TRunSettings;
 
 using TTagArgs = std::vector<std::string>;
 
@@ -89,8 +90,8 @@ std::string IncNrDirArg(TBatchRunContext& context, const TRenInfo& item, const T
 // Part of the new name without extension: positions or texts to find as in Stuff_Positions.h.
 std::string SubstrArg(const TRenInfo& item, const TTagArgs& args);
 std::string RSubstrArg(const TRenInfo& item, const TTagArgs& args);
-// The n-th word of the new name (first argument, default 1).
-std::string WordArg(const TRenInfo& item, const TTagArgs& args);
+// The n-th word of the new name (first argument, default 1); words end at the user's word separators.
+std::string WordArg(const TRenInfo& item, const TTagArgs& args, const TRunSettings& settings);
 // A folder name of the item's location (first argument, default 1, the parent folder) without a ":".
 std::string FolderNameArg(const TRenInfo& item, const TTagArgs& args);
 // Count bytes from offset Start of the third argument's file or the item's own; "" when fewer are there or the file

@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "core/Config.h"
 #include "core/Errors.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
@@ -203,7 +202,7 @@ std::string TTagParser::EvaluateTag(std::string_view name, const TTagArgs& args,
     }
   }
   if (!result.empty() && !args.empty() && (!found || found->ZeroPad)) result = ZeroPadArg(result, args[0]);
-  return ReplaceIllegalChars(std::move(result));
+  return ReplaceIllegalChars(std::move(result), context_.Settings.ReplaceChar);
 }
 
 std::string TTagParser::GetMetaTagValue(TRenInfo& item, std::string_view name, const TTagArgs& args) {
@@ -222,11 +221,10 @@ std::string TTagParser::GetMetaTagValue(TRenInfo& item, std::string_view name, c
   return result;
 }
 
-std::string TTagParser::ReplaceIllegalChars(std::string value) {
+std::string TTagParser::ReplaceIllegalChars(std::string value, std::string_view replacement) {
   std::string_view invalid = InvalidFileNameChars;
   if (value.find_first_of(invalid) == std::string::npos) return value;
   // One pass, so that a replacement text is never itself replaced again.
-  const std::string& replacement = Config().ReplaceChar;
   std::string result;
   result.reserve(value.size());
   for (char c : value) {

@@ -71,9 +71,9 @@ class TTagParser {
   // The item's metadata value of Name; with arguments, a name holding "date" or "time" formats that value as a
   // date (format and offset from the arguments) when it reads as one.
   static std::string GetMetaTagValue(TRenInfo& item, std::string_view name, const TTagArgs& args);
-  // Each of the characters file names may not hold replaced by the configured replacement text; a clean value
-  // is handed back as it came, without a copy.
-  static std::string ReplaceIllegalChars(std::string value);
+  // Each of the characters file names may not hold replaced by Replacement (the user's); a clean value is handed
+  // back as it came, without a copy.
+  static std::string ReplaceIllegalChars(std::string value, std::string_view replacement);
 
   // Splits the text after a tag's first ":" into its arguments (an empty text gives none).
   static void SplitTagArgs(std::string_view text, TTagArgs& args);

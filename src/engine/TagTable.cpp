@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
 #include "core/RenInfo.h"
 #include "core/ResourceStrings.h"
 #include "core/StatusCodes.h"
@@ -250,8 +249,9 @@ void TTagParser::RegisterTags(std::vector<TTagCatalogueRow>* catalogue) {
   add({"csv"},
       [](std::string& r, A args, int, TRenInfo& item) { r = item.GetListValue(std::max(IntArgDef(args, 0, 1), 1)); },
       false, false, {{tpAdvanced, 3, "<Csv>", "<Csv:1>", &rsTagcsv, "<Csv:Column>"}});
-  add({"word"}, [](std::string& r, A args, int, TRenInfo& item) { r = WordArg(item, args); }, false, false,
-      {{tpDefault, 9, "<Word>", "<Word:1>", &rsTagword, "<Word:Index>"}});
+  add({"word"}, [&settings = context_.Settings](std::string& r, A args, int, TRenInfo& item) {
+    r = WordArg(item, args, settings);
+  }, false, false, {{tpDefault, 9, "<Word>", "<Word:1>", &rsTagword, "<Word:Index>"}});
   add({"substr"}, [](std::string& r, A args, int, TRenInfo& item) { r = SubstrArg(item, args); }, false, false,
       {{tpAdvanced, 1, "<Substr>", "<Substr:1:1>", &rsTagsubstr, "<Substr:Position:Count:Start>"}});
   add({"rsubstr"}, [](std::string& r, A args, int, TRenInfo& item) { r = RSubstrArg(item, args); }, false, false,

@@ -143,12 +143,32 @@ TEST_F(ConfigFile, LoadReadsOverCurrentValues) {
 TEST_F(ConfigFile, WordSeparatorsAreCodePoints) {
   WriteConfig(R"({"rename.wordseparator":"é-"})");
   TConfig config;
-  EXPECT_TRUE(config.IsWordSeparator(U'.'));
+  EXPECT_TRUE(config.RunSettings().IsWordSeparator(U'.'));
   config.Load();
-  EXPECT_TRUE(config.IsWordSeparator(U'é'));
-  EXPECT_TRUE(config.IsWordSeparator(U'-'));
-  EXPECT_FALSE(config.IsWordSeparator(U'.'));  // the earlier separators no longer count
-  EXPECT_FALSE(config.IsWordSeparator(0xC3));  // nor does a byte of the two-byte sequence
+  const TRunSettings run = config.RunSettings();
+  EXPECT_TRUE(run.IsWordSeparator(U'é'));
+  EXPECT_TRUE(run.IsWordSeparator(U'-'));
+  EXPECT_FALSE(run.IsWordSeparator(U'.'));  // the earlier separators no longer count
+  EXPECT_FALSE(run.IsWordSeparator(0xC3));  // nor does a byte of the two-byte sequence
+}
+
+TEST_F(ConfigFile, RunSettingsCarryWhatARunReads) {
+  // A run that is handed no settings reads the settings' defaults.
+  EXPECT_EQ(TConfig().RunSettings(), TRunSettings());
+  WriteConfig(R"({"rename.pairrename":false,"rename.incnr.skipunchecked":true,"rename.incnr.zeropadding":false,
+      "rename.replacechar":"_","rename.wordseparator":"+","rename.titlecaseexceptions":"The;of",
+      "vendor.host":"geo.example","image.gps.population.min":5000})");
+  TConfig config;
+  config.Load();
+  const TRunSettings run = config.RunSettings();
+  EXPECT_FALSE(run.PairRename);
+  EXPECT_TRUE(run.IncNrSkipUnchecked);
+  EXPECT_FALSE(run.IncNrZeroPadding);
+  EXPECT_EQ(run.ReplaceChar, "_");
+  EXPECT_EQ(run.WordSeparators, std::vector<char32_t>{U'+'});
+  EXPECT_EQ(run.TitleCaseExceptions, (std::vector<std::string>{"of", "the"}));
+  EXPECT_EQ(run.GpsBaseUrl, "https://geo.example/");
+  EXPECT_EQ(run.GpsPopulationMin, 5000);
 }
 
 TEST_F(ConfigFile, WrongKindOfStructuredMemberStopsTheLoadThere) {
@@ -284,7 +304,7 @@ TEST(Config, SetDefaultsKeepsLanguageColorModeMethodsFolderAndTheUserLists) {
   EXPECT_EQ(config.ListLimit, 25000);
   EXPECT_EQ(config.VendorHost, "");
   EXPECT_EQ(config.WordSeparator(), TConfig::kDefaultWordSeparator);
-  EXPECT_TRUE(config.IsWordSeparator(U'!'));
+  EXPECT_TRUE(config.RunSettings().IsWordSeparator(U'!'));
   EXPECT_EQ(config.FileColumns.Count(), 4u);
   EXPECT_EQ(config.WindowSizes.Count(), 0u);
 }

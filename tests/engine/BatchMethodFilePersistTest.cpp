@@ -20,32 +20,49 @@ namespace qorv {
 namespace {
 
 // What a caller holds before loading: one method and settings unlike any file's.
-struct TCallerState : TMethodListFile {
+struct TCallerState : TBatchJob {
   TCallerState() {
-    Rule = std::make_unique<TNameCollisionRuleIgnore>();
+    SetOwnRule(std::make_unique<TNameCollisionRuleIgnore>());
     BatchMode = TBatchMode::Copy;
     OutputFolder = "/keep";
-    Methods.push_back(std::make_unique<TBatchMethodNewName>());
+    Settings.PairRename = false;
+    AddOwnMethod(std::make_unique<TBatchMethodNewName>());
     Rule->Separator = "#";
     Rule->Pattern = "p";
+  }
+  void ClearMethods() {
+    Methods.clear();
+    OwnMethods.clear();
   }
 
   void Load(const std::filesystem::path& file) {
     TBatchMethodPersist::LoadFromFile(file.string(), *this);
   }
   // Rule, separator, pattern, batch mode, output folder and pair renaming in one line.
-  std::string Settings() const {
+  std::string Summary() const {
     return TNameCollisionRuleManager().FindByRule(*Rule).Id + "|" + Rule->Separator + "|" + Rule->Pattern + "|" +
            BatchModeToStr(BatchMode) + "|" +
-           OutputFolder + "|" + (PairRename ? "pair" : "single");
+           OutputFolder + "|" + (Settings.PairRename ? "pair" : "single");
   }
   // Everything the caller holds, for comparing before and after.
   std::string Dump() const {
-    std::string text = Settings();
+    std::string text = Summary();
     for (const auto& method : Methods) text += "\n" + method->SaveToJSON().dump();
     return text;
   }
 };
+
+// A job of Methods and Rule with the settings a file holds.
+TBatchJob JobOf(const TBatchMethods& methods, TNameCollisionRule& rule, TBatchMode mode, std::string outputFolder,
+                bool pairRename) {
+  TBatchJob job;
+  for (const auto& method : methods) job.Methods.push_back(method.get());
+  job.Rule = &rule;
+  job.BatchMode = mode;
+  job.OutputFolder = std::move(outputFolder);
+  job.Settings.PairRename = pairRename;
+  return job;
+}
 
 std::filesystem::path WriteFile(const std::string& bytes, const std::string& name = "list.qorv") {
   const std::filesystem::path path = test::NewTempDir("persist") / name;
@@ -123,7 +140,7 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   rule.Separator = "-";
   rule.Pattern = "<Inc Nr>";
   const std::filesystem::path file = WriteFile("old contents");
-  TBatchMethodPersist::SaveToFile(file.string(), methods, rule, TBatchMode::Move, "sorted", true);
+  TBatchMethodPersist::SaveToFile(file.string(), JobOf(methods, rule, TBatchMode::Move, "sorted", true));
 
   const std::string expected = std::string(R"({
   "type": "preset",
@@ -159,12 +176,11 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   EXPECT_EQ(bytes, expected);
 
   TCallerState state;
-  state.Methods.clear();
+  state.ClearMethods();
   state.Load(file);
-  EXPECT_EQ(state.Settings(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
+  EXPECT_EQ(state.Summary(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
   const std::filesystem::path again = WriteFile("");
-  TBatchMethodPersist::SaveToFile(again.string(), state.Methods, *state.Rule, state.BatchMode, state.OutputFolder,
-                                  state.PairRename);
+  TBatchMethodPersist::SaveToFile(again.string(), state);
   EXPECT_EQ(test::ReadFileBytes(again), bytes);
 }
 
@@ -187,16 +203,16 @@ TEST(BatchMethodPersist, EveryMethodKeySurvivesAFile) {
   listReplace.ReplaceWith = {"b", "c"};
   listReplace.RegularExpressions = true;
   const std::filesystem::path file = WriteFile("");
-  TBatchMethodPersist::SaveToFile(file.string(), methods, TNameCollisionRuleFail(), TBatchMode::Rename, "/ignored",
-                                  false);
+  TNameCollisionRuleFail fail;
+  TBatchMethodPersist::SaveToFile(file.string(), JobOf(methods, fail, TBatchMode::Rename, "/ignored", false));
 
   TCallerState state;
-  state.Methods.clear();
+  state.ClearMethods();
   state.Load(file);
   ASSERT_EQ(state.Methods.size(), methods.size());
   for (std::size_t i = 0; i < methods.size(); ++i)
     EXPECT_EQ(state.Methods[i]->SaveToJSON(), methods[i]->SaveToJSON()) << methods[i]->GetMethodName();
-  EXPECT_EQ(state.Settings(), "fail|_||Rename|/keep|single");  // no output folder written in rename mode
+  EXPECT_EQ(state.Summary(), "fail|_||Rename|/keep|single");  // no output folder written in rename mode
 }
 
 TEST(BatchMethodPersist, KeysWrittenByModeAndRule) {
@@ -217,8 +233,8 @@ TEST(BatchMethodPersist, KeysWrittenByModeAndRule) {
     TNameCollisionRuleManager rules;
     rules.Separator = "_";
     rules.Pattern = "p";
-    TBatchMethodPersist::SaveToFile(file.string(), {}, *rules.CreateRule(rules.FindById(c.rule)), c.mode, "out",
-                                    false);
+    TBatchMethodPersist::SaveToFile(file.string(),
+                                    JobOf({}, *rules.CreateRule(rules.FindById(c.rule)), c.mode, "out", false));
     const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
     EXPECT_EQ(obj["namecollision.rule"], c.rule);
     EXPECT_EQ(obj.contains("outputfolder"), c.outputFolder) << c.rule;
@@ -234,10 +250,13 @@ TEST(BatchMethodPersist, RulesOutsideTheTableAreFail) {
     void Resolve(TRenInfo&, int) override {}
   };
   const std::filesystem::path file = WriteFile("");
-  TBatchMethodPersist::SaveToFile(file.string(), {}, TOtherRule(), TBatchMode::Rename, "", false);
+  TOtherRule other;
+  TBatchMethodPersist::SaveToFile(file.string(), JobOf({}, other, TBatchMode::Rename, "", false));
   const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
   EXPECT_EQ(obj["namecollision.rule"], "fail");
   EXPECT_FALSE(obj.contains("namecollision.separator"));
+  TBatchMethodPersist::SaveToFile(file.string(), TBatchJob());  // nor does a job without a rule
+  EXPECT_EQ(ParseJson(test::ReadFileBytes(file), "saved")["namecollision.rule"], "fail");
 
   const struct {
     const char* file;
@@ -250,7 +269,7 @@ TEST(BatchMethodPersist, RulesOutsideTheTableAreFail) {
   for (const auto& c : cases) {
     TCallerState state;
     state.Load(WriteFile(c.file));
-    EXPECT_EQ(state.Settings(), c.settings) << c.file;
+    EXPECT_EQ(state.Summary(), c.settings) << c.file;
   }
 }
 
@@ -271,7 +290,7 @@ TEST(BatchMethodPersist, LegacyIniInUtf16AndUtf8) {
     SCOPED_TRACE(file.string());
     TCallerState state;
     state.Load(file);
-    EXPECT_EQ(state.Settings(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
+    EXPECT_EQ(state.Summary(), "append_pattern|-|<Inc Nr>|Move|sorted|pair");
     ASSERT_EQ(state.Methods.size(), 3u);  // appended to the caller's method
     const auto& replace = dynamic_cast<const TBatchMethodReplace&>(*state.Methods[1]);
     EXPECT_EQ(replace.Description, "dots");
@@ -287,7 +306,7 @@ TEST(BatchMethodPersist, LegacyIniInUtf16AndUtf8) {
   // Keys the file leaves out keep the caller's values; the rule takes its defaults.
   TCallerState state;
   state.Load(WriteFile("[methods]\r\n0=methodname:\"list\";newnames:\"a$?$13$:$$?$10$:$b\";\r\n"));
-  EXPECT_EQ(state.Settings(), "fail|_||Copy|/keep|single");
+  EXPECT_EQ(state.Summary(), "fail|_||Copy|/keep|single");
   ASSERT_EQ(state.Methods.size(), 2u);
   EXPECT_EQ(dynamic_cast<const TBatchMethodList&>(*state.Methods[1]).NewNames,
             (std::vector<std::string>{"a", "b"}));
@@ -357,7 +376,7 @@ TEST(BatchMethodPersist, FileWithoutMethodsLoadsNone) {
   TCallerState state;
   state.Load(WriteFile(R"({"batchmode":"Rename","pairrename":true,"namecollision.rule":"newname"})"));
   EXPECT_EQ(state.Methods.size(), 1u);
-  EXPECT_EQ(state.Settings(), "newname|_||Rename|/keep|pair");
+  EXPECT_EQ(state.Summary(), "newname|_||Rename|/keep|pair");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Config.h"
+#include "core/RunSettings.h"
 #include "engine/MethodTestSupport.h"
 
 namespace qorv {
@@ -75,13 +75,12 @@ TEST(BatchMethodNewCase, ConvertsByTypeAndLocation) {
 }
 
 TEST(BatchMethodNewCase, SettingsAndEmptyParts) {
-  const std::string separators = Config().WordSeparator();
-  Config().SetWordSeparator(" ");
+  TRunSettings blankOnly;
+  blankOnly.WordSeparators = WordSeparatorSet(" ");
   TBatchMethodNewCase method;
   method.NewCaseType = TNewCaseType::Upper;
   method.NewCaseLocation = TNewCaseLocation::FirstLetterWord;
-  EXPECT_EQ(RunOnName(method, "a-b c.txt"), "A-b C.txt");
-  Config().SetWordSeparator(separators);
+  EXPECT_EQ(RunOnName(method, "a-b c.txt", blankOnly), "A-b C.txt");
 
   // An empty extension is left alone.
   method.ApplyTo = TApplyTo::Extension;

@@ -48,7 +48,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     add.AddText = c.AddText;
     add.Position = "1";
     TBatchRunner runner;
-    runner.Methods = {&add};
+    runner.Job.Methods = {&add};
     EXPECT_EQ(runner.ReadsMetaData(), c.Reads);
 
     platform::testing::TInjectFaults faults;
@@ -57,7 +57,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     items.AddFiles(paths, [](const EInvalidFileNameException& e) { FAIL() << e.what(); });
     TNameCollisionRuleFail rule;
     runner.Items = &items;
-    runner.NameCollisionRule = &rule;
+    runner.Job.Rule = &rule;
     runner.Run(true);
     EXPECT_EQ(faults.MetaFileOpens, c.Reads ? kReadable : 0);
     // The run itself reads nothing again.
@@ -68,16 +68,16 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
   // A script may ask for anything; so may a rule that reads the sub-second or a pattern's tags.
   TBatchMethodScript script;
   TBatchRunner runner;
-  runner.Methods = {&script};
+  runner.Job.Methods = {&script};
   EXPECT_TRUE(runner.ReadsMetaData());
   TBatchMethodAdd add;
   add.AddText = "<Name>";
-  runner.Methods = {&add};
+  runner.Job.Methods = {&add};
   TNameCollisionRuleAppendImgSubsec subsec;
-  runner.NameCollisionRule = &subsec;
+  runner.Job.Rule = &subsec;
   EXPECT_TRUE(runner.ReadsMetaData());
   TNameCollisionRuleAppendPattern pattern;
-  runner.NameCollisionRule = &pattern;
+  runner.Job.Rule = &pattern;
   pattern.Pattern = "<Inc Nr>";
   EXPECT_FALSE(runner.ReadsMetaData());
   pattern.Pattern = "<Img Hour>";
@@ -105,9 +105,9 @@ TEST(BatchRunnerDisk, VanishedSourcesAndTakenTargetsAmongManyItemsAsAmongFew) {
     add.Position = "1";
     TNameCollisionRuleFail rule;
     TBatchRunner runner;
-    runner.Methods = {&add};
+    runner.Job.Methods = {&add};
     runner.Items = &items;
-    runner.NameCollisionRule = &rule;
+    runner.Job.Rule = &rule;
     runner.Run(true);
     EXPECT_EQ(items.GetItem(0).ErrorCode(), kStatusSourceMissing);
     EXPECT_EQ(items.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);

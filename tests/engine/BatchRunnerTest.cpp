@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
 #include "core/Errors.h"
 #include "core/Json.h"
 #include "core/RenInfo.h"
@@ -31,7 +30,6 @@
 #include "core/Undo.h"
 #include "core/UndoRevert.h"
 #include "engine/BatchMethod_NewName.h"
-#include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchRunContext.h"
 #include "engine/NameCollisionRule.h"
@@ -113,12 +111,10 @@ class BatchRunner : public testing::Test {
     fs::remove_all(undoFolder_);
     dir_ = NewTempDir("run");
     runner_.Items = &list_;
-    runner_.Methods = {&method_};
-    runner_.NameCollisionRule = &fail_;
-    runner_.OutputFolderMethod = &outputFolder_;
+    runner_.Job.Methods = {&method_};
+    runner_.Job.Rule = &fail_;
   }
   void TearDown() override {
-    Config().SetDefaults();
     appfiles::testing::ResetAppFolders("");
   }
 
@@ -147,7 +143,6 @@ class BatchRunner : public testing::Test {
   TMapMethod method_;
   TNameCollisionRuleFail fail_;
   TNameCollisionRuleIgnore ignore_;
-  TBatchMethodOutputFolder outputFolder_;
   TRecordingRunner runner_;
 };
 
@@ -182,7 +177,7 @@ TEST_F(BatchRunner, ChainsDependOnOrder) {
     AddFile("b.txt");
     method_.Names = {{"a.txt", "b.txt"}, {"b.txt", "c.txt"}};
     for (TNameCollisionRule* rule : std::vector<TNameCollisionRule*>{&fail_, &ignore_}) {
-      runner_.NameCollisionRule = rule;
+      runner_.Job.Rule = rule;
       runner_.Run(true);
       EXPECT_EQ(list_.GetItem(0).ErrorCode(), rule == &fail_ ? kStatusPossibleDuplicate : kStatusFileExists);
       EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
@@ -210,7 +205,7 @@ TEST_F(BatchRunner, CopiesNeverFreeTheirSource) {
   AddFile("b.txt");
   AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}, {"b.txt", "c.txt"}};
-  runner_.BatchMode = TBatchMode::Copy;
+  runner_.Job.BatchMode = TBatchMode::Copy;
   runner_.Run(false);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);
@@ -225,7 +220,7 @@ TEST_F(BatchRunner, CopiesNeverFreeTheirSource) {
   method_.Names = {{"e.txt", "x.txt"}, {"f.txt", "x.txt"}};
   runner_.Run(true);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusPossibleDuplicate);
-  runner_.NameCollisionRule = &ignore_;
+  runner_.Job.Rule = &ignore_;
   runner_.Run(false);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
   EXPECT_EQ(Result(list_.GetItem(1)), "x.txt:100");
@@ -247,7 +242,7 @@ TEST_F(BatchRunner, DuplicateNewNames) {
 
   // A new name that is another unchecked item's file is taken.
   method_.Names = {{"a.txt", "c.txt"}};
-  runner_.NameCollisionRule = &ignore_;
+  runner_.Job.Rule = &ignore_;
   runner_.Run(true);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
@@ -259,7 +254,7 @@ TEST_F(BatchRunner, AppendNumberResolvesDuplicates) {
   WriteFileBytes(dir_ / "x.txt", "x.txt");  // not in the list: it stays and blocks its name
   method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}};
   TNameCollisionRuleAppendNumber rule;
-  runner_.NameCollisionRule = &rule;
+  runner_.Job.Rule = &rule;
   runner_.Run(false);
   EXPECT_EQ(Result(list_.GetItem(0)), "x_001.txt:130");
   EXPECT_EQ(Result(list_.GetItem(1)), "x_002.txt:130");
@@ -283,7 +278,7 @@ TEST_F(BatchRunner, InterleavedDuplicatesFollowTheRulesNames) {
       {&ignore_, {"x.txt:100", "y.txt:100", "c.txt:127", "x_002.txt:100", "e.txt:127"}},
   };
   for (const auto& [rule, results] : cases) {
-    runner_.NameCollisionRule = rule;
+    runner_.Job.Rule = rule;
     runner_.Run(true);
     std::vector<std::string> got;
     for (const TRenInfo* item : list_.Items()) got.push_back(Result(*item));
@@ -341,7 +336,7 @@ TEST_F(BatchRunner, RuleThatGivesAnEmptyNameIsNoName) {
   method_.Names = {{"a", "b"}, {"b", "b"}};
   TNameCollisionRuleNewName newName;
   newName.Separator = "";
-  runner_.NameCollisionRule = &newName;
+  runner_.Job.Rule = &newName;
   for (const bool testMode : {true, false}) {
     SCOPED_TRACE(testMode);
     runner_.Run(testMode);
@@ -359,7 +354,7 @@ TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
   AddFile("c.txt");
   AddFile("d.txt");
   method_.Names = {{"a.txt", "b.txt"}, {"c.txt", "C.TXT"}, {"d.txt", "D.TXT"}};
-  runner_.NameCollisionRule = &ignore_;
+  runner_.Job.Rule = &ignore_;
   runner_.Run(false);
   EXPECT_EQ(a.ErrorCode(), kStatusFileExists);
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusFileExists);  // a distinct file differing only in case
@@ -376,7 +371,7 @@ TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
 TEST_F(BatchRunner, HandedOverListingServesOneRun) {
   TRenInfo& a = AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}};
-  runner_.NameCollisionRule = &ignore_;
+  runner_.Job.Rule = &ignore_;
   const auto handOver = [&] {
     runner_.Listed = std::make_unique<TFolderNames>();
     std::vector<std::string> paths;
@@ -440,7 +435,7 @@ TEST_F(BatchRunner, CopyModeWritesTimesOnTheCopy) {
   const TDateTime before = TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified;
   method_.Names = {{"a.txt", "b.txt"}};
   method_.NewModified = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0);
-  runner_.BatchMode = TBatchMode::Copy;
+  runner_.Job.BatchMode = TBatchMode::Copy;
   runner_.Run(false);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
   EXPECT_EQ(TPlatformUtils::ReadPathInfo((dir_ / "a.txt").string())->Modified, before);
@@ -520,7 +515,7 @@ TEST_F(BatchRunner, PreviewEqualsTheRun) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
   };
   const fs::path out = dir_ / "out";
-  outputFolder_.OutputFolder = out.string();
+  runner_.Job.OutputFolder = out.string();
   for (const auto& [rule, made] : rules) {
     std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "x.txt"};
     names.insert(names.end(), made.begin(), made.end());
@@ -537,8 +532,8 @@ TEST_F(BatchRunner, PreviewEqualsTheRun) {
           if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
         }
         for (std::size_t i = pick(3); i > 0; --i) WriteFileBytes(out / names[pick(names.size())], "there");
-        runner_.NameCollisionRule = rule;
-        runner_.BatchMode = mode;
+        runner_.Job.Rule = rule;
+        runner_.Job.BatchMode = mode;
         const auto results = [&] {
           std::vector<std::string> all;
           for (const TRenInfo* item : list_.Items())
@@ -556,7 +551,7 @@ TEST_F(BatchRunner, PreviewEqualsTheRun) {
       }
     }
   }
-  runner_.BatchMode = TBatchMode::Rename;
+  runner_.Job.BatchMode = TBatchMode::Rename;
 }
 
 // On a file system that ignores letter case, a case-only rename is free to go, while a name that differs from
@@ -566,7 +561,7 @@ TEST_F(BatchRunner, FileSystemThatIgnoresCase) {
   AddFile("c.txt");
   WriteFileBytes(dir_ / "b.txt", "b.txt");
   method_.Names = {{"a.txt", "A.TXT"}, {"c.txt", "B.txt"}};
-  runner_.NameCollisionRule = &ignore_;
+  runner_.Job.Rule = &ignore_;
   platform::testing::TInjectFaults faults;
   faults.IgnoreCase = true;
   for (const bool testMode : {true, false}) {
@@ -715,8 +710,8 @@ TEST_F(BatchRunner, KilledMoveToAnotherFileSystemLeavesNoPartialFile) {
     fs::remove_all(shm);
     GTEST_SKIP() << "/dev/shm is the same file system";
   }
-  outputFolder_.OutputFolder = shm.string();
-  runner_.BatchMode = TBatchMode::Move;
+  runner_.Job.OutputFolder = shm.string();
+  runner_.Job.BatchMode = TBatchMode::Move;
   const int status = test::RunInChild([&] {
     platform::testing::TInjectFaults faults;
     faults.At = [](const char* point) {
@@ -797,7 +792,7 @@ TEST_F(BatchRunner, PairsFollowTheirLeader) {
   EXPECT_EQ(member2.ErrorCode(), kStatusFileExists);
 
   // Without pair renaming both are methods' items.
-  runner_.PairRename = false;
+  runner_.Job.Settings.PairRename = false;
   int applied = 0;
   method_.OnApply = [&](TRenInfo&, int) { ++applied; };
   runner_.Run(true);
@@ -816,7 +811,7 @@ TEST_F(BatchRunner, RuleCountersCountAsTheMethodsDo) {
   method_.Names = {{"IMG_1.jpg", "x.jpg"}, {"b.jpg", "x.jpg"}, {"c.jpg", "x.jpg"}};
   TNameCollisionRuleAppendPattern rule;
   rule.Pattern = "<Inc Nr>";
-  runner_.NameCollisionRule = &rule;
+  runner_.Job.Rule = &rule;
   runner_.Run(true);
   EXPECT_EQ(methodIndexes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(jpg.NewName, "x_1.jpg");
@@ -841,8 +836,8 @@ TEST_F(BatchRunner, OverrideOnAnUncheckedItem) {
 
 TEST_F(BatchRunner, MoveIntoOutputFolder) {
   AddFile("a.txt");
-  outputFolder_.OutputFolder = "sorted";
-  runner_.BatchMode = TBatchMode::Move;
+  runner_.Job.OutputFolder = "sorted";
+  runner_.Job.BatchMode = TBatchMode::Move;
   runner_.Run(false);
   EXPECT_EQ(runner_.events, "start;method;method;end;");
   EXPECT_EQ(ReadFileBytes(dir_ / "sorted" / "a.txt"), "a.txt");
@@ -861,7 +856,7 @@ TEST_F(BatchRunner, CountsAndStateDuringTheRun) {
     counts.push_back(static_cast<int>(method_.RunContext->CounterPosition(index)));
   };
   method_.TagText = "<GPS City>";
-  Config().IncNrSkipUnchecked = true;
+  runner_.Job.Settings.IncNrSkipUnchecked = true;
   runner_.Run(true);
   // Work list: the leader, c (unchecked), d.
   EXPECT_EQ(counts, (std::vector<int>{2, 0, 2, 1, 2, 1}));
@@ -876,7 +871,7 @@ TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
   EXPECT_TRUE(runner_.ScriptLog().empty());
   TBatchMethodScript script;
   script.Script = "log('at ' + index); return 'x';";
-  runner_.Methods = {&script};
+  runner_.Job.Methods = {&script};
   runner_.Run(true);
   EXPECT_EQ(runner_.ScriptLog(), (std::vector<std::string>{"at 0"}));
   EXPECT_EQ(runner_.ScriptErrorText(), "");
@@ -889,7 +884,7 @@ TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
   EXPECT_EQ(runner_.TakeScriptResult().ErrorText, "ReferenceError: 'missing' is not defined");
   EXPECT_EQ(runner_.ScriptErrorText(), "");
   // A run without a script leaves nothing of the one before.
-  runner_.Methods = {&method_};
+  runner_.Job.Methods = {&method_};
   runner_.Run(true);
   EXPECT_EQ(runner_.ScriptErrorText(), "");
 }
@@ -898,9 +893,9 @@ TEST_F(BatchRunner, SeededRunsRepeatTheirRandomValues) {
   TRenInfo& a = AddFile("a.txt");
   TBatchMethodNewName random;
   random.Mask = "<Rand Str:12>_<Rand>";
-  runner_.Methods = {&random};
+  runner_.Job.Methods = {&random};
   const auto names = [&](std::optional<std::uint32_t> seed) {
-    runner_.RandomSeed = seed;
+    runner_.Job.RandomSeed = seed;
     runner_.Run(true);
     const std::string first = a.NewName;
     runner_.Run(true);
@@ -934,8 +929,8 @@ TEST_F(BatchRunner, ExceptionInFinalPassStillSavesUndo) {
     void DoItemDone(TRenInfo&) override { throw Exception("stop"); }
   } runner;
   runner.Items = &list_;
-  runner.Methods = {&method_};
-  runner.NameCollisionRule = &fail_;
+  runner.Job.Methods = {&method_};
+  runner.Job.Rule = &fail_;
   EXPECT_THROW(runner.Run(false), Exception);
   ASSERT_EQ(UndoFiles().size(), 1u);
   TUndoList undo;
@@ -974,9 +969,9 @@ TEST_F(BatchRunner, FolderToAnotherFileSystem) {
   TRenInfo& folder = list_.Add(std::make_unique<TRenInfo>((dir_ / "f").string(), false));
   TRenInfo& file = list_.Add(std::make_unique<TRenInfo>((dir_ / "g.txt").string(), true));
   const fs::path out = fs::path("/dev/shm") / dir_.filename();
-  outputFolder_.OutputFolder = out.string();
-  runner_.BatchMode = TBatchMode::Move;
-  runner_.IsFiles = false;
+  runner_.Job.OutputFolder = out.string();
+  runner_.Job.BatchMode = TBatchMode::Move;
+  runner_.Job.IsFiles = false;
   runner_.Run(true);
   EXPECT_EQ(folder.ErrorCode(), kStatusFolderToOtherDrive);
   EXPECT_EQ(file.ErrorCode(), kStatusOK);

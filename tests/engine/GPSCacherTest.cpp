@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
+#include "core/RunSettings.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
 #include "core/Stuff_Gps.h"
@@ -50,12 +50,9 @@ class GPSCacherTest : public testing::Test {
   void SetUp() override {
     setenv("no_proxy", "*", 1);
     GeoFailureCount = 0;
-    Config().VendorHost = server_.Url("");
-    Config().GpsPopulationMin = 1000;
+    settings_.GpsBaseUrl = server_.Url("/");
   }
   void TearDown() override {
-    Config().VendorHost.clear();
-    Config().GpsPopulationMin = 1000;
     GeoFailureCount = 0;
   }
 
@@ -70,7 +67,7 @@ class GPSCacherTest : public testing::Test {
       item->MutableMedia().GpsLongitudeDegrees = 4.8952;
       item->MutableMedia().GpsLongitudeDirection = "W";
       item->SetErrorCode(kStatusOK);
-      item->FOnLoadGpsLocation = [this](TRenInfo& asking) { LookupGPSLocations(asking, run_); };
+      item->FOnLoadGpsLocation = [this](TRenInfo& asking) { LookupGPSLocations(asking, run_, settings_); };
       list_.Add(std::move(item));
     }
     run_.BatchItems = &list_;
@@ -94,6 +91,7 @@ class GPSCacherTest : public testing::Test {
   LoopbackServer server_{[this](const std::string& target) { return reply_(KeysOf(target), requestNo_++); }};
   TBatchList list_;
   TBatchRunState run_;  // the running batch's
+  TRunSettings settings_;  // the run's
 };
 
 TEST_F(GPSCacherTest, RequestsOfSeventyMatchedByIndex) {
@@ -127,13 +125,13 @@ TEST_F(GPSCacherTest, PopulationPartOnlyAboveOneThousand) {
       {5000, "/geo?population=4999&xy=52.3702,4.8952"},
   };
   for (const auto& [population, target] : cases) {
-    Config().GpsPopulationMin = population;
+    settings_.GpsPopulationMin = population;
     TRenInfo item("/photos/a.jpg", true);
     item.MutableMedia().GpsExists = true;
     item.MutableMedia().GpsLatitudeDegrees = 52.3702;
     item.MutableMedia().GpsLongitudeDegrees = 4.8952;
     const TBatchRunState outside;  // no run: the item alone
-    item.FOnLoadGpsLocation = [&outside](TRenInfo& asking) { LookupGPSLocations(asking, outside); };
+    item.FOnLoadGpsLocation = [&](TRenInfo& asking) { LookupGPSLocations(asking, outside, settings_); };
     EXPECT_EQ(item.GpsCity(), "52.3702,4.8952");
     EXPECT_EQ(server_.Requests().back(), target);
   }
@@ -209,7 +207,7 @@ TEST_F(GPSCacherTest, NoRequestAfterTenFailedOnes) {
 }
 
 TEST_F(GPSCacherTest, EmptyHostAsksNothing) {
-  Config().VendorHost = " ";
+  settings_.GpsBaseUrl.clear();
   MakeBatch(3);
   EXPECT_EQ(Item(1).GpsCity(), "");
   EXPECT_EQ(Item(1).ErrorCode(), kStatusGeoNoResult);
@@ -218,7 +216,7 @@ TEST_F(GPSCacherTest, EmptyHostAsksNothing) {
   EXPECT_TRUE(server_.Requests().empty());
 
   // Once a server is named the places come.
-  Config().VendorHost = server_.Url("");
+  settings_.GpsBaseUrl = server_.Url("/");
   NewRun();
   EXPECT_EQ(Item(1).GpsCity(), Key(Item(1)));
   EXPECT_EQ(server_.Requests().size(), 1u);

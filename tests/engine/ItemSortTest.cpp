@@ -100,7 +100,7 @@ TEST_F(ItemSortTest, ByTagInNaturalOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tagText);
     MakeList(names, keys);
-    SortByTag(list_, c.tagText, c.descending);
+    SortByTag(list_, c.tagText, c.descending, {});
     EXPECT_EQ(Names(), c.expected);
   }
 }
@@ -120,7 +120,7 @@ TEST_F(ItemSortTest, ByTagReadsEachKeyOnce) {
   }
   MakeList(names, keys);
   keyReads_ = 0;
-  SortByTag(list_, "<zzkey>", false);
+  SortByTag(list_, "<zzkey>", false, {});
   EXPECT_EQ(keyReads_, 200 * readsPerItem);
   EXPECT_EQ(list_.GetItem(0).Filename(), "/photos/n0.jpg");    // k0
   EXPECT_EQ(list_.GetItem(199).Filename(), "/photos/n27.jpg");  // k199
@@ -132,7 +132,7 @@ TEST_F(ItemSortTest, UnbalancedTagRaisesAndKeepsTheOrder) {
     SCOPED_TRACE(tagText);
     MakeList(names, {"2", "1"});
     try {
-      SortByTag(list_, tagText, false);
+      SortByTag(list_, tagText, false, {});
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
       EXPECT_EQ(e.what(), GetStatusText(kStatusInvalidTag));

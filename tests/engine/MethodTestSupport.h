@@ -37,16 +37,16 @@ struct TTestItems {
 };
 
 // Method over Items in a run context of its own, as the only method of a run.
-inline void ExecuteAlone(TBatchMethod& method, TRenInfoSpan items) {
-  TBatchRunContext context;
+inline void ExecuteAlone(TBatchMethod& method, TRenInfoSpan items, const TRunSettings& settings = {}) {
+  TBatchRunContext context(settings);
   method.Execute(items, context);
 }
 
 // The new name of a single file named Name after Method ran on it.
-inline std::string RunOnName(TBatchMethod& method, const std::string& name) {
+inline std::string RunOnName(TBatchMethod& method, const std::string& name, const TRunSettings& settings = {}) {
   TTestItems items;
   TRenInfo& item = items.Add("/p/" + name);
-  ExecuteAlone(method, items.list);
+  ExecuteAlone(method, items.list, settings);
   return item.NewName;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Config.h"
+#include "core/RunSettings.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/RenInfo.h"
@@ -101,25 +101,22 @@ TEST(TagArgs, DateOffsetsAndNames) {
 
 class TagArgsItemTest : public ::testing::Test {
  protected:
-  TagArgsItemTest() : item_("/data/C:stuff/Film/a_ b _c.txt", true), separators_(Config().WordSeparator()) {
-    item_.NewName = "a_ b _c.txt";
-  }
-  ~TagArgsItemTest() override { Config().SetWordSeparator(separators_); }
+  TagArgsItemTest() : item_("/data/C:stuff/Film/a_ b _c.txt", true) { item_.NewName = "a_ b _c.txt"; }
 
   TRenInfo item_;
-  std::string separators_;
 };
 
 TEST_F(TagArgsItemTest, WordsFollowTheSeparatorSetting) {
-  Config().SetWordSeparator("_");
+  TRunSettings settings;
+  settings.WordSeparators = WordSeparatorSet("_");
   // Blanks inside a word are trimmed; the last word has no separator after it and is never found.
-  EXPECT_EQ(WordArg(item_, {"2"}), "b");
-  EXPECT_EQ(WordArg(item_, {"1"}), "a");
-  EXPECT_EQ(WordArg(item_, {"3"}), "");
-  Config().SetWordSeparator(TConfig::kDefaultWordSeparator);
-  EXPECT_EQ(WordArg(item_, {"3"}), "c");
-  EXPECT_EQ(WordArg(item_, {"4"}), "txt");
-  EXPECT_EQ(WordArg(item_, {"-3"}), "a");
+  EXPECT_EQ(WordArg(item_, {"2"}, settings), "b");
+  EXPECT_EQ(WordArg(item_, {"1"}, settings), "a");
+  EXPECT_EQ(WordArg(item_, {"3"}, settings), "");
+  const TRunSettings defaults;
+  EXPECT_EQ(WordArg(item_, {"3"}, defaults), "c");
+  EXPECT_EQ(WordArg(item_, {"4"}, defaults), "txt");
+  EXPECT_EQ(WordArg(item_, {"-3"}, defaults), "a");
 }
 
 TEST_F(TagArgsItemTest, SubstringsAndFolders) {

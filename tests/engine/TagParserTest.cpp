@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Config.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/RenInfo.h"
@@ -111,7 +110,6 @@ TEST_F(TagParserTest, PrepareAndEvaluate) {
       {"<Echo:A b::>", "[A b][][]"},
       {"<Echo:\"x:Y\":\"say \"\"hi\"\"\">", "[x-Y][say -hi-]"},
   };
-  Config().ReplaceChar = "-";
   for (const Case& c : cases) EXPECT_EQ(Run(c.text), c.expected) << c.text;
   EXPECT_EQ(item_.ErrorCode(), kStatusOK);
   EXPECT_EQ(Run("<Inc Nr:3>", 41), "044");
@@ -202,12 +200,9 @@ TEST(TagParser, ReplaceIllegalChars) {
       {"", "abcdefghij"},
       {"--", "a--b--c--d--e--f--g--h--i--j"},
   };
-  for (const Case& c : cases) {
-    Config().ReplaceChar = c.replacement;
-    EXPECT_EQ(TTagParser::ReplaceIllegalChars(value), c.expected) << c.replacement;
-  }
-  Config().ReplaceChar = "-";
-  EXPECT_EQ(TTagParser::ReplaceIllegalChars("naïve ok"), "naïve ok");
+  for (const Case& c : cases)
+    EXPECT_EQ(TTagParser::ReplaceIllegalChars(value, c.replacement), c.expected) << c.replacement;
+  EXPECT_EQ(TTagParser::ReplaceIllegalChars("naïve ok", "-"), "naïve ok");
 }
 
 TEST(TagParser, ZeroPadArg) {

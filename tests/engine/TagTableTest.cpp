@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/BatchList.h"
-#include "core/Config.h"
 #include "core/DateTime.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
@@ -27,7 +26,7 @@ struct Case {
 // A few analysed items in a temporary folder, the table's own parser, and the settings the counters read.
 class TagTableTest : public ::testing::Test {
  protected:
-  TagTableTest() : saved_(Config()) {
+  TagTableTest() {
     dir_ = test::NewTempDir("tags");
     std::filesystem::create_directories(dir_ / "Holiday");
     test::WriteFileBytes(dir_ / "Holiday" / "my photo.JPG", "hello\nworld\n");
@@ -38,10 +37,6 @@ class TagTableTest : public ::testing::Test {
     context_.BatchRunState().BatchItemCount = 10;
     context_.Settings.IncNrZeroPadding = true;
     context_.Settings.IncNrSkipUnchecked = false;
-    Config().ReplaceChar = "-";
-  }
-  ~TagTableTest() override {
-    static_cast<TConfigValues&>(Config()) = saved_;
   }
 
   static std::unique_ptr<TRenInfo> MakeItem(const std::filesystem::path& path, bool isFile) {
@@ -65,7 +60,6 @@ class TagTableTest : public ::testing::Test {
     }
   }
 
-  TConfigValues saved_;
   std::filesystem::path dir_;
   TBatchRunContext context_;
   TTagParser& parser_ = context_.TagParser();

@@ -56,8 +56,8 @@ class BatchRunnerGUITest : public GuiTest {
   void Run(bool testMode) {
     TBatchRunnerGUI runner(view);
     runner.Items = &items;
-    runner.Methods = {&method};
-    runner.NameCollisionRule = &rule;
+    runner.Job.Methods = {&method};
+    runner.Job.Rule = &rule;
     runner.Run(testMode);
   }
 

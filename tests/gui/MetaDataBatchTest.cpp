@@ -12,9 +12,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/BatchList.h"
-#include "core/ExifToolUtil.h"
 #include "core/RenInfo.h"
-#include "core/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/MetaDataBatchFormU.h"
 #include "gui/dialogs/MetaDataBatchPanel.h"
@@ -30,24 +28,13 @@ namespace fs = std::filesystem;
 class MetaDataBatchTest : public GuiTest {
  protected:
   MetaDataBatchTest() {
-    program_ = GetAppFilePath(TAppFileKind::ProgramFolder);
-    test::InstallFakeExifTool(program_);
-    test::WriteFileBytes(program_ / "caps",
-                         "12.57\nSupported file extensions:\n  PDF\nWritable file extensions:\n  PDF\n");
-    fs::create_directories(program_ / "store");
-    test::WriteFileBytes(program_ / "writeable.txt", "Title\nAuthor\nSubject\n");
-    TExifToolUtil().QueryCapabilities();
+    test::WriteFileBytes(exifTool_.Program / "writeable.txt", "Title\nAuthor\nSubject\n");
     files_ = test::NewTempDir("files");
-  }
-  ~MetaDataBatchTest() override {
-    fs::remove(program_ / "exiftool");
-    const test::TScopedEnv path("PATH", "");
-    TExifToolUtil().QueryCapabilities();
   }
   // A file with its stored tags.
   void AddFile(const std::string& name, const std::string& tags) {
     test::WriteFileBytes(files_ / name, "%PDF-1.4");
-    test::WriteFileBytes(program_ / "store" / name, tags);
+    exifTool_.Store(name, tags);
     list_.AddFile((files_ / name).string());
   }
   std::vector<TRenInfo*> Items() const { return {list_.Items().begin(), list_.Items().end()}; }
@@ -55,10 +42,11 @@ class MetaDataBatchTest : public GuiTest {
   void AddTitled(int n) {
     for (int i = 0; i < n; ++i) AddFile("f" + std::to_string(i) + ".pdf", "-Title=Old " + std::to_string(i) + "\n");
   }
-  std::string Stored(const std::string& name) const { return test::ReadFileBytes(program_ / "store" / name); }
+  std::string Stored(const std::string& name) const { return exifTool_.Stored(name); }
   static std::string Status(const TMetaDataBatchPanel& row) { return row.lblStatus->text().toStdString(); }
 
-  fs::path program_, files_;
+  test::TFakeExifToolStore exifTool_;
+  fs::path files_;
   TBatchList list_;
 };
 
@@ -116,7 +104,7 @@ TEST_F(MetaDataBatchTest, CopyValueToRows) {
 // 10 rows: 7 written, 2 unchanged (one with blanks around the old value), 1 that the file refuses.
 TEST_F(MetaDataBatchTest, WritesChangedRowsAndVerifies) {
   AddTitled(10);
-  test::WriteFileBytes(program_ / "store" / "f9.pdf.ro", "");
+  exifTool_.Refuse("f9.pdf");
   TMetaDataBatchForm form(Items());
   form.Fill();
   form.SelectField("Title");
@@ -177,7 +165,7 @@ TEST_F(MetaDataBatchTest, MissingExifToolStopsAtTheFirstRowWithoutSummary) {
   form.Fill();
   form.SelectField("Title");
   for (auto* row : form.Panels()) row->edtNewValue->setText("New");
-  fs::remove(program_ / "exiftool");
+  fs::remove(exifTool_.Program / "exiftool");
   form.btnStart->click();
   EXPECT_EQ(services.Count("info"), 0);
   ASSERT_EQ(services.Count("error"), 1);

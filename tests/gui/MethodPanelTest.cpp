@@ -494,11 +494,14 @@ class MethodPanelTest : public GuiTest {
   bool PreviewPending() { return window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending(); }
   std::string Preset(const std::string& name, std::initializer_list<const char*> ids) {
     const std::string path = (dir / name).string();
-    TBatchMethods methods;
-    for (const char* id : ids) methods.push_back(NewMethod(id));
-    TNameCollisionRuleAppendNumber rule;
-    rule.Separator = "#";
-    TBatchMethodPersist::SaveToFile(path, methods, rule, TBatchMode::Copy, "/out", false);
+    TBatchJob job;
+    for (const char* id : ids) job.AddOwnMethod(NewMethod(id));
+    job.SetOwnRule(std::make_unique<TNameCollisionRuleAppendNumber>());
+    job.Rule->Separator = "#";
+    job.BatchMode = TBatchMode::Copy;
+    job.OutputFolder = "/out";
+    job.Settings.PairRename = false;
+    TBatchMethodPersist::SaveToFile(path, job);
     return path;
   }
   std::filesystem::path dir = test::NewTempDir("presets");

@@ -107,9 +107,12 @@ struct TStartFiles {
   TStartFiles() {
     test::WriteFileBytes(FileA, "a");
     test::WriteFileBytes(FileB, "b");
-    TBatchMethods methods;
-    methods.push_back(TBatchMethodPersist::CreateMethod("replace"));
-    TBatchMethodPersist::SaveToFile(Preset, methods, TNameCollisionRuleFail(), TBatchMode::Move, "/out", true);
+    TBatchJob job;
+    job.AddOwnMethod(TBatchMethodPersist::CreateMethod("replace"));
+    job.SetOwnRule(std::make_unique<TNameCollisionRuleFail>());
+    job.BatchMode = TBatchMode::Move;
+    job.OutputFolder = "/out";
+    TBatchMethodPersist::SaveToFile(Preset, job);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "support/FakeExifTool.h"
 
+#include "core/ExifToolUtil.h"
+#include "core/Stuff_AppFiles.h"
 #include "support/TestSupport.h"
 
 namespace qorv::test {
@@ -41,6 +43,32 @@ std::vector<std::string> FakeExifToolArgv(const std::filesystem::path& folder) {
   for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
     args.push_back(bytes.substr(start, end - start));
   return args;
+}
+
+TFakeExifToolStore::TFakeExifToolStore() : Program(GetAppFilePath(TAppFileKind::ProgramFolder)) {
+  InstallFakeExifTool(Program);
+  WriteFileBytes(Program / "caps", "12.57\nSupported file extensions:\n  PDF\nWritable file extensions:\n  PDF\n");
+  std::filesystem::create_directories(Program / "store");
+  TExifToolUtil().QueryCapabilities();
+}
+
+TFakeExifToolStore::~TFakeExifToolStore() {
+  std::filesystem::remove_all(Program / "store");
+  std::filesystem::remove(Program / "exiftool");
+  const TScopedEnv path("PATH", "");
+  TExifToolUtil().QueryCapabilities();
+}
+
+void TFakeExifToolStore::Store(const std::string& name, const std::string& tags) const {
+  WriteFileBytes(Program / "store" / name, tags);
+}
+
+std::string TFakeExifToolStore::Stored(const std::string& name) const {
+  return ReadFileBytes(Program / "store" / name);
+}
+
+void TFakeExifToolStore::Refuse(const std::string& name) const {
+  WriteFileBytes(Program / "store" / (name + ".ro"), "");
 }
 
 }  // namespace qorv::test

@@ -19,4 +19,22 @@ void InstallFakeExifTool(const std::filesystem::path& folder);
 // The arguments of the fake's last run in Folder.
 std::vector<std::string> FakeExifToolArgv(const std::filesystem::path& folder);
 
+// The fake with a value store in the program folder, for its lifetime: ExifTool reads and writes PDF files, and
+// the capabilities are queried again when it goes.
+class TFakeExifToolStore {
+ public:
+  TFakeExifToolStore();
+  ~TFakeExifToolStore();
+  TFakeExifToolStore(const TFakeExifToolStore&) = delete;
+  TFakeExifToolStore& operator=(const TFakeExifToolStore&) = delete;
+
+  // The tag lines ("-Title=x\n") of the file named Name.
+  void Store(const std::string& name, const std::string& tags) const;
+  std::string Stored(const std::string& name) const;
+  // Writes to the file named Name leave its tags alone.
+  void Refuse(const std::string& name) const;
+
+  const std::filesystem::path Program;
+};
+
 }  // namespace qorv::test

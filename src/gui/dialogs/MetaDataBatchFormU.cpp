@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/ExifToolUtil.h"
+#include "core/MetaDataWrite.h"
 #include "core/RenInfo.h"
 #include "core/Utf8.h"
 #include "gui/app/GuiHelper.h"
@@ -187,12 +188,15 @@ void TMetaDataBatchForm::SelectField(const QString& field) {
 
 void TMetaDataBatchForm::StartBatch() {
   Cancelled = false;
-  int processed = 0, ok = 0, unchanged = 0, errors = 0;
   lblMetadataField->setEnabled(false);
   cbMetaDataField->setEnabled(false);
   btnStart->setEnabled(false);
   btnCancelBatch->show();
-  for (TMetaDataBatchPanel* panel : panels_) panel->DisableControls();
+  std::vector<TMetaDataWriteRow> rows;
+  for (TMetaDataBatchPanel* panel : panels_) {
+    panel->DisableControls();
+    rows.push_back({&panel->Item, panel->GetCurrentValue(), panel->GetNewValue()});
+  }
   running_ = true;
   // Also after an error: Close in place of Cancel, and no runner left.
   struct TFinally {
@@ -205,29 +209,31 @@ void TMetaDataBatchForm::StartBatch() {
     }
   } finally{*this};
   if (!exifTool_) exifTool_ = std::make_unique<TExifToolUtil>();
-  for (TMetaDataBatchPanel* panel : panels_) {
-    if (Cancelled) break;
-    ++processed;
-    ScrollBox1->ensureWidgetVisible(panel);
-    const std::string value = panel->GetNewValue();
-    if (value != panel->GetCurrentValue()) {
-      exifTool_->WriteTag(panel->Item.Filename(), fieldName_, value);
-      panel->Item.ReloadExifToolMeta();
-      if (panel->Item.ExifToolValue(fieldName_) == value) {
-        panel->SetStatusOK(Tr(rsTxtOk));
-        ++ok;
-      } else {
-        panel->SetStatusError(Tr(rsFieldWriteError));
-        ++errors;
+  // Each row's result in its status; between rows the window answers, so that Cancel can be pressed.
+  struct TRowEvents : TMetaDataWriteEvents {
+    TMetaDataBatchForm& form;
+    explicit TRowEvents(TMetaDataBatchForm& f) : form(f) {}
+    bool Cancelled() override { return form.Cancelled; }
+    void RowStarted(std::size_t row) override { form.ScrollBox1->ensureWidgetVisible(form.panels_[row]); }
+    void RowDone(std::size_t row, TMetaDataWriteResult result) override {
+      TMetaDataBatchPanel& panel = *form.panels_[row];
+      switch (result) {
+        case TMetaDataWriteResult::Verified:
+          panel.SetStatusOK(Tr(rsTxtOk));
+          break;
+        case TMetaDataWriteResult::NotVerified:
+          panel.SetStatusError(Tr(rsFieldWriteError));
+          break;
+        case TMetaDataWriteResult::Unchanged:
+          panel.SetStatusText(Tr(rsNoChange));
+          break;
       }
-    } else {
-      panel->SetStatusText(Tr(rsNoChange));
-      ++unchanged;
+      QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
-  }
-  GuiServices().ShowInfo(
-      this, QString::fromStdString(fmt::sprintf(ResStr(rsCompleted), processed, ok, unchanged, errors)));
+  } events(*this);
+  const TMetaDataWriteCounts counts = WriteMetaDataField(rows, fieldName_, *exifTool_, events);
+  GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsCompleted), counts.Processed, counts.Ok,
+                                                                    counts.Unchanged, counts.Errors)));
   if (closeAfterBatch_) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 

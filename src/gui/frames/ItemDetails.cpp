@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Config.h"
 #include "core/ExifToolUtil.h"
 #include "core/Paths.h"
 #include "core/RenInfo.h"
@@ -72,7 +73,8 @@ std::pair<std::string, std::string> SplitRow(const std::string& row) {
 
 }  // namespace
 
-TfrmItemDetails::TfrmItemDetails(QWidget* parent) : QWidget(parent), tagContext_(std::make_unique<TBatchRunContext>()) {
+TfrmItemDetails::TfrmItemDetails(QWidget* parent)
+    : QWidget(parent), tagContext_(std::make_unique<TBatchRunContext>(Config().RunSettings())) {
   setObjectName("frmItemDetails");
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "core/BatchList.h"
+#include "core/Config.h"
 #include "engine/ItemSort.h"
 #include "core/RenInfo.h"
 #include "core/StatusCodes.h"
@@ -308,7 +309,7 @@ void TItemsListHelper::InverseMarks() {
 void TItemsListHelper::OverrideNewName(const std::string& pattern) {
   const auto ranges = SelectedRanges();
   if (ranges.empty()) return;
-  TBatchRunContext context;
+  TBatchRunContext context(Config().RunSettings());
   TTagParser& parser = context.TagParser();
   const std::string prepared = parser.PrepareTags(pattern);
   for (const auto& [first, last] : ranges)

@@ -220,7 +220,7 @@ void TListPresenter::MarkByPattern(bool unmark, bool notMatching, const std::str
 
 void TListPresenter::SortByPattern(const std::string& pattern) {
   if (pattern.empty()) return;
-  SortByTag(host_.ShownList(), pattern, false);
+  SortByTag(host_.ShownList(), pattern, false, Config().RunSettings());
   host_.ListHelper().ForgetSortColumn();
   preview_.RefreshRows(true, false, 0, -1);
 }

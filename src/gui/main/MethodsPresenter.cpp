@@ -563,23 +563,23 @@ void TMethodsPresenter::SaveMethodListClick() {
 
 void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile) {
   // Read first: a file that cannot be read changes nothing.
-  TMethodListFile file;
+  TBatchJob file;
   file.BatchMode = BatchMode;
   file.OutputFolder = OutputFolderMethod->OutputFolder;
-  file.PairRename = Config().PairRename;
+  file.Settings.PairRename = Config().PairRename;
   TBatchMethodPersist::LoadFromFile(path, file);
 
   TUpdatesSuspended suspended(*pnlMethods);
   TMethodsUpdate update(*this);
   MethodList.ClearAndStoreDefaults();
   PresetsCombo->setCurrentIndex(-1);
-  if (file.Rule) CollisionRule = std::move(file.Rule);
+  if (file.OwnRule) CollisionRule = std::move(file.OwnRule);
   OutputFolderMethod->OutputFolder = file.OutputFolder;
   edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
   BatchMode = file.BatchMode;
   cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
   host_.UpdateModeCaptions();
-  Config().PairRename = file.PairRename;
+  Config().PairRename = file.Settings.PairRename;
   host_.UpdatePairRenamingState();
   CollisionRuleManager->Separator = CollisionRule->Separator;
   CollisionRuleManager->Pattern = CollisionRule->Pattern;
@@ -587,19 +587,27 @@ void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile
   mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
   mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
   mnNameCollisionRuleChange();
-  TBatchMethods& methods = file.Methods;
+  TBatchMethods& methods = file.OwnMethods;
   for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(std::move(methods[i]), i + 1 == methods.size());
   if (isUserFile) AddRecentFile(path);
 }
 
 void TMethodsPresenter::SaveMethodsFile(const std::string& path, bool isUserFile) {
+  TBatchMethodPersist::SaveToFile(path, CurrentJob());
+  if (isUserFile) AddRecentFile(path);
+}
+
+TBatchJob TMethodsPresenter::CurrentJob() {
   CollisionRule->Separator = CollisionRuleManager->Separator;
   CollisionRule->Pattern = CollisionRuleManager->Pattern;
-  TBatchMethods methods;
-  for (const TBatchMethod* method : MethodList.Methods()) methods.push_back(method->Clone());
-  TBatchMethodPersist::SaveToFile(path, methods, *CollisionRule, BatchMode, OutputFolderMethod->OutputFolder,
-                                  Config().PairRename);
-  if (isUserFile) AddRecentFile(path);
+  TBatchJob job;
+  job.Methods = MethodList.Methods();
+  job.Rule = CollisionRule.get();
+  job.BatchMode = BatchMode;
+  job.OutputFolder = OutputFolderMethod->OutputFolder;
+  job.IsFiles = host_.IsFileMode();
+  job.Settings = Config().RunSettings();
+  return job;
 }
 
 void TMethodsPresenter::AddRecentFile(const std::string& path) {

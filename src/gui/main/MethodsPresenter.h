@@ -10,6 +10,7 @@
 
 #include "core/Json.h"
 #include "core/Stuff_Text.h"
+#include "engine/BatchJob.h"
 #include "gui/main/MethodList.h"
 
 class QAction;
@@ -94,6 +95,9 @@ class TMethodsPresenter : public QObject {
   // All or nothing: a file that cannot be read leaves methods, rule and options as they were.
   void LoadMethodsFile(const std::string& path, bool isUserFile);
   void SaveMethodsFile(const std::string& path, bool isUserFile);
+  // The batch as the window shows it: its methods, rule, batch mode and output folder, the shown list's kind and
+  // the user's settings. It refers to the presenter's methods and rule.
+  TBatchJob CurrentJob();
   // Path first on the list of recent method lists (at most 20), then the combo refilled.
   void AddRecentFile(const std::string& path);
   void FillPresetsCombo(QString selectName);

@@ -124,17 +124,9 @@ void TPreviewPresenter::RunBatch(bool testMode) {
   } busy(Busy);
   TBatchRunnerGUI runner(*this);
   ++RunCount;
-  TMethodsPresenter& m = methods_;
-  runner.IsFiles = host_.IsFileMode();
-  runner.PairRename = Config().PairRename;
   runner.Items = &host_.ShownList();
-  m.MethodList.RenumberHeaders();
-  runner.Methods = m.MethodList.Methods();
-  runner.BatchMode = m.BatchMode;
-  runner.OutputFolderMethod = m.OutputFolderMethod.get();
-  m.CollisionRule->Separator = m.CollisionRuleManager->Separator;
-  m.CollisionRule->Pattern = m.CollisionRuleManager->Pattern;
-  runner.NameCollisionRule = m.CollisionRule.get();
+  methods_.MethodList.RenumberHeaders();
+  runner.Job = methods_.CurrentJob();
   const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
   try {
     runner.Run(testMode);
