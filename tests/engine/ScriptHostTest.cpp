@@ -238,7 +238,8 @@ TEST(ScriptHost, FloatingPointExceptionsMaskedDuringTheRun) {
 TEST(ScriptHost, MemoryHogStopsAtTheLimit) {
   Items items;
   TRenInfo& item = items.Add("/p/a.txt");
-  items.Run("var a = []; for (;;) a.push(new Array(100000).fill(index)); return 'x';");
+  // Large blocks, so that the memory runs out long before the time limit, whose checks reach the engine's loops.
+  items.Run("var a = []; for (;;) a.push(new ArrayBuffer(1 << 20)); return 'x';");
   EXPECT_EQ(items.context.ScriptErrorText(), "InternalError: out of memory");
   EXPECT_EQ(item.NewName, "a.txt");
   // The engine is whole again for the next run.

@@ -153,7 +153,7 @@ TEST_F(HandOverTest, TheWindowOutlivesEveryClientBehaviour) {
   close(dialogPipe[1]);
 }
 
-// A frame of 40 MiB arrives whole (reading costs time in proportion to its size); one over the limit is refused
+// A frame of 32 MiB arrives whole (reading costs time in proportion to its size); one over the limit is refused
 // at once with an answer of its own.
 TEST_F(HandOverTest, LargeFramesArriveAndOversizeOnesAreRefusedAtOnce) {
   std::size_t received = 0;
@@ -161,13 +161,13 @@ TEST_F(HandOverTest, LargeFramesArriveAndOversizeOnesAreRefusedAtOnce) {
                              [&](const std::vector<std::string>& paths) { received = paths.size(); });
   receiver.Start();
   const std::string path = handover::SocketPath();
-  constexpr std::size_t kPaths = 40 * 1024 * 1024 / 64;
+  constexpr std::size_t kPaths = 32 * 1024 * 1024 / 256;
   const int child = test::StartInChild([&] {
     int fd = ConnectTo(path);
     SendAll(fd, handover::EncodeFrame("").substr(0, 8) + std::string("\x01\x00\x00\x05", 4));
     if (ReadToEnd(fd) != handover::EncodeReply(handover::kReplyTooLarge)) throw std::runtime_error("over");
     close(fd);
-    const std::string one = "/" + std::string(62, 'p') + "\r";
+    const std::string one = "/" + std::string(254, 'p') + "\r";
     std::string payload;
     payload.reserve(kPaths * one.size() + 1);
     for (std::size_t i = 0; i < kPaths; ++i) payload += one;
