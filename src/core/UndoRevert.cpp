@@ -43,8 +43,9 @@ TRevertResult CheckRevert(const TUndoList& list, std::size_t index, TKeptFolder*
     same = copy ? *found == *item.Made : found->SameInode(*item.Made);
   } else if (copy) {
     // An earlier version recorded no identity; its copies kept the size and modification time of their source.
+    // Without the source the copy stays anyway.
     const std::optional<TFileIdentity> source = IdentityAt(item.OldFileName);
-    same = source && source->Size == found->Size && source->Modified == found->Modified;
+    same = !source || (source->Size == found->Size && source->Modified == found->Modified);
   }
   if (!same) {
     return Refused(index, kStatusChangedSinceBatch,

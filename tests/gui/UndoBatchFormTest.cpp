@@ -11,6 +11,7 @@
 #include "core/Config.h"
 #include "core/RenInfo.h"
 #include "core/Undo.h"
+#include "platform/FileOps.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/TQorvMain.h"
@@ -142,6 +143,23 @@ TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneStays) {
   form.btnUndoList->click();
   EXPECT_TRUE(fs::exists(copy));
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Could not revert item"}));
+}
+
+TEST_F(UndoBatchFormTest, EditedCopyIsKeptAndItsRowFails) {
+  const fs::path original = Write("a"), copy = folder / "a2";
+  fs::copy_file(original, copy);
+  TUndoList list;
+  list.BatchMode = TBatchMode::Copy;
+  list.Add(original.string(), copy.string(), IdentityAt(copy.string()));
+  list.SaveToFile(MakeUndoFileName());
+  test::WriteFileBytes(copy, "edited");
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Changed since the batch"}));
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");
+  EXPECT_EQ(Read("a2"), "edited");
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Changed since the batch"}));
 }
 
 TEST_F(UndoBatchFormTest, SecondPressRetriesOnlyTheFailedRow) {

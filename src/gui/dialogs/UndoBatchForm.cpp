@@ -16,10 +16,13 @@
 #include <fmt/printf.h>
 
 #include "core/Config.h"
+#include "core/Lang.h"
 #include "core/Paths.h"
+#include "core/StatusCodes.h"
 #include "core/Stuff_Dates.h"
 #include "core/Stuff_Files.h"
 #include "core/Stuff_Text.h"
+#include "core/UndoRevert.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
@@ -27,6 +30,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
 #include "gui/widgets/ReportView.h"
+#include "gui/widgets/TimeSlice.h"
 #include "platform/FileOps.h"
 
 namespace qorv {
@@ -205,7 +209,7 @@ void TUndoBatchForm::ShowNoJob() {
   lblSelectUndoJob->show();
   listUndoFiles->hide();
   listUndoFiles->clear();
-  pending_.clear();
+  entryRows_.clear();
   undoList_.Clear();
   btnUndoList->setEnabled(false);
   mniDeleteUndoJob->setEnabled(false);
@@ -221,7 +225,8 @@ void TUndoBatchForm::FillJobs() {
   for (const TUndoJob& job : jobs_) new QListWidgetItem(icon, Q(FormatDateTimeISO(job.DateTime)), listUndoJobs);
 }
 
-QString TUndoBatchForm::PairStatus(const TUndoItem& item) const {
+QString TUndoBatchForm::PairStatus(std::size_t index) const {
+  const TUndoItem& item = undoList_.GetItem(index);
   const bool files = undoList_.UndoType == TUndoType::Files;
   const bool copy = undoList_.BatchMode == TBatchMode::Copy;
   const auto exists = [files](const std::string& path) { return files ? IsRegularFile(path) : IsDirectory(path); };
@@ -234,6 +239,8 @@ QString TUndoBatchForm::PairStatus(const TUndoItem& item) const {
       !SameFile(item.OldFileName, item.NewFileName))
     return Tr(files ? rsOriginalFileExists : rsOriginalFolderExists);
   if (copy && !exists(item.OldFileName)) return Tr(files ? rsOriginalFileMissing : rsOriginalFolderMissing);
+  if (const TRevertResult check = CheckRevert(undoList_, index); check.Status == kStatusChangedSinceBatch)
+    return Q(GetStatusText(check.Status));
   return textOk_;
 }
 
@@ -262,7 +269,7 @@ void TUndoBatchForm::SelectJob(int row) {
   btnUndoList->setEnabled(true);
   mniDeleteUndoJob->setEnabled(true);
   listUndoFiles->clear();
-  pending_.clear();
+  entryRows_.clear();
   try {
     undoList_.LoadFromFile(jobs_[static_cast<std::size_t>(row)].FileName);
   } catch (...) {
@@ -271,58 +278,60 @@ void TUndoBatchForm::SelectJob(int row) {
     throw;
   }
   retranslate();
-  for (const TUndoItem& item : undoList_.Items()) {
+  for (std::size_t index = 0; index < undoList_.GetCount(); ++index) {
+    const TUndoItem& item = undoList_.GetItem(index);
     auto* entry = new QTreeWidgetItem(listUndoFiles, {Q(ExtractFileName(item.OldFileName)),
                                                       Q(ExtractFileName(item.NewFileName)), QString(),
                                                       Q(ExtractFilePath(item.OldFileName)),
                                                       Q(ExtractFilePath(item.NewFileName))});
     entry->setCheckState(0, Qt::Checked);
-    SetRowStatus(*entry, PairStatus(item));
-    pending_.push_back(true);
+    SetRowStatus(*entry, PairStatus(index));
+    entryRows_.push_back(static_cast<int>(entryRows_.size()));
   }
   for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(listUndoFiles->topLevelItemCount() > 0);
 }
 
 void TUndoBatchForm::btnUndoListClick() {
-  const auto remaining = [this] { return std::count(pending_.begin(), pending_.end(), true); };
-  if (undoList_.FileName.empty() || remaining() == 0) {
+  if (undoList_.FileName.empty() || entryRows_.empty()) {
     GuiServices().ShowError(this, Tr(rsNoList));
     return;
   }
   const TWaitCursor wait(*this);
+  std::vector<bool> selected(entryRows_.size());
+  for (std::size_t i = 0; i < entryRows_.size(); ++i)
+    selected[i] = listUndoFiles->topLevelItem(entryRows_[i])->checkState(0) == Qt::Checked;
+  TTimeSlice slice(QEventLoop::ExcludeUserInputEvents);
+  const std::vector<TRevertResult> results = RevertUndoList(undoList_, selected, [&](std::size_t, std::size_t) {
+    slice.Tick();
+    return true;
+  });
   int errors = 0;
-  // The file lists the operations as they were done; reverting the last first undoes a chain (b to c after a
-  // to b) or a swap through a free name in one go.
-  for (int row = listUndoFiles->topLevelItemCount() - 1; row >= 0; --row) {
-    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(row);
-    if (entry.checkState(0) != Qt::Checked || !pending_[static_cast<std::size_t>(row)]) continue;
-    const TUndoItem& item = undoList_.GetItem(static_cast<std::size_t>(row));
-    if (UndoFileOperation(undoList_.BatchMode, item.NewFileName, item.OldFileName)) {
+  std::vector<bool> reverted(entryRows_.size());
+  for (const TRevertResult& result : results) {
+    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(entryRows_[result.Index]);
+    if (result.Reverted) {
       SetRowStatus(entry, textReverted_);
       entry.setCheckState(0, Qt::Unchecked);
-      pending_[static_cast<std::size_t>(row)] = false;
+      reverted[result.Index] = true;
     } else {
-      SetRowStatus(entry, Tr(rsNotReverted));
+      SetRowStatus(entry, result.Status == kStatusChangedSinceBatch ? Q(GetStatusText(result.Status))
+                                                                     : Tr(rsNotReverted));
+      entry.setToolTip(kStatusColumn, Q(result.Message));
       ++errors;
     }
   }
-  TUndoList rest;
-  rest.UndoType = undoList_.UndoType;
-  rest.BatchMode = undoList_.BatchMode;
-  for (std::size_t i = 0; i < pending_.size(); ++i)
-    if (pending_[i]) rest.Add(undoList_.GetItem(i).OldFileName, undoList_.GetItem(i).NewFileName);
-  const std::string fileName = undoList_.FileName;
+  // The undo list kept the entries not reverted, in their order.
+  std::vector<int> rows;
+  for (std::size_t i = 0; i < entryRows_.size(); ++i)
+    if (!reverted[i]) rows.push_back(entryRows_[i]);
+  entryRows_ = std::move(rows);
   if (errors > 0) {
     GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsEndedWithErrors), errors)));
-    rest.SaveToFile(fileName);
-    if (QListWidgetItem* job = listUndoJobs->currentItem()) job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(fileName))));
+    if (QListWidgetItem* job = listUndoJobs->currentItem())
+      job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(undoList_.FileName))));
     return;
   }
   GuiServices().ShowInfo(this, Tr(rsReverted2));
-  if (rest.GetCount() > 0)
-    rest.SaveToFile(fileName);
-  else
-    std::filesystem::remove(fileName);
   FillJobs();
 }
 

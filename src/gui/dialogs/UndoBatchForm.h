@@ -47,8 +47,8 @@ class TUndoBatchForm : public QDialog {
 
  private:
   void ShowNoJob();
-  // The status of the pair and whether it counts as revertable.
-  QString PairStatus(const TUndoItem& item) const;
+  // The status of the pair of that entry: whether it can be reverted, or why not.
+  QString PairStatus(std::size_t index) const;
   void SetRowStatus(QTreeWidgetItem& row, const QString& status);
   bool IsRowOk(const QTreeWidgetItem& row) const;
   void SaveColumnWidths() const;
@@ -57,8 +57,8 @@ class TUndoBatchForm : public QDialog {
   TUndoJobList jobs_;
   QString textOk_;
   QString textReverted_;
-  // Per row of listUndoFiles, in undo-list order: whether its pair is still in the undo list.
-  std::vector<bool> pending_;
+  // Per entry of the undo list, the row of listUndoFiles that shows it.
+  std::vector<int> entryRows_;
 };
 
 }  // namespace qorv
