@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/Config.h"
-#include "core/Errors.h"
+#include "items/Config.h"
+#include "base/Errors.h"
 #include "engine/BatchMethod.h"
+#include "engine/MethodRegistry.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/frames/MethodFrameAddU.h"
