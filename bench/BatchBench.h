@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv::bench {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Undo.h"
-#include "core/UndoRevert.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/Undo.h"
+#include "items/UndoRevert.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchRunner.h"
 #include "engine/NameCollisionRule.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Csv.h"
+#include "items/Csv.h"
 
 namespace qorv {
 namespace {

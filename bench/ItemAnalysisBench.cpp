@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Files.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "items/Stuff_Files.h"
 
 namespace qorv {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Stuff_AppFiles.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MergeSort.h"
-#include "core/Stuff_Numbers.h"
+#include "base/MergeSort.h"
+#include "base/Stuff_Numbers.h"
 
 namespace qorv {
 namespace {

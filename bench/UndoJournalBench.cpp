@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BatchBench.h"
-#include "core/Undo.h"
+#include "items/Undo.h"
 
 namespace qorv {
 namespace {

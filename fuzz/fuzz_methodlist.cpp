@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"

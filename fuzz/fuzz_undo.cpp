@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Undo.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/Undo.h"
 #include "platform/AtomicFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/Stuff_Files.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "items/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"

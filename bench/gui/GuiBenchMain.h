@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/Config.h"
+#include "items/Config.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/DateTime.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "base/DateTime.h"
+#include "items/RenInfo.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Json.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "items/Json.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchRunner.h"
 #include "engine/MethodRegistry.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/BatchList.h"
-#include "core/DateTime.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/BatchList.h"
+#include "base/DateTime.h"
+#include "platform/Stuff_AppFiles.h"
 
 namespace qorv {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/QorvConsole.h"
-#include "core/Errors.h"
-#include "core/Stuff_Text.h"
+#include "base/Errors.h"
+#include "base/Stuff_Text.h"
 
 namespace qorv {
 

@@ -8,11 +8,11 @@
 
 #include "console/ConsoleController.h"
 #include "console/ConsoleOptions.h"
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Paths.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Utf8.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "base/Paths.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RunSettings.h"
-#include "core/Stuff_Text.h"
+#include "items/RunSettings.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchMethod.h"
 #include "engine/NameCollisionRule.h"
 

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "core/Errors.h"
-#include "core/Paths.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/EnumTable.h"
-#include "core/Json.h"
-#include "core/NameValueText.h"
-#include "core/Regex.h"
-#include "core/StatusCodes.h"
+#include "base/EnumTable.h"
+#include "items/Json.h"
+#include "base/NameValueText.h"
+#include "base/Regex.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchMethodCondition.h"
 
 namespace qorv {

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/EnumTable.h"
-#include "core/Json.h"
-#include "core/Regex.h"
+#include "base/EnumTable.h"
+#include "items/Json.h"
+#include "base/Regex.h"
 
 namespace qorv {
 

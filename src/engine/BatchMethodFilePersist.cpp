@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 
-#include "core/Errors.h"
-#include "core/IniFile.h"
-#include "core/Json.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "platform/IniFile.h"
+#include "items/Json.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Utf8.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/AtomicFile.h"

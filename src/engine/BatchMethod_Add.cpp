@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"

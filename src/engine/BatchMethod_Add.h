@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

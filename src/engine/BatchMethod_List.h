@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

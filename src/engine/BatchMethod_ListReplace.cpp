@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Batchmethod_Replace.h"
 #include "engine/TagParser.h"

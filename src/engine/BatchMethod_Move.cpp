@@ -1,9 +1,9 @@
 #include "engine/BatchMethod_Move.h"
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Utf8.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"

@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "core/Errors.h"
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"

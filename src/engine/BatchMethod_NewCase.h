@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/EnumTable.h"
-#include "core/ResourceStrings.h"
+#include "base/EnumTable.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

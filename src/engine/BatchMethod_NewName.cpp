@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/RenInfo.h"
-#include "core/Stuff_Numbers.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Numbers.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

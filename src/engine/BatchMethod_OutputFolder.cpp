@@ -1,7 +1,7 @@
 #include "engine/BatchMethod_OutputFolder.h"
 
-#include "core/Paths.h"
-#include "core/RenInfo.h"
+#include "base/Paths.h"
+#include "items/RenInfo.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Diacritics.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "items/Stuff_Diacritics.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"

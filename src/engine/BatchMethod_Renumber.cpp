@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 #include "engine/BatchMethod_Script.h"
 
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
 #include "engine/BatchRunContext.h"
 

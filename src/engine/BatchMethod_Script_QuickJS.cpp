@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 #include <quickjs.h>
 
-#include "core/RenInfo.h"
-#include "core/Stuff_Dates.h"
-#include "core/Utf8.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Dates.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "platform/PlatformUtils.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Numbers.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Stuff_Numbers.h"
 
 namespace qorv {
 

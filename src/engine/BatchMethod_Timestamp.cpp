@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "core/Errors.h"
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Dates.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Stuff_Dates.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/EnumTable.h"
-#include "core/DateTime.h"
-#include "core/Regex.h"
-#include "core/ResourceStrings.h"
+#include "base/EnumTable.h"
+#include "base/DateTime.h"
+#include "base/Regex.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

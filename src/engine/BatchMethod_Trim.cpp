@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/EnumTable.h"
-#include "core/ResourceStrings.h"
+#include "base/EnumTable.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

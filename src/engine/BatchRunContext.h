@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RunSettings.h"
+#include "items/RunSettings.h"
 #include "engine/BatchRunState.h"
 #include "engine/TagParser.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/RenInfo.h"
+#include "items/RenInfo.h"
 
 namespace qorv {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 
 namespace qorv {
 

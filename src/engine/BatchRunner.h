@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchJob.h"
 #include "platform/KeptFolder.h"
 

@@ -1,8 +1,8 @@
 #include "engine/Batchmethod_RemovePattern.h"
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Batchmethod_Replace.h"
 #include "engine/TagParser.h"

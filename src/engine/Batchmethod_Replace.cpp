@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "engine/MethodSettings.h"
 
 namespace qorv {

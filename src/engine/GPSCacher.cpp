@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "core/BatchList.h"
-#include "core/RunSettings.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/WinDownloadFile.h"
+#include "items/BatchList.h"
+#include "items/RunSettings.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "items/WinDownloadFile.h"
 #include "engine/BatchRunState.h"
 
 namespace qorv {

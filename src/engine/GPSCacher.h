@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DateTime.h"
-#include "core/Json.h"
+#include "base/DateTime.h"
+#include "items/Json.h"
 
 namespace qorv {
 

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Errors.h"
-#include "core/Lang.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Numbers.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "base/Errors.h"
+#include "items/Lang.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Numbers.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {

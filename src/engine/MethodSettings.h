@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/EnumTable.h"
-#include "core/Json.h"
-#include "core/NameValueText.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
+#include "base/EnumTable.h"
+#include "items/Json.h"
+#include "base/NameValueText.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {

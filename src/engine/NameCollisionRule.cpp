@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

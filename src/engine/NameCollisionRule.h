@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/TextTable.h"
+#include "base/TextTable.h"
 #include "engine/BatchMethod.h"
 
 namespace qorv {

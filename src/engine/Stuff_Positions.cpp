@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "core/Regex.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Regex.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/TagParser.h"
 
 namespace qorv {

@@ -6,12 +6,12 @@
 #include <climits>
 #include <cmath>
 
-#include "core/Lang.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Files.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "items/Lang.h"
+#include "items/RenInfo.h"
+#include "items/Stuff_Files.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 

@@ -4,12 +4,12 @@
 #include <exception>
 #include <utility>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Stuff_Dates.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Stuff_Dates.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "platform/PlatformUtils.h"
 

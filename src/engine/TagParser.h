@@ -15,8 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/DateTime.h"
-#include "core/Locale.h"
+#include "base/DateTime.h"
+#include "base/Locale.h"
 #include "engine/TagArgs.h"
 
 namespace qorv {

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Dates.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Dates.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagArgs.h"
 #include "engine/TagCatalog.h"

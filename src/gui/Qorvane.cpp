@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/CommandLineController.h"
 #include "gui/app/QorvApplication.h"

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
 #include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 

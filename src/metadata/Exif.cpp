@@ -8,8 +8,8 @@
 #include <span>
 #include <unordered_map>
 
-#include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Utf8.h"
 #include "metadata/Iptc.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"

@@ -1,6 +1,6 @@
 #include "metadata/FlacMeta.h"
 
-#include "core/Stuff_Numbers.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/MetaStream.h"
 #include "metadata/VorbisComments.h"
 

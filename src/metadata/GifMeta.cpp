@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 #include "metadata/Xmp.h"

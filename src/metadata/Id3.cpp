@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "core/Stuff_Numbers.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"

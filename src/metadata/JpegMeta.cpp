@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "metadata/Exif.h"
 #include "metadata/Iptc.h"
 #include "metadata/MetaStream.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Errors.h"
-#include "core/Stuff_Numbers.h"
+#include "base/Errors.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"

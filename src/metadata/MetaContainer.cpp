@@ -1,8 +1,8 @@
 #include "metadata/MetaContainer.h"
 
-#include "core/DateTime.h"
-#include "core/Stuff_Dates.h"
-#include "core/Stuff_Numbers.h"
+#include "base/DateTime.h"
+#include "base/Stuff_Dates.h"
+#include "base/Stuff_Numbers.h"
 
 namespace qorv {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/Errors.h"
-#include "core/Stuff_Dates.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Stuff_Dates.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Utf8.h"
 #include "metadata/MetaStream.h"
 
 namespace qorv {

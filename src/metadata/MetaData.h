@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 #include "metadata/MetaFileFactory.h"
 
-#include "core/Paths.h"
-#include "core/Utf8.h"
+#include "base/Paths.h"
+#include "base/Utf8.h"
 #include "metadata/AiffMeta.h"
 #include "metadata/AsfMeta.h"
 #include "metadata/BmpMeta.h"

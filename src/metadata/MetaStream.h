@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 namespace qorv {
 

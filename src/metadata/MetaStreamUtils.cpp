@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/CodePage.h"
 
 namespace qorv {

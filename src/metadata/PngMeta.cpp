@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Stuff_Numbers.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/Exif.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"

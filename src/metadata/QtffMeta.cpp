@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
 #include "metadata/Exif.h"
 #include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/Stuff_Numbers.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "metadata/Exif.h"
 #include "metadata/MetaContainer.h"
 #include "metadata/MetaStream.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/Stuff_Numbers.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/MetaStream.h"
 #include "metadata/XmlUtil.h"
 #include "metadata/Xmp.h"

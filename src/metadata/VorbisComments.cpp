@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "metadata/MetaStream.h"
 
 namespace qorv {

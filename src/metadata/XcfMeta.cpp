@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Stuff_Numbers.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/Exif.h"
 #include "metadata/Iptc.h"
 #include "metadata/MetaStream.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 #include "metadata/XmlUtil.h"

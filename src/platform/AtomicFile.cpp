@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Errors.h"
-#include "core/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
 

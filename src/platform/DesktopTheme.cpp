@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/Errors.h"
-#include "core/IniFile.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "platform/IniFile.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 #include "platform/XdgFolders.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "core/Errors.h"
-#include "core/IniFile.h"
-#include "core/Paths.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "platform/IniFile.h"
+#include "base/Paths.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"

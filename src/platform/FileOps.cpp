@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/Paths.h"
+#include "base/Paths.h"
 #include "platform/KeptFolder.h"
 #include "platform/SystemError.h"
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 
 namespace qorv {
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/TextTable.h"
+#include "base/TextTable.h"
 
 namespace qorv {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Errors.h"
-#include "core/IniFile.h"
+#include "base/Errors.h"
+#include "platform/IniFile.h"
 #include "platform/SystemError.h"
 #include "platform/XdgFolders.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <pugixml.hpp>
 
-#include "core/Errors.h"
-#include "core/Paths.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "base/Utf8.h"
 #include "platform/XdgFolders.h"
 
 namespace qorv {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAssociation.h"
 #include "platform/HandOver.h"

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "core/Errors.h"
-#include "core/Utf8.h"
+#include "base/Errors.h"
+#include "base/Utf8.h"
 #include "platform/CodePage.h"
 
 namespace qorv {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Errors.h"
-#include "core/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 
 namespace qorv {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/QorvcHarness.h"
-#include "core/Stuff_AppFiles.h"
+#include "platform/Stuff_AppFiles.h"
 
 namespace qorv {
 namespace {

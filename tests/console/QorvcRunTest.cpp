@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "console/QorvcHarness.h"
-#include "core/Regex.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Regex.h"
+#include "platform/Stuff_AppFiles.h"
 
 namespace qorv {
 namespace {

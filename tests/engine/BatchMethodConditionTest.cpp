@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/RenInfo.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethodCondition.h"
 
 namespace qorv {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "core/Errors.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Errors.h"
+#include "base/ResourceStrings.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_List.h"
 #include "engine/BatchMethod_ListReplace.h"

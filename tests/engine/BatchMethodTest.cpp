@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/RunSettings.h"
+#include "items/RunSettings.h"
 #include "engine/MethodTestSupport.h"
 
 namespace qorv {

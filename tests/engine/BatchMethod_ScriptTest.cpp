@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchMethod_Script_QuickJS.h"
 #include "engine/MethodTestSupport.h"
 

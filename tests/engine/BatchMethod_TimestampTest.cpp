@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/Stuff_Dates.h"
+#include "base/Stuff_Dates.h"
 #include "engine/BatchRunContext.h"
 #include "engine/MethodTestSupport.h"
 #include "support/TestSupport.h"

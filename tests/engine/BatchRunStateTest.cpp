@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DateTime.h"
-#include "core/RenInfo.h"
+#include "base/DateTime.h"
+#include "items/RenInfo.h"
 
 namespace qorv {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/StatusCodes.h"
+#include "items/BatchList.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchRunner.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RunSettings.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Gps.h"
+#include "items/BatchList.h"
+#include "items/RunSettings.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "items/Stuff_Gps.h"
 #include "engine/BatchRunState.h"
 #include "support/LoopbackServer.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Errors.h"
-#include "core/Lang.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "base/Errors.h"
+#include "items/Lang.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 

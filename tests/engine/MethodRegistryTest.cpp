@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchMethodCondition.h"
 #include "engine/BatchMethod_NewCase.h"
 #include "engine/BatchMethod_OutputFolder.h"

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
-#include "core/Json.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "base/Errors.h"
+#include "items/Json.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchRunContext.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Text.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "metadata/MetaData.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchRunContext.h"
 #include "engine/Stuff_Positions.h"
 #include "engine/TagParser.h"

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/RunSettings.h"
-#include "core/DateTime.h"
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/ResourceStrings.h"
+#include "items/RunSettings.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/ResourceStrings.h"
 #include "engine/BatchRunContext.h"
 
 namespace qorv {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DateTime.h"
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchRunContext.h"
 
 namespace qorv {

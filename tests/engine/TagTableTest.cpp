@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/DateTime.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
+#include "items/BatchList.h"
+#include "base/DateTime.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagCatalog.h"
 #include "engine/TagParser.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/dialogs/ProgressAdd.h"

@@ -13,9 +13,9 @@
 #include <fstream>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/Errors.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
+#include "items/BatchList.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/dialogs/Progress.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/dialogs/CSVSettingsU.h"
 

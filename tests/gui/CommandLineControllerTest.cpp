@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/Stuff_AppFiles.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/CommandLineController.h"
 #include "platform/HandOver.h"
 #include "platform/ShellRegistration.h"

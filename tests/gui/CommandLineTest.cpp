@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CommandLineU.h"
 #include "support/FakeExifTool.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethod_List.h"
 #include "gui/dialogs/CSVImport.h"
 #include "gui/dialogs/CSVImportData.h"

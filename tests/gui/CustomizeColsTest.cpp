@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "core/Column.h"
+#include "items/Column.h"
 #include "gui/dialogs/CustomizeCols.h"
 
 namespace qorv {

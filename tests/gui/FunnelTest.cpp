@@ -4,7 +4,7 @@
 #include <QtTest/QTest>
 
 #include "GuiTestSupport.h"
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "gui/app/QorvApplication.h"
 
 namespace qorv {

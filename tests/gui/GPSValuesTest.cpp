@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/dialogs/GPSValuesU.h"

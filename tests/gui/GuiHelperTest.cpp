@@ -13,9 +13,9 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 

@@ -2,10 +2,10 @@
 
 #include <QUrl>
 
-#include "core/Config.h"
-#include "core/Errors.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "base/Errors.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"

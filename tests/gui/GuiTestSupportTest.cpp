@@ -1,7 +1,7 @@
 #include <QDialog>
 
 #include "GuiTestSupport.h"
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 namespace qorv {
 namespace {

@@ -15,8 +15,8 @@
 #include <stdexcept>
 
 #include "GuiTestSupport.h"
-#include "core/Errors.h"
-#include "core/RenInfo.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/main/HandOverReceiver.h"
 #include "gui/main/TQorvMain.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "gui/app/Colors.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"

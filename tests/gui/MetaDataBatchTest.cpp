@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/MetaDataBatchFormU.h"
 #include "gui/dialogs/MetaDataBatchPanel.h"

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <functional>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 
 #include "GuiTestSupport.h"
-#include "core/Json.h"
+#include "items/Json.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
 #include "gui/frames/MethodFrame.h"

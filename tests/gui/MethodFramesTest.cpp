@@ -13,10 +13,10 @@
 #include <fmt/format.h>
 
 #include "GuiTestSupport.h"
-#include "core/Json.h"
-#include "core/ResourceStrings.h"
-#include "core/Config.h"
-#include "core/Errors.h"
+#include "items/Json.h"
+#include "base/ResourceStrings.h"
+#include "items/Config.h"
+#include "base/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodRegistry.h"

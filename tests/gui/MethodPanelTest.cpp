@@ -14,9 +14,9 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/HelpTargets.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "items/HelpTargets.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Renumber.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
+#include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/NameCollisionRule.h"
 #include "engine/MethodRegistry.h"

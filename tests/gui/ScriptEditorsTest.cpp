@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchRunContext.h"
 #include "gui/dialogs/JSConsoleU.h"

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/IniFile.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/IniFile.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/AboutU.h"

@@ -14,9 +14,9 @@
 #include <sys/stat.h>
 
 #include "GuiTestSupport.h"
-#include "core/BatchList.h"
-#include "core/ExifToolUtil.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/ExifToolUtil.h"
+#include "items/RenInfo.h"
 #include "gui/frames/ItemDetails.h"
 #include "gui/frames/ItemPreview.h"
 #include "gui/main/ItemsListHelper.h"

@@ -15,13 +15,13 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/Regex.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"
 #include "gui/main/ItemsListHelper.h"
-#include "core/Stuff_AppFiles.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/InsertTagWndU.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "core/RenInfo.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethod_Script.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/dialogs/JSConsoleU.h"

@@ -9,10 +9,10 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/IniFile.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/IniFile.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Updater.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/ItemsListHelper.h"

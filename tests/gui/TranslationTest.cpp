@@ -13,9 +13,9 @@
 #include <set>
 
 #include "GuiTestSupport.h"
-#include "core/Lang.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Lang.h"
+#include "base/ResourceStrings.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/MethodHeaderFrameU.h"

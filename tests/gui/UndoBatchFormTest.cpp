@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/RenInfo.h"
-#include "core/Undo.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
+#include "items/Undo.h"
 #include "platform/FileOps.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/IniFile.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/IniFile.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Updater.h"
 #include "support/LoopbackServer.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "GuiTestSupport.h"
-#include "core/Config.h"
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/VersionConvert.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/main/ToolDialogs.h"

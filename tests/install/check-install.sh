@@ -2,9 +2,9 @@
 # Installs the build into a temporary root (prefix /usr) and checks the tree as a package would ship it: every
 # file present, the desktop entry, metainfo, MIME type and man page valid, every translation loadable, every help
 # target a page of the installed guide, and the installed console program running a bundled method list.
-# Usage: check-install.sh <build folder> <source folder> <core test program>
+# Usage: check-install.sh <build folder> <source folder> <item-model test program>
 set -euo pipefail
-build=$1 source=$2 coretests=$3
+build=$1 source=$2 itemtests=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
@@ -50,7 +50,7 @@ for po in "${pos[@]}"; do
   fi
 done
 
-QORV_INSTALLED_GUIDE=$usr/share/doc/qorvane "$coretests" --gtest_filter='HelpTargets.*' --gtest_brief=1 \
+QORV_INSTALLED_GUIDE=$usr/share/doc/qorvane "$itemtests" --gtest_filter='HelpTargets.*' --gtest_brief=1 \
   || fail "help targets"
 
 # The installed console program finds its files through the prefix and writes only into the user's folders.

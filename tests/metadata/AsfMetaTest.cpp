@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaBytes.h"
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Text.h"
 #include "metadata/AsfMeta.h"
 
 namespace qorv {

@@ -3,8 +3,8 @@
 // Where the readers differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "metadata/AiffMeta.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/FlacMeta.h"

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "core/RenInfo.h"
-#include "core/Stuff_Gps.h"
+#include "items/RenInfo.h"
+#include "items/Stuff_Gps.h"
 #include "metadata/MetaFileFactory.h"
 
 namespace qorv::test {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <typeindex>
 
-#include "core/Config.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
 #include "metadata/BmpMeta.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/GifMeta.h"

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "MetaBytes.h"
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "metadata/MatroskaMeta.h"
 
 namespace qorv {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/DateTime.h"
-#include "core/Stuff_Numbers.h"
+#include "base/DateTime.h"
+#include "base/Stuff_Numbers.h"
 #include "metadata/MetaData.h"
 #include "metadata/MetaStream.h"
 #include "support/TestSupport.h"

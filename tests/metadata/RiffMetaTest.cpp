@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaBytes.h"
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "metadata/RiffMeta.h"
 
 namespace qorv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "metadata/MetaBytes.h"
 #include "metadata/Exif.h"
 #include "metadata/Iptc.h"

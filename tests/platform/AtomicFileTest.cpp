@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "support/TestSupport.h"

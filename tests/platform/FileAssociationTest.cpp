@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
 #include "platform/MimeTypes.h"
 #include "platform/Process.h"
 #include "platform/ShellRegistration.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileOps.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "support/FakeExifTool.h"
 
-#include "core/ExifToolUtil.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/ExifToolUtil.h"
+#include "platform/Stuff_AppFiles.h"
 #include "support/TestSupport.h"
 
 namespace qorv::test {

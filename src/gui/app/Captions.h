@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 
 class QTabWidget;
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <unistd.h>
 
-#include "core/Errors.h"
-#include "core/FileLauncher.h"
-#include "core/Stuff_AppFiles.h"
+#include "base/Errors.h"
+#include "items/FileLauncher.h"
+#include "platform/Stuff_AppFiles.h"
 #include "platform/FileAssociation.h"
 #include "platform/ShellRegistration.h"
 

@@ -12,15 +12,15 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
-#include "core/BatchList.h"
-#include "core/Column.h"
-#include "core/Csv.h"
-#include "core/HelpTargets.h"
-#include "core/RenInfo.h"
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Stuff_Files.h"
-#include "core/Stuff_Text.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "items/Csv.h"
+#include "items/HelpTargets.h"
+#include "items/RenInfo.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/Stuff_Files.h"
+#include "base/Stuff_Text.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -15,8 +15,8 @@ class QUrl;
 class QWidget;
 class QsciScintilla;
 
-#include "core/Errors.h"
-#include "core/ResourceStrings.h"
+#include "base/Errors.h"
+#include "base/ResourceStrings.h"
 
 namespace qorv {
 

@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <memory>
 
-#include "core/FileLauncher.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/FileLauncher.h"
+#include "platform/Stuff_AppFiles.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the translation module that several forms show; each is declared once, here.
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 
 namespace qorv {
 

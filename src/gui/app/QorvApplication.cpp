@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Lang.h"
+#include "items/Lang.h"
 #include "gui/app/GuiServices.h"
 
 namespace qorv {

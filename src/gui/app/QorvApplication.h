@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 
 namespace qorv {
 

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QUuid>
 
-#include "core/Config.h"
-#include "core/IniFile.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/WinDownloadFile.h"
+#include "items/Config.h"
+#include "platform/IniFile.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/WinDownloadFile.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

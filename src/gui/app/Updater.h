@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 
 class QLabel;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Config.h"
-#include "core/Errors.h"
-#include "core/IniFile.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Utf8.h"
+#include "items/Config.h"
+#include "base/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Utf8.h"
 #include "metadata/MetaStreamUtils.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"

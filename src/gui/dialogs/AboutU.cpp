@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

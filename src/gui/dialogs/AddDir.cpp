@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/Config.h"
-#include "core/ResourceStrings.h"
+#include "items/Config.h"
+#include "base/ResourceStrings.h"
 #include "platform/FileOps.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

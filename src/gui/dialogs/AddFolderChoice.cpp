@@ -12,8 +12,8 @@
 
 #include <fmt/printf.h>
 
-#include "core/Config.h"
-#include "core/ResourceStrings.h"
+#include "items/Config.h"
+#include "base/ResourceStrings.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

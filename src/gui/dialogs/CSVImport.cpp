@@ -13,11 +13,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/Csv.h"
-#include "core/Lang.h"
-#include "core/ResourceStrings.h"
-#include "core/StatusCodes.h"
+#include "items/Config.h"
+#include "items/Csv.h"
+#include "items/Lang.h"
+#include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Csv.h"
-#include "core/StatusCodes.h"
+#include "items/Csv.h"
+#include "base/StatusCodes.h"
 
 class QCheckBox;
 class QComboBox;

@@ -15,11 +15,11 @@
 
 #include <fmt/format.h>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/Csv.h"
-#include "core/Errors.h"
-#include "core/ResourceStrings.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "items/Csv.h"
+#include "base/Errors.h"
+#include "base/ResourceStrings.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

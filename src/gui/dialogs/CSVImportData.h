@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Csv.h"
+#include "items/Csv.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
+#include "items/Config.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 

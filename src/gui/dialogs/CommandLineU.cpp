@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "console/ConsoleOptions.h"
-#include "core/Column.h"
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Utf8.h"
+#include "items/Column.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Text.h"
 
 class QCheckBox;
 class QComboBox;

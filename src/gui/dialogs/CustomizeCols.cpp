@@ -11,7 +11,7 @@
 #include <climits>
 #include <charconv>
 
-#include "core/Utf8.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "metadata/MetaData.h"

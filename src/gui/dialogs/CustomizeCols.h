@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Column.h"
+#include "items/Column.h"
 
 class QLineEdit;
 class QListWidget;

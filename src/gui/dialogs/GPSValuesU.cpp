@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Utf8.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 

@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Lang.h"
-#include "core/Regex.h"
-#include "core/ResourceStrings.h"
+#include "items/Lang.h"
+#include "base/Regex.h"
+#include "base/ResourceStrings.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"

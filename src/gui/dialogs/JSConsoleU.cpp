@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
-#include "core/Regex.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
+#include "base/Regex.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/ExifToolUtil.h"
-#include "core/MetaDataWrite.h"
-#include "core/RenInfo.h"
-#include "core/Utf8.h"
+#include "items/ExifToolUtil.h"
+#include "items/MetaDataWrite.h"
+#include "items/RenInfo.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 

@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Text.h"
+#include "items/Config.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Text.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/ReportView.h"

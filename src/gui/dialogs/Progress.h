@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 
 class QCheckBox;
 class QComboBox;

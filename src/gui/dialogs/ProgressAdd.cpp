@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "gui/app/QorvApplication.h"
 
 namespace qorv {

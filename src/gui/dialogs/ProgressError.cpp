@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <fmt/format.h>
 
-#include "core/BatchList.h"
-#include "core/Lang.h"
-#include "core/Stuff_Text.h"
+#include "items/BatchList.h"
+#include "items/Lang.h"
+#include "base/Stuff_Text.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/ReportView.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/Lang.h"
+#include "items/Config.h"
+#include "items/Lang.h"
 #include "gui/app/QorvApplication.h"
 
 namespace qorv {

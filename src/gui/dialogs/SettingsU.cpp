@@ -17,10 +17,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Stuff_Numbers.h"
+#include "items/Config.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Stuff_Numbers.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

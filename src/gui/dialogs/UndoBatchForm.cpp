@@ -15,14 +15,14 @@
 #include <filesystem>
 #include <fmt/printf.h>
 
-#include "core/Config.h"
-#include "core/Lang.h"
-#include "core/Paths.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Dates.h"
-#include "core/Stuff_Files.h"
-#include "core/Stuff_Text.h"
-#include "core/UndoRevert.h"
+#include "items/Config.h"
+#include "items/Lang.h"
+#include "base/Paths.h"
+#include "base/StatusCodes.h"
+#include "base/Stuff_Dates.h"
+#include "items/Stuff_Files.h"
+#include "base/Stuff_Text.h"
+#include "items/UndoRevert.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/Undo.h"
+#include "items/Undo.h"
 
 class QAction;
 class QLabel;

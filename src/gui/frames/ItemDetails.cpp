@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Config.h"
-#include "core/ExifToolUtil.h"
-#include "core/Paths.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Dates.h"
-#include "core/Utf8.h"
+#include "items/Config.h"
+#include "items/ExifToolUtil.h"
+#include "base/Paths.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Dates.h"
+#include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Paths.h"
-#include "core/RenInfo.h"
+#include "base/Paths.h"
+#include "items/RenInfo.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/LinkLabel.h"

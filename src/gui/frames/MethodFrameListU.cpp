@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
-#include "core/BatchList.h"
-#include "core/Errors.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "items/BatchList.h"
+#include "base/Errors.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "platform/AtomicFile.h"

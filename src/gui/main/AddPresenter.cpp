@@ -17,13 +17,13 @@
 
 #include <fmt/printf.h>
 
-#include "core/Config.h"
-#include "core/ItemsFile.h"
-#include "core/MergeSort.h"
-#include "core/Paths.h"
-#include "core/Stuff_Files.h"
-#include "core/Stuff_Numbers.h"
-#include "core/Utf8.h"
+#include "items/Config.h"
+#include "items/ItemsFile.h"
+#include "base/MergeSort.h"
+#include "base/Paths.h"
+#include "items/Stuff_Files.h"
+#include "base/Stuff_Numbers.h"
+#include "base/Utf8.h"
 #include "engine/BatchMethod_List.h"
 #include "platform/FileOps.h"
 #include "gui/app/GuiHelper.h"

@@ -5,7 +5,7 @@
 #include <QLockFile>
 #include <QTimer>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "platform/HandOver.h"

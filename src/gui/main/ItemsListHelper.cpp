@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
 #include "engine/ItemSort.h"
-#include "core/RenInfo.h"
-#include "core/StatusCodes.h"
-#include "core/Stuff_Files.h"
-#include "core/Stuff_Text.h"
+#include "items/RenInfo.h"
+#include "base/StatusCodes.h"
+#include "items/Stuff_Files.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"

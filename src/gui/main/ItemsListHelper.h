@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Column.h"
+#include "items/Column.h"
 
 class QMenu;
 

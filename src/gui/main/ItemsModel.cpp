@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 
-#include "core/Column.h"
+#include "items/Column.h"
 #include "gui/main/ItemsListHelper.h"
 
 namespace qorv {

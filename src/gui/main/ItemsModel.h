@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QIcon>
 
-#include "core/BatchList.h"
+#include "items/BatchList.h"
 
 namespace qorv {
 

@@ -15,11 +15,11 @@
 #include <numeric>
 #include <random>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
 #include "engine/ItemSort.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Files.h"
+#include "items/RenInfo.h"
+#include "items/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's texts that more than one of its files shows.
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 
 namespace qorv {
 

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-#include "core/Config.h"
+#include "items/Config.h"
 #include "engine/BatchMethod.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"

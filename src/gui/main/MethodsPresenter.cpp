@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/Config.h"
-#include "core/Errors.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "base/Errors.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodRegistry.h"

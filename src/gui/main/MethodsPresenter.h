@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Json.h"
-#include "core/Stuff_Text.h"
+#include "items/Json.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchJob.h"
 #include "gui/main/MethodList.h"
 

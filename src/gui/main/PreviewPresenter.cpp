@@ -11,8 +11,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"

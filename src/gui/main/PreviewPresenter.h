@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Stuff_Text.h"
+#include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "gui/dialogs/Progress.h"
 #include "gui/main/BatchRunnerGUI.h"

@@ -20,12 +20,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/Config.h"
-#include "core/ExifToolUtil.h"
-#include "core/Paths.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Stuff_Text.h"
-#include "core/Utf8.h"
+#include "items/Config.h"
+#include "items/ExifToolUtil.h"
+#include "base/Paths.h"
+#include "platform/Stuff_AppFiles.h"
+#include "base/Stuff_Text.h"
+#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

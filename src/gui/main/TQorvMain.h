@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/Stuff_Text.h"
-#include "core/Json.h"
+#include "items/BatchList.h"
+#include "base/Stuff_Text.h"
+#include "items/Json.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchRunContext.h"
 #include "gui/main/AddPresenter.h"

@@ -20,10 +20,10 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_Text.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/RenInfo.h"
+#include "base/Stuff_Text.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/Colors.h"

@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "core/Config.h"
-#include "core/Lang.h"
+#include "items/Config.h"
+#include "items/Lang.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

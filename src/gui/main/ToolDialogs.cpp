@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BatchList.h"
-#include "core/ExifToolUtil.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/ExifToolUtil.h"
+#include "items/RenInfo.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/app/VersionConvert.h"

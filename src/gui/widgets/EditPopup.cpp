@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <Qsci/qsciscintilla.h>
 
-#include "core/ResourceStrings.h"
+#include "base/ResourceStrings.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
 

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/Config.h"
-#include "core/ResourceStrings.h"
-#include "core/Stuff_Numbers.h"
+#include "items/Config.h"
+#include "base/ResourceStrings.h"
+#include "base/Stuff_Numbers.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "core/Config.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "Screens.h"

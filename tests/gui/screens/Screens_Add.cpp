@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "core/BatchList.h"
-#include "core/Config.h"
+#include "items/BatchList.h"
+#include "items/Config.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/dialogs/CSVImport.h"

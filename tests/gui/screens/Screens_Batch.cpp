@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 #include <filesystem>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_AppFiles.h"
-#include "core/Undo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "platform/Stuff_AppFiles.h"
+#include "items/Undo.h"
 #include "gui/app/GuiServices.h"
 #include "gui/dialogs/PreRenaming.h"
 #include "gui/dialogs/Progress.h"
@@ -20,7 +20,7 @@
 #include "gui/frames/ItemPreview.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/TQorvMain.h"
-#include "core/Config.h"
+#include "items/Config.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/app/GuiHelper.h"
 #include "support/TestSupport.h"

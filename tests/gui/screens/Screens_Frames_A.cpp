@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/Json.h"
+#include "items/Json.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
 #include "gui/frames/MethodFrame.h"

@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <fmt/format.h>
 
-#include "core/Config.h"
-#include "core/DateTime.h"
-#include "core/RenInfo.h"
+#include "items/Config.h"
+#include "base/DateTime.h"
+#include "items/RenInfo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CustomizeCols.h"

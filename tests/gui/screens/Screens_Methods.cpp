@@ -7,8 +7,8 @@
 #include <filesystem>
 
 
-#include "core/Config.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"

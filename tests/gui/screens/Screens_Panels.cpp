@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <filesystem>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 #include "gui/frames/ItemDetails.h"
 #include "gui/frames/ItemPreview.h"
 #include "metadata/MetaBytes.h"

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchRunContext.h"
 #include "gui/dialogs/JSConsoleU.h"

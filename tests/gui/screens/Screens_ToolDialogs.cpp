@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "core/BatchList.h"
-#include "core/RenInfo.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/BatchList.h"
+#include "items/RenInfo.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/dialogs/CSVSettingsU.h"
 #include "gui/dialogs/CommandLineU.h"
 #include "gui/dialogs/GPSValuesU.h"

@@ -3,9 +3,9 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "core/Config.h"
-#include "core/Lang.h"
-#include "core/Stuff_AppFiles.h"
+#include "items/Config.h"
+#include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"

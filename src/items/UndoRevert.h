@@ -1,0 +1,41 @@
+#pragma once
+// The revert of a saved batch: its undo list, or the entries of it that the user chose, undone on the disk
+// through the same file operations and kept folders as the batch, touching nothing that the batch did not make.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "items/Undo.h"
+
+namespace qorv {
+
+class TKeptFolder;
+
+// How one entry fared.
+struct TRevertResult {
+  std::size_t Index = 0;  // the entry's position in the list as it was handed to the revert
+  bool Reverted = false;
+  // Why not: kStatusChangedSinceBatch when the item at the new path is not the one the batch made (or the entry
+  // names paths that no batch records), else kStatusError. kStatusOK when reverted.
+  int Status = 0;
+  std::string Message;  // for the user; empty when reverted
+};
+
+// Whether the entry may be reverted now, as far as the disk tells without changing anything: a result with
+// Reverted False and the reason, or one with Status kStatusOK. Folders: see IdentityAt.
+TRevertResult CheckRevert(const TUndoList& list, std::size_t index, TKeptFolder* folders = nullptr);
+
+// Told after each entry how many of the chosen ones were tried and how many there are; False stops the revert
+// before the next entry.
+using TRevertProgress = std::function<bool(std::size_t tried, std::size_t total)>;
+
+// Reverts the entries of List that Selected marks (one flag per entry; empty: all), newest first, and returns
+// one result per entry tried, in the order tried. Afterwards List holds, in their order, the entries not
+// reverted (failed, not chosen, or not reached after a stop), and its file (when it has one) is rewritten with
+// them, or deleted when none remain. Raises Exception when the file cannot be rewritten or deleted.
+std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<bool>& selected = {},
+                                          const TRevertProgress& progress = {});
+
+}  // namespace qorv

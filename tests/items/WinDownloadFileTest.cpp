@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <utility>
+
+#include "items/WinDownloadFile.h"
+#include "support/LoopbackServer.h"
+
+namespace qorv {
+namespace {
+
+using test::HttpOk;
+using test::LoopbackServer;
+
+class WinDownloadFile : public testing::Test {
+ protected:
+  // Loopback requests must never go through a proxy from the environment.
+  void SetUp() override { setenv("no_proxy", "*", 1); }
+};
+
+TEST_F(WinDownloadFile, BodyOrEmptyText) {
+  const std::string binary("{\"v\":\"4.1\"}\0\xFF\xC3", 14);
+  const std::string tooLarge(kMaxDownloadBytes + 1, 'x');
+  LoopbackServer server({
+      {"/json", HttpOk(binary)},
+      {"/empty", HttpOk("")},
+      {"/moved", "HTTP/1.1 302 Found\r\nLocation: /json\r\nContent-Length: 0\r\n\r\n"},
+      {"/error", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops"},
+      {"/huge", HttpOk(tooLarge)},
+      {"/cut", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+  });
+  struct Case {
+    const char* path;
+    std::string body;
+  } cases[] = {
+      {"/json", binary}, {"/moved", binary}, {"/empty", ""}, {"/missing", ""},
+      {"/error", ""},    {"/huge", ""},      {"/cut", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(TWinDownloadFile::DownloadToString(server.Url(c.path)), c.body);
+  }
+  EXPECT_EQ(DownloadToString(server.Url("/json")), binary);
+}
+
+TEST_F(WinDownloadFile, NoServerOrNoWebUrlGivesEmptyText) {
+  std::string closedUrl = LoopbackServer(std::map<std::string, std::string>{}).Url("/");
+  EXPECT_EQ(TWinDownloadFile::Download(closedUrl), "");
+  EXPECT_EQ(TWinDownloadFile::Download("file:///etc/hostname"), "");
+}
+
+TEST_F(WinDownloadFile, SlowAnswerPastTheTimeOutGivesEmptyText) {
+  test::HeldLoopbackServer server(HttpOk("late"));
+  EXPECT_EQ(DownloadToString(server.Url("/slow"), 100), "");
+}
+
+// An empty reply is an answer; an error page or no server is not.
+TEST_F(WinDownloadFile, FetchTellsAFailureFromAReply) {
+  LoopbackServer server({
+      {"/empty", HttpOk("")},
+      {"/text", HttpOk("[UPDATE]")},
+      {"/error", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy"},
+  });
+  const std::pair<const char*, TDownloadOutcome> cases[] = {
+      {"/empty", TDownloadOutcome::Reply}, {"/text", TDownloadOutcome::Reply},
+      {"/error", TDownloadOutcome::Failed}, {"/missing", TDownloadOutcome::Failed}};
+  for (const auto& [path, outcome] : cases) EXPECT_EQ(TWinDownloadFile::Fetch(server.Url(path)).Outcome, outcome) << path;
+  EXPECT_EQ(TWinDownloadFile::Fetch(server.Url("/text")).Body, "[UPDATE]");
+  const std::string closedUrl = LoopbackServer(std::map<std::string, std::string>{}).Url("/");
+  EXPECT_EQ(TWinDownloadFile::Fetch(closedUrl).Outcome, TDownloadOutcome::Failed);
+}
+
+// The flag ends a download whose server keeps quiet, long before the time-out.
+TEST_F(WinDownloadFile, CancelFlagEndsAHeldBackDownload) {
+  test::HeldLoopbackServer server(HttpOk("late"));
+  std::atomic<bool> cancel = false;
+  auto download = std::async(std::launch::async, [&] { return TWinDownloadFile::Fetch(server.Url("/hold"), 600'000, &cancel); });
+  server.WaitForRequest();
+  cancel = true;
+  const TDownloadResult result = download.get();
+  EXPECT_EQ(result.Outcome, TDownloadOutcome::Cancelled);
+  EXPECT_EQ(result.Body, "");
+}
+
+}  // namespace
+}  // namespace qorv
