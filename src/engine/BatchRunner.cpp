@@ -506,7 +506,7 @@ void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
 }
 
 void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path) {
-  if (const std::optional<std::array<timespec, 2>> times = NewFileTimes(item)) {
+  if (NewFileTimes(item)) {
     TPlatformUtils::SetFileTimes(path, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
   }
 }

@@ -45,9 +45,9 @@ class TBatchRunner {
   // The whole batch, in a run context of its own (TBatchRunContext) that the methods, the tags and the rule
   // share, so that nothing of an earlier run reaches it. Item problems become statuses; an exception (from a
   // method, the rule or an event) ends the run with the items as far as they got, after the run's state is
-  // cleaned up. A real run creates its undo file before the first file operation (when it cannot, it raises and
-  // changes nothing) and records each operation in it as it is done; when the file cannot be completed at the
-  // end, the run raises after DoBatchEnd.
+  // cleaned up. A real run records each file operation in its undo journal before it happens (the file gets its
+  // name with the first record, and a run that does nothing leaves none; an operation that cannot be recorded is
+  // not done); when the file cannot be completed at the end, the run raises after DoBatchEnd.
   void Run(bool testMode);
 
   // Every item back to its original name, folder and times with status 100, and the run's loaders installed;

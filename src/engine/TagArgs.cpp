@@ -46,7 +46,7 @@ std::string Capitalised(const std::string& name) {
   return Utf8Upper(Utf8Copy(name, 1, 1)) + Utf8Lower(Utf8Copy(name, 2, static_cast<long long>(name.size())));
 }
 
-// The month and day forms: the number, or a name (NameOf(long)) in the case the specification asks for.
+// The month and day forms: the number, or a name (NameOf(long)) in the case the tag argument asks for.
 template <typename NameOf>
 std::string FormatNumberOrName(int number, const TTagArgs& args, NameOf nameOf) {
   std::string_view spec = TagArg(args, 0);

@@ -40,20 +40,9 @@ class QCheckBox;
 
 namespace qorv {
 
-class TBatchMethodOutputFolder;
-class TBatchResultFrame;
-class TDebounceTimer;
-class TfrmItemDetails;
-class TfrmItemPreview;
-class TColumn;
 class TColumnList;
 class TItemsGrid;
 class TItemsListHelper;
-class TLinkLabel;
-struct TMethodClass;
-class TMethodUI;
-class TNameCollisionRule;
-class TNameCollisionRuleManager;
 class TResourceString;
 class TUpdateCheck;
 class TUpdateNotice;
@@ -149,7 +138,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void BatchModeChanged() override;
 
   void FormShow();
-  // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries of this issue.
+  // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries.
   void SetLanguageAtCreation();
   void BuildToolCommands();
   void TakeArguments();
