@@ -86,15 +86,16 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
   rest.BatchMode = list.BatchMode;
   for (std::size_t i = 0; i < count; ++i)
     if (!reverted[i]) rest.Add(list.GetItem(i));
+  // The file first: when it cannot be written, the caller still holds the list its rows were chosen from.
   const std::string fileName = list.FileName;
-  list = std::move(rest);
   if (!fileName.empty()) {
-    if (list.GetCount() > 0) {
-      list.SaveToFile(fileName);
+    if (rest.GetCount() > 0) {
+      rest.SaveToFile(fileName);
     } else if (const TFileOpResult removed = DeletePath(fileName); !removed && removed.Error != ENOENT) {
       throw Exception(removed.Message);
     }
   }
+  list = std::move(rest);
   return results;
 }
 
