@@ -375,7 +375,9 @@ std::string TempFileTemplate(const std::string& path) {
 
 int TNewFile::Create(const std::string& path, mode_t mode) {
   Discard();
-  fd_ = open(FolderOrDot(ParentFolder(path)), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // An unnamed file gets its name through /proc, which a chroot or container may lack.
+  static const bool canNameUnnamed = access("/proc/self/fd", F_OK) == 0;
+  fd_ = canNameUnnamed ? open(FolderOrDot(ParentFolder(path)), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   if (fd_ < 0) {
     // Not every file system makes unnamed files.
     temp_ = TempFileTemplate(path);
