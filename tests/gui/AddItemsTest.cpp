@@ -97,7 +97,7 @@ TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
   EXPECT_EQ(services.Count("error"), 1);
   EXPECT_TRUE(services.Last("error").startsWith("1 of the items were not added"));
   EXPECT_EQ(window.FilesList.GetItem(0).FOwnerList, &window.FilesList);
-  window.AddItems({"/n/d.txt", std::string("/n/a\0-b.txt", 11)});
+  window.Adder().AddItems({"/n/d.txt", std::string("/n/a\0-b.txt", 11)});
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(services.Last("error"), "1 of the items were not added: their paths hold a zero byte.");
 }
