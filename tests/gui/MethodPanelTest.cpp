@@ -736,7 +736,7 @@ TEST_F(MethodPanelTest, PresetWhoseFileIsGoneIsReportedAndDropped) {
 // Help opens the page of a keyword, or the guide's start page for one the table lacks: every keyword that a
 // window can send has a page of its own.
 TEST_F(MethodPanelTest, EveryHelpKeywordHasAPageOfItsOwn) {
-  for (const TMethodClass& method : MethodClasses()) window.AddNewMethod(method, false);
+  for (const TMethodClass& method : MethodClasses()) window.Methods().AddNewMethod(method, false);
   TSettings settings;
   for (QWidget* form : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&settings)}) {
     for (QWidget* widget : form->findChildren<QWidget*>()) {
@@ -759,20 +759,20 @@ TEST_F(MethodPanelTest, ShippedPresetsFollowTheRecentOnesAndStayOutOfThem) {
   std::filesystem::create_directories(shipped);
   std::filesystem::copy_file(Preset("example.qorv", {"add", "replace"}), shipped / "example.qorv");
   Config().RecentMethods = {Preset("mine.qorv", {"trim"})};
-  window.FillPresetsCombo({});
-  ASSERT_EQ(window.PresetsCombo->count(), 2);
-  EXPECT_EQ(window.PresetsCombo->itemText(0), "mine");
-  EXPECT_EQ(window.PresetsCombo->itemText(1), "example");
-  window.PresetsCombo->setCurrentIndex(1);
-  window.PresetsComboSelect();
+  window.Methods().FillPresetsCombo({});
+  ASSERT_EQ(Control<QComboBox>(window, "PresetsCombo").count(), 2);
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").itemText(0), "mine");
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").itemText(1), "example");
+  Control<QComboBox>(window, "PresetsCombo").setCurrentIndex(1);
+  window.Methods().PresetsComboSelect();
   EXPECT_EQ(Kinds(), "add replace ");
-  EXPECT_EQ(window.PresetsCombo->currentText(), "example");
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").currentText(), "example");
   EXPECT_EQ(Config().RecentMethods, std::vector<std::string>{(dir / "mine.qorv").string()});
   // Without recent files the shipped ones stand alone.
   Config().RecentMethods.clear();
-  window.FillPresetsCombo({});
-  ASSERT_EQ(window.PresetsCombo->count(), 1);
-  EXPECT_EQ(window.PresetsCombo->itemText(0), "example");
+  window.Methods().FillPresetsCombo({});
+  ASSERT_EQ(Control<QComboBox>(window, "PresetsCombo").count(), 1);
+  EXPECT_EQ(Control<QComboBox>(window, "PresetsCombo").itemText(0), "example");
 }
 
 TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {

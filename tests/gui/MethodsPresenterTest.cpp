@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "GuiTestSupport.h"
+#include "items/BatchList.h"
 #include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/NameCollisionRule.h"
