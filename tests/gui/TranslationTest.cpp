@@ -202,7 +202,7 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
   options.QueryExifTool = false;
   TQorvMain window(options);
   window.show();
-  window.AddMethodClick("replace");
+  window.Methods().AddMethodClick("replace");
   TSettings settings(&window);
   settings.show();
   QApplication::processEvents();
@@ -212,14 +212,14 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
 
   SetGuiLanguage("de");
   EXPECT_EQ(settings.windowTitle(), "Einstellungen");
-  EXPECT_EQ(window.MethodList[0].Header->TitleText().toStdString(), "1: Ersetzen");
+  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText().toStdString(), "1: Ersetzen");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.English, texts.German), std::set<std::string>())
         << form->objectName().toStdString();
 
   SetGuiLanguage("en");
   EXPECT_EQ(settings.windowTitle(), englishTitle);
-  EXPECT_EQ(window.MethodList[0].Header->TitleText().toStdString(), "1: Replace");
+  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText().toStdString(), "1: Replace");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.German, texts.English), std::set<std::string>())
         << form->objectName().toStdString();
