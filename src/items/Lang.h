@@ -21,7 +21,7 @@ extern const TResourceString rsMonthLong[12];
 extern const TResourceString rsMonthShort[12];
 
 // The text of a status code as of the last language switch (English before any): empty for the codes without a
-// text and for every code outside 100..130.
+// text and for every code outside 100..131.
 std::string GetStatusText(int code);
 
 // The code last passed to TLang::SetLanguage; empty until then.
