@@ -379,7 +379,9 @@ TEST_F(Undo, JournalsLastEntryIsSettledByTheDisk) {
     loaded.LoadFromFile(journal.FileName());
     ASSERT_EQ(loaded.GetCount(), c.Counts ? 2u : 1u);
     EXPECT_EQ(loaded.GetItem(0).OldFileName, "/old/first");
-    if (c.Counts) EXPECT_EQ(loaded.GetItem(1).OldFileName, "/old/last");
+    if (c.Counts) {
+      EXPECT_EQ(loaded.GetItem(1).OldFileName, "/old/last");
+    }
     journal.Complete();
     loaded.LoadFromFile(journal.FileName());
     EXPECT_EQ(loaded.GetCount(), 2u);
