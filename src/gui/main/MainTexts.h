@@ -9,5 +9,6 @@ extern const TResourceString rsMsgBatchModeNotForFolders;
 extern const TResourceString rsItems;  // "Items"
 extern const TResourceString rsClearList;
 extern const TResourceString rsImport;
+extern const TResourceString rsStartBatchKey;  // " (F9)" behind the start button's caption
 
 }  // namespace qorv

@@ -36,7 +36,6 @@ namespace {
 
 const TResourceString rsMethods("tqorvmain.prerenaming.methods", "Methods");
 const TResourceString rsLastResult("tqorvmain.lblstatuslastresult.caption", "Last result");
-const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)");
 
 constexpr int kPreviewDelayMs = 400;
 constexpr int kFileInfoDelayMs = 200;

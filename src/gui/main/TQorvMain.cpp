@@ -39,6 +39,7 @@ namespace qorv {
 
 const TResourceString rsMsgBatchModeNotForFolders("lang.msg_info_batchmodenotsupportedforfolders",
                                                   "The selected batch mode is not supported for use with folders.");
+const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)");
 
 namespace {
 

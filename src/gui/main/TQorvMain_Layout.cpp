@@ -108,7 +108,7 @@ void TQorvMain::retranslate() {
       menu->setTitle(value);
     }
   }
-  if (btnStartBatch) btnStartBatch->setText(Tr(rsStartBatch) + " (F9)");
+  if (btnStartBatch) btnStartBatch->setText(Tr(rsStartBatch) + Tr(rsStartBatchKey));
   if (cbBatchMode) {
     TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
     UpdateModeCaptions();
