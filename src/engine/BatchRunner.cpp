@@ -101,6 +101,9 @@ struct TBatchRunner::TRunLists {
 
 namespace {
 
+// Items between two DoPassProgress events.
+constexpr unsigned kPassProgressStep = 1024;
+
 // Whether the new name ends with the original extension, letter case ignored.
 bool HasOwnExtension(const TRenInfo& item) {
   const std::string_view ext = item.Extension();
@@ -110,6 +113,28 @@ bool HasOwnExtension(const TRenInfo& item) {
 
 // Whether the item keeps its place in the list of targets: it is checked and still OK.
 bool WillBeRenamed(const TRenInfo& item) { return item.FMarked && IsStatusOK(item.ErrorCode()); }
+
+// The item back to its original name, folder and times with status 100.
+void ResetItem(TRenInfo& item) {
+  item.SetErrorCode(kStatusOK);
+  // Name and extension are the end of Filename; assigning keeps the storage of the last run.
+  item.NewName.assign(item.Filename(), item.Path().size());
+  item.NewPath.assign(item.Path());
+  item.NewAccessedDate = item.AccessedDate;
+  item.NewCreatedDate = item.CreatedDate;
+  item.NewModifiedDate = item.ModifiedDate;
+  item.FLogText.clear();
+}
+
+// The new name as the checks see it: cleaned, or the override.
+void SettleNewName(TRenInfo& item) {
+  if (WillBeRenamed(item)) CleanNewNameInPlace(item.NewName);
+  if (!item.NewNameOverride.empty()) {
+    // An override wins over whatever the methods left, an error included.
+    item.NewName = CleanNewName(item.NewNameOverride);
+    item.SetErrorCode(kStatusOKOverride);
+  }
+}
 
 // Whether an item of All before Item that is still to be renamed, moved or copied has Path as its new full path.
 bool EarlierTakes(TNewPathIndex& paths, TRenInfoSpan all, const TRenInfo& item, const std::string& path) {
@@ -191,13 +216,7 @@ void TBatchRunner::Run(bool testMode) {
   SuccessCount = 0;
   TUndoList undoList;
   undoList.UndoType = Job.IsFiles ? TUndoType::Files : TUndoType::Folders;
-  TBatchRunState& state = context.BatchRunState();
-  state.BatchItems = Items;
-  state.WorkItems = lists.Work;
-  state.BatchItemCount = context.Settings.IncNrSkipUnchecked
-                             ? state.CountMarkedItems(static_cast<int>(lists.Work.size()))
-                             : static_cast<std::int32_t>(lists.Work.size());
-  state.BatchStartTime = Now();
+  StartRunState(lists);
   Job.Rule->Items = all;
   Job.Rule->Paths = &lists.Paths;
   Job.Rule->TagIndexes = lists.TagIndexes;
@@ -215,7 +234,7 @@ void TBatchRunner::Run(bool testMode) {
     method->Execute(lists.Work, context);
     DoMethodDone();
   }
-  ApplyPairs(lists);
+  ApplyPairs(lists, all.size());
   FirstPass(lists);
   bool extensionChanged = false;
   SecondPass(lists, extensionChanged);
@@ -257,6 +276,42 @@ void TBatchRunner::Run(bool testMode) {
   if (!incomplete.empty()) throw Exception(incomplete);
 }
 
+void TBatchRunner::RunNames(int count) {
+  if (!Items) throw Exception("No items to process");
+  context_ = std::make_unique<TBatchRunContext>(Job.Settings, Job.RandomSeed);
+  TRunCleanup cleanup(*Items, context_->BatchRunState(), ElapsedMs);
+  const TRenInfoSpan all = Items->Items();
+  for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
+  const TRenInfoSpan shown = all.first(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), 0, all.size()));
+  TRunLists lists(all);
+  BuildWorkList(lists);
+  StartRunState(lists);
+  for (TRenInfo* item : shown) ResetItem(*item);
+  if (Job.BatchMode != TBatchMode::Rename) {
+    TBatchMethodOutputFolder outputFolder;
+    outputFolder.OutputFolder = Job.OutputFolder;
+    outputFolder.Execute(shown, *context_);
+  }
+  // Work is in list order: the items of the shown part come first, each with its index in the whole list.
+  const auto workEnd = std::partition_point(lists.Work.begin(), lists.Work.end(), [&](const TRenInfo* item) {
+    return static_cast<std::size_t>(item->FIndex) < shown.size();
+  });
+  const TRenInfoSpan work = lists.Work.first(static_cast<std::size_t>(workEnd - lists.Work.begin()));
+  for (TBatchMethod* method : Job.Methods) method->Execute(work, *context_);
+  ApplyPairs(lists, shown.size());
+  for (TRenInfo* item : shown) SettleNewName(*item);
+}
+
+void TBatchRunner::StartRunState(const TRunLists& lists) {
+  TBatchRunState& state = context_->BatchRunState();
+  state.BatchItems = Items;
+  state.WorkItems = lists.Work;
+  state.BatchItemCount = context_->Settings.IncNrSkipUnchecked
+                             ? state.CountMarkedItems(static_cast<int>(lists.Work.size()))
+                             : static_cast<std::int32_t>(lists.Work.size());
+  state.BatchStartTime = Now();
+}
+
 void TBatchRunner::BuildWorkList(TRunLists& lists) const {
   if (!context_->Settings.PairRename || !Job.IsFiles) {
     lists.Work = Items->Items();
@@ -287,24 +342,18 @@ bool TBatchRunner::Prepare() {
   const TItemLoadEvent loadGps = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
   const TItemLoadEvent loadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
   for (TRenInfo* item : Items->Items()) {
-    item->SetErrorCode(kStatusOK);
-    // Name and extension are the end of Filename; assigning keeps the storage of the last run.
-    item->NewName.assign(item->Filename(), item->Path().size());
-    item->NewPath.assign(item->Path());
-    item->NewAccessedDate = item->AccessedDate;
-    item->NewCreatedDate = item->CreatedDate;
-    item->NewModifiedDate = item->ModifiedDate;
-    item->FLogText.clear();
+    ResetItem(*item);
     item->FOnLoadGpsLocation = loadGps;
     item->FOnLoadExifTool = loadExifTool;
   }
   return ScanTagUse();
 }
 
-void TBatchRunner::ApplyPairs(const TRunLists& lists) const {
+void TBatchRunner::ApplyPairs(const TRunLists& lists, std::size_t below) const {
   for (const TRenInfoPair& pair : lists.Pairs) {
     TRenInfo& item = *pair.Item;
     const TRenInfo& leader = *pair.Leader;
+    if (static_cast<std::size_t>(std::max(item.FIndex, leader.FIndex)) >= below) continue;
     item.SetErrorCode(IsStatusOK(leader.ErrorCode()) ? kStatusOKFilePair : leader.ErrorCode());
     if (!IsStatusOK(leader.ErrorCode())) item.ErrorMessage = leader.ErrorMessage;
     item.FLogText = leader.FLogText;
@@ -332,12 +381,7 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
     for (std::size_t k = 0; k < count; ++k) {
       TRenInfo* item = items[start + k];
       item->FHasCollision = false;
-      if (WillBeRenamed(*item)) CleanNewNameInPlace(item->NewName);
-      if (!item->NewNameOverride.empty()) {
-        // An override wins over whatever the methods left, an error included.
-        item->NewName = CleanNewName(item->NewNameOverride);
-        item->SetErrorCode(kStatusOKOverride);
-      }
+      SettleNewName(*item);
       // An item that will not be renamed stays where it is, and that is the name it holds.
       if (WillBeRenamed(*item)) {
         item->GetNewFullPath(paths[k]);
@@ -348,6 +392,7 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
       lists.Names.Prefetch(keys[k].Hash);
     }
     for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
+    if ((start + count) % kPassProgressStep == 0) DoPassProgress();
   }
 }
 
@@ -369,6 +414,7 @@ void TBatchRunner::SecondPass(TRunLists& lists, bool& extensionChanged) {
     TRenInfo& item = Items->GetItem(i);
     if (WillBeRenamed(item)) CheckItem(lists, i, collided, extensionChanged);
     if (!IsStatusOK(item.ErrorCode())) ++ErrorCount;
+    if ((i + 1) % kPassProgressStep == 0) DoPassProgress();
   }
 }
 

@@ -49,6 +49,11 @@ class TBatchRunner {
   // name with the first record, and a run that does nothing leaves none; an operation that cannot be recorded is
   // not done); when the file cannot be completed at the end, the run raises after DoBatchEnd.
   void Run(bool testMode);
+  // The new names of the list's first Count items as the methods give them, with their list index and the
+  // counters of the whole list, for a front end that shows the rows in view before the whole run settles: no
+  // name checks and no clashes (those need every item), no loaders that read the whole list, no events, nothing
+  // on the disk. The other items keep what they hold.
+  void RunNames(int count);
 
   // Every item back to its original name, folder and times with status 100, and the run's loaders installed;
   // then ScanTagUse. Always True.
@@ -99,6 +104,8 @@ class TBatchRunner {
   virtual bool ConfirmErrors() { return true; }
   // After the output-folder method and after each method.
   virtual void DoMethodDone() {}
+  // Now and then within the checks over all items, which take most of a large run.
+  virtual void DoPassProgress() {}
   // An analysis pass with progress; the runner itself never calls these.
   virtual void DoAnalyzeStart(int /*count*/) {}
   virtual void DoAnalyzeEnd() {}
@@ -121,7 +128,10 @@ class TBatchRunner {
   struct TRunLists;
 
   void BuildWorkList(TRunLists& lists) const;
-  void ApplyPairs(const TRunLists& lists) const;
+  // The run state that the methods and tags read, for Lists.
+  void StartRunState(const TRunLists& lists);
+  // The pairs whose member and leader both lie below Below.
+  void ApplyPairs(const TRunLists& lists, std::size_t below) const;
   void FirstPass(TRunLists& lists);
   void SecondPass(TRunLists& lists, bool& extensionChanged);
   void CheckItem(TRunLists& lists, int index, bool& collided, bool& extensionChanged);

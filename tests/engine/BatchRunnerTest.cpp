@@ -819,6 +819,35 @@ TEST_F(BatchRunner, RuleCountersCountAsTheMethodsDo) {
   EXPECT_EQ(c.NewName, "x.jpg");  // alone with its name by then
 }
 
+// The rows in view ahead of a run: the first items get the names, counters and overrides that the run gives
+// them; the others keep what they hold, and clashes wait for the run.
+TEST_F(BatchRunner, RunNamesGivesTheFirstItemsTheNamesOfTheRun) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) AddFile(name);
+  list_.GetItem(1).NewNameOverride = "o.txt";
+  TBatchMethodNewName counter;
+  counter.Mask = "<Inc Nr>_<Name>";
+  runner_.Job.Methods = {&counter};
+  runner_.Run(true);
+  std::vector<std::string> ran;
+  for (int i = 0; i < 3; ++i) ran.push_back(Result(list_.GetItem(i)));
+  EXPECT_EQ(ran[0], "1_a.txt:100");
+
+  list_.GetItem(3).NewName = "kept.txt";
+  for (int i = 0; i < 3; ++i) list_.GetItem(i).NewName.clear();
+  runner_.events.clear();
+  runner_.RunNames(3);
+  EXPECT_EQ(runner_.events, "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Result(list_.GetItem(i)), ran[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(list_.GetItem(3).NewName, "kept.txt");
+
+  counter.Mask = "same";
+  runner_.RunNames(9);  // beyond the list: every item
+  EXPECT_EQ(Result(list_.GetItem(2)), "same.txt:100");
+  EXPECT_EQ(Result(list_.GetItem(3)), "same.txt:100");
+  runner_.Run(true);
+  EXPECT_EQ(Result(list_.GetItem(3)), "same.txt:109");
+}
+
 TEST_F(BatchRunner, OverrideOnAnUncheckedItem) {
   TRenInfo& a = AddFile("a.txt");
   TRenInfo& b = AddFile("b.txt");
