@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +18,8 @@
 #include "base/Errors.h"
 #include "items/RenInfo.h"
 #include "engine/BatchMethod_NewName.h"
+#include "engine/BatchRunner.h"
+#include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
@@ -162,6 +165,71 @@ TEST_F(BatchRunTest, ACallDuringARunDoesNothing) {
   EXPECT_EQ(nested, runs + 1);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_FALSE(window->Preview().Busy);
+}
+
+// What each item holds after a run: new name and status.
+std::vector<std::string> Results(const TBatchList& list) {
+  std::vector<std::string> results;
+  for (const TRenInfo* item : list.Items()) results.push_back(item->NewName + ":" + std::to_string(item->ErrorCode()));
+  return results;
+}
+
+// Keys typed into a method's field give the rows in view their names at once, every key; the test runs once
+// after the last, with the statuses that need the whole list.
+TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
+  AddFiles({"a.txt", "b.txt"});
+  const TJson atTheStart = {{"position", "1"}};
+  window->Methods().AddNewMethod(*FindMethodClass("add"), true, &atTheStart);
+  Wait(60);
+  auto* edit = window->findChild<QLineEdit*>("edtAdd");
+  ASSERT_TRUE(edit);
+  TDebounceTimer::SetIntervalOverride(10'000);  // no run before the burst is over
+  const int runs = window->Preview().RunCount;
+  const int rows = window->Preview().RowsInViewCount;
+  std::string typed;
+  for (char key = 'a'; key < 'a' + 10; ++key) {
+    QTest::keyClick(edit, key);
+    typed += key;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{typed + "a.txt:100", typed + "b.txt:100"}));
+  }
+  EXPECT_EQ(window->Preview().RowsInViewCount, rows + 10);
+  EXPECT_EQ(window->Preview().RunCount, runs);
+
+  TDebounceTimer::SetIntervalOverride(20);
+  edit->setText("x");
+  Wait(80);
+  EXPECT_EQ(window->Preview().RunCount, runs + 1);
+  EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"xa.txt:100", "xb.txt:100"}));
+}
+
+// A change while the test runs ends that run; the one after the debounce settles on what the engine gives.
+TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEnginesResult) {
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  THookMethod& method = AddMethod("x");
+  Wait(60);
+  method.Hook = [&] {
+    method.Hook = nullptr;
+    method.Mask = "y";  // as the method's field does on a key
+    window->SchedulePreview();
+  };
+  const int runs = window->Preview().RunCount;
+  const int abandoned = window->Preview().AbandonedCount;
+  window->Preview().RunBatch(true);
+  EXPECT_EQ(window->Preview().AbandonedCount, abandoned + 1);
+  EXPECT_FALSE(window->Preview().Busy);
+  // The rows in view already have the new names; the clash waits for the run.
+  EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"y.txt:100", "y.txt:100", "y.txt:100"}));
+
+  Wait(80);
+  EXPECT_EQ(window->Preview().RunCount, runs + 2);
+  const std::vector<std::string> settled = Results(window->FilesList);
+  TBatchRunner engine;
+  engine.Items = &window->FilesList;
+  engine.Job = window->Methods().CurrentJob();
+  engine.Run(true);
+  EXPECT_EQ(settled, Results(window->FilesList));
+  EXPECT_EQ(settled[2], "y.txt:109");
 }
 
 TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {

@@ -18,14 +18,18 @@ const TResourceString rsConfirmExtChanged("lang.msg_confirm_extchanged",
 
 }  // namespace
 
-// Keys and clicks wait until the run returns: nothing may add, remove or edit items the runner points at.
+// Keys and clicks wait until a real run returns: nothing may add, remove or edit items the runner points at.
 TBatchRunnerGUI::TBatchRunnerGUI(TBatchRunView& view)
     : view_(view), slice_(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers) {}
 
-void TBatchRunnerGUI::Pump() { slice_.Tick(); }
+void TBatchRunnerGUI::Pump() {
+  if (slice_.Tick() && TestMode && view_.RunAbandoned()) throw TRunAbandoned();
+}
 
 void TBatchRunnerGUI::DoBatchStart() {
   TBatchRunner::DoBatchStart();
+  // A test run changes no file: the window answers the user meanwhile, and a change ends the run.
+  if (TestMode) slice_ = TTimeSlice(QEventLoop::ExcludeSocketNotifiers);
   view_.UpdateStatusBar();
   if (TestMode)
     view_.ShowRunStatus(Tr(rsTestingNames));
@@ -63,6 +67,11 @@ bool TBatchRunnerGUI::ConfirmErrors() {
 
 void TBatchRunnerGUI::DoMethodDone() {
   TBatchRunner::DoMethodDone();
+  Pump();
+}
+
+void TBatchRunnerGUI::DoPassProgress() {
+  TBatchRunner::DoPassProgress();
   Pump();
 }
 

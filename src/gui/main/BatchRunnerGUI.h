@@ -1,7 +1,9 @@
 #pragma once
 // The batch runner of the GUI: its events drive the status line, the progress dialog of a real batch, the error
-// prompt and the result through a view. Between items it lets the event loop run in time slices, holding the
-// user's keys and clicks until the run returns, so that nothing edits the list under the runner.
+// prompt and the result through a view. Between items it lets the event loop run in time slices. A real batch
+// holds the user's keys and clicks until the run returns, so that nothing edits the list under it; a test run
+// answers them, and when the view reports that something changed meanwhile, it stops at once, touching nothing
+// more, by throwing TRunAbandoned.
 
 #include "engine/BatchRunner.h"
 #include "gui/widgets/TimeSlice.h"
@@ -12,6 +14,9 @@ class QWidget;
 namespace qorv {
 
 class TProgress;
+
+// Thrown out of a test run that its view gave up; not an error.
+struct TRunAbandoned {};
 
 // What a run shows and asks through.
 class TBatchRunView {
@@ -30,6 +35,8 @@ class TBatchRunView {
   virtual void RefreshItemRows(int first, int last) = 0;
   // The end of a real batch: the marked items leave the list, the preview runs again, the result shows.
   virtual void BatchDone() = 0;
+  // Whether the test run in progress is to stop: what it works on changed while it let events run.
+  virtual bool RunAbandoned() const { return false; }
 };
 
 class TBatchRunnerGUI : public TBatchRunner {
@@ -42,6 +49,7 @@ class TBatchRunnerGUI : public TBatchRunner {
   bool ConfirmExtensionChange() override;
   bool ConfirmErrors() override;
   void DoMethodDone() override;
+  void DoPassProgress() override;
 
  private:
   void Pump();

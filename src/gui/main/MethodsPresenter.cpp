@@ -573,7 +573,7 @@ void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile
   TMethodsUpdate update(*this);
   MethodList.ClearAndStoreDefaults();
   PresetsCombo->setCurrentIndex(-1);
-  if (file.OwnRule) CollisionRule = std::move(file.OwnRule);
+  if (file.OwnRule) ReplaceRule(std::move(file.OwnRule));
   OutputFolderMethod->OutputFolder = file.OutputFolder;
   edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
   BatchMode = file.BatchMode;
@@ -686,13 +686,21 @@ void TMethodsPresenter::cbBatchModeSelect() {
 void TMethodsPresenter::mnNameCollisionRuleChange() {
   const int index = mnNameCollisionRule->currentIndex();
   if (index < 0) return;
-  CollisionRule = CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index));
+  ReplaceRule(CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index)));
   const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
   lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
   mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
   lblNameCollisionRulePattern->setVisible(inputs.Pattern);
   mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
   host_.SchedulePreview();
+}
+
+void TMethodsPresenter::ReplaceRule(std::unique_ptr<TNameCollisionRule> rule) {
+  if (RunHoldsRule && RunHoldsRule())
+    retiredRules_.push_back(std::move(CollisionRule));
+  else
+    retiredRules_.clear();
+  CollisionRule = std::move(rule);
 }
 
 void TMethodsPresenter::StoreMethodDefaults() const {

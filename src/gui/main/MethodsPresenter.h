@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "items/Json.h"
 #include "base/Stuff_Text.h"
@@ -60,6 +62,8 @@ class TMethodsPresenter : public QObject {
   std::unique_ptr<TNameCollisionRule> CollisionRule;
   std::unique_ptr<TNameCollisionRuleManager> CollisionRuleManager;
   TBatchMode BatchMode = TBatchMode::Rename;
+  // Whether a run in progress holds CollisionRule; a rule replaced meanwhile lives on until it has returned.
+  std::function<bool()> RunHoldsRule;
 
   // Holds the method controls still while it lives; the outermost one updates them at its end.
   class TMethodsUpdate {
@@ -115,10 +119,12 @@ class TMethodsPresenter : public QObject {
  private:
   void BuildMethodPanel();
   void PopupMethodPopup();
+  void ReplaceRule(std::unique_ptr<TNameCollisionRule> rule);
 
   QWidget& window_;
   TMethodsHost& host_;
   int methodsUpdateCount_ = 0;
+  std::vector<std::unique_ptr<TNameCollisionRule>> retiredRules_;
 
   QScrollArea* pnlMethods = nullptr;
   QComboBox* PresetsCombo = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -9,6 +11,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "items/BatchList.h"
@@ -44,6 +47,7 @@ constexpr int kFileInfoDelayMs = 200;
 
 TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods)
     : window_(window), host_(host), methods_(methods) {
+  methods_.RunHoldsRule = [this] { return Busy; };
   SetupPreviewTimers();
   SetupPreview();
 }
@@ -60,6 +64,10 @@ void TPreviewPresenter::SetupPreviewTimers() {
             else
               StartBatchTimer->Restart();
           }));
+  rowsTimer_ = new QTimer(this);
+  rowsTimer_->setSingleShot(true);
+  rowsTimer_->setInterval(0);
+  connect(rowsTimer_, &QTimer::timeout, this, Guarded([this] { ShowRowsInView(); }));
   FileInfoTimer = new TDebounceTimer(kFileInfoDelayMs, &window_);
   FileInfoTimer->setObjectName("FileInfoTimer");
   connect(FileInfoTimer, &TDebounceTimer::timeout, this, Guarded([this] { FileInfoTimerTimer(); }));
@@ -112,39 +120,130 @@ void TPreviewPresenter::SetupPreview() {
   };
   connect(&host_.ListHelper().Model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
   connect(&host_.ListHelper().Model(), &QAbstractItemModel::modelAboutToBeReset, this, forget);
+  // A test run lets the user work on the list; what it runs over must not change under it.
+  TItemsModel& model = host_.ListHelper().Model();
+  const auto abandon = [this] { AbandonTestRun(); };
+  connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, abandon);
+  connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, abandon);
+  connect(&model, &QAbstractItemModel::rowsAboutToBeMoved, this, abandon);
+  connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, abandon);
+  connect(&model, &TItemsModel::checkboxChanged, this, abandon);
 }
 
 void TPreviewPresenter::RunBatch(bool testMode) {
   if (Busy) return;
-  struct TBusyScope {
-    bool& Busy;
-    explicit TBusyScope(bool& busy) : Busy(busy) { Busy = true; }
-    ~TBusyScope() { Busy = false; }
-  } busy(Busy);
-  TBatchRunnerGUI runner(*this);
-  ++RunCount;
-  runner.Items = &host_.ShownList();
-  methods_.MethodList.RenumberHeaders();
-  runner.Job = methods_.CurrentJob();
-  const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
-  try {
-    runner.Run(testMode);
-  } catch (...) {
-    keepScriptRun();
-    // Before its end the progress dialog has no button, and it is modal: it would hold the window.
-    progressForm_.reset();
-    UpdateStatusBar();
-    throw;
+  bool abandoned = false;
+  {
+    struct TBusyScope {
+      bool& Busy;
+      explicit TBusyScope(bool& busy) : Busy(busy) { Busy = true; }
+      ~TBusyScope() { Busy = false; }
+    } busy(Busy);
+    testRun_ = testMode;
+    abandon_ = false;
+    struct TInputWatch {
+      QObject* Filter;
+      explicit TInputWatch(QObject* filter) : Filter(filter) {
+        if (Filter) QCoreApplication::instance()->installEventFilter(Filter);
+      }
+      ~TInputWatch() {
+        if (Filter) QCoreApplication::instance()->removeEventFilter(Filter);
+      }
+    } watch(testMode ? this : nullptr);
+    TBatchRunnerGUI runner(*this);
+    ++RunCount;
+    runner.Items = &host_.ShownList();
+    methods_.MethodList.RenumberHeaders();
+    runner.Job = methods_.CurrentJob();
+    const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
+    try {
+      runner.Run(testMode);
+    } catch (const TRunAbandoned&) {
+      abandoned = true;
+    } catch (...) {
+      keepScriptRun();
+      // Before its end the progress dialog has no button, and it is modal: it would hold the window.
+      progressForm_.reset();
+      UpdateStatusBar();
+      throw;
+    }
+    if (!abandoned) {
+      keepScriptRun();
+      Control<QAction>(window_, "mniGPSValues").setEnabled(runner.NeedsGps);
+    }
   }
-  keepScriptRun();
-  Control<QAction>(window_, "mniGPSValues").setEnabled(runner.NeedsGps);
+  if (abandoned) {
+    ++AbandonedCount;
+    // The items hold part of a run: the change that ended it gets a whole one after the debounce.
+    StartBatchTimer->Restart();
+    if (rowsPending_) ShowRowsInView();
+    return;
+  }
+  // The whole run has left nothing for the rows in view.
+  rowsPending_ = false;
+  rowsTimer_->stop();
+}
+
+void TPreviewPresenter::AbandonTestRun() {
+  if (Busy && testRun_) abandon_ = true;
+}
+
+bool TPreviewPresenter::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Shortcut:
+      AbandonTestRun();
+      break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop: {
+      // Looking through the list (scrolling, selecting) leaves the run alone; what changes items reaches
+      // AbandonTestRun through the model. The window's own events come to its widgets as well.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      QWidget& grid = host_.ListHelper().Grid();
+      if (widget && widget != &grid && !grid.isAncestorOf(widget)) AbandonTestRun();
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
 }
 
 void TPreviewPresenter::SchedulePreview() {
-  if (Control<QAction>(window_, "AutoRefresh").isChecked()) StartBatchTimer->Restart();
+  AbandonTestRun();
+  if (!Control<QAction>(window_, "AutoRefresh").isChecked()) return;
+  StartBatchTimer->Restart();
+  rowsTimer_->start();
+}
+
+void TPreviewPresenter::ShowRowsInView() {
+  if (Busy) {
+    rowsPending_ = true;
+    return;
+  }
+  rowsPending_ = false;
+  TBatchList& list = host_.ShownList();
+  TItemsGrid& grid = host_.ListHelper().Grid();
+  if (!window_.isVisible() || list.GetCount() == 0) return;
+  const int first = grid.rowAt(0);
+  if (first < 0) return;
+  int last = grid.rowAt(grid.viewport()->height() - 1);
+  if (last < 0) last = list.GetCount() - 1;
+  TBatchRunner runner;
+  runner.Items = &list;
+  runner.Job = methods_.CurrentJob();
+  ++RowsInViewCount;
+  try {
+    runner.RunNames(last + 1);
+  } catch (const std::exception&) {
+    // The test run that follows meets the same error and reports it.
+  }
+  host_.ListHelper().RefreshRows(first, last);
 }
 
 void TPreviewPresenter::RefreshRows(bool forceTest, bool debounce, int first, int last) {
+  AbandonTestRun();
   const int count = host_.ShownList().GetCount();
   if (count > 0) {
     if (first < 0 || first >= count) first = 0;
@@ -164,6 +263,12 @@ void TPreviewPresenter::RefreshRows(bool forceTest, bool debounce, int first, in
 }
 
 void TPreviewPresenter::ShowPreRenaming() {
+  if (Busy && testRun_) {
+    // The user's batch waits for the test run in progress to stop rather than being refused by it.
+    AbandonTestRun();
+    QTimer::singleShot(0, this, Guarded([this] { ShowPreRenaming(); }));
+    return;
+  }
   TBatchList& list = host_.ShownList();
   TPreRenaming dialog(list.GetCount(), &window_);
   int active = 0;

@@ -12,6 +12,7 @@
 #include "gui/main/BatchRunnerGUI.h"
 
 class QMainWindow;
+class QTimer;
 class QWidget;
 
 namespace qorv {
@@ -49,12 +50,20 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   bool Busy = false;
   // Runs started, test and real.
   int RunCount = 0;
+  // Test runs that a change ended before they were done.
+  int AbandonedCount = 0;
+  // Passes that gave the rows in view their new names ahead of a test run.
+  int RowsInViewCount = 0;
   // What the script left in the last run, for the JS console.
   TScriptRunResult LastScriptRun;
   // One run of the batch runner over the shown list, in test mode the preview.
   void RunBatch(bool testMode);
-  // Restarts the preview's debounce while "Auto test" is on.
+  // Ends a test run in progress; restarts the preview's debounce while "Auto test" is on, with the rows in view
+  // showing their new names at once.
   void SchedulePreview();
+  // The methods over the items up to the last row in view, those rows repainted: their names as the next test run
+  // gives them, their statuses those of the methods until that run checks the names. Put off while a run is busy.
+  void ShowRowsInView();
   // Repaints the rows First..Last (out of range: from the first, to the last item), then runs the test at once or
   // after the debounce when ForceTest or "Auto test" asks for it; otherwise the status bar only.
   void RefreshRows(bool forceTest, bool debounce, int first, int last);
@@ -80,16 +89,28 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   void DropProgress() override { progressForm_.reset(); }
   void RefreshItemRows(int first, int last) override;
   void BatchDone() override;
+  bool RunAbandoned() const override { return abandon_; }
+
+ protected:
+  // While a test run lets events through: a key or click outside the file list ends it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetupPreviewTimers();
   void SetupPreview();
+  // A test run in progress stops at its next time slice; the test runs again after the debounce.
+  void AbandonTestRun();
 
   QMainWindow& window_;
   TPreviewHost& host_;
   TMethodsPresenter& methods_;
   TDebounceTimer* StartBatchTimer = nullptr;
   TDebounceTimer* FileInfoTimer = nullptr;
+  // Fires once the events of a change are done, for ShowRowsInView.
+  QTimer* rowsTimer_ = nullptr;
+  bool testRun_ = false;  // the run in progress is a test run
+  bool abandon_ = false;
+  bool rowsPending_ = false;  // ShowRowsInView was put off by a run
   std::unique_ptr<TProgress> progressForm_;
   TBatchResultFrame* resultFrame_ = nullptr;
   QWidget* pnlLastResult = nullptr;
