@@ -72,7 +72,10 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   resize(width, kDesignedHeight);
 
   ItemsHelper = new TItemsListHelper(*lstItems);
-  ItemsHelper->OnChanged = [this] { preview_->RefreshRows(false, false, 0, -1); };
+  ItemsHelper->OnChanged = [this] {
+    UpdateGettingStarted();
+    preview_->RefreshRows(false, false, 0, -1);
+  };
   ItemsHelper->OnCheckboxChanged = [this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
@@ -144,13 +147,16 @@ void TQorvMain::ApplySettings() {
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
   Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);
-  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
-                                    FoldersList.GetCount() == 0);
+  UpdateGettingStarted();
   ApplyStartButtonPlace();
   ApplyLayoutMode();
   // The reload may have replaced the column sets.
   if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
+}
+
+void TQorvMain::UpdateGettingStarted() {
+  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && CurrentList->GetCount() == 0);
 }
 
 void TQorvMain::showEvent(QShowEvent* event) {
