@@ -188,15 +188,10 @@ void TQorvMain::TakeArguments() {
   }
   if (args.isEmpty()) return;
   const QString base = QDir::currentPath() + "/";
-  std::vector<std::string> files, folders;
-  for (const QString& arg : args) {
-    const std::string path = (arg.contains('/') ? arg : base + arg).toStdString();
-    if (std::filesystem::is_regular_file(path))
-      files.push_back(path);
-    else if (std::filesystem::is_directory(path))
-      folders.push_back(path);
-  }
-  adder_->AddFilesAndFolders(files, folders);
+  std::vector<std::string> paths;
+  for (const QString& arg : args) paths.push_back((arg.contains('/') ? arg : base + arg).toStdString());
+  // In the order the file dialog gives, whatever order the shell passed them in.
+  adder_->AddDroppedPaths(paths, true);
 }
 
 void TQorvMain::closeEvent(QCloseEvent* event) {
