@@ -214,6 +214,10 @@ void TBatchRunner::Run(bool testMode) {
 
   ErrorCount = 0;
   SuccessCount = 0;
+  NotDoneCount = 0;
+  FirstNotDone = -1;
+  UndoFileName.clear();
+  UndoCount = 0;
   TUndoList undoList;
   undoList.UndoType = Job.IsFiles ? TUndoType::Files : TUndoType::Folders;
   StartRunState(lists);
@@ -272,6 +276,8 @@ void TBatchRunner::Run(bool testMode) {
     incomplete = fmt::format("The undo list could not be completed: {}. \"{}\" lists {} of the {} operations done.",
                              e.what(), journal->FileName(), journal->Written(), undoList.GetCount());
   }
+  UndoFileName = journal->FileName();
+  UndoCount = incomplete.empty() ? undoList.GetCount() : journal->Written();
   DoBatchEnd();
   if (!incomplete.empty()) throw Exception(incomplete);
 }
@@ -520,6 +526,11 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
   folders_.Forget();  // an earlier pass that ended early may have kept one
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
+    if (journal && (FirstNotDone >= 0 || StopRequested())) {
+      if (FirstNotDone < 0) FirstNotDone = item->FIndex;
+      ++NotDoneCount;
+      continue;
+    }
     if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
       if (undoBroken_.empty()) {
         PerformCheckedItem(*journal, *item);

@@ -95,7 +95,7 @@ class TBatchRunner {
   // Events. Base behaviour: nothing, or True for the confirmations.
   // Once, after the items are reset, before any method.
   virtual void DoBatchStart() {}
-  // Once, at the end of a run that was not stopped.
+  // Once, at the end of a run that no confirmation stopped (a run stopped in its final pass ends too).
   virtual void DoBatchEnd() {}
   // For every checked item in the final pass, in test mode too.
   virtual void DoItemDone(TRenInfo& /*item*/) {}
@@ -106,6 +106,9 @@ class TBatchRunner {
   virtual void DoMethodDone() {}
   // Now and then within the checks over all items, which take most of a large run.
   virtual void DoPassProgress() {}
+  // Asked before each checked item of a real run's final pass: True leaves that item and every one after it
+  // undone (not performed, no DoItemDone), each counted in NotDoneCount.
+  virtual bool StopRequested() { return false; }
   // An analysis pass with progress; the runner itself never calls these.
   virtual void DoAnalyzeStart(int /*count*/) {}
   virtual void DoAnalyzeEnd() {}
@@ -117,6 +120,12 @@ class TBatchRunner {
   TBatchList* Items = nullptr;  // not owned
   std::int32_t ErrorCount = 0;
   std::int32_t SuccessCount = 0;
+  // Checked items that a stop left undone, and the position in Items of the first of them (-1: none).
+  std::int32_t NotDoneCount = 0;
+  int FirstNotDone = -1;
+  // The undo file of the last real run and the operations it lists; empty when the run changed nothing.
+  std::string UndoFileName;
+  std::size_t UndoCount = 0;
   bool NeedsGps = false;
   std::int32_t ElapsedMs = 0;
   // Folder listings made while the items were added, which the next run's existence checks take over instead of

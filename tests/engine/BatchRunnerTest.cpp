@@ -99,6 +99,10 @@ class TRecordingRunner : public TBatchRunner {
   std::vector<std::string> done;
   bool answerExtension = true;
   bool answerErrors = true;
+  // StopRequested answers True from this call on (counted from 1); 0 never.
+  int stopAt = 0;
+  int stopAsked = 0;
+  bool StopRequested() override { return stopAt > 0 && ++stopAsked >= stopAt; }
   std::function<void()> onConfirmExtension;
   std::function<void(TRenInfo&)> onItemDone;
 };
@@ -315,6 +319,38 @@ TEST_F(BatchRunner, ErrorsAreConfirmed) {
   runner_.Run(false);
   EXPECT_EQ(Content("c.txt"), "a.txt");
   EXPECT_EQ(runner_.ErrorCount, 1);
+}
+
+// A stop leaves the rest of the checked items where they are, and the undo file lists only what was done.
+TEST_F(BatchRunner, StopLeavesTheRestUndone) {
+  AddFile("a.txt");
+  AddFile("u.txt").FMarked = false;
+  AddFile("b.txt");
+  AddFile("c.txt");
+  method_.Names = {{"a.txt", "a1.txt"}, {"b.txt", "b1.txt"}, {"c.txt", "c1.txt"}};
+  runner_.stopAt = 2;
+  runner_.Run(false);
+  EXPECT_EQ(runner_.done, (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(runner_.events, "start;method;end;");
+  EXPECT_EQ(runner_.SuccessCount, 1);
+  EXPECT_EQ(runner_.NotDoneCount, 2);
+  EXPECT_EQ(runner_.FirstNotDone, 2);
+  EXPECT_EQ(Content("a1.txt"), "a.txt");
+  EXPECT_EQ(Content("b.txt"), "b.txt");
+  EXPECT_EQ(Content("c.txt"), "c.txt");
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  EXPECT_EQ(runner_.UndoFileName, UndoFiles()[0].string());
+  EXPECT_EQ(runner_.UndoCount, 1u);
+
+  // Test runs never stop; a run that changes nothing names no undo file.
+  runner_.stopAsked = 0;
+  runner_.stopAt = 1;
+  runner_.Run(true);
+  EXPECT_EQ(runner_.NotDoneCount, 0);
+  EXPECT_EQ(runner_.FirstNotDone, -1);
+  runner_.Run(false);
+  EXPECT_EQ(runner_.NotDoneCount, 3);
+  EXPECT_TRUE(runner_.UndoFileName.empty());
 }
 
 TEST_F(BatchRunner, NameLengthAndEmptyName) {

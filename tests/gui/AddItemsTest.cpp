@@ -88,6 +88,27 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
             "Cannot add files.\n\nYou cannot load more than 25000 items into the list.");
 }
 
+// The banner stands over every empty list, however it got empty, unless the user turned it off.
+TEST_F(AddItemsTest, GettingStartedShowsWheneverTheListIsEmpty) {
+  const QWidget& banner = Control<QWidget>(window, "pnlHelpGettingStarted");
+  EXPECT_TRUE(banner.isVisible());
+  window.Adder().AddItems(Paths(2));
+  EXPECT_FALSE(banner.isVisible());
+  window.Lists().ClearList();
+  EXPECT_TRUE(banner.isVisible());
+  window.Adder().AddItems(Paths(2));
+  window.ItemsHelper->RemoveMarked();
+  EXPECT_TRUE(banner.isVisible());
+  window.Adder().AddItems(Paths(1));
+  window.SetItemMode(false);  // the folders' list is empty
+  EXPECT_TRUE(banner.isVisible());
+  window.SetItemMode(true);
+  EXPECT_FALSE(banner.isVisible());
+  Config().HelpGettingStarted = false;
+  window.Lists().ClearList();
+  EXPECT_FALSE(banner.isVisible());
+}
+
 TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
   window.Adder().AddItems({"/n/a.txt"});
   window.Adder().AddItems({"/n/b.txt", "/n/a.txt", "/n/bad\xff.txt", "", "/n/link.LNK", "/n/c.txt", "/n/A.txt"});

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "gui/dialogs/PreRenaming.h"
 #include "gui/dialogs/Progress.h"
 #include "gui/dialogs/ProgressError.h"
+#include "gui/dialogs/UndoBatchForm.h"
 #include "gui/frames/BatchResultFrame.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
@@ -349,12 +351,102 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
     EXPECT_EQ(fs::exists(folder / "new.txt"), skip);
     EXPECT_TRUE(fs::exists(folder / "b.txt"));
     EXPECT_EQ(static_cast<bool>(window->Preview().ProgressForm()), skip);
+    if (!skip) {
+      // The status bar counts the statuses the rows show, and says that the batch stopped.
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Batch stopped, 2 items not done");
+      window->Preview().RunBatch(true);  // the next preview has its own status
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Got Errors");
+    }
     if (skip) {
       EXPECT_EQ(window->Preview().ResultFrame()->lblNumberErrors->text(), "1");
       EXPECT_TRUE(window->Preview().ResultFrame()->btnShowErrors->isVisibleTo(window->Preview().ResultFrame()));
       EXPECT_TRUE(window->Preview().ProgressForm()->isVisible());  // errors keep it open
     }
   }
+}
+
+// Stop in the progress dialog: the items done leave the list, the rest stay checked, and every panel says so.
+TEST_F(BatchRunTest, StopInTheProgressDialogKeepsTheRestAndSaysSo) {
+  Config().AddFilesAfterBatch = 0;
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  AddMethod("<Name>1");
+  QTimer stopper;
+  stopper.setInterval(0);
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    TProgress* progress = window->Preview().ProgressForm();
+    if (progress && progress->AllItems.size() == 1) progress->btnStop->click();
+  });
+  stopper.start();
+  window->Preview().RunBatch(false);
+  stopper.stop();
+  EXPECT_TRUE(fs::exists(folder / "a1.txt"));
+  EXPECT_TRUE(fs::exists(folder / "b.txt") && fs::exists(folder / "c.txt"));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"b.txt", "c.txt"}));
+  EXPECT_TRUE(window->FilesList.GetItem(0).FMarked && window->FilesList.GetItem(1).FMarked);
+
+  TProgress& progress = *window->Preview().ProgressForm();
+  EXPECT_TRUE(progress.isVisible());  // it says what was left
+  EXPECT_EQ(progress.lblDoneValue->text(), "1 of 3");
+  EXPECT_EQ(progress.lblPleaseWait->text(), "Stopped: 2 items were not done.");
+  EXPECT_FALSE(progress.btnStop->isVisibleTo(&progress));
+  TBatchResultFrame& frame = *window->Preview().ResultFrame();
+  EXPECT_EQ(frame.State(), TBatchResultFrame::TState::Stopped);
+  EXPECT_EQ(frame.lblLastResult->text(), "Last result: batch stopped");
+  EXPECT_EQ(frame.lblNumberNotDone->text(), "2");
+  EXPECT_TRUE(frame.lblNumberNotDone->isVisibleTo(&frame));
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusItemCount").text(), "   2 Items");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Batch stopped, 2 items not done");
+  progress.btnOK->click();
+
+  // Start again: the rest is done.
+  window->Preview().RunBatch(false);
+  EXPECT_TRUE(fs::exists(folder / "b1.txt") && fs::exists(folder / "c1.txt"));
+  EXPECT_EQ(window->Preview().ResultFrame()->State(), TBatchResultFrame::TState::Done);
+  EXPECT_FALSE(window->Preview().ResultFrame()->lblNumberNotDone->isVisibleTo(window->Preview().ResultFrame()));
+}
+
+// An undo through the panel or the undo window turns the panel into a report of the undo: nothing it offers acts
+// on the paths the batch made.
+TEST_F(BatchRunTest, UndoneBatchLeavesNothingToActOnInTheResultPanel) {
+  Config().AddFilesAfterBatch = 0;
+  AddFiles({"a.txt", "b.txt"});
+  AddMethod("<Name>1");
+  window->Preview().RunBatch(false);
+  TBatchResultFrame& frame = *window->Preview().ResultFrame();
+  auto shown = [&frame](QWidget* w) { return w->isVisibleTo(&frame); };
+  EXPECT_TRUE(shown(frame.linkAddAll) && shown(frame.btnUndoBatch));
+
+  // Reverts the first job's rows; Keep of them stay.
+  auto revert = [this](int keep) {
+    services.OnDialog = [keep](QDialog& d) {
+      auto& form = static_cast<TUndoBatchForm&>(d);
+      form.SelectJob(0);
+      for (int row = 0; row < keep; ++row) form.listUndoFiles->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+      form.btnUndoListClick();
+      return int(QDialog::Rejected);
+    };
+  };
+  revert(1);
+  frame.btnUndoBatchClick();
+  EXPECT_EQ(frame.State(), TBatchResultFrame::TState::PartlyUndone);
+  EXPECT_EQ(frame.lblLastResult->text(), "Last result: partly undone");
+  for (QWidget* link : {frame.linkAddAll, frame.linkAddSuccessfulItems, frame.linkAddErrors, frame.linkAddUnchangedItems})
+    EXPECT_FALSE(shown(link));
+  EXPECT_TRUE(shown(frame.btnUndoBatch));  // the rest can still be undone
+
+  revert(0);
+  window->mniUndoBatchClick();
+  EXPECT_EQ(frame.State(), TBatchResultFrame::TState::Undone);
+  EXPECT_EQ(frame.lblLastResult->text(), "Last result: undone");
+  EXPECT_FALSE(shown(frame.btnUndoBatch));
+  EXPECT_TRUE(fs::exists(folder / "a.txt") && fs::exists(folder / "b.txt"));
+
+  // The undo window without a revert, or a revert of another batch, changes nothing.
+  TBatchResultFrame other({}, {}, {"/x/a1.txt"}, {}, {0, "/x/undo.json", 1});
+  other.BatchUndone({});
+  other.BatchUndone({"/x/another.json"});
+  EXPECT_EQ(other.State(), TBatchResultFrame::TState::Done);
 }
 
 // An ignored duplicate was not touched: the add-back finds it where it was.

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -18,6 +21,7 @@
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
 
 namespace qorv {
 namespace {
@@ -90,6 +94,36 @@ TEST_F(GuiHelperTest, FileFilterForQt) {
   EXPECT_EQ(QtFileFilter("CSV File (*.csv)|*.csv|All (*.*)|*.*"), "CSV File (*.csv);;All (*)");
   EXPECT_EQ(QtFileFilter("Text|*.txt;*.lst"), "Text (*.txt *.lst)");
   EXPECT_EQ(QtFileFilter(""), "");
+}
+
+TEST_F(GuiHelperTest, ChoosersOpenInTheLastFolderChosenElseHome) {
+  RememberChosenPath("", false);
+  EXPECT_EQ(ChooserStartPath(""), QDir::homePath());
+  EXPECT_EQ(ChooserStartPath("list.txt"), QDir::homePath() + "/list.txt");
+  RememberChosenPath("/data/photos/a.jpg", false);
+  EXPECT_EQ(ChooserStartPath(""), "/data/photos");
+  EXPECT_EQ(ChooserStartPath("list.txt"), "/data/photos/list.txt");
+  EXPECT_EQ(ChooserStartPath("/given/folder"), "/given/folder");  // a caller's own folder wins
+  RememberChosenPath("/data/out", true);
+  EXPECT_EQ(ChooserStartPath(""), "/data/out");
+  RememberChosenPath("", false);
+}
+
+// A long name fits its column once the folder is loaded, within two thirds of the view.
+TEST_F(GuiHelperTest, ChooserNameColumnFitsTheNames) {
+  const std::filesystem::path dir = test::NewTempDir("chooser");
+  const std::string longName = std::string(60, 'n') + ".txt";
+  test::WriteFileBytes(dir / longName, "x");
+  QFileDialog dialog(nullptr, "pick", QString::fromStdString(dir.string()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.resize(1200, 500);
+  SizeChooserColumns(dialog);
+  dialog.show();
+  auto& view = *dialog.findChild<QTreeView*>("treeView");
+  ASSERT_TRUE(view.isVisible());
+  const int wanted = view.fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.columnWidth(0) >= wanted; }, 3000)) << view.columnWidth(0);
+  EXPECT_LE(view.columnWidth(0), view.viewport()->width() * 2 / 3);
 }
 
 TEST_F(GuiHelperTest, RemoveItemsByStatusKeepsUnrunAndOkItems) {

@@ -149,6 +149,34 @@ TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
   EXPECT_EQ(window.FilesList.GetCount(), 2);
 }
 
+// Files given on the command line come in the order the file dialog gives the same files: natural order.
+TEST_F(TQorvMainTest, CommandLineAndFileDialogAddInOneOrder) {
+  const std::filesystem::path dir = test::NewTempDir("order");
+  const std::vector<std::string> shellOrder = {"f10.txt", "F1.txt", "f2.txt"};
+  QStringList paths;
+  for (const std::string& name : shellOrder) {
+    test::WriteFileBytes(dir / name, name);
+    paths << QString::fromStdString((dir / name).string());
+  }
+  auto listed = [](const TQorvMain& window) {
+    std::vector<std::string> names;
+    for (const TRenInfo* item : window.FilesList.Items())
+      names.push_back(std::filesystem::path(item->Filename()).filename());
+    return names;
+  };
+  const std::vector<std::string> natural = {"F1.txt", "f2.txt", "f10.txt"};
+
+  TQorvMain fromCommandLine(Offline(paths));
+  fromCommandLine.show();
+  QApplication::processEvents();
+  EXPECT_EQ(listed(fromCommandLine), natural);
+
+  TQorvMain fromDialog(Offline());
+  services.Answers.push_back(paths);
+  fromDialog.Adder().mniAddFilesClick();
+  EXPECT_EQ(listed(fromDialog), natural);
+}
+
 TEST_F(TQorvMainTest, WidthIsFourFifthsOfTheDesktopButNeverBelowTheMinimum) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1400, 900), 1}; });
   EXPECT_EQ(TQorvMain(Offline()).width(), 1120);

@@ -6,7 +6,9 @@
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/LinkLabel.h"
 #include "gui/widgets/TimeSlice.h"
+#include "gui/widgets/VisibleBlanks.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -73,6 +75,36 @@ TEST_F(WidgetsTest, TimeSliceRunsEventsAtMostEveryIntervalAndStepsTheBarEvery35E
   EXPECT_EQ(bar.value(), 80) << "the bar stops at its maximum";
   TTimeSlice::SetIntervalOverride(std::nullopt);
   EXPECT_EQ(slice.Interval(), TTimeSlice::kDefaultIntervalMs);
+}
+
+// One space must not look like an empty field: a dot shows it, where the space is, and nothing else changes.
+TEST_F(WidgetsTest, BlanksInAnEditAreVisible) {
+  auto picture = [](const QString& text, bool blanks) {
+    QLineEdit edit;
+    edit.resize(160, 26);
+    if (blanks) ShowBlanks(edit);
+    edit.setText(text);
+    edit.setCursorPosition(0);
+    return edit.grab().toImage();
+  };
+  EXPECT_EQ(picture(" ", false), picture("", false));  // what the helper is for
+  EXPECT_NE(picture(" ", true), picture("", true));
+  EXPECT_EQ(picture("ab", true), picture("ab", false));
+  // The dot lies inside the space, between the letters around it.
+  const QImage plain = picture("W W", false);
+  const QImage dotted = picture("W W", true);
+  QLineEdit probe;
+  const QFontMetrics metrics(probe.font());
+  int firstChanged = -1, lastChanged = -1;
+  for (int x = 0; x < plain.width(); ++x)
+    for (int y = 0; y < plain.height(); ++y)
+      if (plain.pixel(x, y) != dotted.pixel(x, y)) {
+        if (firstChanged < 0) firstChanged = x;
+        lastChanged = x;
+      }
+  ASSERT_GE(firstChanged, 0);
+  EXPECT_LE(lastChanged - firstChanged, metrics.horizontalAdvance(' ') + 2);
+  EXPECT_GT(firstChanged, metrics.horizontalAdvance('W'));
 }
 
 }  // namespace

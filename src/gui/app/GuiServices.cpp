@@ -2,8 +2,11 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -68,23 +71,68 @@ std::optional<QString> TQtGuiServices::InputBox(QWidget* parent, const QString& 
   return result;
 }
 
+namespace {
+
+QString& LastChosenFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The chosen paths, empty when cancelled; the first one's folder is remembered.
+QStringList RunChooser(QFileDialog& dialog, bool folders) {
+  SizeChooserColumns(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberChosenPath(dialog.selectedFiles().first(), folders);
+  return dialog.selectedFiles();
+}
+
+}  // namespace
+
+QString ChooserStartPath(const QString& given) {
+  const QString folder = LastChosenFolder().isEmpty() ? QDir::homePath() : LastChosenFolder();
+  if (given.isEmpty()) return folder;
+  if (given.contains('/')) return given;
+  return QDir(folder).filePath(given);
+}
+
+void RememberChosenPath(const QString& chosen, bool isFolder) {
+  const QFileInfo info(chosen);
+  LastChosenFolder() = chosen.isEmpty() ? QString() : isFolder ? info.absoluteFilePath() : info.absolutePath();
+}
+
+void SizeChooserColumns(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  auto* view = dialog.findChild<QTreeView*>("treeView");
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!view || !model) return;  // a native chooser sizes itself
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    view->resizeColumnToContents(0);
+    const int most = view->viewport()->width() * 2 / 3;
+    if (most > 0 && view->columnWidth(0) > most) view->setColumnWidth(0, most);
+  });
+}
+
 QStringList TQtGuiServices::ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                                             const QString& filter) {
-  return QFileDialog::getOpenFileNames(parent, caption, folder, QtFileFilter(filter));
+  QFileDialog dialog(parent, caption, ChooserStartPath(folder), QtFileFilter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  return RunChooser(dialog, false);
 }
 
 QString TQtGuiServices::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
                                        const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) {
-  QFileDialog dialog(parent, caption, fileName, QtFileFilter(filter));
+  QFileDialog dialog(parent, caption, ChooserStartPath(fileName), QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
   dialog.setDefaultSuffix(defaultSuffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return RunChooser(dialog, false).value(0);
 }
 
 QString TQtGuiServices::ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) {
-  return QFileDialog::getExistingDirectory(parent, caption, folder);
+  QFileDialog dialog(parent, caption, ChooserStartPath(folder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return RunChooser(dialog, true).value(0);
 }
 
 bool TQtGuiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -10,6 +10,7 @@
 #include <string>
 
 class QDialog;
+class QFileDialog;
 class QMessageBox;
 class QUrl;
 class QWidget;
@@ -31,7 +32,8 @@ class TGuiServices {
   virtual std::optional<QString> InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                                           const QString& value) = 0;
 
-  // Filters in our "Caption (*.x)|*.x|..." form (see QtFileFilter). Empty results mean cancelled.
+  // Filters in our "Caption (*.x)|*.x|..." form (see QtFileFilter). Empty results mean cancelled. The production
+  // choosers open where ChooserStartPath says and remember where the user chose.
   virtual QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter) = 0;
   // ConfirmOverwrite false leaves the question about an existing file to the caller.
@@ -87,6 +89,15 @@ class TScopedGuiServices {
  private:
   TGuiServices* previous_;
 };
+
+// Where a chooser opens: Given when it holds a folder part; a bare file name in the last folder chosen; else the
+// last folder chosen in this session, else the home folder.
+QString ChooserStartPath(const QString& given);
+// Keeps the folder of a chosen file (or the chosen folder itself) for the next chooser; "" forgets it.
+void RememberChosenPath(const QString& chosen, bool isFolder);
+// A widget-based chooser shows its details, and fits its name column to the names of each folder it loads (at
+// most two thirds of the view), so that long names are read whole.
+void SizeChooserColumns(QFileDialog& dialog);
 
 // "Text (*.txt)|*.txt|All (*.*)|*.*" to Qt's "Text (*.txt);;All (*)": each caption followed by its own patterns in
 // brackets (in place of those the caption shows); "*.*" becomes "*", so that names without a dot are listed too.

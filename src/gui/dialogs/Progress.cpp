@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <fmt/printf.h>
 
 #include "items/Config.h"
 #include "items/RenInfo.h"
@@ -34,6 +36,10 @@ const TResourceString rsCaption("tprogress.caption", "Progress");
 const TResourceString rsPleaseWait("tprogress.lblpleasewait.caption", "Please wait while performing batch...");
 const TResourceString rsTotalFiles("tprogress.lbltotalfiles.caption", "Total amount of files: ");
 const TResourceString rsErrorsFound("tprogress.lblerrorsfound.caption", "Errors found:");
+const TResourceString rsDone("tprogress.lbldone.caption", "Done:");
+const TResourceString rsDoneOf("tprogress.lbldonevalue.caption", "%d of %d");
+const TResourceString rsStop("tprogress.btnstop.caption", "Stop");
+const TResourceString rsStopped("tprogress.stopped", "Stopped: %d items were not done.");
 const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors");
 const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
 const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "ErrorCode");
@@ -68,6 +74,10 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
   lblTotalFiles = new QLabel;
   lblTotalFilesValue = new QLabel("0");
   lblTotalFilesValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblDone = new QLabel;
+  lblDoneValue = new QLabel;
+  lblDoneValue->setObjectName("lblDoneValue");
+  lblDoneValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblErrorsFound = new QLabel;
   lblErrorsFoundValue = new QLabel("0");
   lblErrorsFoundValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -77,13 +87,22 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
   btnSeeErrors->setObjectName("btnSeeErrors");
   btnSeeErrors->setAutoDefault(false);
   btnSeeErrors->hide();
+  btnStop = new QPushButton;
+  btnStop->setObjectName("btnStop");
+  btnStop->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnStop);
+  buttons->addWidget(btnSeeErrors);
   progress->addWidget(lblPleaseWait, 0, 0, 1, 2);
   progress->addWidget(lblTotalFiles, 1, 0);
   progress->addWidget(lblTotalFilesValue, 1, 1);
-  progress->addWidget(lblErrorsFound, 2, 0);
-  progress->addWidget(lblErrorsFoundValue, 2, 1);
-  progress->addWidget(ProgressBar1, 3, 0, 1, 2);
-  progress->addWidget(btnSeeErrors, 4, 1, Qt::AlignRight);
+  progress->addWidget(lblDone, 2, 0);
+  progress->addWidget(lblDoneValue, 2, 1);
+  progress->addWidget(lblErrorsFound, 3, 0);
+  progress->addWidget(lblErrorsFoundValue, 3, 1);
+  progress->addWidget(ProgressBar1, 4, 0, 1, 2);
+  progress->addLayout(buttons, 5, 0, 1, 2);
   progress->setColumnMinimumWidth(0, 260);
 
   pnlErrors = new QWidget;
@@ -123,8 +142,9 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
   layout->addWidget(pnlProgress, 1);
   layout->addWidget(pnlErrors, 1);
   layout->addWidget(Panel1);
-  setFixedSize(420, 210);
+  setFixedSize(420, 240);
 
+  connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
   connect(btnSeeErrors, &QPushButton::clicked, this, Guarded([this] { btnSeeErrorsClick(); }));
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
   OnLanguageChanged(this, [this] { retranslate(); });
@@ -135,8 +155,12 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
 
 void TProgress::retranslate() {
   setWindowTitle(Tr(rsCaption));
-  lblPleaseWait->setText(Tr(rsPleaseWait));
+  lblPleaseWait->setText(notDone_ > 0 ? QString::fromStdString(fmt::sprintf(ResStr(rsStopped), notDone_))
+                                      : Tr(rsPleaseWait));
   lblTotalFiles->setText(Tr(rsTotalFiles));
+  lblDone->setText(Tr(rsDone));
+  ShowCounts();
+  btnStop->setText(Tr(rsStop));
   lblErrorsFound->setText(Tr(rsErrorsFound));
   btnSeeErrors->setText(Tr(rsSeeErrors));
   ListView1->setHeaderLabels({Tr(rsColFilename), Tr(rsColErrorCode), Tr(rsColErrorDesc)});
@@ -163,13 +187,22 @@ void TProgress::FillAddChoices(bool withCounts) {
 }
 
 void TProgress::Start(int count) {
+  total_ = count;
+  done_ = 0;
   ProgressBar1->setMaximum(count);
-  ProgressBar1->setValue(0);
   lblTotalFilesValue->setText(QString::number(count));
+  ShowCounts();
+}
+
+void TProgress::ShowCounts() {
+  ProgressBar1->setValue(std::min(done_, total_));
+  lblDoneValue->setText(QString::fromStdString(fmt::sprintf(ResStr(rsDoneOf), done_, total_)));
+  lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
+  shown_.start();
 }
 
 void TProgress::ItemDone(const TRenInfo& item) {
-  ProgressBar1->setValue(ProgressBar1->value() + 1);
+  ++done_;
   if (IsStatusOK(item.ErrorCode())) {
     // An ignored duplicate was not touched: it is still at its original path.
     AllItems.push_back(item.ErrorCode() == kStatusIgnoredDuplicate ? item.Filename() : item.GetNewFullPath());
@@ -182,15 +215,23 @@ void TProgress::ItemDone(const TRenInfo& item) {
                                                 QString::number(item.ErrorCode()),
                                                 QString::fromStdString(item.GetStatusText())});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
   }
+  // Labels cost a layout each: a batch of many fast items shows its counts by time, not per item.
+  if (shown_.elapsed() >= kShowEveryMs) ShowCounts();
 }
 
-void TProgress::ShowBatchResult() {
+void TProgress::btnStopClick() {
+  stopRequested_ = true;
+  btnStop->setEnabled(false);
+}
+
+void TProgress::ShowBatchResult(int notDone) {
   ended_ = true;
-  ProgressBar1->setValue(ProgressBar1->maximum());
+  notDone_ = notDone;
+  ShowCounts();
   Panel1->show();
-  lblPleaseWait->hide();
+  lblPleaseWait->setVisible(notDone > 0);
+  btnStop->hide();
   btnSeeErrors->show();
   unsetCursor();
   retranslate();
@@ -199,10 +240,10 @@ void TProgress::ShowBatchResult() {
   setMinimumSize(480, 210);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(480, 210);
-  lblErrorsFoundValue->setText(QString::number(ErrorItems.size()));
   SetErrorColour(lblErrorsFound, !ErrorItems.empty());
   SetErrorColour(lblErrorsFoundValue, !ErrorItems.empty());
-  if (ErrorItems.empty() && Config().AddFilesAfterBatch != kAskAfterBatch) btnOKClick();
+  // A stop keeps the dialog open: it says what was left undone.
+  if (ErrorItems.empty() && notDone == 0 && Config().AddFilesAfterBatch != kAskAfterBatch) btnOKClick();
 }
 
 void TProgress::btnSeeErrorsClick() {

@@ -1,9 +1,11 @@
 #pragma once
-// "Progress": the dialog of a real batch. It counts the items as the runner reports them, lists the failed ones,
-// and at the end offers to add a chosen group of the items back to the list. It stays (hidden) until the next
-// real batch, so the result frame can show its error list again.
+// "Progress": the dialog of a real batch. It counts the items as the runner reports them (done of the checked
+// items, errors), lists the failed ones, offers Stop while the batch runs, and at the end offers to add a chosen
+// group of the items back to the list. It stays (hidden) until the next real batch, so the result frame can show
+// its error list again.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,10 +42,14 @@ class TProgress : public QDialog {
 
   // The start of the batch: Count items to come.
   void Start(int count);
-  // One item of the final pass.
+  // One item of the final pass. The counts shown follow at most every kShowEveryMs, and at the end.
   void ItemDone(const TRenInfo& item);
-  // The end of the batch: the add-back choice; closes at once when nothing failed and the setting does not ask.
-  void ShowBatchResult();
+  // The end of the batch, NotDone items left by a stop: the add-back choice; closes at once when nothing failed,
+  // nothing was left and the setting does not ask.
+  void ShowBatchResult(int notDone = 0);
+  // Stop: asked for once, taken by the runner before its next item.
+  void btnStopClick();
+  bool StopRequested() const { return stopRequested_; }
   // The error list in place of the progress page.
   void btnSeeErrorsClick();
   void btnOKClick();
@@ -61,10 +67,13 @@ class TProgress : public QDialog {
   QLabel* lblPleaseWait = nullptr;
   QLabel* lblTotalFiles = nullptr;
   QLabel* lblTotalFilesValue = nullptr;
+  QLabel* lblDone = nullptr;
+  QLabel* lblDoneValue = nullptr;
   QLabel* lblErrorsFound = nullptr;
   QLabel* lblErrorsFoundValue = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* btnSeeErrors = nullptr;
+  QPushButton* btnStop = nullptr;
   QTreeWidget* ListView1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* lblAddFiles = nullptr;
@@ -79,7 +88,14 @@ class TProgress : public QDialog {
 
  private:
   void FillAddChoices(bool withCounts);
+  void ShowCounts();
 
+  static constexpr int kShowEveryMs = 100;
+  int total_ = 0;
+  int done_ = 0;
+  int notDone_ = 0;
+  bool stopRequested_ = false;
+  QElapsedTimer shown_;
   bool ended_ = false;
   bool added_ = false;
   QLabel* panelTotal_ = nullptr;

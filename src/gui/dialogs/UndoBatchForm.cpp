@@ -301,10 +301,15 @@ void TUndoBatchForm::btnUndoListClick() {
   for (std::size_t i = 0; i < entryRows_.size(); ++i)
     selected[i] = listUndoFiles->topLevelItem(entryRows_[i])->checkState(0) == Qt::Checked;
   TTimeSlice slice(QEventLoop::ExcludeUserInputEvents);
+  // The revert forgets the file's name once it has emptied it.
+  const std::string fileName = undoList_.FileName;
   const std::vector<TRevertResult> results = RevertUndoList(undoList_, selected, [&](std::size_t, std::size_t) {
     slice.Tick();
     return true;
   });
+  if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
+      std::find(revertedFiles_.begin(), revertedFiles_.end(), fileName) == revertedFiles_.end())
+    revertedFiles_.push_back(fileName);
   int errors = 0;
   std::vector<bool> reverted(entryRows_.size());
   for (const TRevertResult& result : results) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "items/Undo.h"
@@ -33,6 +34,8 @@ class TUndoBatchForm : public QDialog {
   void DeleteSelectedJob();
   void SetAllChecked(bool checked);
   void UncheckErroneous();
+  // The undo files that had entries reverted while the window was open, each once.
+  const std::vector<std::string>& RevertedFiles() const { return revertedFiles_; }
 
   QListWidget* listUndoJobs = nullptr;
   QTreeWidget* listUndoFiles = nullptr;
@@ -59,6 +62,7 @@ class TUndoBatchForm : public QDialog {
   QString textReverted_;
   // Per entry of the undo list, the row of listUndoFiles that shows it.
   std::vector<int> entryRows_;
+  std::vector<std::string> revertedFiles_;
 };
 
 }  // namespace qorv

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
 
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
@@ -17,6 +19,10 @@ namespace qorv {
 namespace {
 
 const TResourceString rsLastResult("tbatchresultframe.lbllastresult.caption", "Last result");
+const TResourceString rsLastResultStopped("tbatchresultframe.stopped", "Last result: batch stopped");
+const TResourceString rsLastResultPartlyUndone("tbatchresultframe.partlyundone", "Last result: partly undone");
+const TResourceString rsLastResultUndone("tbatchresultframe.undone", "Last result: undone");
+const TResourceString rsNotDone("tbatchresultframe.lblnotdone.caption", "Not done:");
 const TResourceString rsTotalFiles("tbatchresultframe.lbltotalfiles.caption", "Total number of items: ");
 const TResourceString rsErrorsFound("tbatchresultframe.lblerrorsfound.caption", "Errors found:");
 const TResourceString rsAddAll("tbatchresultframe.linkaddall.caption", "Add all items");
@@ -29,12 +35,14 @@ const TResourceString rsShowErrors("tbatchresultframe.btnshowerrors.caption", "S
 }  // namespace
 
 TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPathList all, TPathList unchanged,
-                                     QWidget* parent)
+                                     TBatchEnd end, QWidget* parent)
     : QWidget(parent),
       AllItems(std::move(all)),
       SuccessfulItems(std::move(successful)),
       ErrorItems(std::move(errors)),
-      UnchangedItems(std::move(unchanged)) {
+      UnchangedItems(std::move(unchanged)),
+      end_(std::move(end)),
+      state_(end_.NotDone > 0 ? TState::Stopped : TState::Done) {
   setObjectName("BatchResultFrame");
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(8, 4, 4, 4);
@@ -49,6 +57,9 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
   lblErrorsFound = new QLabel;
   lblNumberErrors = new QLabel(QString::number(ErrorItems.size()));
   lblNumberErrors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblNotDone = new QLabel;
+  lblNumberNotDone = new QLabel(QString::number(end_.NotDone));
+  lblNumberNotDone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (!ErrorItems.empty()) {
     for (QLabel* label : {lblErrorsFound, lblNumberErrors}) {
       QPalette p = label->palette();
@@ -72,7 +83,6 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
   linkAddUnchangedItems = link("linkAddUnchangedItems");
   btnUndoBatch = link("btnUndoBatch");
   btnShowErrors = link("btnShowErrors");
-  btnShowErrors->setVisible(!ErrorItems.empty());
   btnClose = new QToolButton;
   btnClose->setObjectName("btnClose");
   btnClose->setText("X");
@@ -83,6 +93,8 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
   layout->addWidget(lblTotalNumber, 1, 1);
   layout->addWidget(lblErrorsFound, 2, 0);
   layout->addWidget(lblNumberErrors, 2, 1);
+  layout->addWidget(lblNotDone, 3, 0);
+  layout->addWidget(lblNumberNotDone, 3, 1);
   layout->addWidget(linkAddAll, 1, 2);
   layout->addWidget(linkAddSuccessfulItems, 2, 2);
   layout->addWidget(linkAddErrors, 1, 3);
@@ -109,10 +121,14 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
             if (OnClose) OnClose();
           }));
   OnLanguageChanged(this, [this] { retranslate(); });
+  ApplyState();
 }
 
 void TBatchResultFrame::retranslate() {
-  lblLastResult->setText(Tr(rsLastResult));
+  const TResourceString* title[] = {&rsLastResult, &rsLastResultStopped, &rsLastResultPartlyUndone,
+                                    &rsLastResultUndone};
+  lblLastResult->setText(Tr(*title[static_cast<int>(state_)]));
+  lblNotDone->setText(Tr(rsNotDone));
   lblTotalFiles->setText(Tr(rsTotalFiles));
   lblErrorsFound->setText(Tr(rsErrorsFound));
   linkAddAll->setText(Tr(rsAddAll));
@@ -131,6 +147,29 @@ void TBatchResultFrame::retranslate() {
 void TBatchResultFrame::btnUndoBatchClick() {
   TUndoBatchForm form(this);
   GuiServices().ExecDialog(form);
+  BatchUndone(form.RevertedFiles());
+}
+
+void TBatchResultFrame::BatchUndone(const std::vector<std::string>& revertedFiles) {
+  if (end_.UndoFileName.empty() ||
+      std::find(revertedFiles.begin(), revertedFiles.end(), end_.UndoFileName) == revertedFiles.end())
+    return;
+  // A whole revert removes the undo file.
+  std::error_code error;
+  state_ = std::filesystem::exists(end_.UndoFileName, error) ? TState::PartlyUndone : TState::Undone;
+  ApplyState();
+}
+
+void TBatchResultFrame::ApplyState() {
+  // The paths of an undone batch name files that moved back: adding them would add what is not there.
+  const bool undone = state_ == TState::PartlyUndone || state_ == TState::Undone;
+  for (TLinkLabel* link : {linkAddAll, linkAddSuccessfulItems, linkAddErrors, linkAddUnchangedItems})
+    link->setVisible(!undone);
+  btnUndoBatch->setVisible(!end_.UndoFileName.empty() && state_ != TState::Undone);
+  btnShowErrors->setVisible(!ErrorItems.empty());
+  lblNotDone->setVisible(end_.NotDone > 0);
+  lblNumberNotDone->setVisible(end_.NotDone > 0);
+  retranslate();
 }
 
 }  // namespace qorv

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "gui/app/QorvApplication.h"
+#include "gui/widgets/VisibleBlanks.h"
 
 class QFormLayout;
 class QGridLayout;
@@ -124,12 +125,13 @@ Widget* Named(Widget* widget, const char* name) {
   return widget;
 }
 
-// Copies between a frame's controls and fields of Method: edit ↔ text, check box ↔ flag, combo index ↔ enumeration
-// or number, edit ↔ number (a text that is no number keeps the field's value).
+// Copies between a frame's controls and fields of Method: edit ↔ text (with its blanks shown), check box ↔ flag,
+// combo index ↔ enumeration or number, edit ↔ number (a text that is no number keeps the field's value).
 template <class Method>
 class TControlBinder {
  public:
   void Bind(QLineEdit* edit, std::string Method::*field) {
+    ShowBlanks(*edit);
     bindings_.push_back({edit, [=](Method& m) { edit->setText(QString::fromStdString(m.*field)); },
                          [=](Method& m) { m.*field = edit->text().toStdString(); }});
   }

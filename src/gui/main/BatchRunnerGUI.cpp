@@ -19,6 +19,7 @@ const TResourceString rsConfirmExtChanged("lang.msg_confirm_extchanged",
 }  // namespace
 
 // Keys and clicks wait until a real run returns: nothing may add, remove or edit items the runner points at.
+// A real batch lets them through once its modal progress dialog stands in front of the window.
 TBatchRunnerGUI::TBatchRunnerGUI(TBatchRunView& view)
     : view_(view), slice_(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers) {}
 
@@ -31,10 +32,13 @@ void TBatchRunnerGUI::DoBatchStart() {
   // A test run changes no file: the window answers the user meanwhile, and a change ends the run.
   if (TestMode) slice_ = TTimeSlice(QEventLoop::ExcludeSocketNotifiers);
   view_.UpdateStatusBar();
-  if (TestMode)
+  if (TestMode) {
     view_.ShowRunStatus(Tr(rsTestingNames));
-  else
-    view_.StartProgress(Items->GetCount());
+  } else {
+    view_.StartProgress(Items->GetMarkedCount());
+    // The progress dialog is application-modal: clicks reach its Stop and nothing of the main window.
+    slice_ = TTimeSlice(QEventLoop::ExcludeSocketNotifiers);
+  }
   Pump();
 }
 
@@ -43,7 +47,7 @@ void TBatchRunnerGUI::DoBatchEnd() {
   if (TestMode)
     view_.RefreshItemRows(0, Items->GetCount() - 1);
   else
-    view_.BatchDone();
+    view_.BatchDone(*this);
   view_.UpdateStatusBar();
 }
 
@@ -55,13 +59,15 @@ void TBatchRunnerGUI::DoItemDone(TRenInfo& item) {
 
 bool TBatchRunnerGUI::ConfirmExtensionChange() {
   if (!Config().ExtensionChangeWarning) return true;
-  return GuiServices().AskYesNo(&view_.DialogParent(), Tr(rsConfirmExtChanged));
+  const bool go = GuiServices().AskYesNo(&view_.DialogParent(), Tr(rsConfirmExtChanged));
+  if (!go) view_.BatchStopped();
+  return go;
 }
 
 bool TBatchRunnerGUI::ConfirmErrors() {
   TProgressError dialog(*Items, ErrorCount, &view_.DialogParent());
   GuiServices().ExecDialog(dialog);
-  if (!dialog.Skip) view_.DropProgress();
+  if (!dialog.Skip) view_.BatchStopped();
   return dialog.Skip;
 }
 
@@ -74,5 +80,6 @@ void TBatchRunnerGUI::DoPassProgress() {
   TBatchRunner::DoPassProgress();
   Pump();
 }
+bool TBatchRunnerGUI::StopRequested() { return view_.Progress() && view_.Progress()->StopRequested(); }
 
 }  // namespace qorv

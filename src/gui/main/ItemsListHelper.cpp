@@ -272,8 +272,8 @@ void TItemsListHelper::RemoveSelected() {
   RemoveWhere([&](const TRenInfo& item) { return selected.count(&item) != 0; });
 }
 
-void TItemsListHelper::RemoveMarked() {
-  RemoveWhere([](const TRenInfo& item) { return item.FMarked; });
+void TItemsListHelper::RemoveMarked(int before) {
+  RemoveWhere([before](const TRenInfo& item) { return item.FMarked && (before < 0 || item.FIndex < before); });
 }
 
 void TItemsListHelper::RemoveUnmarked() {

@@ -92,7 +92,8 @@ class TItemsListHelper : public QObject {
 
   void ClearItems();
   void RemoveSelected();
-  void RemoveMarked();
+  // The checked items; with Before >= 0 only those that the last run placed before that position.
+  void RemoveMarked(int before = -1);
   void RemoveUnmarked();
   void RemoveUnchanged();
   // Every item (only those of selected rows when SelectedOnly) gets its check box set to Value.

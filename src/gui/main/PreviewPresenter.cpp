@@ -152,6 +152,7 @@ void TPreviewPresenter::RunBatch(bool testMode) {
     } watch(testMode ? this : nullptr);
     TBatchRunnerGUI runner(*this);
     ++RunCount;
+    stoppedNotDone_.reset();
     runner.Items = &host_.ShownList();
     methods_.MethodList.RenumberHeaders();
     runner.Job = methods_.CurrentJob();
@@ -282,9 +283,9 @@ void TPreviewPresenter::ShowPreRenaming() {
 }
 
 void TPreviewPresenter::ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
-                                     const TPathList& unchanged) {
+                                     const TPathList& unchanged, const TBatchEnd& end) {
   delete resultFrame_;
-  resultFrame_ = new TBatchResultFrame(successful, errors, all, unchanged, pnlLastResult);
+  resultFrame_ = new TBatchResultFrame(successful, errors, all, unchanged, end, pnlLastResult);
   pnlLastResult->layout()->addWidget(resultFrame_);
   resultFrame_->OnAddItems = [this](const TPathList& paths) { host_.AddItems(paths); };
   resultFrame_->OnShowErrors = [this] {
@@ -295,6 +296,10 @@ void TPreviewPresenter::ShowBatchResultFrame(const TPathList& successful, const 
   resultFrame_->OnClose = [this] { SetLastResultVisible(false); };
   SetLastResultVisible(true);
   UpdateStatusBar();
+}
+
+void TPreviewPresenter::UndoWindowClosed(const std::vector<std::string>& revertedFiles) {
+  if (resultFrame_) resultFrame_->BatchUndone(revertedFiles);
 }
 
 void TPreviewPresenter::SetLastResultVisible(bool visible) {
@@ -326,13 +331,22 @@ TProgress& TPreviewPresenter::StartProgress(int count) {
 
 void TPreviewPresenter::RefreshItemRows(int first, int last) { host_.ListHelper().RefreshRows(first, last); }
 
-void TPreviewPresenter::BatchDone() {
+void TPreviewPresenter::BatchStopped() {
+  progressForm_.reset();
+  stoppedNotDone_ = host_.ShownList().GetMarkedCount();
+  host_.ListHelper().RefreshRows(0, host_.ShownList().GetCount() - 1);
+  UpdateStatusBar();
+}
+
+void TPreviewPresenter::BatchDone(const TBatchRunner& run) {
   TProgress& progress = *progressForm_;
-  // Every checked item leaves the shown list: they took part in the batch.
-  host_.ListHelper().RemoveMarked();
+  // The checked items that took part leave the shown list; those a stop left stay checked for another start.
+  host_.ListHelper().RemoveMarked(run.FirstNotDone);
+  if (run.NotDoneCount > 0) stoppedNotDone_ = run.NotDoneCount;
   RefreshRows(true, false, 0, -1);
-  ShowBatchResultFrame(progress.SuccessfulItems, progress.ErrorItems, progress.AllItems, progress.UnchangedItems);
-  progress.ShowBatchResult();
+  ShowBatchResultFrame(progress.SuccessfulItems, progress.ErrorItems, progress.AllItems, progress.UnchangedItems,
+                       {run.NotDoneCount, run.UndoFileName, run.UndoCount});
+  progress.ShowBatchResult(run.NotDoneCount);
 }
 
 }  // namespace qorv

@@ -4,11 +4,13 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "gui/dialogs/Progress.h"
+#include "gui/frames/BatchResultFrame.h"
 #include "gui/main/BatchRunnerGUI.h"
 
 class QMainWindow;
@@ -18,7 +20,6 @@ class QWidget;
 namespace qorv {
 
 class TBatchList;
-class TBatchResultFrame;
 class TDebounceTimer;
 class TItemsListHelper;
 class TLinkLabel;
@@ -70,10 +71,15 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   // "Start renaming", then the real batch (F9, "Start batch").
   void ShowPreRenaming();
   void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
-                            const TPathList& unchanged);
+                            const TPathList& unchanged, const TBatchEnd& end = {});
+  // After the undo window closed: the result frame tells whether it undid the last batch.
+  void UndoWindowClosed(const std::vector<std::string>& revertedFiles);
   void SetLastResultVisible(bool visible);
   // The selected item to the side panels that are shown.
   void FileInfoTimerTimer();
+  // The checked items that the last real batch left undone when it was stopped; none when the last run was not a
+  // stopped batch.
+  std::optional<int> StoppedNotDone() const { return stoppedNotDone_; }
   // The dialog of the last real batch, kept until the next one; null before.
   TProgress* ProgressForm() const { return progressForm_.get(); }
   TBatchResultFrame* ResultFrame() const { return resultFrame_; }
@@ -86,9 +92,9 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   void ShowRunStatus(const QString& text) override;
   TProgress& StartProgress(int count) override;
   TProgress* Progress() override { return progressForm_.get(); }
-  void DropProgress() override { progressForm_.reset(); }
+  void BatchStopped() override;
   void RefreshItemRows(int first, int last) override;
-  void BatchDone() override;
+  void BatchDone(const TBatchRunner& run) override;
   bool RunAbandoned() const override { return abandon_; }
 
  protected:
@@ -112,6 +118,7 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   bool abandon_ = false;
   bool rowsPending_ = false;  // ShowRowsInView was put off by a run
   std::unique_ptr<TProgress> progressForm_;
+  std::optional<int> stoppedNotDone_;
   TBatchResultFrame* resultFrame_ = nullptr;
   QWidget* pnlLastResult = nullptr;
   TLinkLabel* lblStatusLastResult = nullptr;

@@ -72,7 +72,10 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   resize(width, kDesignedHeight);
 
   ItemsHelper = new TItemsListHelper(*lstItems);
-  ItemsHelper->OnChanged = [this] { preview_->RefreshRows(false, false, 0, -1); };
+  ItemsHelper->OnChanged = [this] {
+    UpdateGettingStarted();
+    preview_->RefreshRows(false, false, 0, -1);
+  };
   ItemsHelper->OnCheckboxChanged = [this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
@@ -144,13 +147,16 @@ void TQorvMain::ApplySettings() {
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
   Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);
-  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && FilesList.GetCount() == 0 &&
-                                    FoldersList.GetCount() == 0);
+  UpdateGettingStarted();
   ApplyStartButtonPlace();
   ApplyLayoutMode();
   // The reload may have replaced the column sets.
   if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
+}
+
+void TQorvMain::UpdateGettingStarted() {
+  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && CurrentList->GetCount() == 0);
 }
 
 void TQorvMain::showEvent(QShowEvent* event) {
@@ -182,15 +188,10 @@ void TQorvMain::TakeArguments() {
   }
   if (args.isEmpty()) return;
   const QString base = QDir::currentPath() + "/";
-  std::vector<std::string> files, folders;
-  for (const QString& arg : args) {
-    const std::string path = (arg.contains('/') ? arg : base + arg).toStdString();
-    if (std::filesystem::is_regular_file(path))
-      files.push_back(path);
-    else if (std::filesystem::is_directory(path))
-      folders.push_back(path);
-  }
-  adder_->AddFilesAndFolders(files, folders);
+  std::vector<std::string> paths;
+  for (const QString& arg : args) paths.push_back((arg.contains('/') ? arg : base + arg).toStdString());
+  // In the order the file dialog gives, whatever order the shell passed them in.
+  adder_->AddDroppedPaths(paths, true);
 }
 
 void TQorvMain::closeEvent(QCloseEvent* event) {

@@ -106,6 +106,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void AutoPlaceListMenu();
   void ApplyColorMode();
   void UpdateStatusBar() override;
+  // The getting-started banner shows over an empty list unless the user turned it off.
+  void UpdateGettingStarted();
   void ShowLeftPanelPage(int page);
   // Whether the menu band sits inside Panel3, above the list.
   bool ListMenuInList() const;

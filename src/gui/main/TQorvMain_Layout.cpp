@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <cmath>
+#include <fmt/printf.h>
 
 #include "items/Config.h"
 #include "platform/Stuff_AppFiles.h"
@@ -76,6 +77,7 @@ const TResourceString rsNoMethods("lang.txtnomethods",
 const TResourceString rsErrors("lang.txterrors", "Errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Got Errors");
+const TResourceString rsBatchStopped("lang.status_batchstopped", "Status: Batch stopped, %d items not done");
 
 
 QLabel* TitleBar(QLabel*& title, const char* name) {
@@ -392,7 +394,9 @@ void TQorvMain::UpdateStatusBar() {
   lblStatusItemCount->setText(marked == total ? QString("   %1 %2").arg(marked).arg(items)
                                               : QString("   %1 (%2) %3").arg(marked).arg(total).arg(items));
   lblStatusErrors->setText(QString("%1 %2").arg(errors).arg(Tr(rsErrors)));
-  lblStatusStatus->setText(Tr(rsStatus) + ": " + (errors > 0 ? Tr(rsGotErrors) : Tr(rsTxtOk)));
+  const std::optional<int> stopped = preview_ ? preview_->StoppedNotDone() : std::nullopt;
+  lblStatusStatus->setText(stopped ? QString::fromStdString(fmt::sprintf(ResStr(rsBatchStopped), *stopped))
+                                   : Tr(rsStatus) + ": " + (errors > 0 ? Tr(rsGotErrors) : Tr(rsTxtOk)));
   for (QLabel* label : {lblStatusErrors, lblStatusStatus}) {
     QPalette p = QApplication::palette();
     if (errors > 0) p.setColor(QPalette::WindowText, AppColors().StatusColorError);

@@ -78,6 +78,7 @@ void TQorvMain::mniSettingsClick() {
 void TQorvMain::mniUndoBatchClick() {
   TUndoBatchForm dialog(this);
   GuiServices().ExecDialog(dialog);
+  preview_->UndoWindowClosed(dialog.RevertedFiles());
 }
 
 void TQorvMain::mniAboutClick() {

@@ -46,15 +46,18 @@ void FillItems(TBatchList& list) {
   list.GetItem(7).SetErrorCode(102);
 }
 
-std::unique_ptr<TProgress> Progress(bool ended) {
+// A batch of 12 that ran Done items; it ended when Ended, stopped when it ended before all were done.
+std::unique_ptr<TProgress> Progress(bool ended, int done = 12) {
   auto progress = std::make_unique<TProgress>();
   TBatchList list;
   FillItems(list);
   progress->Start(list.GetCount());
-  for (int i = 0; i < (ended ? list.GetCount() : 5); ++i) progress->ItemDone(list.GetItem(i));
+  for (int i = 0; i < (ended ? done : 5); ++i) progress->ItemDone(list.GetItem(i));
   if (ended) {
-    progress->ShowBatchResult();
+    progress->ShowBatchResult(list.GetCount() - done);
     progress->cbAddFiles->setCurrentIndex(2);
+  } else {
+    progress->retranslate();  // the counts as the next refresh shows them
   }
   return progress;
 }
@@ -81,6 +84,8 @@ QORV_SCREEN("progress-running") { return Progress(false); }
 
 QORV_SCREEN("progress-result") { return Progress(true); }
 
+QORV_SCREEN("progress-stopped") { return Progress(true, 5); }
+
 QORV_SCREEN("progress-errors") {
   auto progress = Progress(true);
   progress->btnSeeErrorsClick();
@@ -93,12 +98,20 @@ QORV_SCREEN("progress-error-prompt") {
   return std::make_unique<TProgressError>(list, 2);
 }
 
-QORV_SCREEN("batch-result-frame") {
+// The frame of a batch of three that left Ended; undone afterwards when Undone.
+std::unique_ptr<TBatchResultFrame> ResultFrame(TBatchEnd end, bool undone = false) {
   const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
-  auto frame = std::make_unique<TBatchResultFrame>(TPathList{all[0], all[1]}, TPathList{all[2]}, all, TPathList{});
-  frame->resize(900, 74);
+  auto frame = std::make_unique<TBatchResultFrame>(TPathList{all[0], all[1]}, TPathList{all[2]}, all, TPathList{}, end);
+  if (undone) frame->BatchUndone({end.UndoFileName});  // a file not on this machine: wholly undone
+  frame->resize(900, 90);
   return frame;
 }
+
+QORV_SCREEN("batch-result-frame") { return ResultFrame({0, "/nowhere/1700000000.json", 2}); }
+
+QORV_SCREEN("batch-result-frame-stopped") { return ResultFrame({9, "/nowhere/1700000000.json", 2}); }
+
+QORV_SCREEN("batch-result-frame-undone") { return ResultFrame({0, "/nowhere/1700000000.json", 2}, true); }
 
 // A job whose pairs stand in each state the window tells apart, over files made for it.
 QORV_SCREEN("undo-window") {
@@ -146,7 +159,7 @@ QORV_SCREEN("main-after-batch") {
   FillItems(window->FilesList);
   window->ItemsHelper->RefreshGrid();
   const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
-  window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {});
+  window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {}, {0, "/nowhere/1700000000.json", 2});
   window->ShowLeftPanelPage(3);
   Control<TItemsGrid>(*window, "lstItems").setCurrentIndex(Control<TItemsGrid>(*window, "lstItems").model()->index(2, 1));
   window->Preview().ItemPreview().SetItem(&window->FilesList.GetItem(2));
