@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QListWidget>
@@ -147,7 +148,7 @@ TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
   EXPECT_TRUE(services.Calls.empty());
   // Both items became x.txt: a clash for each, counted in the status bar.
   EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "2 Errors");
-  EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Got Errors");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
   EXPECT_FALSE(Control<QAction>(*window, "mniGPSValues").isEnabled());
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 }
@@ -342,6 +343,9 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
     services.OnDialog = [&](QDialog& d) {
       auto& prompt = static_cast<TProgressError&>(d);
       rows = prompt.ListView1->topLevelItemCount();
+      QStringList panels;
+      for (const QLabel* panel : prompt.StatusBar1->findChildren<QLabel*>()) panels << panel->text();
+      EXPECT_EQ(panels, (QStringList{"Total files: 2", "Errors: 1"}));
       EXPECT_TRUE(prompt.ListView1->topLevelItem(0)->text(1).startsWith("(109) "));
       (skip ? prompt.btnSkip : prompt.btnStop)->click();
       return prompt.result();

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include "GuiTestSupport.h"
 #include "gui/app/Colors.h"
@@ -39,10 +41,10 @@ TEST_F(ColorsTest, ModesAndTheDesktopChooseTheColours) {
     InitColors();
     const TAppColors& colors = AppColors();
     EXPECT_EQ(colors.IsDarkMode, c.Dark) << c.Mode;
-    EXPECT_EQ(colors.StatusColorError, ColorFromBgr(c.Dark ? 0x4434FF : 0x251BFF)) << c.Mode;
     EXPECT_EQ(colors.ThemeColorA, ColorFromBgr(c.Dark ? 0x49474D : 0xA9A7AD)) << c.Mode;
+    // Colours that already read on the mode's lists are kept as designed.
     EXPECT_EQ(colors.StatusColorSpecialOK, ColorFromBgr(c.Dark ? 0xFFD060 : 0xFF0000)) << c.Mode;
-    EXPECT_EQ(colors.StatusColorNote, ColorFromBgr(0x0080FF));
+    EXPECT_EQ(colors.ListStripe, c.Dark ? QColor(10, 10, 10) : QColor(245, 245, 245)) << c.Mode;
     EXPECT_FALSE(colors.StatusColorDefault.isValid());
   }
   QApplication::setPalette(saved);
@@ -53,10 +55,49 @@ TEST_F(ColorsTest, AppStyleIsFusionWithTheModesPalette) {
   const QPalette saved = QApplication::palette();
   for (const auto& [mode, dark] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}}) {
     ApplyAppStyle(mode);
-    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->baseStyle()->name(), "fusion");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, dark) << mode;
   }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(saved);
+}
+
+TEST(Colors, ContrastRatioFollowsTheWcagFormula) {
+  EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  EXPECT_NEAR(ContrastRatio(QColor(0, 128, 0), QColor(0x2A, 0x2A, 0x2A)), 2.79, 0.01);  // green on the dark list
+  EXPECT_DOUBLE_EQ(ContrastRatio(Qt::red, Qt::red), 1.0);
+}
+
+// Every status colour reads on the list of its mode: rows, stripes and the window around them, at 4.5:1 or more,
+// and keeps its hue.
+TEST_F(ColorsTest, StatusColoursReadOnTheListsOfBothModes) {
+  for (const int mode : {kColorModeLight, kColorModeDark}) {
+    AppColorMode = mode;
+    InitColors();
+    const TAppColors& colors = AppColors();
+    const QPalette palette = mode == kColorModeDark ? DarkPalette() : LightPalette();
+    const struct {
+      const char* Name;
+      QColor Color;
+      QColor Designed;
+    } statuses[] = {
+        {"error", colors.StatusColorError, ColorFromBgr(mode == kColorModeDark ? 0x4434FF : 0x251BFF)},
+        {"special OK", colors.StatusColorSpecialOK, ColorFromBgr(mode == kColorModeDark ? 0xFFD060 : 0xFF0000)},
+        {"note", colors.StatusColorNote, ColorFromBgr(0x0080FF)},
+        {"unchanged", colors.StatusColorUnchanged, ColorFromBgr(0x808080)},
+        {"OK", colors.StatusColorOK, ColorFromBgr(0x008000)},
+    };
+    for (const auto& status : statuses) {
+      for (const QColor& back : {palette.color(QPalette::Base), colors.ListStripe, palette.color(QPalette::Window)})
+        EXPECT_GE(ContrastRatio(status.Color, back), 4.5) << status.Name << " on " << back.name().toStdString()
+                                                         << " in mode " << mode;
+      EXPECT_NEAR(status.Color.hslHue(), status.Designed.hslHue(), 3) << status.Name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
+#include <QApplication>
 #include <QUrl>
+#include <filesystem>
 
 #include "items/Config.h"
 #include "base/Errors.h"
@@ -77,12 +79,12 @@ QString TFakeGuiServices::ChooseFolder(QWidget*, const QString& caption, const Q
 
 bool TFakeGuiServices::OpenUrl(const QUrl& url) {
   Calls.push_back({"url", url.toString()});
-  return true;
+  return !OpenFails;
 }
 
 bool TFakeGuiServices::OpenDocument(const QString& path) {
   Calls.push_back({"document", path});
-  return true;
+  return !OpenFails;
 }
 
 void TFakeGuiServices::StartProgram(const std::string& exe, const std::string& arg) {
@@ -97,8 +99,12 @@ int TFakeGuiServices::ExecDialog(QDialog& dialog) {
 
 GuiTest::GuiTest() {
   GuiApp();
+  palette_ = QApplication::palette();
   configHome_ = std::make_unique<test::TScopedEnv>("XDG_CONFIG_HOME", test::NewTempDir("config").string());
-  appfiles::testing::ResetAppFolders(test::NewTempDir("exe").string() + "/");
+  const std::filesystem::path exe = test::NewTempDir("exe");
+  appfiles::testing::ResetAppFolders(exe.string() + "/");
+  // The user guide beside the program, as a build tree has it: help opens only pages that exist.
+  std::filesystem::create_directory_symlink(std::filesystem::path(QORV_TEST_SOURCE_DIR) / ".." / "docs", exe / "doc");
   Config() = TConfig();
   // As a settings file without the key gives: else every main window would ask for a language first.
   Config().Language = "en";
@@ -109,6 +115,7 @@ GuiTest::GuiTest() {
 }
 
 GuiTest::~GuiTest() {
+  QApplication::setPalette(palette_);
   SetScreenLayoutProbe({});
   SetDarkModeProbe({});
   TDebounceTimer::SetIntervalOverride(std::nullopt);

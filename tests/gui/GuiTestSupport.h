@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPalette>
 #include <QVariant>
 #include <deque>
 #include <functional>
@@ -43,6 +44,8 @@ class TFakeGuiServices : public TGuiServices {
   std::function<int(QDialog&)> OnDialog;
   // Makes StartProgram raise this message.
   std::string StartError;
+  // Makes OpenUrl and OpenDocument answer that nothing could take the target (no browser, no program).
+  bool OpenFails = false;
 
   int Count(const QString& kind) const;
   // The Text of the last call of Kind ("" when none).
@@ -69,7 +72,7 @@ class TFakeGuiServices : public TGuiServices {
   std::optional<T> Next();
 };
 
-// Fresh settings, a data folder and program folder of its own, the fake services installed.
+// Fresh settings, a data folder and program folder of its own (with the user guide), the fake services installed.
 class GuiTest : public testing::Test {
  protected:
   GuiTest();
@@ -79,6 +82,7 @@ class GuiTest : public testing::Test {
 
  private:
   std::unique_ptr<test::TScopedEnv> configHome_;
+  QPalette palette_;  // a colour-mode change in a test does not reach the next one
   TScopedGuiServices scope_{services};
 };
 

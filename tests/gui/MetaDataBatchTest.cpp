@@ -120,7 +120,7 @@ TEST_F(MetaDataBatchTest, WritesChangedRowsAndVerifies) {
   EXPECT_EQ(Stored("f8.pdf"), "-Title=Old 8\n");
   EXPECT_EQ(list_.GetItem(3).ExifToolValue("title"), "New 3");
   EXPECT_EQ(Status(*rows[0]), "OK");
-  EXPECT_EQ(rows[0]->lblStatus->palette().color(rows[0]->lblStatus->foregroundRole()), QColor(0, 0x80, 0));
+  EXPECT_EQ(rows[0]->lblStatus->palette().color(rows[0]->lblStatus->foregroundRole()), AppColors().StatusColorOK);
   EXPECT_EQ(Status(*rows[7]), "No change");
   EXPECT_EQ(Status(*rows[8]), "No change");
   EXPECT_EQ(Status(*rows[9]), "Could not verify field write");

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
+#include "gui/app/Colors.h"
 #include "items/Config.h"
 #include "platform/IniFile.h"
 #include "items/Lang.h"
@@ -84,10 +85,14 @@ TEST_F(SettingsTest, OkStoresTheControlsWithItsNotices) {
       {"the same language", [](TSettings& d) { Select(d.cbLanguage, "en"); }, [] { EXPECT_EQ(Config().Language, "en"); },
        {}},
       {"empty colour mode to Auto: silent", [](TSettings&) {}, [] { EXPECT_EQ(Config().ColorMode, ""); }, {}},
-      {"colour mode to Dark",
+      {"colour mode to Dark, at once",
        [](TSettings& d) { Select(d.cbColorMode, "dark"); },
-       [] { EXPECT_EQ(Config().ColorMode, "dark"); },
-       {"Color mode will be changed the next time the program is restarted."}},
+       [] {
+         EXPECT_EQ(Config().ColorMode, "dark");
+         EXPECT_EQ(AppColorMode, kColorModeDark);
+         EXPECT_TRUE(AppColors().IsDarkMode);
+       },
+       {}},
       {"Ask", [](TSettings& d) { Select(d.cbAddFilesAtEnd, 100); },
        [] { EXPECT_EQ(Config().AddFilesAfterBatch, 100); }, {}},
       {"item limit not a number", [](TSettings& d) { d.edtItemLimit->setText("lots"); },
@@ -161,6 +166,7 @@ TEST_F(SettingsTest, LocationButtonsOnlyWhereTheLocationMayChange) {
   TSettings dialog;
   EXPECT_FALSE(dialog.rbPersonalFolder->isHidden());
   EXPECT_TRUE(dialog.rbPersonalFolder->isChecked());
+  for (int location : {0, 1}) fs::create_directories(GetDataFolder(location));
   dialog.btnOpenSettingsFolder->click();
   EXPECT_EQ(services.Last("document"), QString::fromStdString(GetDataFolder(0)));
   dialog.rbProgramFolder->setChecked(true);

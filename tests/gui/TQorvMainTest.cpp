@@ -355,7 +355,7 @@ TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   window.UpdateStatusBar();
   EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   8 (10) Items");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").text(), "1 Errors");
-  EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: Got Errors");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: Errors found");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
   EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").palette().color(QPalette::WindowText), AppColors().StatusColorError);
   window.FilesList.GetItem(2).SetErrorCode(100);
@@ -442,7 +442,7 @@ TEST_F(TQorvMainListTest, MenuSizesComeBack) {
 TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
   auto count = [&](const QString& text) {
     int n = 0;
-    for (QAction* action : Control<QMenu>(window, "PopupSmallMenuOptions").actions()) n += action->isVisible() && action->text() == text;
+    for (QAction* action : Control<QMenu>(window, "PopupSmallMenuOptions").actions()) n += action->isVisible() && QString(action->text()).remove('&') == text;
     return n;
   };
   for (bool on : {true, false, true}) {
@@ -487,7 +487,7 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   Control<QAction>(window, "mniListUp").trigger();
   EXPECT_EQ(Names(), "b.txt a.txt c.txt ");
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Return);
-  EXPECT_EQ(services.Last("document"), "/p/b.txt");
+  EXPECT_TRUE(services.Last("error").contains("\"/p/b.txt\"")) << services.Last("error").toStdString();  // not there
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Space);
   EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   2 (3) Items");
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Delete);

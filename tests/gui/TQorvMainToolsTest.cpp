@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QSignalSpy>
 #include <QTableView>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
+#include "gui/app/Colors.h"
 #include "gui/app/Updater.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/ItemsListHelper.h"
@@ -89,6 +91,50 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
     // Forced: "Auto test" is off.
     EXPECT_EQ(window.Preview().RunCount - runs, ok ? 1 : 0);
   }
+}
+
+// The strongest pixel of an icon: its colour, whatever its edges blend with.
+QColor IconInk(const QIcon& icon) {
+  const QImage image = icon.pixmap(16, 16).toImage();
+  QColor ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > ink.alpha() || !ink.isValid()) ink = image.pixelColor(x, y);
+  return ink;
+}
+
+// A colour mode chosen in Settings applies at once, with no restart: palette, status colours, icons, the list.
+TEST_F(TQorvMainToolsTest, ColorModeChangeAppliesAtOnce) {
+  const QPalette saved = QApplication::palette();
+  ApplyAppStyle(kColorModeLight);
+  {
+    TQorvMain window(Options());
+    window.show();
+    auto& grid = Control<TItemsGrid>(window, "lstItems");
+    // Below the rows: the list's own background.
+    const auto listColour = [&grid] {
+      return grid.viewport()->grab().toImage().pixelColor(5, grid.viewport()->height() - 5);
+    };
+    const auto& start = Control<QPushButton>(window, "btnStartBatch");
+    EXPECT_GT(listColour().lightness(), 128);
+    EXPECT_LT(IconInk(start.icon()).lightness(), 128);
+    services.OnDialog = [](QDialog& dialog) {
+      auto& settings = dynamic_cast<TSettings&>(dialog);
+      settings.cbColorMode->setCurrentIndex(settings.cbColorMode->findData("dark"));
+      settings.btnOK->click();
+      return dialog.result();
+    };
+    Control<QAction>(window, "mniSettings").trigger();
+    EXPECT_EQ(services.Count("info"), 0);
+    EXPECT_EQ(AppColorMode, kColorModeDark);
+    EXPECT_TRUE(AppColors().IsDarkMode);
+    EXPECT_LT(listColour().lightness(), 128);
+    EXPECT_GT(IconInk(start.icon()).lightness(), 128);
+    EXPECT_EQ(grid.palette().color(QPalette::AlternateBase),
+              Config().ListStripes ? AppColors().ListStripe : grid.palette().color(QPalette::Base));
+  }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setPalette(saved);
 }
 
 TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {

@@ -144,6 +144,14 @@ class TranslationGuiTest : public GuiTest {
   }
 };
 
+// Slips that crept into the English before: misspellings, a two-dot ellipsis, a Windows name for the file
+// manager, a button that is not there, "has" after a plural subject.
+TEST(Translations, EnglishTextsAvoidKnownSlips) {
+  static const std::regex slips(R"(Successfull|[^.]\.\.$|Explorer|Rename button|(Errors|Settings.*) has been)");
+  for (const TResourceString* text : ProgramTexts())
+    EXPECT_FALSE(std::regex_search(std::string(text->English()), slips)) << text->Id() << ": " << text->English();
+}
+
 TEST_F(TranslationGuiTest, BuiltFilesListBothLanguagesAndLoadTheGermanTexts) {
   EXPECT_EQ(TLang::GetLanguages(), (std::vector<TLanguage>{{"en", "English"}, {"de", "German"}}));
 

@@ -125,7 +125,7 @@ TEST_F(UndoBatchFormTest, StatusOfEachPair) {
   const QTreeWidgetItem& bad = *form.listUndoFiles->topLevelItem(0);
   const QTreeWidgetItem& ok = *form.listUndoFiles->topLevelItem(1);
   EXPECT_EQ(bad.foreground(0).color(), AppColors().StatusColorError);
-  EXPECT_EQ(ok.foreground(2).color(), QColor(0, 128, 0));
+  EXPECT_EQ(ok.foreground(2).color(), AppColors().StatusColorOK);
   EXPECT_EQ(ok.text(0), "kept");
   EXPECT_EQ(ok.text(3).toStdString(), folder.string() + "/");
   form.UncheckErroneous();

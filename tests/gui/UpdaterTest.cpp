@@ -172,7 +172,7 @@ TEST_F(UpdaterTest, OnDemandTellsFoundNothingAndFailure) {
     QString text;
   } cases[] = {
       {server.Url("/found"), "yesno", "A new version of Qorvane is available.\n\nWould you like to download the new version?"},
-      {server.Url("/none"), "info", "There are no new version of Qorvane at this time."},
+      {server.Url("/none"), "info", "There is no new version of Qorvane at this time."},
       {server.Url("/gone"), "error", "Error\n\nCould not check for updates."},
       {"", "error", "Error\n\nCould not check for updates."},
   };

@@ -136,7 +136,7 @@ TEST_F(VersionConvertTest, PortableOldInstallation) {
 TEST_F(VersionConvertTest, MainWindowOffersTheImport) {
   WriteSettings("ver=3880000\r\nFileListLimit=60000\r\n");
   OfferImportOldSettings(nullptr);
-  EXPECT_EQ(services.Last("yesno"), "Settings from version 3.88 has been found.\n\nDo you want to import these settings?");
+  EXPECT_EQ(services.Last("yesno"), "Settings from version 3.88 have been found.\n\nDo you want to import these settings?");
   EXPECT_FALSE(fs::exists(NewFile(TAppFileKind::SettingsFile)));
   services.Answers.push_back(true);
   {

@@ -1,8 +1,14 @@
 #include "gui/app/Colors.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/DesktopTheme.h"
@@ -45,18 +51,138 @@ bool IsDarkModeFor(int mode) {
   return mode == kColorModeDark || (mode == kColorModeSystem && IsSystemDarkMode());
 }
 
+namespace {
+
+double Luminance(const QColor& color) {
+  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const QColor rgb = color.toRgb();
+  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Readable(const QColor& color, const std::vector<QColor>& backgrounds, double minimum) {
+  const auto enough = [&](const QColor& c) {
+    return std::all_of(backgrounds.begin(), backgrounds.end(),
+                       [&](const QColor& back) { return ContrastRatio(c, back) >= minimum; });
+  };
+  if (enough(color) || backgrounds.empty()) return color;
+  double average = 0;
+  for (const QColor& back : backgrounds) average += Luminance(back);
+  const bool lighten = average / static_cast<double>(backgrounds.size()) < 0.18;
+  const QColor hsl = color.toHsl();
+  // Steps of 1/255 in lightness: the smallest change that still reads keeps the colour closest to its design.
+  for (int step = 1; step <= 255; ++step) {
+    const double lightness = std::clamp(hsl.lightnessF() + (lighten ? step : -step) / 255.0, 0.0, 1.0);
+    const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+    if (enough(candidate) || lightness == 0.0 || lightness == 1.0) return candidate;
+  }
+  return color;
+}
+
 void InitColors() {
   TAppColors& c = AppColors();
   c.IsDarkMode = IsDarkModeFor(AppColorMode);
   const bool d = c.IsDarkMode;
+  const QPalette palette = d ? DarkPalette() : LightPalette();
+  c.ListStripe = d ? QColor(10, 10, 10) : QColor(245, 245, 245);
+  const std::vector<QColor> backgrounds{palette.color(QPalette::Base), c.ListStripe, palette.color(QPalette::Window)};
+  const auto readable = [&](std::uint32_t bgr) { return Readable(ColorFromBgr(bgr), backgrounds); };
   c.ThemeColorA = ColorFromBgr(d ? 0x49474D : 0xA9A7AD);
   c.ThemeColorB = ColorFromBgr(d ? 0xF1F1EE : 0xFEFEFE);
-  c.StatusColorError = ColorFromBgr(d ? 0x4434FF : 0x251BFF);
-  c.StatusColorSpecialOK = ColorFromBgr(d ? 0xFFD060 : 0xFF0000);
-  c.StatusColorNote = ColorFromBgr(0x0080FF);
-  c.StatusColorUnchanged = ColorFromBgr(0x808080);
+  c.StatusColorError = readable(d ? 0x4434FF : 0x251BFF);
+  c.StatusColorSpecialOK = readable(d ? 0xFFD060 : 0xFF0000);
+  c.StatusColorNote = readable(0x0080FF);
+  c.StatusColorUnchanged = readable(0x808080);
+  c.StatusColorOK = readable(0x008000);
   c.StatusColorDefault = QColor();
 }
+
+namespace {
+
+class TTintedIconEngine : public QIconEngine {
+ public:
+  explicit TTintedIconEngine(QIcon source) : source_(std::move(source)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap result = source_.pixmap(size, QIcon::Normal, state);
+    if (result.isNull()) return result;
+    const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), QGuiApplication::palette().color(group, QPalette::ButtonText));
+    return result;
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap shape = pixmap(rect.size() * scale, mode, state);
+    shape.setDevicePixelRatio(scale);
+    painter->drawPixmap(rect, shape);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return source_.actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return source_.availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new TTintedIconEngine(source_); }
+  QString key() const override { return QStringLiteral("qorv-tinted"); }
+
+ private:
+  QIcon source_;
+};
+
+// Fusion, with two changes for dark palettes and monochrome icons.
+class TAppStyle : public QProxyStyle {
+ public:
+  TAppStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // Fusion frames a check box in a shade of the window colour, which vanishes on dark rows.
+    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck) &&
+        option->palette.color(QPalette::Base).lightness() < 128) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setBrush(Qt::NoBrush);
+      painter->setPen(option->palette.color(QPalette::Disabled, QPalette::Text));
+      painter->drawRect(CheckFrame(*option));
+      painter->restore();
+    }
+  }
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    const QIcon plain = QProxyStyle::standardIcon(icon, option, widget);
+    switch (icon) {
+      // Fusion's black shapes; its other icons have colours or a light fill of their own.
+      case SP_MediaPlay:
+      case SP_MediaSkipBackward:
+      case SP_MediaSkipForward:
+        return TintedIcon(plain);
+      default:
+        return plain;
+    }
+  }
+
+ private:
+  // The box Fusion draws: a square of the indicator's size, centred in the option's rectangle.
+  static QRect CheckFrame(const QStyleOption& option) {
+    const int side = std::min(option.rect.width(), option.rect.height());
+    QRect frame(0, 0, side - 1, side - 1);
+    frame.moveCenter(option.rect.center());
+    return frame;
+  }
+};
+
+}  // namespace
+
+QIcon TintedIcon(const QIcon& source) { return QIcon(new TTintedIconEngine(source)); }
 
 QPalette LightPalette() {
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
@@ -93,8 +219,14 @@ QPalette DarkPalette() {
 }
 
 void ApplyAppStyle(int mode) {
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new TAppStyle);
   QApplication::setPalette(IsDarkModeFor(mode) ? DarkPalette() : LightPalette());
+}
+
+void SetAppColorMode(int mode) {
+  AppColorMode = mode;
+  QApplication::setPalette(IsDarkModeFor(mode) ? DarkPalette() : LightPalette());
+  InitColors();
 }
 
 }  // namespace qorv

@@ -89,7 +89,7 @@ void TAppGuiHelper::InstallHelpKey(QWidget& form) {
 
 void TAppGuiHelper::OpenWebPage(const QString& path) {
   const QString page = path.startsWith('/') ? path : "/" + path;
-  GuiServices().OpenUrl(QUrl(QString::fromUtf8(ProgramWebAddress) + page));
+  OpenOrReport(QUrl(QString::fromUtf8(ProgramWebAddress) + page));
 }
 
 QUrl TAppGuiHelper::HelpUrl(const QString& topic) {
@@ -101,7 +101,7 @@ QUrl TAppGuiHelper::HelpUrl(const QString& topic) {
   return url;
 }
 
-void TAppGuiHelper::OpenHelp(const QString& topic) { GuiServices().OpenUrl(HelpUrl(topic)); }
+void TAppGuiHelper::OpenHelp(const QString& topic) { OpenOrReport(HelpUrl(topic)); }
 
 namespace {
 

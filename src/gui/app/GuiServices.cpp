@@ -10,10 +10,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <fmt/printf.h>
 #include <memory>
 
 #include "items/FileLauncher.h"
 #include "platform/Stuff_AppFiles.h"
+#include "gui/app/QorvApplication.h"
 
 namespace qorv {
 
@@ -165,6 +167,35 @@ TScopedGuiServices::TScopedGuiServices(TGuiServices& services) : previous_(Curre
 }
 
 TScopedGuiServices::~TScopedGuiServices() { CurrentServices() = previous_; }
+
+namespace {
+
+const TResourceString rsCannotOpen("lang.msg_error_cannotopen",
+                                   "Could not open \"%s\".\n\nNo program on this system is set up to open it.");
+const TResourceString rsOpenTargetMissing("lang.msg_error_opentargetmissing",
+                                          "Could not open \"%s\": it does not exist.");
+
+void ReportOpenFailure(const TResourceString& text, const QString& target) {
+  GuiServices().ShowError(QApplication::activeWindow(),
+                          QString::fromStdString(fmt::sprintf(ResStr(text), target.toStdString())));
+}
+
+}  // namespace
+
+void OpenOrReport(const QUrl& url) {
+  const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+  if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+    ReportOpenFailure(rsOpenTargetMissing, shown);
+  else if (!GuiServices().OpenUrl(url))
+    ReportOpenFailure(rsCannotOpen, shown);
+}
+
+void OpenOrReport(const QString& path) {
+  if (!QFileInfo::exists(path))
+    ReportOpenFailure(rsOpenTargetMissing, path);
+  else if (!GuiServices().OpenDocument(path))
+    ReportOpenFailure(rsCannotOpen, path);
+}
 
 QString QtFileFilter(const QString& filter) {
   const QStringList parts = filter.split('|');

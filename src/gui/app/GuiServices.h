@@ -78,6 +78,11 @@ class TQtGuiServices : public TGuiServices {
 // The services in use: the production ones unless a TScopedGuiServices is alive.
 TGuiServices& GuiServices();
 
+// Opens Url (a web page, the guide, a local file or folder) or a local Path in the desktop's program; when the
+// local target is missing or nothing could take it, the error box says so, naming it.
+void OpenOrReport(const QUrl& url);
+void OpenOrReport(const QString& path);
+
 // Installs Services for its lifetime; the previous ones come back afterwards.
 class TScopedGuiServices {
  public:

@@ -5,5 +5,7 @@ namespace qorv {
 const TResourceString rsTxtFiles("lang.txtfiles", "Files");
 const TResourceString rsTxtFolders("lang.txtfolders", "Folders");
 const TResourceString rsTxtOk("lang.txtok", "OK");
+const TResourceString rsHintInsertTag("lang.hintinserttag", "Insert tag");
+const TResourceString rsHintPatterns("lang.hintpatterns", "Patterns");
 
 }  // namespace qorv

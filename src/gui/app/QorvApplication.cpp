@@ -1,5 +1,6 @@
 #include "gui/app/QorvApplication.h"
 
+#include <QWidget>
 #include <cstdio>
 
 #include "items/Lang.h"
@@ -50,6 +51,11 @@ QString Tr(const TResourceString& text) { return QString::fromStdString(ResStr(t
 void SetGuiLanguage(const std::string& code) {
   TLang::SetLanguage(code);
   if (auto* app = TQorvApplication::Instance()) emit app->languageChanged();
+}
+
+void SetTranslatedToolTip(QWidget& widget, const TResourceString& text) {
+  QWidget* target = &widget;
+  OnLanguageChanged(target, [target, &text] { target->setToolTip(Tr(text)); });
 }
 
 namespace {

@@ -64,6 +64,9 @@ void OnLanguageChanged(QObject* context, F fn) {
   if (auto* app = TQorvApplication::Instance()) QObject::connect(app, &TQorvApplication::languageChanged, context, fn);
 }
 
+// Widget's tooltip: Text now and after every language switch.
+void SetTranslatedToolTip(QWidget& widget, const TResourceString& text);
+
 // False once something (a "clearsettings" restart) asked that the settings on disk be left alone: the main window
 // then closes without saving them.
 bool SaveSettingsAtExit();

@@ -18,7 +18,7 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsNoNewVersion("lang.msg_info_nonewversion", "There are no new version of Qorvane at this time.");
+const TResourceString rsNoNewVersion("lang.msg_info_nonewversion", "There is no new version of Qorvane at this time.");
 const TResourceString rsNewVersion("lang.msg_info_newversion",
                                    "A new version of Qorvane is available.\n\nWould you like to download the new version?");
 const TResourceString rsCheckFailed("lang.msg_error_checkupdates", "Error\n\nCould not check for updates.");

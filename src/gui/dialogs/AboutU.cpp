@@ -18,7 +18,7 @@ namespace qorv {
 namespace {
 
 const TResourceString rsCaption("tabout.caption", "About");
-const TResourceString rsMessage("tabout.lblmessage.caption", "Comments, bugs, ways of improvements etc. are very welcome.");
+const TResourceString rsMessage("tabout.lblmessage.caption", "Comments, bug reports and ideas for improvements are very welcome.");
 const TResourceString rsForumText("tabout.lblforumtext.caption", "Also check out the forum");
 const TResourceString rsClose("tabout.btnclose.caption", "Close");
 

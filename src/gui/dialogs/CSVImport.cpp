@@ -37,7 +37,7 @@ const TResourceString rsDelimiter("tfrmcsvimport.lblcolumnseparator.caption", "D
 const TResourceString rsHeader("tfrmcsvimport.chkfirstlineheader.caption", "First line is header");
 const TResourceString rsOriginalColumn("tfrmcsvimport.lbloriginalfilenamecolumn.caption",
                                        "Column for original filename:");
-const TResourceString rsNewColumn("tfrmcsvimport.lblnewfilenamecolumn.caption", "Column for new filename: (optional)");
+const TResourceString rsNewColumn("tfrmcsvimport.lblnewfilenamecolumn.caption", "Column for new filename (optional):");
 const TResourceString rsBaseFolder("tfrmcsvimport.lblbasefolder.caption", "Base folder for original files:");
 const TResourceString rsColOriginal("tfrmcsvimport.lstcsv.column0", "Original filename");
 const TResourceString rsColNew("tfrmcsvimport.lstcsv.column1", "New filename");

@@ -61,7 +61,7 @@ const TResourceString rsCommand("tfrmcommandline.lblcommand.caption", "Command:"
 const TResourceString rsCopyCommand("tfrmcommandline.btncopycommand.caption", "Copy command");
 const TResourceString rsSaveToShFile("tfrmcommandline.btnsavetobatfile.caption", "Save to .sh file...");
 const TResourceString rsClose("tfrmcommandline.btnclose.caption", "Close");
-const TResourceString rsOpenMethodList("tfrmcommandline.dlgopenbatchmethodlist.title", "Open batch method");
+const TResourceString rsOpenMethodList("tfrmcommandline.dlgopenbatchmethodlist.title", "Open method list");
 const TResourceString rsOpenFile("tfrmcommandline.dlgopenfile.title", "Open file");
 const TResourceString rsSaveLog("tfrmcommandline.dlglogsavefile.title", "Save file");
 const TResourceString rsSaveScript("tfrmcommandline.dlgbatsave.title", "Save batch file");
@@ -202,9 +202,8 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
   btnMethodListFile = button("btnMethodListFile", "...");
   lblItemTypes = label("lblItemTypes");
   cbItemTypes = combo("cbItemTypes");
+  // Each choice is made just before its fields: Tab follows the form down.
   rbItemsFromPath = radio("rbItemsFromPath");
-  rbListOfItems = radio("rbListOfItems");
-  rbFileContainingItems = radio("rbFileContainingItems");
   lblPath = label("lblPath");
   edtPath = edit("edtPath");
   btnPath = button("btnPath", "...");
@@ -213,11 +212,13 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
   edtItemKask = edit("edtItemKask");
   lblRegexItemMask = label("lblRegexItemMask");
   edtRegexItemMask = edit("edtRegexItemMask");
+  rbListOfItems = radio("rbListOfItems");
   lblItems = label("lblItems");
   edtItems = new QPlainTextEdit(this);
   edtItems->setObjectName("edtItems");
   edtItems->setFixedHeight(70);
   connect(edtItems, &QPlainTextEdit::textChanged, this, Guarded([this] { BuildCommandText(); }));
+  rbFileContainingItems = radio("rbFileContainingItems");
   lblFileContainingItems = label("lblFileContainingItems");
   edtFileContainingItems = edit("edtFileContainingItems");
   btnFileContainingItems = button("btnFileContainingItems", "...");

@@ -32,7 +32,7 @@ const TResourceString rsCancel("tmetadatabatchform.btncancelbatch.caption", "Can
 const TResourceString rsClose("tmetadatabatchform.btnclose.caption", "Close");
 const TResourceString rsDesc(
     "tmetadatabatchform.lbldesc.caption",
-    "Changing metadata of files can potentially corrupt files. Please make sure to backup any files before "
+    "Changing metadata of files can potentially corrupt files. Please make sure to back up any files before "
     "attempting to change any metadata. Also only use this functionality on files located on local hard drive. "
     "Will work with most JPEGs and many other file types.");
 const TResourceString rsFilename("tmetadatabatchform.lblfilename.caption", "Filename");

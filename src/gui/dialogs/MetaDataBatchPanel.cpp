@@ -104,7 +104,7 @@ void TMetaDataBatchPanel::SetStatus(const QString& text, const QColor& color) {
 }
 
 void TMetaDataBatchPanel::SetStatusText(const QString& text) { SetStatus(text, QColor()); }
-void TMetaDataBatchPanel::SetStatusOK(const QString& text) { SetStatus(text, ColorFromBgr(0x008000)); }
+void TMetaDataBatchPanel::SetStatusOK(const QString& text) { SetStatus(text, AppColors().StatusColorOK); }
 void TMetaDataBatchPanel::SetStatusError(const QString& text) { SetStatus(text, AppColors().StatusColorError); }
 
 int TMetaDataBatchPanel::GetIndex() const {

@@ -18,7 +18,7 @@ namespace {
 
 const TResourceString rsCaption("tprerenaming.caption", "Start Renaming");
 const TResourceString rsMessage("tprerenaming.lblmessage.caption",
-                                "Make sure your renaming settings are correct before hitting the Rename button.");
+                                "Make sure your renaming settings are correct before clicking Start.");
 const TResourceString rsStart("tprerenaming.btnstart.caption", "Start");
 const TResourceString rsCancel("tprerenaming.btncancel.caption", "Cancel");
 const TResourceString rsNoFiles("lang.msg_error_renamingnofilesinlist",

@@ -34,7 +34,7 @@ namespace {
 
 const TResourceString rsCaption("tprogress.caption", "Progress");
 const TResourceString rsPleaseWait("tprogress.lblpleasewait.caption", "Please wait while performing batch...");
-const TResourceString rsTotalFiles("tprogress.lbltotalfiles.caption", "Total amount of files: ");
+const TResourceString rsTotalFiles("tprogress.lbltotalfiles.caption", "Total number of files: ");
 const TResourceString rsErrorsFound("tprogress.lblerrorsfound.caption", "Errors found:");
 const TResourceString rsDone("tprogress.lbldone.caption", "Done:");
 const TResourceString rsDoneOf("tprogress.lbldonevalue.caption", "%d of %d");
@@ -44,8 +44,8 @@ const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors"
 const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
 const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "ErrorCode");
 const TResourceString rsColErrorDesc("tprogress.listview1.columns[2].caption", "Error Desc");
-const TResourceString rsPanelTotal("tprogress.statusbar1.panels[0].text", "Total files: ");
-const TResourceString rsPanelSuccessful("tprogress.statusbar1.panels[1].text", "Successfull:");
+const TResourceString rsPanelTotal("tprogress.statusbar1.panels[0].text", "Total files:");
+const TResourceString rsPanelSuccessful("tprogress.statusbar1.panels[1].text", "Successful:");
 const TResourceString rsPanelErrors("tprogress.statusbar1.panels[2].text", "Errors:");
 const TResourceString rsAddFiles("tprogress.lbladdfiles.caption", "Add files:");
 const TResourceString rsNeverAskAgain("tprogress.chkneveraskagain.caption", "Never ask again");

@@ -18,13 +18,13 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsCaption("tprogresserror.caption", "Errors has been found");
+const TResourceString rsCaption("tprogresserror.caption", "Errors have been found");
 const TResourceString rsMessage("tprogresserror.lblmessage.caption",
-                                "Errors has been found in the files selected for the batch. The following files "
+                                "Errors have been found in the files selected for the batch. The following files "
                                 "cannot be renamed. Choose an action below. No files have been renamed yet.");
 const TResourceString rsColFilename("tprogresserror.listview1.columns[0].caption", "Filename");
 const TResourceString rsColError("tprogresserror.listview1.columns[1].caption", "Error");
-const TResourceString rsPanelTotal("tprogresserror.statusbar1.panels[0].text", "Total files: ");
+const TResourceString rsPanelTotal("tprogresserror.statusbar1.panels[0].text", "Total files:");
 const TResourceString rsPanelErrors("tprogresserror.statusbar1.panels[1].text", "Errors:");
 const TResourceString rsStop("tprogresserror.btnstop.caption", "Stop batch");
 const TResourceString rsSkip("tprogresserror.btnskip.caption", "Skip erroneous files");
@@ -81,8 +81,8 @@ void TProgressError::retranslate() {
   setWindowTitle(Tr(rsCaption));
   lblMessage->setText(Tr(rsMessage));
   ListView1->setHeaderLabels({Tr(rsColFilename), Tr(rsColError)});
-  panelTotal_->setText(Tr(rsPanelTotal) + QString::number(total_));
-  panelErrors_->setText(Tr(rsPanelErrors) + QString::number(errors_));
+  panelTotal_->setText(Tr(rsPanelTotal) + ' ' + QString::number(total_));
+  panelErrors_->setText(Tr(rsPanelErrors) + ' ' + QString::number(errors_));
   btnStop->setText(Tr(rsStop));
   btnSkip->setText(Tr(rsSkip));
 }

@@ -21,6 +21,7 @@
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "base/Stuff_Numbers.h"
+#include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
@@ -40,9 +41,9 @@ const TResourceString rsLanguage("tsettings.lbllanguage.caption", "Language:");
 const TResourceString rsSettingsFolder("tsettings.pnlsettingsfolder.caption", "Settings folder");
 const TResourceString rsPersonalFolder("tsettings.rbpersonalfolder.caption", "Personal folder");
 const TResourceString rsProgramFolder("tsettings.rbprogramfolder.caption", "Same folder as executable");
-const TResourceString rsOpenFolder("tsettings.btnopensettingsfolder.caption", "Open folder..");
-const TResourceString rsClearSettings("tsettings.btnclearsettings.caption", "Clear settings..");
-const TResourceString rsContextMenu("tsettings.chkexplorercontextmenu.caption", "&Explorer Context Menu");
+const TResourceString rsOpenFolder("tsettings.btnopensettingsfolder.caption", "Open folder...");
+const TResourceString rsClearSettings("tsettings.btnclearsettings.caption", "Clear settings...");
+const TResourceString rsContextMenu("tsettings.chkexplorercontextmenu.caption", "File manager &context menu");
 const TResourceString rsAssociation("tsettings.chkqorvfileassociation.caption", "Associate .qorv files with Qorvane");
 const TResourceString rsShowGrid("tsettings.chkshowgrid.caption", "Show grid");
 const TResourceString rsGridStripes("tsettings.chkgridstripes.caption", "Grid stripes");
@@ -103,8 +104,6 @@ const TResourceString rsCreateDate("lang.exifdate_createdate", "Create date");
 
 const TResourceString rsMsgLanguageChange("lang.msg_info_languagechange",
                                           "Language change is applied when the program has been restarted.");
-const TResourceString rsMsgColorModeChange("lang.msg_info_colormodechange",
-                                           "Color mode will be changed the next time the program is restarted.");
 const TResourceString rsMsgSettingsPathChanged(
     "lang.msg_confirm_settingspathchanged",
     "You have changed the settings folder.\n\nDo you want to copy your current settings to this folder?\n\n"
@@ -477,7 +476,8 @@ void TSettings::btnOKClick() {
   const std::string colorMode = S(cbColorMode->currentData().toString());
   if (colorMode != (config.ColorMode.empty() ? "auto" : config.ColorMode)) {
     config.ColorMode = colorMode;
-    GuiServices().ShowInfo(this, Tr(rsMsgColorModeChange));
+    // At once: the windows repaint with the new palette, and the main window re-applies its colours after OK.
+    SetAppColorMode(ColorModeFromSetting(colorMode));
   }
 
   config.ListLimit = NumberOr(edtItemLimit->text(), kItemLimitFallback);
@@ -529,7 +529,7 @@ void TSettings::btnSetDefaultClick() {
 
 void TSettings::btnOpenSettingsFolderClick() {
   if (!rbPersonalFolder->isChecked() && !rbProgramFolder->isChecked()) return;
-  GuiServices().OpenDocument(Q(GetDataFolder(rbProgramFolder->isChecked() ? 1 : 0)));
+  OpenOrReport(Q(GetDataFolder(rbProgramFolder->isChecked() ? 1 : 0)));
 }
 
 void TSettings::btnClearSettingsClick() {

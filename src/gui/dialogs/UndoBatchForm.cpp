@@ -41,7 +41,7 @@ const TResourceString rsCaption("tundobatchform.caption", "Undo");
 const TResourceString rsSelectJob("tundobatchform.lblselectundojob.caption", "Select an undo job in the list to the left");
 const TResourceString rsDescription("tundobatchform.lblundodesciption.caption",
                                    "Choose a batch from within the last 30 days to the left and click the button "
-                                   "\"Undo this list\" to rollback the batch job.");
+                                   "\"Undo this list\" to roll back the batch job.");
 const TResourceString rsUndoList("tundobatchform.btnundolist.caption", "Undo this list");
 const TResourceString rsClose("tundobatchform.btnclose.caption", "Close");
 const TResourceString rsDelete("tundobatchform.mnideleteundojob.caption", "Delete...");
@@ -256,7 +256,7 @@ void TUndoBatchForm::SetRowStatus(QTreeWidgetItem& row, const QString& status) {
     if (!ok)
       row.setForeground(column, AppColors().StatusColorError);
     else if (column == kStatusColumn)
-      row.setForeground(column, QColor(0, 128, 0));
+      row.setForeground(column, AppColors().StatusColorOK);
     else
       row.setData(column, Qt::ForegroundRole, QVariant());
   }

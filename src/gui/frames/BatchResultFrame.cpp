@@ -31,6 +31,7 @@ const TResourceString rsAddErrors("tbatchresultframe.linkadderrors.caption", "Ad
 const TResourceString rsAddUnchanged("tbatchresultframe.linkaddunchangeditems.caption", "Add unchanged items");
 const TResourceString rsUndoBatch("tbatchresultframe.btnundobatch.caption", "Undo last batch...");
 const TResourceString rsShowErrors("tbatchresultframe.btnshowerrors.caption", "Show errors...");
+const TResourceString rsCloseHint("tbatchresultframe.btnclose.hint", "Close");
 
 }  // namespace
 
@@ -87,6 +88,7 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
   btnClose->setObjectName("btnClose");
   btnClose->setText("X");
   btnClose->setAutoRaise(true);
+  SetTranslatedToolTip(*btnClose, rsCloseHint);
 
   layout->addWidget(lblLastResult, 0, 0, 1, 2);
   layout->addWidget(lblTotalFiles, 1, 0);

@@ -164,14 +164,14 @@ TfrmItemDetails::TfrmItemDetails(QWidget* parent)
               QApplication::clipboard()->setText(cell->text().trimmed());
           }));
   connect(FileInfoFilename, &TLinkLabel::clicked, this, Guarded([this] {
-            if (item_) GuiServices().OpenDocument(QString::fromStdString(item_->Filename()));
+            if (item_) OpenOrReport(QString::fromStdString(item_->Filename()));
           }));
   connect(FileInfoDirectory, &TLinkLabel::clicked, this, Guarded([this] { FileInfoDirectoryClick(); }));
   connect(FileInfoFiletype, &TLinkLabel::clicked, this, Guarded([this] {
-            if (item_) GuiServices().OpenDocument(FileInfoDirectory->text());
+            if (item_) OpenOrReport(FileInfoDirectory->text());
           }));
   connect(lblExifToolWebsite, &TLinkLabel::clicked, this,
-          Guarded([] { GuiServices().OpenUrl(QUrl("https://exiftool.org/")); }));
+          Guarded([] { OpenOrReport(QUrl("https://exiftool.org/")); }));
   OnLanguageChanged(this, [this, mniCopy] {
     retranslate();
     mniCopy->setText(Tr(rsCopy));
@@ -355,7 +355,7 @@ void TfrmItemDetails::SelectRow(int row) {
 void TfrmItemDetails::FileInfoDirectoryClick() {
   // Every folder but the root opens.
   const QString folder = FileInfoDirectory->text();
-  if (item_ && folder.size() > 1) GuiServices().OpenDocument(folder);
+  if (item_ && folder.size() > 1) OpenOrReport(folder);
 }
 
 }  // namespace qorv

@@ -86,11 +86,11 @@ bool TfrmItemPreview::LoadThumbnail(const std::string& fileName) {
 }
 
 void TfrmItemPreview::lblFilenameClick() {
-  if (!CurrentFile.empty()) GuiServices().OpenDocument(QString::fromStdString(CurrentFile));
+  if (!CurrentFile.empty()) OpenOrReport(QString::fromStdString(CurrentFile));
 }
 
 void TfrmItemPreview::lblPathClick() {
-  if (!CurrentFile.empty()) GuiServices().OpenDocument(QString::fromStdString(ExtractFilePath(CurrentFile)));
+  if (!CurrentFile.empty()) OpenOrReport(QString::fromStdString(ExtractFilePath(CurrentFile)));
 }
 
 }  // namespace qorv

@@ -9,6 +9,8 @@
 
 #include "engine/BatchMethod.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/widgets/EditPopup.h"
 #include "gui/widgets/TagNumberEdit.h"
@@ -18,6 +20,7 @@ namespace qorv {
 namespace {
 
 const TResourceString rsApplyTo("tmethodframe.lblapplyto.caption", "Apply to:");
+const TResourceString rsConditionHint("tmethodframe.btncondition.hint", "Condition");
 
 const TResourceString rsFirst("tmethodframe.txt1st", "1st");
 const TResourceString rsSecond("tmethodframe.txt2nd", "2nd");
@@ -57,6 +60,7 @@ QToolButton* TMethodFrame::MakeConditionButton() {
   conditionButton_->setObjectName("btnCondition");
   conditionButton_->setText("{if}");
   conditionButton_->setCheckable(true);
+  SetTranslatedToolTip(*conditionButton_, rsConditionHint);
   connect(conditionButton_, &QToolButton::clicked, this, Guarded([this] {
             TBatchMethod* method = BaseMethod();
             if (!method) return;
@@ -78,6 +82,7 @@ QWidget* TMethodFrame::MakeFormPanel(const char* name, QFormLayout*& form) {
 QToolButton* TMethodFrame::MakeInsertTagButton(QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {
   auto* button = new QToolButton(this);
   button->setText("<>");
+  SetTranslatedToolTip(*button, rsHintInsertTag);
   button->setEnabled(HasTagWindow());
   QWidget* targetPtr = &target;
   connect(button, &QToolButton::clicked, this, Guarded([this, targetPtr, allowNumericValue, regexCheckBox] {

@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/app/GuiTexts.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/dialogs/PatternU.h"
 #include "gui/widgets/InsertTagU.h"
 
@@ -27,6 +29,7 @@ TMethodFrameNewName::TMethodFrameNewName(QWidget* parent) : TMethodFrameOf(paren
   edtNewName = Named(new QLineEdit(pnlNewName), "edtNewName");
   btnPatterns = Named(new QToolButton(pnlNewName), "btnPatterns");
   btnPatterns->setText("...");
+  SetTranslatedToolTip(*btnPatterns, rsHintPatterns);
   AddRow(*grid, "lblNewName", edtNewName, btnPatterns);
 
   pnlTags = Named(new QWidget(this), "pnlTags");

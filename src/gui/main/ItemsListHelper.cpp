@@ -223,7 +223,7 @@ void TItemsListHelper::SelectRows(int first, int last, bool clear) {
 }
 
 void TItemsListHelper::OpenCurrentItem() {
-  if (const TRenInfo* item = CurrentItem()) GuiServices().OpenDocument(QString::fromStdString(item->Filename()));
+  if (const TRenInfo* item = CurrentItem()) OpenOrReport(QString::fromStdString(item->Filename()));
 }
 
 void TItemsListHelper::SortItemsByColumn(TColumn* column) {

@@ -130,7 +130,7 @@ void TListPresenter::BuildPopups() {
   add(PopupList, "Open1", rsRun, [h] { h->OpenCurrentItem(); });
   add(PopupList, "mniOpenContainingFolder", rsOpenFolder, [h] {
     if (const TRenInfo* item = h->CurrentItem())
-      GuiServices().OpenDocument(QString::fromStdString(std::string(item->Path())));
+      OpenOrReport(QString::fromStdString(std::string(item->Path())));
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
   add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "items/Config.h"
+#include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
@@ -27,9 +28,9 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsAbout("tqorvmain.mniabout.caption", "About...");
+const TResourceString rsAbout("tqorvmain.mniabout.caption", "&About...");
 const TResourceString rsBatchModeLabel("tqorvmain.lblbatchmode.caption", "Batch mode:");
-const TResourceString rsCommandLine("tqorvmain.mnicommandline.caption", "Command line");
+const TResourceString rsCommandLine("tqorvmain.mnicommandline.caption", "C&ommand line");
 const TResourceString rsGroupAdd("tqorvmain.lbltoolbaradd.caption", "Add");
 const TResourceString rsGroupHelp("tqorvmain.lbltoolbarhelp.caption", "Help");
 const TResourceString rsGroupList("tqorvmain.lbltoolbarlist.caption", "List");
@@ -37,13 +38,15 @@ const TResourceString rsGroupNameCollision("tqorvmain.lbltoolbarnamecollisionrul
 const TResourceString rsGroupOptions("tqorvmain.lbltoolbaroptions.caption", "Options");
 const TResourceString rsGroupTools("tqorvmain.lbltoolbartools.caption", "Tools");
 const TResourceString rsHelp("tqorvmain.btnhelp.caption", "Help");
-const TResourceString rsJsConsole("tqorvmain.mnijsconsole.caption", "JS Console");
-const TResourceString rsMetadata("tqorvmain.mnimetadata.caption", "Metadata");
+const TResourceString rsJsConsole("tqorvmain.mnijsconsole.caption", "&JS Console");
+const TResourceString rsMetadata("tqorvmain.mnimetadata.caption", "&Metadata");
 const TResourceString rsOutputFolderLabel("tqorvmain.lbloutputfolder.caption", "Output folder:");
 const TResourceString rsPatternLabel("tqorvmain.lblnamecollisionrulepattern.caption", "Pattern:");
 const TResourceString rsSeparatorLabel("tqorvmain.lblnamecollisionruleseparator.caption", "Separator:");
-const TResourceString rsUndoBatch("tqorvmain.mniundobatch.caption", "Undo batch");
-const TResourceString rsUserGuide("tqorvmain.mniuserguide.caption", "User guide...");
+const TResourceString rsUndoBatch("tqorvmain.mniundobatch.caption", "&Undo batch");
+const TResourceString rsUserGuide("tqorvmain.mniuserguide.caption", "&User guide...");
+const TResourceString rsCollapseHint("tqorvmain.imgsmallmenucollapse.hint", "Compact menu");
+const TResourceString rsExpandHint("tqorvmain.imgsmallmenuexpand.hint", "Full menu");
 
 constexpr int kMenuButtonHeight = 26;  // the designed ("normal") height
 constexpr double kCompactFactor = 0.9;
@@ -61,6 +64,12 @@ QToolButton* ToolButton(QAction* action, Qt::ToolButtonStyle style = Qt::ToolBut
 
 }  // namespace
 
+void SetActionToolTip(QAction& action) {
+  QString tip = action.text().remove('&');
+  if (!action.shortcut().isEmpty()) tip += " (" + action.shortcut().toString(QKeySequence::NativeText) + ")";
+  action.setToolTip(tip);
+}
+
 QIcon ArrowIcon(bool up, bool toEnd) {
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
@@ -77,7 +86,7 @@ QIcon ArrowIcon(bool up, bool toEnd) {
   painter.drawPath(arrow);
   if (toEnd) painter.drawRect(QRectF(2, up ? 1 : 13.5, 12, 1.5));
   else painter.drawRect(QRectF(6, up ? 10 : 1, 4, 5));
-  return QIcon(pixmap);
+  return TintedIcon(QIcon(pixmap));
 }
 
 TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), caption_(std::move(caption)) {
@@ -227,6 +236,7 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   imgSmallMenuCollapse->setObjectName("imgSmallMenuCollapse");
   imgSmallMenuCollapse->setIcon(ArrowIcon(true, false));
   imgSmallMenuCollapse->setAutoRaise(true);
+  SetTranslatedToolTip(*imgSmallMenuCollapse, rsCollapseHint);
   group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, imgSmallMenuCollapse}});
   groupsLayout->addStretch(1);
   scrollBox_->setWidget(groups);
@@ -280,6 +290,7 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   imgSmallMenuExpand->setObjectName("imgSmallMenuExpand");
   imgSmallMenuExpand->setIcon(ArrowIcon(false, false));
   imgSmallMenuExpand->setAutoRaise(true);
+  SetTranslatedToolTip(*imgSmallMenuExpand, rsExpandHint);
   smallLayout->addWidget(imgSmallMenuExpand);
   bandLayout->addWidget(smallMenu_);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QScrollArea;
 
@@ -16,8 +17,10 @@ namespace qorv {
 class TConfig;
 class TResourceString;
 
-// A small arrow (up or down), with a bar for "to the end", in a grey that reads on light and dark backgrounds.
+// A small arrow (up or down), with a bar for "to the end", in the text colour of the mode.
 QIcon ArrowIcon(bool up, bool toEnd);
+// A command's tooltip: its text without the mnemonic, then its key in brackets when it has one.
+void SetActionToolTip(QAction& action);
 
 class TMenuBand : public QWidget {
  public:

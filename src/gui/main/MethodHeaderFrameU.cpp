@@ -17,6 +17,9 @@ namespace qorv {
 
 namespace {
 
+const TResourceString rsCheckedHint("tmethodheaderframe.btnchecked.hint", "Use this method");
+const TResourceString rsDeleteHint("tmethodheaderframe.btndelete.hint", "Remove method");
+
 constexpr int kBarHeight = 24;
 constexpr int kButtonsWidth = 50;
 constexpr int kTitleX = 18;
@@ -79,6 +82,8 @@ TMethodHeaderFrame::TMethodHeaderFrame(QWidget* parent) : QWidget(parent) {
   btnChecked->setCheckable(true);
   btnChecked->move(3, 2);
   btnDelete = button("btnDelete");
+  SetTranslatedToolTip(*btnChecked, rsCheckedHint);
+  SetTranslatedToolTip(*btnDelete, rsDeleteHint);
   btnDelete->move(26, 2);
   layout->addWidget(pnlTitle, 1);
   layout->addWidget(pnlButtons);

@@ -26,6 +26,7 @@
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
@@ -56,8 +57,8 @@ const TResourceString rsCheckAll("tqorvmain.mnimethodcheckall.caption", "Check a
 const TResourceString rsUncheckAll("tqorvmain.mnimethoduncheckall.caption", "Uncheck all");
 const TResourceString rsDelete("tqorvmain.delete1.caption", "Delete");
 const TResourceString rsClear("tqorvmain.clear1.caption", "Clear");
-const TResourceString rsOpenTitle("tqorvmain.dlgopenbatchmethodlist.title", "Open batch method");
-const TResourceString rsSaveTitle("tqorvmain.dlgsavebatchmethodlist.title", "Save batch method");
+const TResourceString rsOpenTitle("tqorvmain.dlgopenbatchmethodlist.title", "Open method list");
+const TResourceString rsSaveTitle("tqorvmain.dlgsavebatchmethodlist.title", "Save method list");
 const TResourceString rsOutputFolderTitle("tqorvmain.btnoutputfolderselect.hint", "Output folder");
 const TResourceString rsConfirmClear("lang.msg_confirm_clearmethodlist", "Clear method list?");
 const TResourceString rsNoPresets("lang.txtnomethodpresets", "No recently used presets");
@@ -324,6 +325,9 @@ void TMethodsPresenter::BindBatchOptions() {
   btnOutputFolderSelect.setEnabled(true);
   btnOutputFolderPreset.setEnabled(true);
   btnOutputFolderTags.setEnabled(TMethodFrame::HasTagWindow());
+  SetTranslatedToolTip(btnOutputFolderSelect, rsOutputFolderTitle);
+  SetTranslatedToolTip(btnOutputFolderPreset, rsHintPatterns);
+  SetTranslatedToolTip(btnOutputFolderTags, rsHintInsertTag);
   connect(&btnOutputFolderSelect, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
   connect(&btnOutputFolderPreset, &QToolButton::clicked, this,
           Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, &window_); }));

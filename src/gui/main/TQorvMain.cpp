@@ -107,6 +107,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   adder_ = std::make_unique<TAddPresenter>(*this, static_cast<TAddHost&>(*this), *methods_, *preview_);
   retranslate();
   BuildToolCommands();
+  BuildShortcuts();
   lists_->UpdateSelectionCommands();
   AutoPlaceListMenu();
 }

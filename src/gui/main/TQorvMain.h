@@ -3,8 +3,8 @@
 // left pages and the status bar, and the wiring between them. The work is done by presenters it owns: the methods
 // with the batch options, the preview with the batch run, adding items, and the list commands; each asks the window
 // for what it needs through a host interface. Its own members are split by theme: TQorvMain.cpp (life cycle, modes),
-// TQorvMain_Layout.cpp (layout, colours, status bar), TQorvMain_Tools.cpp (settings, language, about, update check)
-// and TQorvMain_ToolDialogs.cpp (the tool dialogs' commands).
+// TQorvMain_Layout.cpp (layout, colours, status bar), TQorvMain_Tools.cpp (settings, language, about, update check),
+// TQorvMain_ToolDialogs.cpp (the tool dialogs' commands) and TQorvMain_Keys.cpp (keyboard shortcuts).
 
 #include <QMainWindow>
 #include <QPointer>
@@ -148,6 +148,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
   void ConnectToolDialogs();
   void ApplyStartButtonPlace();
+  // TQorvMain_Keys.cpp: the window's shortcuts, once every command exists.
+  void BuildShortcuts();
 
   // ---- components, by their names; others reach them by name
   TUpdateNotice* pnlUpgrade = nullptr;

@@ -41,24 +41,24 @@ namespace qorv {
 
 const TResourceString rsItems("lang.txtitems", "Items");
 const TResourceString rsImport("tqorvmain.mniimport.caption", "Import");
-const TResourceString rsClearList("tqorvmain.mniclearlist.caption", "Clear");
+const TResourceString rsClearList("tqorvmain.mniclearlist.caption", "&Clear");
 
 namespace {
 
-const TResourceString rsAddFiles("tqorvmain.mniaddfiles.caption", "Files");
-const TResourceString rsAddFolders("tqorvmain.mniaddfolders.caption", "Folders");
-const TResourceString rsLoadList("tqorvmain.mniloadlist.caption", "Load");
-const TResourceString rsSaveList("tqorvmain.mnisavelist.caption", "Save");
-const TResourceString rsMoveTop("tqorvmain.mnimovetop.caption", "Move Top");
-const TResourceString rsMoveUp("tqorvmain.mnimoveup.caption", "Move Up");
-const TResourceString rsMoveDown("tqorvmain.mnimovedown.caption", "Move Down");
-const TResourceString rsMoveBottom("tqorvmain.mnimovebottom.caption", "Move Bottom");
-const TResourceString rsPairRenaming("tqorvmain.mnipairrenaming.caption", "Pair renaming");
-const TResourceString rsSettings("tqorvmain.mnisettings.caption", "Settings");
-const TResourceString rsAutoTest("tqorvmain.autorefresh.caption", "Auto test");
-const TResourceString rsRefreshTest("tqorvmain.mnitestnames.caption", "Refresh");
-const TResourceString rsColumns("tqorvmain.mnicolumns.caption", "Columns");
-const TResourceString rsGpsValues("tqorvmain.mnigpsvalues.caption", "GPS Values");
+const TResourceString rsAddFiles("tqorvmain.mniaddfiles.caption", "&Files");
+const TResourceString rsAddFolders("tqorvmain.mniaddfolders.caption", "F&olders");
+const TResourceString rsLoadList("tqorvmain.mniloadlist.caption", "&Load");
+const TResourceString rsSaveList("tqorvmain.mnisavelist.caption", "&Save");
+const TResourceString rsMoveTop("tqorvmain.mnimovetop.caption", "Move &Top");
+const TResourceString rsMoveUp("tqorvmain.mnimoveup.caption", "Move &Up");
+const TResourceString rsMoveDown("tqorvmain.mnimovedown.caption", "Move &Down");
+const TResourceString rsMoveBottom("tqorvmain.mnimovebottom.caption", "Move &Bottom");
+const TResourceString rsPairRenaming("tqorvmain.mnipairrenaming.caption", "&Pair renaming");
+const TResourceString rsSettings("tqorvmain.mnisettings.caption", "&Settings");
+const TResourceString rsAutoTest("tqorvmain.autorefresh.caption", "&Auto test");
+const TResourceString rsRefreshTest("tqorvmain.mnitestnames.caption", "&Refresh");
+const TResourceString rsColumns("tqorvmain.mnicolumns.caption", "&Columns");
+const TResourceString rsGpsValues("tqorvmain.mnigpsvalues.caption", "&GPS Values");
 const TResourceString rsStartBatch("tqorvmain.btnstartbatch.caption", "Start batch");
 const TResourceString rsLeftMethods("tqorvmain.btnleftpanelmethods.caption", "Methods");
 const TResourceString rsLeftDetails("tqorvmain.btnleftpanelitemdetails.caption", "Details");
@@ -73,10 +73,10 @@ const TResourceString rsFolderMode("tqorvmain.btnfoldermode.caption", "Rename Fo
 const TResourceString rsHelpGettingStarted("tqorvmain.helpgettingstarted.caption", "Need help getting started?");
 const TResourceString rsHelpSkip("tqorvmain.chkhelpgettingstartedskip.caption", "Don't show this again");
 const TResourceString rsNoMethods("lang.txtnomethods",
-                                  "No methods in use.\n\nClick the Add button to add new methods.");
+                                  "No methods in use.\n\nClick the Add method button to add new methods.");
 const TResourceString rsErrors("lang.txterrors", "Errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
-const TResourceString rsGotErrors("lang.txtgoterrors", "Got Errors");
+const TResourceString rsGotErrors("lang.txtgoterrors", "Errors found");
 const TResourceString rsBatchStopped("lang.status_batchstopped", "Status: Batch stopped, %d items not done");
 
 
@@ -91,25 +91,31 @@ QLabel* TitleBar(QLabel*& title, const char* name) {
   return title;
 }
 
+void ApplyCaption(QObject* target, const TResourceString& text) {
+  const QString value = Tr(text);
+  if (auto* action = qobject_cast<QAction*>(target)) {
+    action->setText(value);
+    SetActionToolTip(*action);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    button->setText(value);
+  } else if (auto* label = qobject_cast<QLabel*>(target)) {
+    label->setText(value);
+  } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+    menu->setTitle(value);
+  }
+}
+
 }  // namespace
 
-void TQorvMain::Caption(QObject* target, const TResourceString& text) { captions_.emplace_back(target, &text); }
+// Shown at once: a caption registered after the window's first translation must not leave a blank row.
+void TQorvMain::Caption(QObject* target, const TResourceString& text) {
+  captions_.emplace_back(target, &text);
+  ApplyCaption(target, text);
+}
 
 void TQorvMain::retranslate() {
   setWindowTitle(QString::fromUtf8(ProgramTitle));
-  for (const auto& [target, text] : captions_) {
-    const QString value = Tr(*text);
-    if (auto* action = qobject_cast<QAction*>(target)) {
-      action->setText(value);
-      action->setToolTip(QString(value).remove('&'));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
-      button->setText(value);
-    } else if (auto* label = qobject_cast<QLabel*>(target)) {
-      label->setText(value);
-    } else if (auto* menu = qobject_cast<QMenu*>(target)) {
-      menu->setTitle(value);
-    }
-  }
+  for (const auto& [target, text] : captions_) ApplyCaption(target, *text);
   if (btnStartBatch) btnStartBatch->setText(Tr(rsStartBatch) + Tr(rsStartBatchKey));
   if (cbBatchMode) {
     TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
@@ -373,7 +379,7 @@ void TQorvMain::ApplyColorMode() {
   pnlHelpGettingStarted->setPalette(help);
   QPalette grid = QApplication::palette();
   if (Config().ListStripes)
-    grid.setColor(QPalette::AlternateBase, colors.IsDarkMode ? QColor(10, 10, 10) : QColor(245, 245, 245));
+    grid.setColor(QPalette::AlternateBase, colors.ListStripe);
   else
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Base));
   lstItems->setPalette(grid);

@@ -27,7 +27,7 @@ const TResourceString rsUnsupportedFormat("lang.msg_error_metadatawriteunsupport
                                           "File format \"%s\" is not supported");
 const TResourceString rsImportOldSettings(
     "lang.msg_confirm_importoldsettings",
-    "Settings from version %s has been found.\n\nDo you want to import these settings?");
+    "Settings from version %s have been found.\n\nDo you want to import these settings?");
 
 }  // namespace
 
