@@ -1,6 +1,6 @@
 #pragma once
 // The batch fixture of the runner's benchmarks, shared by the engine's and the main window's: a method that puts
-// "r_" before every name, and folders of N empty files listed as items.
+// "r_" before every name, and folders of N empty files added as items.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -58,14 +58,18 @@ class TBenchBatches {
       batch = std::make_unique<TBatch>();
       std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
       batch->Root = ::mkdtemp(pattern.data());
+      std::vector<std::string> paths;
       for (int i = 0; i < count; ++i) {
         const std::string name = "IMG_" + std::to_string(i) + ".qvbench";
         const std::string path = batch->Root + "/" + name;
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
-        batch->List.Add(std::make_unique<TRenInfo>(path, true));
+        paths.push_back(path);
         batch->Targets.push_back(batch->Root + "/r_" + name);
       }
+      // Added as the programs add files, with their file facts.
+      batch->List.AnalyseMetaData = false;
+      batch->List.AddFiles(std::move(paths), {});
     }
     return *batch;
   }

@@ -549,22 +549,15 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
 void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
   const std::string target = item.GetNewFullPath();
   try {
-    if (Job.BatchMode == TBatchMode::Copy) {
-      // The source keeps its times; the copy has the new ones before it shows, and is recorded with them.
-      PerformItem(journal, target, item);
-    } else {
-      WriteFileTimes(item, item.Filename());
-      PerformItem(journal, target, item);
+    // The source of a copy keeps its times; the copy has the new ones before it shows, and is recorded with them.
+    const std::optional<std::array<timespec, 2>> times = NewFileTimes(item);
+    if (times && Job.BatchMode != TBatchMode::Copy) {
+      TPlatformUtils::SetFileTimes(item.Filename(), item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
     }
+    PerformItem(journal, target, item, times ? times->data() : nullptr);
   } catch (const std::exception& e) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = e.what();
-  }
-}
-
-void TBatchRunner::WriteFileTimes(const TRenInfo& item, const std::string& path) {
-  if (NewFileTimes(item)) {
-    TPlatformUtils::SetFileTimes(path, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
   }
 }
 
@@ -617,15 +610,18 @@ class TJournalWitness final : public TFileOpWitness {
 
 }  // namespace
 
-void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item) {
-  if (Job.BatchMode != TBatchMode::Copy && target == item.Filename()) return;
-  std::optional<std::array<timespec, 2>> copyTimes;
-  if (Job.BatchMode == TBatchMode::Copy) copyTimes = NewFileTimes(item);
+void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item,
+                               const timespec* newTimes) {
+  const bool copy = Job.BatchMode == TBatchMode::Copy;
+  if (!copy && target == item.Filename()) return;
   TJournalWitness witness(journal, item.Filename(), target);
+  // What adding saw is what a rename records, unless new times went on the item since.
+  if (item.Inode != 0 && !newTimes) {
+    witness.Known = TFileIdentity{item.Device, item.Inode, std::max<std::int64_t>(item.Size, 0), item.ModifiedNs};
+  }
   TFileOpResult result;
   try {
-    result = DoFileOperation(Job.BatchMode, item.Filename(), target, &folders_, &witness,
-                             copyTimes ? copyTimes->data() : nullptr);
+    result = DoFileOperation(Job.BatchMode, item.Filename(), target, &folders_, &witness, copy ? newTimes : nullptr);
   } catch (const std::exception&) {
     if (witness.Error.empty()) throw;
     // Not recorded, so not done; the file operations stop here.

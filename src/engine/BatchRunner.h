@@ -61,15 +61,13 @@ class TBatchRunner {
   // Whether the item of List that starts at Path, among items 0..Index, is checked, OK and moves away from it,
   // so that Path is free by the time item Index is processed. Never in copy mode, where sources stay.
   bool IsRenamedAway(TRenInfoSpan list, int index, const std::string& path);
-  // Writes the item's new accessed and modified times on Path when a new time differs from the original one.
-  // Raises Exception "Could not change timestamp", or, when only the created time was to change,
-  // TPlatformUtils::CreatedTimeNotSettable.
-  void WriteFileTimes(const TRenInfo& item, const std::string& path);
   // The file operation of the job's batch mode from the item's original path to Target, recorded in the undo journal right
   // before it happens (and taken back when it fails); on failure the item gets 101 with the reason. A copy gets
-  // the item's new times before it shows. An item already at Target (rename or move that changes nothing but
-  // times) needs no operation. When the journal cannot take the pair, the item is not done, nor any after it.
-  void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item);
+  // NewTimes (accessed, modified; see NewFileTimes) before it shows; for a rename or move they were written on the
+  // item already. An item already at Target (rename or move that changes nothing but times) needs no operation.
+  // When the journal cannot take the pair, the item is not done, nor any after it.
+  void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item,
+                   const timespec* newTimes = nullptr);
   // What the Script method left in the last run: the error that stopped it (empty when it ran through, or when
   // no script ran) and one line per log call, for the script console.
   const std::string& ScriptErrorText() const;
@@ -147,7 +145,8 @@ class TBatchRunner {
   // Performs the items only with a journal: a real run.
   void FinalPass(TUndoJournal* journal);
   void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item);
-  // The accessed and modified times to write for the item, none when it keeps its own. Raises as WriteFileTimes.
+  // The accessed and modified times to write for the item, none when it keeps its own. Raises Exception "Could not
+  // change timestamp", or, when only the created time was to change, TPlatformUtils::CreatedTimeNotSettable.
   std::optional<std::array<timespec, 2>> NewFileTimes(const TRenInfo& item) const;
   // Whether something that blocks the item's file operation is at Path.
   bool IsTargetTaken(TFolderNames& disk, const TRenInfo& item, const std::string& path) const;

@@ -315,8 +315,13 @@ void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaD
     CreatedDate = NewCreatedDate = info->Created;
     ModifiedDate = NewModifiedDate = info->Modified;
     AccessedDate = NewAccessedDate = info->Accessed;
+    Device = info->Device;
+    Inode = info->Inode;
+    ModifiedNs = info->ModifiedNs;
   } else {
     Size = 0;
+    Device = Inode = 0;
+    ModifiedNs = 0;
     CreatedDate = NewCreatedDate = ModifiedDate = NewModifiedDate = AccessedDate = NewAccessedDate = 0;
   }
 

@@ -214,6 +214,10 @@ class TRenInfo {
   TDateTime AccessedDate = 0, CreatedDate = 0, ModifiedDate = 0;
   TDateTime NewAccessedDate = 0, NewCreatedDate = 0, NewModifiedDate = 0;
   std::int64_t Size = -1;  // -1 until analysed
+  // The item as its file facts found it (a link itself, not followed): its inode and modification time, which a
+  // real run records for a rename instead of looking again. Inode 0 when not known.
+  std::uint64_t Device = 0, Inode = 0;
+  std::int64_t ModifiedNs = 0;
 
   std::string NewPath;
   std::string NewName;

@@ -64,6 +64,7 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
   std::vector<TRevertResult> results;
   results.reserve(total);
   std::vector<bool> reverted(count);
+  std::size_t failed = 0;
   // Most entries of a batch lie in few folders; the batch itself renamed through them, paths past PATH_MAX too.
   TKeptFolder folders;
   // The last operation first: a chain (b to c after a to b) or a swap through a free name comes undone in one go.
@@ -77,8 +78,9 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
       if (!undone) result = Refused(i, kStatusError, undone.Message);
     }
     reverted[i] = result.Reverted;
+    failed += result.Reverted ? 0 : 1;
     results.push_back(std::move(result));
-    if (progress && !progress(results.size(), total)) break;
+    if (progress && !progress(results.size(), failed, total)) break;
   }
 
   TUndoList rest;

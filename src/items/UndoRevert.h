@@ -27,9 +27,9 @@ struct TRevertResult {
 // Reverted False and the reason, or one with Status kStatusOK. Folders: see IdentityAt.
 TRevertResult CheckRevert(const TUndoList& list, std::size_t index, TKeptFolder* folders = nullptr);
 
-// Told after each entry how many of the chosen ones were tried and how many there are; False stops the revert
-// before the next entry.
-using TRevertProgress = std::function<bool(std::size_t tried, std::size_t total)>;
+// Told after each entry how many of the chosen ones were tried, how many of those failed and how many there are;
+// False stops the revert before the next entry.
+using TRevertProgress = std::function<bool(std::size_t tried, std::size_t failed, std::size_t total)>;
 
 // Reverts the entries of List that Selected marks (one flag per entry; empty: all), newest first, and returns
 // one result per entry tried, in the order tried. Afterwards List holds, in their order, the entries not

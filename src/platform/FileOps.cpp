@@ -297,8 +297,12 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
   struct stat source{};
   if (witness) {
     // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now.
-    if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
-    witness->Record(IdentityOf(source));
+    if (witness->Known) {
+      witness->Record(*witness->Known);
+    } else {
+      if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
+      witness->Record(IdentityOf(source));
+    }
   }
   int error = Renameat2NoReplace(oldPath, newPath, folders, throughKept);
   if (error == 0) return {};

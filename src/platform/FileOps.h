@@ -52,6 +52,11 @@ class TFileOpWitness {
   // copy to another file system): the later call replaces the earlier one.
   virtual void Record(const TFileIdentity& made) = 0;
 
+  // What is at the old path, when the caller knows it already: a rename then records that without a look of its
+  // own. Should the item have been swapped since, the record names the one that is gone, and a revert refuses the
+  // one that came.
+  std::optional<TFileIdentity> Known;
+
  protected:
   ~TFileOpWitness() = default;
 };

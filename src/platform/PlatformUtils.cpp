@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,13 +32,21 @@ struct TRawPathInfo {
   bool HasBirth = false;
   std::uint64_t Size = 0;
   statx_timestamp Modified{}, Accessed{}, Created{};
+  std::uint64_t Device = 0, Inode = 0;
+  std::int64_t OwnModifiedNs = 0;
 };
 
-// Name relative to the open folder Fd (or the working folder).
+// Name relative to the open folder Fd (or the working folder). The path itself is looked at first, so that the
+// identity is that of a link rather than of what it leads to; only a link costs a second look.
 TRawPathInfo StatAt(int fd, const char* name) {
   struct statx st{};
   TRawPathInfo raw;
-  if (statx(fd, name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return raw;
+  constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
+  if (statx(fd, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, kMask, &st) != 0) return raw;
+  raw.Device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  raw.Inode = st.stx_ino;
+  raw.OwnModifiedNs = static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1'000'000'000 + st.stx_mtime.tv_nsec;
+  if (S_ISLNK(st.stx_mode) && statx(fd, name, AT_STATX_SYNC_AS_STAT, kMask, &st) != 0) return raw;
   raw.Found = true;
   raw.IsFolder = S_ISDIR(st.stx_mode);
   raw.HasBirth = (st.stx_mask & STATX_BTIME) != 0;
@@ -56,6 +65,9 @@ std::optional<TPathInfo> ToPathInfo(const TRawPathInfo& raw) {
   info.Modified = StatxTimeToDateTime(raw.Modified);
   info.Accessed = StatxTimeToDateTime(raw.Accessed);
   info.Created = raw.HasBirth ? StatxTimeToDateTime(raw.Created) : info.Modified;
+  info.Device = raw.Device;
+  info.Inode = raw.Inode;
+  info.ModifiedNs = raw.OwnModifiedNs;
   return info;
 }
 

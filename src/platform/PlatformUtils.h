@@ -22,6 +22,11 @@ struct TPathInfo {
   TDateTime Created = 0;   // the modified time where the file system keeps no creation time
   TDateTime Modified = 0;
   TDateTime Accessed = 0;
+  // The path itself, a link not followed: its inode and its modification time in nanoseconds since 1970, so
+  // that a later operation on it need not look again to know what it is.
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t ModifiedNs = 0;
 };
 
 class TPlatformUtils {
@@ -51,7 +56,7 @@ class TPlatformUtils {
   // given its times another way. Raises Exception "Could not change timestamp" for a time out of range.
   static std::array<timespec, 2> ToFileTimes(std::optional<TDateTime> accessed, std::optional<TDateTime> modified);
 
-  // Size, kind and times of Path (links followed); nullopt when it cannot be found.
+  // Size, kind and times of Path (links followed), and its identity; nullopt when it cannot be found.
   static std::optional<TPathInfo> ReadPathInfo(const std::string& path);
 
   // No folder is excluded from adding.

@@ -525,6 +525,33 @@ TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
   EXPECT_EQ(Content("y.txt"), "b.txt");
 }
 
+// A rename records the item as adding found it, without looking again: a link as itself, and a file swapped in
+// under an item's name since then is renamed with the rest but refused by the revert, as not the batch's.
+TEST_F(BatchRunner, RenameRecordsTheItemAsAdded) {
+  AddFile("a.txt");
+  AddFile("b.txt");
+  fs::create_symlink("b.txt", dir_ / "l.lnk");
+  list_.Add(std::make_unique<TRenInfo>((dir_ / "l.lnk").string(), true)).ReadFileInfo();
+  // As an editor saves: a new file put over the old name.
+  WriteFileBytes(dir_ / "a.new", "edited");
+  fs::rename(dir_ / "a.new", dir_ / "a.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"l.lnk", "m.lnk"}};
+  runner_.Run(false);
+  ASSERT_EQ(runner_.SuccessCount, 3);
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  const std::vector<TRevertResult> results = RevertUndoList(undo);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].Reverted) << results[0].Message;  // the link
+  EXPECT_TRUE(results[1].Reverted) << results[1].Message;
+  EXPECT_EQ(results[2].Status, kStatusChangedSinceBatch);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "l.lnk"));
+  EXPECT_EQ(Content("b.txt"), "b.txt");
+  EXPECT_EQ(Content("x.txt"), "edited");
+  EXPECT_EQ(Content("a.txt"), "(none)");
+}
+
 // Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
 // statuses its test run promised, and so never fails a file operation that the test run passed. The names are
 // few, and include those the rule makes, so that most batches clash.

@@ -1,10 +1,14 @@
 // The undo window over real batches of the runner and over hand-made undo files.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 
 #include "GuiTestSupport.h"
@@ -15,6 +19,8 @@
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
 namespace {
@@ -192,6 +198,84 @@ TEST_F(UndoBatchFormTest, UncheckedRowsStayInTheUndoFile) {
   TUndoBatchForm empty;
   empty.btnUndoListClick();
   EXPECT_EQ(services.Last("error"), "No undo list has been selected.");
+}
+
+// The window opens with no job chosen, and stays so when its job list takes the focus (which in Qt makes a row
+// current).
+TEST_F(UndoBatchFormTest, OpensWithNoJobSelected) {
+  SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}});
+  SaveUndo(TBatchMode::Rename, {{folder / "b", Write("b2")}});
+  TUndoBatchForm form;
+  form.show();
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(form.listUndoJobs, &focusIn);
+  ASSERT_EQ(form.listUndoJobs->count(), 2);
+  EXPECT_FALSE(form.listUndoJobs->currentIndex().isValid());
+  EXPECT_TRUE(form.listUndoJobs->selectedItems().isEmpty());
+  EXPECT_TRUE(form.lblSelectUndoJob->isVisible());
+  EXPECT_EQ(form.lblSelectUndoJob->text(), "Select an undo job in the list to the left");
+  EXPECT_FALSE(form.listUndoFiles->isVisible());
+  EXPECT_FALSE(form.btnUndoList->isEnabled());
+  EXPECT_FALSE(form.mniDeleteUndoJob->isEnabled());
+  // Choosing a job shows it; taking the choice away goes back.
+  form.listUndoJobs->setCurrentRow(1);
+  EXPECT_TRUE(form.listUndoFiles->isVisible());
+  EXPECT_EQ(form.listUndoFiles->topLevelItem(0)->text(1), "a2");
+  form.listUndoJobs->clearSelection();
+  EXPECT_TRUE(form.lblSelectUndoJob->isVisible());
+  EXPECT_FALSE(form.btnUndoList->isEnabled());
+}
+
+// A revert that takes long shows its counts and a Stop; a stopped one marks the rows it reverted and keeps the
+// others checked and in the undo file.
+TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
+  constexpr int kEntries = 40;
+  std::vector<std::pair<fs::path, fs::path>> pairs;
+  for (int i = 0; i < kEntries; ++i)
+    pairs.emplace_back(folder / ("f" + std::to_string(i)), Write("g" + std::to_string(i)));
+  Write("f39");  // the newest entry, tried first, cannot go back
+  SaveUndo(TBatchMode::Rename, pairs);
+  TDebounceTimer::SetIntervalOverride(0);
+  TTimeSlice::SetIntervalOverride(0);
+  TUndoBatchForm form;
+  form.show();
+  form.listUndoJobs->setCurrentRow(0);
+  QString shown;
+  int tried = 0;
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    auto* progress = form.findChild<QProgressDialog*>("RevertProgress");
+    if (!progress || !progress->isVisible() || progress->value() < 10 || progress->wasCanceled()) return;
+    tried = progress->value();
+    shown = progress->labelText();
+    progress->cancel();
+  });
+  stopper.start(0);
+  form.btnUndoList->click();
+  stopper.stop();
+  ASSERT_GE(tried, 10) << "no progress shown";
+  EXPECT_EQ(shown.toStdString(), fmt::format("{} of {} items processed, 1 errors", tried, kEntries));
+  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");
+  EXPECT_EQ(form.findChild<QProgressDialog*>("RevertProgress"), nullptr);
+  const std::vector<QString> statuses = Statuses(form);
+  for (int i = 0; i < kEntries; ++i) {
+    const bool back = i >= kEntries - tried && i < kEntries - 1;
+    const QString status = i == kEntries - 1 ? "Could not revert item" : back ? "Item reverted OK" : "OK";
+    EXPECT_EQ(statuses[static_cast<std::size_t>(i)], status) << i;
+    EXPECT_EQ(form.listUndoFiles->topLevelItem(i)->checkState(0), back ? Qt::Unchecked : Qt::Checked) << i;
+    EXPECT_EQ(fs::exists(folder / ("g" + std::to_string(i))), !back) << i;
+  }
+  ASSERT_EQ(form.listUndoJobs->count(), 1);
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  TUndoList rest;
+  rest.LoadFromFile(jobs[0].FileName);
+  EXPECT_EQ(rest.GetCount(), static_cast<std::size_t>(kEntries - tried + 1));
+
+  // Pressed again, it goes to the end.
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Count("info"), 2);
+  for (int i = 0; i < kEntries - 1; ++i) EXPECT_FALSE(fs::exists(folder / ("g" + std::to_string(i)))) << i;
 }
 
 TEST_F(UndoBatchFormTest, UnreadableUndoFileGoesToTheFunnel) {

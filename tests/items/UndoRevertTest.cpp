@@ -138,7 +138,8 @@ TEST_F(UndoRevert, StoppedRevertKeepsTheRest) {
   }
   list.SaveToFile(MakeUndoFileName());
   std::vector<std::size_t> told;
-  const auto results = RevertUndoList(list, {}, [&](std::size_t tried, std::size_t total) {
+  const auto results = RevertUndoList(list, {}, [&](std::size_t tried, std::size_t failed, std::size_t total) {
+    EXPECT_EQ(failed, 0u);
     EXPECT_EQ(total, 5u);
     told.push_back(tried);
     return tried < 2;

@@ -103,14 +103,26 @@ TEST(PlatformUtilsTest, ReadPathInfosAnswersAsReadPathInfo) {
   const auto same = [](const std::optional<TPathInfo>& a, const std::optional<TPathInfo>& b) {
     if (!a || !b) return !a && !b;
     return a->IsFolder == b->IsFolder && a->Size == b->Size && a->Created == b->Created &&
-           a->Modified == b->Modified && a->Accessed == b->Accessed;
+           a->Modified == b->Modified && a->Accessed == b->Accessed && a->Device == b->Device &&
+           a->Inode == b->Inode && a->ModifiedNs == b->ModifiedNs;
   };
   const std::vector<std::string> some = {
       (dir / "a" / "one.txt").string(),     (dir / "a" / "two.txt").string(),  (dir / "b" / "three.txt").string(),
       (dir / "a" / "missing").string(),     (dir / "a" / "dangling").string(), (dir / "link" / "two.txt").string(),
       (dir / "a").string(),                 (dir / "b" / "three.txt" / "x").string(),
       (dir / "none" / "x").string(),        (dir / "a" / "one.txt").string(),  (dir / "a").string() + "/",
-      "/",                                  dir.string(),                      "x"};
+      "/",                                  dir.string(),                      "x",
+      (dir / "link").string()};
+  // The identity is that of the path itself, as the file operations see it: a link's own, not its target's.
+  for (const std::string& path : some) {
+    const std::optional<TPathInfo> info = TPlatformUtils::ReadPathInfo(path);
+    if (!info) continue;
+    const std::optional<TFileIdentity> identity = IdentityAt(path);
+    ASSERT_TRUE(identity) << path;
+    EXPECT_EQ(info->Device, identity->Device) << path;
+    EXPECT_EQ(info->Inode, identity->Inode) << path;
+    EXPECT_EQ(info->ModifiedNs, identity->Modified) << path;
+  }
   for (const std::size_t rounds : {std::size_t{1}, std::size_t{1000}}) {
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < rounds; ++i) paths.insert(paths.end(), some.begin(), some.end());

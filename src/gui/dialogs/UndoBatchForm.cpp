@@ -5,13 +5,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fmt/printf.h>
 
@@ -29,6 +32,7 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
+#include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/ReportView.h"
 #include "gui/widgets/TimeSlice.h"
 #include "platform/FileOps.h"
@@ -72,6 +76,8 @@ const TResourceString rsNotReverted("undobatchu.couldnotrevertitem", "Could not 
 const TResourceString rsNoList("undobatchu.noundolistselected", "No undo list has been selected.");
 const TResourceString rsEndedWithErrors("undobatchu.undoendedwitherrors", "Undo batch has ended with %d errors.");
 const TResourceString rsReverted2("undobatchu.batchreverted", "The batch has been successfully reverted.");
+const TResourceString rsRevertProgress("undobatchu.revertprogress", "%d of %d items processed, %d errors");
+const TResourceString rsStopRevert("undobatchu.stoprevert", "Stop");
 
 constexpr int kColumns = 5;
 constexpr int kStatusColumn = 2;
@@ -89,6 +95,58 @@ class TWaitCursor {
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The counts of a long revert and its Stop, in a window of their own that shows once the revert has taken about
+// a second. Until then the form takes no input; afterwards the window, modal over the form, takes the Stop.
+class TRevertProgressView {
+ public:
+  static constexpr int kShowAfterMs = 1000;
+
+  explicit TRevertProgressView(QWidget& owner) : owner_(owner), delay_(kShowAfterMs) {
+    QObject::connect(&delay_, &TDebounceTimer::timeout, &delay_, [this] { Show(); });
+    delay_.Restart();
+  }
+  ~TRevertProgressView() { delete dialog_; }
+  TRevertProgressView(const TRevertProgressView&) = delete;
+  TRevertProgressView& operator=(const TRevertProgressView&) = delete;
+
+  // False once Stop was clicked. The window follows at most once per time slice, never per entry.
+  bool Step(std::size_t tried, std::size_t failed, std::size_t total) {
+    tried_ = tried;
+    failed_ = failed;
+    total_ = total;
+    if ((dialog_ ? open_ : quiet_).Tick() && dialog_) Update();
+    return !Stopped();
+  }
+  bool Stopped() const { return dialog_ && dialog_->wasCanceled(); }
+
+ private:
+  void Show() {
+    dialog_ = new QProgressDialog(&owner_);
+    dialog_->setObjectName("RevertProgress");
+    dialog_->setWindowTitle(owner_.windowTitle());
+    dialog_->setCancelButtonText(Tr(rsStopRevert));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(0);
+    Update();
+    dialog_->show();
+  }
+  // The text first: a modal window lets events run when its value changes.
+  void Update() {
+    dialog_->setLabelText(QString::fromStdString(fmt::sprintf(ResStr(rsRevertProgress), tried_, total_, failed_)));
+    dialog_->setMaximum(static_cast<int>(std::min<std::size_t>(total_, INT_MAX)));
+    dialog_->setValue(static_cast<int>(std::min<std::size_t>(tried_, INT_MAX)));
+  }
+
+  QWidget& owner_;
+  TDebounceTimer delay_;
+  TTimeSlice quiet_{QEventLoop::ExcludeUserInputEvents};
+  TTimeSlice open_;
+  QProgressDialog* dialog_ = nullptr;
+  std::size_t tried_ = 0, failed_ = 0, total_ = 0;
+};
 
 }  // namespace
 
@@ -109,6 +167,8 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
 
   listUndoFiles = NewReportView("listUndoFiles", {188, 188, 150, 188, 188});
   listUndoFiles->header()->setStretchLastSection(false);
+  // Every row is one line: the view then places a row without measuring those above it, once per change.
+  listUndoFiles->setUniformRowHeights(true);
   listUndoFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto action = [this](QAction*& target, const char* name) {
     target = new QAction(listUndoFiles);
@@ -156,9 +216,19 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
     }
   }
 
-  connect(listUndoJobs, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
-            if (row >= 0) SelectJob(row);
+  // The selection, not the current row, chooses the job: a list that takes the focus makes its first row current
+  // without choosing it. That row is let go, so that the window opens with no job that even looks chosen.
+  connect(listUndoJobs, &QListWidget::itemSelectionChanged, this, Guarded([this] {
+            if (const int row = SelectedJobRow(); row >= 0)
+              SelectJob(row);
+            else
+              ShowNoJob();
           }));
+  QItemSelectionModel* jobSelection = listUndoJobs->selectionModel();
+  connect(jobSelection, &QItemSelectionModel::currentChanged, this, [jobSelection](const QModelIndex& current) {
+    if (current.isValid() && !jobSelection->isSelected(current))
+      jobSelection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  });
   connect(btnUndoList, &QPushButton::clicked, this, Guarded([this] { btnUndoListClick(); }));
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(mniDeleteUndoJob, &QAction::triggered, this, Guarded([this] { DeleteSelectedJob(); }));
@@ -203,6 +273,11 @@ void TUndoBatchForm::retranslate() {
   const auto mode = std::min<std::size_t>(static_cast<std::size_t>(undoList_.BatchMode), 2);
   listUndoFiles->setHeaderLabels(
       {Tr(rsColOriginal), Tr(*item[mode]), Tr(rsColError), Tr(rsColOriginalFolder), Tr(*path[mode])});
+}
+
+int TUndoBatchForm::SelectedJobRow() const {
+  const QList<QListWidgetItem*> selected = listUndoJobs->selectedItems();
+  return selected.isEmpty() ? -1 : listUndoJobs->row(selected.front());
 }
 
 void TUndoBatchForm::ShowNoJob() {
@@ -278,16 +353,20 @@ void TUndoBatchForm::SelectJob(int row) {
     throw;
   }
   retranslate();
+  // Made whole before they go into the list, which then takes them in one insert.
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(undoList_.GetCount()));
   for (std::size_t index = 0; index < undoList_.GetCount(); ++index) {
     const TUndoItem& item = undoList_.GetItem(index);
-    auto* entry = new QTreeWidgetItem(listUndoFiles, {Q(ExtractFileName(item.OldFileName)),
-                                                      Q(ExtractFileName(item.NewFileName)), QString(),
-                                                      Q(ExtractFilePath(item.OldFileName)),
-                                                      Q(ExtractFilePath(item.NewFileName))});
+    auto* entry = new QTreeWidgetItem({Q(ExtractFileName(item.OldFileName)), Q(ExtractFileName(item.NewFileName)),
+                                       QString(), Q(ExtractFilePath(item.OldFileName)),
+                                       Q(ExtractFilePath(item.NewFileName))});
     entry->setCheckState(0, Qt::Checked);
     SetRowStatus(*entry, PairStatus(index));
+    rows.push_back(entry);
     entryRows_.push_back(static_cast<int>(entryRows_.size()));
   }
+  listUndoFiles->addTopLevelItems(rows);
   for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(listUndoFiles->topLevelItemCount() > 0);
 }
 
@@ -300,48 +379,59 @@ void TUndoBatchForm::btnUndoListClick() {
   std::vector<bool> selected(entryRows_.size());
   for (std::size_t i = 0; i < entryRows_.size(); ++i)
     selected[i] = listUndoFiles->topLevelItem(entryRows_[i])->checkState(0) == Qt::Checked;
-  TTimeSlice slice(QEventLoop::ExcludeUserInputEvents);
+  std::vector<TRevertResult> results;
+  bool stopped = false;
   // The revert forgets the file's name once it has emptied it.
   const std::string fileName = undoList_.FileName;
-  const std::vector<TRevertResult> results = RevertUndoList(undoList_, selected, [&](std::size_t, std::size_t) {
-    slice.Tick();
-    return true;
-  });
+  {
+    TRevertProgressView progress(*this);
+    results = RevertUndoList(undoList_, selected, [&](std::size_t tried, std::size_t failed, std::size_t total) {
+      return progress.Step(tried, failed, total);
+    });
+    stopped = progress.Stopped();
+  }
   if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
       std::find(revertedFiles_.begin(), revertedFiles_.end(), fileName) == revertedFiles_.end())
     revertedFiles_.push_back(fileName);
-  int errors = 0;
+  const auto errors = std::ranges::count(results, false, &TRevertResult::Reverted);
+  // A revert that leaves nothing of the job listed, or only rows the user left unchecked, ends with the job list;
+  // the rows it would mark are going anyway.
+  if ((errors == 0 && !stopped) || undoList_.FileName.empty()) {
+    GuiServices().ShowInfo(this, Tr(rsReverted2));
+    FillJobs();
+    return;
+  }
   std::vector<bool> reverted(entryRows_.size());
-  for (const TRevertResult& result : results) {
-    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(entryRows_[result.Index]);
-    if (result.Reverted) {
-      SetRowStatus(entry, textReverted_);
-      entry.setCheckState(0, Qt::Unchecked);
-      reverted[result.Index] = true;
-    } else {
-      SetRowStatus(entry, result.Status == kStatusChangedSinceBatch ? Q(GetStatusText(result.Status))
-                                                                     : Tr(rsNotReverted));
-      entry.setToolTip(kStatusColumn, Q(result.Message));
-      ++errors;
+  {
+    // One repaint afterwards instead of a change signal per row and role, which a view answers one by one.
+    const QSignalBlocker quiet(listUndoFiles->model());
+    for (const TRevertResult& result : results) {
+      QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(entryRows_[result.Index]);
+      if (result.Reverted) {
+        SetRowStatus(entry, textReverted_);
+        entry.setCheckState(0, Qt::Unchecked);
+        reverted[result.Index] = true;
+      } else {
+        SetRowStatus(entry, result.Status == kStatusChangedSinceBatch ? Q(GetStatusText(result.Status))
+                                                                       : Tr(rsNotReverted));
+        entry.setToolTip(kStatusColumn, Q(result.Message));
+      }
     }
   }
+  listUndoFiles->viewport()->update();
   // The undo list kept the entries not reverted, in their order.
   std::vector<int> rows;
   for (std::size_t i = 0; i < entryRows_.size(); ++i)
     if (!reverted[i]) rows.push_back(entryRows_[i]);
   entryRows_ = std::move(rows);
-  if (errors > 0) {
+  if (errors > 0)
     GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsEndedWithErrors), errors)));
-    if (QListWidgetItem* job = listUndoJobs->currentItem())
-      job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(undoList_.FileName))));
-    return;
-  }
-  GuiServices().ShowInfo(this, Tr(rsReverted2));
-  FillJobs();
+  if (QListWidgetItem* job = listUndoJobs->item(SelectedJobRow()))
+    job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(undoList_.FileName))));
 }
 
 void TUndoBatchForm::DeleteSelectedJob() {
-  const int row = listUndoJobs->currentRow();
+  const int row = SelectedJobRow();
   if (row < 0 || static_cast<std::size_t>(row) >= jobs_.Count()) return;
   std::error_code ec;
   if (std::filesystem::remove(jobs_[static_cast<std::size_t>(row)].FileName, ec)) FillJobs();

@@ -30,6 +30,7 @@ class TUndoBatchForm : public QDialog {
   void FillJobs();
   // Loads the job of that row and lists its pairs; an unreadable file raises after the no-job state is back.
   void SelectJob(int row);
+  // Reverts the checked rows, with progress and a Stop once it takes long; a stop keeps what is not reverted.
   void btnUndoListClick();
   void DeleteSelectedJob();
   void SetAllChecked(bool checked);
@@ -49,6 +50,8 @@ class TUndoBatchForm : public QDialog {
   QAction* mniUncheckerroneousitems = nullptr;
 
  private:
+  // The row of the selected job; -1 when none is.
+  int SelectedJobRow() const;
   void ShowNoJob();
   // The status of the pair of that entry: whether it can be reverted, or why not.
   QString PairStatus(std::size_t index) const;

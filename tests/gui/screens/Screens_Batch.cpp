@@ -113,6 +113,17 @@ QORV_SCREEN("batch-result-frame-stopped") { return ResultFrame({9, "/nowhere/170
 
 QORV_SCREEN("batch-result-frame-undone") { return ResultFrame({0, "/nowhere/1700000000.json", 2}, true); }
 
+// The window as it opens: the jobs listed, none chosen.
+QORV_SCREEN("undo-window-start") {
+  std::filesystem::remove_all(GetAppFilePath(TAppFileKind::UndoListsFolder));
+  for (const char* name : {"IMG_0412.JPG", "IMG_0413.JPG"}) {
+    TUndoList list;
+    list.Add(kFolder + name, kFolder + "2023-05-14 Lisbon.jpg");
+    list.SaveToFile(MakeUndoFileName());
+  }
+  return std::make_unique<TUndoBatchForm>();
+}
+
 // A job whose pairs stand in each state the window tells apart, over files made for it.
 QORV_SCREEN("undo-window") {
   namespace fs = std::filesystem;
