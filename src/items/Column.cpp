@@ -14,7 +14,7 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsColumnNameError("column.columnnameerror", "Error");
+const TResourceString rsColumnNameError("column.columnnameerror", "Status");
 const TResourceString rsColumnNameName("column.columnnamename", "Filename");
 const TResourceString rsColumnNameNewName("column.columnnamenewname", "New Filename");
 const TResourceString rsColumnNamePath("column.columnnamepath", "Path");
@@ -52,6 +52,8 @@ std::string ColumnKey(const TColumn& column) {
   const auto index = static_cast<std::size_t>(column.Kind());
   if (column.Kind() == TColumnKind::Meta) {
     caption = column.Field();
+  } else if (column.Kind() == TColumnKind::Error) {
+    caption = "error";  // the key from before the column was titled "Status", which command lines already hold
   } else if (index < std::size(kCaptions) && kCaptions[index]) {
     caption = kCaptions[index]->English();
   }

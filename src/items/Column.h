@@ -42,8 +42,9 @@ class TColumn {
  public:
   static constexpr int kMinWidth = 30;
   static constexpr int kMaxWidth = 1000;
+  static constexpr int kDefaultWidth = 150;
 
-  // Kind None, width 150.
+  // Kind None, width kDefaultWidth.
   TColumn() = default;
   explicit TColumn(TColumnKind kind, std::string field = {});
 
@@ -75,7 +76,7 @@ class TColumn {
  private:
   TColumnKind kind_ = TColumnKind::None;
   std::string field_;
-  int width_ = 150;
+  int width_ = kDefaultWidth;
   TColumnAlign align_ = TColumnAlign::Left;
 };
 

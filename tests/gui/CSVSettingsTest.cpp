@@ -99,7 +99,7 @@ TEST_F(CSVExportTest, HeaderAndOneLinePerItem) {
     form.chkHeaderRow->setChecked(true);
   });
   EXPECT_EQ(text,
-            "Filename,\"New Filename\",Path,Error\n"
+            "Filename,\"New Filename\",Path,Status\n"
             "\"a b.jpg\",,/photos/,\n"
             "\"c,d.jpg\",,/photos/,\n"
             "e.jpg,,/photos/,\n");

@@ -181,7 +181,7 @@ TEST_F(TQorvMainTest, WidthIsFourFifthsOfTheDesktopButNeverBelowTheMinimum) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1400, 900), 1}; });
   EXPECT_EQ(TQorvMain(Offline()).width(), 1120);
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 1000, 700), 1}; });
-  EXPECT_EQ(TQorvMain(Offline()).width(), 878);
+  EXPECT_EQ(TQorvMain(Offline()).width(), 960);
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 3840, 2160), 2}; });
   EXPECT_EQ(TQorvMain(Offline()).width(), 1237);
 }
@@ -407,21 +407,19 @@ TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
 }
 
-TEST_F(TQorvMainListTest, MenuBandMovesToTheTopWhenTheListIsNarrow) {
+TEST_F(TQorvMainListTest, MenuBandStaysAcrossTheTopInAutoAtEveryWidth) {
   Config().MenuPosition = "auto";
-  window.resize(900, 700);
-  QApplication::processEvents();
-  EXPECT_FALSE(window.ListMenuInList());
-  window.resize(2600, 900);
-  QApplication::processEvents();
+  for (int width : {960, 2600}) {
+    window.resize(width, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.ListMenuInList()) << width;
+  }
+  Config().MenuPosition = "list";
+  window.ApplyLayoutMode();
   EXPECT_TRUE(window.ListMenuInList());
   Config().MenuPosition = "top";
   window.ApplyLayoutMode();
   EXPECT_FALSE(window.ListMenuInList());
-  Config().MenuPosition = "list";
-  window.resize(900, 700);
-  window.ApplyLayoutMode();
-  EXPECT_TRUE(window.ListMenuInList());
 }
 
 TEST_F(TQorvMainListTest, MenuSizesComeBack) {

@@ -85,6 +85,9 @@ TEST(Column, CaptionsAndSortability) {
   EXPECT_EQ(ColumnKey(TColumn(TColumnKind::Size)), "size");
   EXPECT_EQ(ColumnKey(TColumn(TColumnKind::CreatedDate)), "createddate");
   EXPECT_EQ(ColumnKey(TColumn(TColumnKind::Meta, "Image Width")), "imagewidth");
+  // The status column's key outlived its old title.
+  EXPECT_EQ(TColumn(TColumnKind::Error).Caption(), "Status");
+  EXPECT_EQ(ColumnKey(TColumn(TColumnKind::Error)), "error");
   ClearTranslations();
 
   std::string sortable;

@@ -304,4 +304,12 @@ QDialogButtonBox* TAppGuiHelper::MakeOkCancel(QDialog& dialog) {
   return box;
 }
 
+void HoldWrappedTextAtMinimumSize(QWidget& form) {
+  QLayout* layout = form.layout();
+  if (!layout || !layout->hasHeightForWidth()) return;
+  layout->activate();
+  const int width = std::max(form.minimumWidth(), layout->totalMinimumSize().width());
+  form.setMinimumSize(width, std::max(form.minimumHeight(), layout->totalHeightForWidth(width)));
+}
+
 }  // namespace qorv

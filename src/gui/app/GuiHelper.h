@@ -36,6 +36,11 @@ struct TScreenLayout {
 void SetScreenLayoutProbe(std::function<TScreenLayout()> probe);
 TScreenLayout CurrentScreenLayout();
 
+// A form with word-wrapped text gets as its minimum height what its layout needs at its minimum width with the text
+// wrapped there: the layout's own minimum counts the text unwrapped, so the wrapped lines would squash the controls
+// below them.
+void HoldWrappedTextAtMinimumSize(QWidget& form);
+
 class TAppGuiHelper {
  public:
   TAppGuiHelper() = delete;

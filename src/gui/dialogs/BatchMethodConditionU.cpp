@@ -89,6 +89,7 @@ TfrmBatchMethodCondition::TfrmBatchMethodCondition(QWidget* parent) : QDialog(pa
   cbField->setCurrentIndex(0);
   cbMatch->setCurrentIndex(0);
   setMinimumWidth(380);
+  HoldWrappedTextAtMinimumSize(*this);
   TAppGuiHelper::RestoreFormPlacement(*this);
   chkActiveChange();
 }

@@ -57,6 +57,7 @@ TPreRenaming::TPreRenaming(int listCount, QWidget* parent) : QDialog(parent), li
   connect(btnStart, &QPushButton::clicked, this, Guarded([this] { btnStartClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   OnLanguageChanged(this, [this] { retranslate(); });
+  HoldWrappedTextAtMinimumSize(*this);
 }
 
 TPreRenaming::~TPreRenaming() { TAppGuiHelper::SaveFormPlacement(*this); }

@@ -42,8 +42,8 @@ const TResourceString rsStop("tprogress.btnstop.caption", "Stop");
 const TResourceString rsStopped("tprogress.stopped", "Stopped: %d items were not done.");
 const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors");
 const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
-const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "ErrorCode");
-const TResourceString rsColErrorDesc("tprogress.listview1.columns[2].caption", "Error Desc");
+const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "Error code");
+const TResourceString rsColErrorDesc("tprogress.listview1.columns[2].caption", "Error description");
 const TResourceString rsPanelTotal("tprogress.statusbar1.panels[0].text", "Total files:");
 const TResourceString rsPanelSuccessful("tprogress.statusbar1.panels[1].text", "Successful:");
 const TResourceString rsPanelErrors("tprogress.statusbar1.panels[2].text", "Errors:");
@@ -215,6 +215,7 @@ void TProgress::ItemDone(const TRenInfo& item) {
                                                 QString::number(item.ErrorCode()),
                                                 QString::fromStdString(item.GetStatusText())});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    row->setToolTip(0, row->text(0));
   }
   // Labels cost a layout each: a batch of many fast items shows its counts by time, not per item.
   if (shown_.elapsed() >= kShowEveryMs) ShowCounts();

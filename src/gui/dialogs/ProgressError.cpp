@@ -11,6 +11,7 @@
 #include "items/BatchList.h"
 #include "items/Lang.h"
 #include "base/Stuff_Text.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/ReportView.h"
 
@@ -40,9 +41,10 @@ TProgressError::TProgressError(const TBatchList& items, int errorCount, QWidget*
   ListView1 = NewReportView("ListView1", {188, 363});
   for (const TRenInfo* item : items.Items()) {
     if (IsStatusOK(item->ErrorCode())) continue;
-    new QTreeWidgetItem(ListView1, {QString::fromStdString(item->Filename()),
-                                    QString::fromStdString(fmt::format("({}) {}", item->ErrorCode(),
-                                                                       GetStatusText(item->ErrorCode())))});
+    auto* row = new QTreeWidgetItem(ListView1, {QString::fromStdString(item->Filename()),
+                                                QString::fromStdString(fmt::format("({}) {}", item->ErrorCode(),
+                                                                                   GetStatusText(item->ErrorCode())))});
+    row->setToolTip(0, row->text(0));
   }
   StatusBar1 = new QStatusBar;
   StatusBar1->setSizeGripEnabled(false);
@@ -65,7 +67,7 @@ TProgressError::TProgressError(const TBatchList& items, int errorCount, QWidget*
   layout->addWidget(ListView1, 1);
   layout->addLayout(buttons);
   layout->addWidget(StatusBar1);
-  resize(600, 360);
+  resize(720, 400);
   connect(btnStop, &QPushButton::clicked, this, [this] {
     Skip = false;
     accept();
@@ -75,6 +77,7 @@ TProgressError::TProgressError(const TBatchList& items, int errorCount, QWidget*
     accept();
   });
   OnLanguageChanged(this, [this] { retranslate(); });
+  HoldWrappedTextAtMinimumSize(*this);
 }
 
 void TProgressError::retranslate() {

@@ -236,6 +236,7 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   connect(Uncheckall1, &QAction::triggered, this, Guarded([this] { SetAllChecked(false); }));
   connect(mniUncheckerroneousitems, &QAction::triggered, this, Guarded([this] { UncheckErroneous(); }));
   OnLanguageChanged(this, [this] { retranslate(); });
+  HoldWrappedTextAtMinimumSize(*this);
   FillJobs();
 }
 

@@ -22,6 +22,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsModel.h"
+#include "gui/widgets/ReportView.h"
 
 namespace qorv {
 
@@ -31,7 +32,8 @@ TItemsGrid::TItemsGrid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(ExtendedSelection);
   setEditTriggers(NoEditTriggers);
   setWordWrap(false);
-  setTextElideMode(Qt::ElideRight);
+  // The end of a name (its counter, its extension) tells names apart more often than its start.
+  setTextElideMode(Qt::ElideMiddle);
   setCornerButtonEnabled(false);
   setDragEnabled(true);
   setAcceptDrops(true);
@@ -49,6 +51,12 @@ TItemsGrid::TItemsGrid(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setMinimumSectionSize(TItemsListHelper::kCheckColumnWidth);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   horizontalHeader()->setStretchLastSection(true);
+  horizontalHeader()->setResizeContentsPrecision(kFitColumnRows);
+}
+
+void TItemsGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (helper_) helper_->FitNameColumns();
 }
 
 void TItemsGrid::keyPressEvent(QKeyEvent* event) {
@@ -119,6 +127,8 @@ TItemsListHelper::TItemsListHelper(TItemsGrid& grid) : QObject(&grid), grid_(gri
   connect(model_, &TItemsModel::checkboxChanged, this, Guarded([this](int) {
             if (OnCheckboxChanged) OnCheckboxChanged();
           }));
+  connect(model_, &QAbstractItemModel::modelReset, this, Guarded([this] { FitNameColumns(); }));
+  connect(model_, &QAbstractItemModel::dataChanged, this, Guarded([this] { FitNameColumns(); }));
 }
 
 void TItemsListHelper::SetColumns(TColumnList* columns) {
@@ -164,11 +174,12 @@ void TItemsListHelper::RebuildGridColumns() {
   }
   header->setSortIndicatorShown(false);
   rebuilding_ = false;
+  FitNameColumns();
 }
 
 void TItemsListHelper::SectionResized(int section, int newSize) {
   // The last column fills what is left of the grid; that is no width the user chose.
-  if (rebuilding_ || section < 1 || section == model_->columnCount() - 1) return;
+  if (rebuilding_ || fitting_ || section < 1 || section == model_->columnCount() - 1) return;
   TColumn* column = ColumnAt(section);
   if (!column) return;
   if (newSize < kMinColumnWidth) {
@@ -251,6 +262,23 @@ void TItemsListHelper::FitColumnsToWidth() {
   const int each = static_cast<int>(std::lround(static_cast<double>(width) / static_cast<double>(columns_->Count())));
   for (const auto& column : *columns_) column->SetWidth(each);
   RebuildGridColumns();
+}
+
+void TItemsListHelper::FitNameColumns() {
+  if (!columns_ || rebuilding_) return;
+  QHeaderView* header = grid_.horizontalHeader();
+  const int bound = std::max(TColumn::kDefaultWidth, grid_.viewport()->width() * 2 / 5);
+  fitting_ = true;
+  for (int section = 1; section < model_->columnCount() - 1; ++section) {
+    const TColumn* column = ColumnAt(section);
+    if (!column || (column->Kind() != TColumnKind::Name && column->Kind() != TColumnKind::NewName)) continue;
+    // A column keeps the width it was made with until the user sizes it; from then on the width is theirs.
+    if (column->Width() != TColumn::kDefaultWidth) continue;
+    const int content = std::max(static_cast<const QAbstractItemView&>(grid_).sizeHintForColumn(section),
+                                 header->sectionSizeHint(section));
+    header->resizeSection(section, std::clamp(content, TColumn::kDefaultWidth, bound));
+  }
+  fitting_ = false;
 }
 
 void TItemsListHelper::ClearItems() {

@@ -39,6 +39,7 @@ class TItemsGrid : public QTableView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPointer<TItemsListHelper> helper_;  // a child of the grid: gone before the grid's own destructor ends
@@ -89,6 +90,9 @@ class TItemsListHelper : public QObject {
   void InvalidateResultColumns();
   // Shares the grid's width out evenly over the columns.
   void FitColumnsToWidth();
+  // The name columns whose width the user has not set take the width of their texts in the rows on view (within
+  // bounds, so that the other columns keep room); the last column takes what is left.
+  void FitNameColumns();
 
   void ClearItems();
   void RemoveSelected();
@@ -132,6 +136,7 @@ class TItemsListHelper : public QObject {
   const TColumn* lastSortColumn_ = nullptr;
   bool lastSortAscending_ = false;
   bool rebuilding_ = false;
+  bool fitting_ = false;
 };
 
 }  // namespace qorv

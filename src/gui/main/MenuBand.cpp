@@ -12,7 +12,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
+#include "gui/widgets/FlowLayout.h"
 
 namespace qorv {
 
@@ -118,12 +118,12 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   scrollBox_->setFrameShape(QFrame::NoFrame);
   scrollBox_->setWidgetResizable(true);
   scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The groups wrap to a further row instead of scrolling sideways.
+  scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scrollBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* groups = new QWidget;
   groups->setObjectName("pnlListMenuGroups");
-  auto* groupsLayout = new QHBoxLayout(groups);
-  groupsLayout->setContentsMargins(0, 0, 0, 0);
-  groupsLayout->setSpacing(10);
+  auto* groupsLayout = new TFlowLayout(groups, 10, 4);
 
   // A group: its name on top, then its controls in columns of up to three rows.
   auto group = [&](const char* name, const char* labelName, const TResourceString& title,
@@ -149,7 +149,7 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
         menuSizedWidgets_.push_back(columns[c][r]);
       }
     grid->setRowStretch(4, 1);
-    groupsLayout->addWidget(panel, 0, Qt::AlignTop);
+    groupsLayout->addWidget(panel);
     return panel;
   };
 
@@ -238,9 +238,8 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   imgSmallMenuCollapse->setAutoRaise(true);
   SetTranslatedToolTip(*imgSmallMenuCollapse, rsCollapseHint);
   group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, imgSmallMenuCollapse}});
-  groupsLayout->addStretch(1);
   scrollBox_->setWidget(groups);
-  // Its height follows its width: a scroll bar below the groups only while they do not fit.
+  // Its height follows its width: the rows that the groups wrap into.
   scrollBox_->installEventFilter(this);
   bandLayout->addWidget(scrollBox_);
 
@@ -374,14 +373,9 @@ void TMenuBand::UpdateHeight() {
   QWidget* groups = scrollBox_->widget();
   // The band measures its groups anew, so that new button heights count before the window lays itself out.
   for (QWidget* w : menuSizedWidgets_) w->parentWidget()->updateGeometry();
-  const QSize content = groups->sizeHint();
-  const int scrollBar = content.width() > scrollBox_->width() ? scrollBox_->horizontalScrollBar()->sizeHint().height() : 0;
-  scrollBox_->setFixedHeight(content.height() + scrollBar);
-}
-
-int TMenuBand::NeededWidth() const {
-  return smallMenu_->isVisible() ? static_cast<int>(std::lround(1.3 * smallMenu_->sizeHint().width()))
-                                 : scrollBox_->widget()->sizeHint().width() + 15;
+  groups->layout()->invalidate();
+  // The box's own width: its viewport follows it only after this filter has seen the resize.
+  scrollBox_->setFixedHeight(groups->heightForWidth(scrollBox_->width()));
 }
 
 void TMenuBand::PlaceStartButton(bool left) {

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's menu band: the command groups in a row that scrolls sideways, the compact row of drop-downs
+// The main window's menu band: the command groups in rows that wrap on a narrow window, the compact row of drop-downs
 // that replaces them in the smallest sizing, and the batch panel (start button, batch mode, output folder). It is
 // built from the window's actions, found by name, and its captions are registered with the window's translation.
 
@@ -29,10 +29,8 @@ class TMenuBand : public QWidget {
 
   // The sizing and the group names of the settings; the compact row alone in the smallest sizing.
   void ApplySizing(const TConfig& config);
-  // The band's height follows its groups: a scroll bar below them only while they do not fit.
+  // The band's height follows its groups: as many rows as they wrap into at its width.
   void UpdateHeight();
-  // The width the band needs to sit beside the left panel.
-  int NeededWidth() const;
   void PlaceStartButton(bool left);
 
  protected:

@@ -242,7 +242,8 @@ void TMethodsPresenter::BuildMethodPanel() {
   pnlMethods->setObjectName("pnlMethods");
   pnlMethods->setWidgetResizable(true);
   pnlMethods->setFrameShape(QFrame::NoFrame);
-  pnlMethods->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A narrow side scrolls the frames sideways rather than squashing their controls.
+  pnlMethods->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* container = new QWidget;
   container->setObjectName("pnlMethodsContainer");
   auto* stack = new QVBoxLayout(container);

@@ -45,8 +45,9 @@ namespace {
 
 constexpr int kDesignedWidth = 1237;
 constexpr int kDesignedHeight = 772;
-constexpr int kMinWidth = 878;
-constexpr int kMinHeight = 465;
+// The menu band's groups fit one row and the left side its commands and a few method headers.
+constexpr int kMinWidth = 960;
+constexpr int kMinHeight = 600;
 
 void SetBold(QPushButton& button, bool bold) {
   QFont font = button.font();
@@ -65,7 +66,7 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
   if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
   BuildLayout();
-  // Under 1098 pixels of desktop the minimum width wins over the 80 %.
+  // Under 1200 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;
   const int desktop = CurrentScreenLayout().VirtualDesktop.width();
   if (desktop > 0 && width > 0.8 * desktop) width = std::max(kMinWidth, static_cast<int>(std::lround(0.8 * desktop)));
@@ -109,7 +110,6 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   BuildToolCommands();
   BuildShortcuts();
   lists_->UpdateSelectionCommands();
-  AutoPlaceListMenu();
 }
 
 TQorvMain::~TQorvMain() {
@@ -177,7 +177,6 @@ void TQorvMain::FormShow() {
   TakeArguments();
   StartUpdateCheck();
   UpdateModeCaptions();
-  AutoPlaceListMenu();
 }
 
 void TQorvMain::TakeArguments() {
@@ -215,11 +214,6 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
     step([this] { methods_->SaveMethodsFile(GetAppFilePath(TAppFileKind::LastMethodsFile), false); });
   }
   event->accept();
-}
-
-void TQorvMain::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  if (menuBand_) AutoPlaceListMenu();
 }
 
 void TQorvMain::dragEnterEvent(QDragEnterEvent* event) {

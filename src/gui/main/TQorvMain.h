@@ -103,7 +103,6 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
 
   // ---- layout (TQorvMain_Layout.cpp)
   void ApplyLayoutMode();
-  void AutoPlaceListMenu();
   void ApplyColorMode();
   void UpdateStatusBar() override;
   // The getting-started banner shows over an empty list unless the user turned it off.
@@ -117,7 +116,6 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void showEvent(QShowEvent* event) override;
   // The settings, the window's placement and the method list are saved, each step on its own.
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   // Files and folders dragged in from outside.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

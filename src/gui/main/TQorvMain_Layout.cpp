@@ -167,7 +167,6 @@ void TQorvMain::BuildActions() {
 void TQorvMain::BuildLeftPanel() {
   pnlLeft = new QWidget;
   pnlLeft->setObjectName("pnlLeft");
-  pnlLeft->setMinimumWidth(200);
   auto* layout = new QVBoxLayout(pnlLeft);
   layout->setContentsMargins(4, 4, 0, 4);
   layout->setSpacing(4);
@@ -342,26 +341,12 @@ void TQorvMain::SetMenuSizing(const std::string& sizing) {
 }
 
 void TQorvMain::ApplyLayoutMode() {
-  const TConfig& config = Config();
-  if (config.MenuPosition == "top" && ListMenuInList()) {
-    topHost_->insertWidget(0, menuBand_);
-  } else if (config.MenuPosition == "list" && !ListMenuInList()) {
-    listHost_->insertWidget(0, menuBand_);
-  }
-  menuBand_->ApplySizing(config);
-  AutoPlaceListMenu();
-}
-
-void TQorvMain::AutoPlaceListMenu() {
+  // "auto" keeps the band across the top: it wraps its groups at any width, and a band that moved with the
+  // window's width would jump away from under the pointer.
+  const bool inList = Config().MenuPosition == "list";
+  if (inList != ListMenuInList()) (inList ? listHost_ : topHost_)->insertWidget(0, menuBand_);
+  menuBand_->ApplySizing(Config());
   menuBand_->UpdateHeight();
-  if (Config().MenuPosition != "auto" || !Panel3) return;
-  const int needed = menuBand_->NeededWidth();
-  // Panel3's width as the splitter will give it, also before the first layout.
-  const int panelWidth = width() - (splitMain->sizes().value(0) > 0 ? splitMain->sizes().value(0) : pnlLeft->width());
-  if (panelWidth < needed && ListMenuInList())
-    topHost_->insertWidget(0, menuBand_);
-  else if (panelWidth > needed && !ListMenuInList())
-    listHost_->insertWidget(0, menuBand_);
 }
 
 void TQorvMain::ApplyColorMode() {

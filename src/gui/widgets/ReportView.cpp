@@ -1,8 +1,47 @@
 #include "gui/widgets/ReportView.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
+#include <vector>
 
 namespace qorv {
+
+namespace {
+
+class TFitOnFirstShow : public QObject {
+ public:
+  TFitOnFirstShow(QTreeWidget& view, std::vector<int> widths) : QObject(&view), view_(view), widths_(std::move(widths)) {
+    view.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &view_ && event->type() == QEvent::Show) {
+      view_.removeEventFilter(this);
+      Fit();
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    // The last column keeps at least a third of the view.
+    const int bound = view_.viewport()->width() * 2 / 3;
+    for (int column = 0; column + 1 < view_.columnCount() && column < static_cast<int>(widths_.size()); ++column) {
+      const int given = widths_[static_cast<std::size_t>(column)];
+      if (given <= 0) continue;
+      const int content = std::max(static_cast<const QAbstractItemView&>(view_).sizeHintForColumn(column),
+                                   view_.header()->sectionSizeHint(column));
+      view_.setColumnWidth(column, std::max(given, std::min(content, bound)));
+    }
+  }
+
+  QTreeWidget& view_;
+  std::vector<int> widths_;
+};
+
+}  // namespace
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths) {
   auto* view = new QTreeWidget;
@@ -10,6 +49,8 @@ QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths) 
   view->setRootIsDecorated(false);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Paths and names differ at their ends more often than at their starts.
+  view->setTextElideMode(Qt::ElideMiddle);
   view->setColumnCount(static_cast<int>(widths.size()));
   int column = 0;
   for (int width : widths) {
@@ -17,6 +58,8 @@ QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths) 
     ++column;
   }
   view->header()->setStretchLastSection(true);
+  view->header()->setResizeContentsPrecision(kFitColumnRows);
+  new TFitOnFirstShow(*view, widths);
   return view;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// A list in report style, as the batch dialogs show their rows: flat, whole rows selected, fixed widths for the
-// columns that have one, the last column taking the rest.
+// A list in report style, as the batch dialogs show their rows: flat, whole rows selected, long texts cut in the
+// middle, the columns that have a width fitted to their texts when the list is first shown (never narrower than
+// that width), the last column taking the rest.
 
 #include <QTreeWidget>
 #include <initializer_list>
 
 namespace qorv {
+
+// Rows measured to fit a column to its texts: those on view and a few around them, never all of a long list.
+inline constexpr int kFitColumnRows = 128;
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths);
 

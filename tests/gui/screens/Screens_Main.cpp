@@ -1,5 +1,5 @@
-// The main window with sample items, files and folders, in the three menu sizes and narrow, and the columns
-// dialog.
+// The main window with sample items, files and folders, in the three menu sizes, narrow, at its minimum size
+// and full screen, and the columns dialog.
 #include <QApplication>
 #include <QListWidget>
 #include <fmt/format.h>
@@ -74,6 +74,7 @@ std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int wi
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
+  // 0 x 0: the window's minimum size.
   window->resize(width, height);
   if (content == TContent::Files) {
     FillFiles(window->FilesList);
@@ -97,6 +98,9 @@ QORV_SCREEN("main-folders-compact") { return MainWindow(TContent::Folders, "comp
 QORV_SCREEN("main-folders-normal") { return MainWindow(TContent::Folders, "normal"); }
 QORV_SCREEN("main-folders-supercompact") { return MainWindow(TContent::Folders, "supercompact"); }
 QORV_SCREEN("main-files-narrow") { return MainWindow(TContent::Files, "compact", 900, 600); }
+QORV_SCREEN("main-files-minimum") { return MainWindow(TContent::Files, "compact", 0, 0); }
+QORV_SCREEN("main-files-1920") { return MainWindow(TContent::Files, "compact", 1920, 1080); }
+QORV_SCREEN("main-files-normal-minimum") { return MainWindow(TContent::Files, "normal", 0, 0); }
 QORV_SCREEN("main-files-compact-de") {
   return German([] { return MainWindow(TContent::Files, "compact", 1237, 772, "de"); });
 }

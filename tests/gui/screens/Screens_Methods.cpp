@@ -36,6 +36,7 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   options.QueryExifTool = false;
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
+  // 0 x 0: the window's minimum size.
   window->resize(width, height);
   auto add = [&](const char* id) {
     window->Methods().AddNewMethod(*FindMethodClass(id), false);
@@ -60,6 +61,8 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
 }  // namespace
 
 QORV_SCREEN("main-methods") { return MethodsWindow(1100, 700); }
+QORV_SCREEN("main-methods-minimum") { return MethodsWindow(0, 0); }
+QORV_SCREEN("main-methods-1920") { return MethodsWindow(1920, 1080); }
 
 // The left side at its narrowest.
 QORV_SCREEN("main-methods-narrow") {
