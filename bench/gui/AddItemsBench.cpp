@@ -1,12 +1,15 @@
-// Adding a folder of 100 000 empty files (warm cache): the main window's AddFilesOfFolders, shown offscreen with
-// "Auto test" on, against what the console program does with the same folder (ListFiles, then
-// TBatchList::AddFiles). Both list and analyse every file; the window also runs its progress dialog, lets events
-// through and resets its grid once. The heap counter is what the added items keep; peak_rss the process's peak.
+// Adding 100 000 empty files (warm cache) to the main window, shown offscreen with "Auto test" on, against what the
+// console program does with the same files: a folder (the window's AddFilesOfFolders against ListFiles and
+// TBatchList::AddFiles), a text list (the window's "Load" command against the console's items file) and a drop of
+// every file on the window. Both list and analyse every file; the window also lets events through, resets its grid
+// once and runs its preview. The heap counter is what the added items keep; peak_rss the process's peak.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 #include <fmt/format.h>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 
 #include "items/BatchList.h"
 #include "items/Config.h"
+#include "items/ItemsFile.h"
 #include "items/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
@@ -44,10 +48,59 @@ const std::string& Folder() {
   return folder;
 }
 
-double PeakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
+// The folder's files, one a line, in a text list beside the folder.
+const std::string& ListFile() {
+  static const std::string file = [] {
+    const std::string name = Folder() + ".txt";
+    std::vector<std::string> paths;
+    ListFiles(Folder(), false, paths, {"*.*"});
+    std::ofstream out(name);
+    for (const std::string& path : paths) out << path << '\n';
+    std::atexit([] { std::filesystem::remove(Folder() + ".txt"); });
+    return name;
+  }();
+  return file;
+}
+
+using bench::PeakRssMb;
+
+// A shown window with "Auto test" on and room for the files.
+struct TAddWindow {
+  TQorvMain Window{[] {
+    bench::DefaultSettings();
+    Config().ListLimit = 2 * kFiles;
+    TQorvMainOptions options;
+    options.QueryExifTool = false;
+    return options;
+  }()};
+  TAddWindow() {
+    Control<QAction>(Window, "AutoRefresh").setChecked(true);
+    Window.resize(1237, 772);
+    Window.show();
+    QApplication::processEvents();
+  }
+};
+
+// Runs Add on an emptied window per iteration; the counters say what the items keep.
+template <class F>
+void MeasureWindowAdd(benchmark::State& state, TAddWindow& w, F add) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Window.Lists().ClearList();
+    const std::size_t before = bench::HeapInUse();
+    state.ResumeTiming();
+    add();
+    state.PauseTiming();
+    if (w.Window.FilesList.GetCount() != kFiles) {
+      state.SkipWithError("not every file was added");
+      break;
+    }
+    kept = bench::HeapInUse() - before;
+    state.ResumeTiming();
+  }
+  state.counters["heap_kept_mb"] = static_cast<double>(kept) / (1 << 20);
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 void BM_AddFolder_Console(benchmark::State& state) {
@@ -69,31 +122,54 @@ BENCHMARK(BM_AddFolder_Console)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AddFilesOfFolders_Window(benchmark::State& state) {
   const std::string& folder = Folder();
-  bench::DefaultSettings();
-  Config().ListLimit = 2 * kFiles;
-  TQorvMainOptions options;
-  options.QueryExifTool = false;
-  TQorvMain window(options);
-  Control<QAction>(window, "AutoRefresh").setChecked(true);
-  window.resize(1237, 772);
-  window.show();
-  QApplication::processEvents();
+  TAddWindow w;
+  MeasureWindowAdd(state, w, [&] { w.Window.Adder().AddFilesOfFolders({folder}, false, "", "", false); });
+}
+BENCHMARK(BM_AddFilesOfFolders_Window)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AddList_Console(benchmark::State& state) {
+  const std::string& file = ListFile();
   std::size_t kept = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    window.Lists().ClearList();
     const std::size_t before = bench::HeapInUse();
-    state.ResumeTiming();
-    window.Adder().AddFilesOfFolders({folder}, false, "", "", false);
-    state.PauseTiming();
-    if (window.FilesList.GetCount() != kFiles) state.SkipWithError("not every file was added");
+    TBatchList list;
+    list.AddFiles(ReadItemsFile(file), nullptr);
+    benchmark::DoNotOptimize(list.GetCount());
     kept = bench::HeapInUse() - before;
-    state.ResumeTiming();
   }
   state.counters["heap_kept_mb"] = static_cast<double>(kept) / (1 << 20);
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_AddFilesOfFolders_Window)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddList_Console)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadList_Window(benchmark::State& state) {
+  bench::TBenchServices services;
+  services.Files = {QString::fromStdString(ListFile())};
+  TScopedGuiServices scope(services);
+  TAddWindow w;
+  QAction& load = Control<QAction>(w.Window, "mniLoadList");
+  MeasureWindowAdd(state, w, [&] { load.trigger(); });
+}
+BENCHMARK(BM_LoadList_Window)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The drop's data is made by the program the files come from, so it is made before the clock runs.
+void BM_Drop_Window(benchmark::State& state) {
+  bench::TBenchServices services;
+  TScopedGuiServices scope(services);
+  TAddWindow w;
+  QList<QUrl> urls;
+  for (const std::string& path : ReadItemsFile(ListFile())) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+  QMimeData mime;
+  mime.setUrls(urls);
+  MeasureWindowAdd(state, w, [&] {
+    // Qt delivers a drop only to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.Window, &enter);
+    QDropEvent drop(QPointF(600, 400), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.Window, &drop);
+  });
+}
+BENCHMARK(BM_Drop_Window)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qorv

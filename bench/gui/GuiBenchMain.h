@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
 #include "items/Config.h"
 #include "gui/app/Colors.h"
+#include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 
 namespace qorv::bench {
@@ -23,6 +25,25 @@ inline std::size_t HeapInUse() {
 inline void DefaultSettings() {
   Config() = TConfig();
   Config().Language = "en";
+}
+
+// The window's own commands, driven without a person: the file chooser answers Files, every question No, and no
+// box is shown.
+class TBenchServices : public TQtGuiServices {
+ public:
+  QStringList Files;
+  void ShowInfo(QWidget*, const QString&) override {}
+  void ShowError(QWidget*, const QString&) override {}
+  bool AskYesNo(QWidget*, const QString&) override { return false; }
+  bool AskOkCancel(QWidget*, const QString&) override { return false; }
+  QStringList ChooseOpenFiles(QWidget*, const QString&, const QString&, const QString&) override { return Files; }
+};
+
+// The peak resident set of the process so far, in MiB.
+inline double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
 }
 
 inline int GuiBenchMain(int argc, char** argv) {

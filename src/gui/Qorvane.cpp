@@ -8,6 +8,7 @@
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/CommandLineController.h"
+#include "gui/app/FirstPaintExit.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/frames/MethodFrame.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   TQorvMainOptions options;
   for (int i = 1; i < argc; ++i) options.Args << QString::fromLocal8Bit(argv[i]);
   TQorvMain window(options);
+  TFirstPaintExit::InstallIfAsked(window);
   window.show();
   return QApplication::exec();
 }

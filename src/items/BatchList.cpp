@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <future>
 
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -234,31 +233,17 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
   const auto announce = [&] {
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
-  // In blocks, so that the answers of the disk wait for their items in bounded room; the disk is asked about the
-  // next block while the items of this one are made.
-  static constexpr std::size_t kBlock = 16384;
-  using TInfos = std::vector<std::optional<TPathInfo>>;
-  const auto readBlockAt = [&paths](std::size_t start) {
-    if (start >= paths.size()) return std::future<TInfos>();
-    const std::span<const std::string> block(paths.data() + start, std::min(kBlock, paths.size() - start));
-    // Read here, not on a thread of its own, when the system has none to give.
-    return std::async(std::launch::async | std::launch::deferred, [block] { return ReadPathInfos(block); });
-  };
   try {
-    std::future<TInfos> next = readBlockAt(0);
-    for (std::size_t start = 0; start < paths.size(); start += kBlock) {
-      const std::span<std::string> block(paths.data() + start, std::min(kBlock, paths.size() - start));
-      const TInfos infos = next.get();
-      next = readBlockAt(start + kBlock);
-      for (std::size_t i = 0; i < block.size(); ++i) {
-        try {
-          // The group's slot arrives while the item is made.
-          const std::uint64_t hash = GroupHash(block[i]);
-          groups_.Prefetch(hash);
-          Append(NewItem(std::move(block[i]), areFolders, withFileFacts, infos[i]), hash);
-        } catch (const EInvalidFileNameException& e) {
-          if (onSkipped) onSkipped(e);
-        }
+    TPathInfoReader infos(paths);
+    for (std::string& path : paths) {
+      const std::optional<TPathInfo>& info = infos.Next();
+      try {
+        // The group's slot arrives while the item is made.
+        const std::uint64_t hash = GroupHash(path);
+        groups_.Prefetch(hash);
+        Append(NewItem(std::move(path), areFolders, withFileFacts, info), hash);
+      } catch (const EInvalidFileNameException& e) {
+        if (onSkipped) onSkipped(e);
       }
     }
   } catch (...) {
@@ -275,13 +260,16 @@ void TBatchList::Analyse(int first, int count) {
     items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData, &folderCounts_);
 }
 
+void TBatchList::ReadMetaData(int first, int count) {
+  if (!AnalyseMetaData) return;
+  const int end = std::min(GetCount(), first + count);
+  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
+}
+
 void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
   const int first = GetCount();
   // The new items got their file facts when they were made; their metadata is what is left.
-  const auto readMetaData = [&] {
-    if (!AnalyseMetaData) return;
-    for (int i = first; i < GetCount(); ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
-  };
+  const auto readMetaData = [&] { ReadMetaData(first, GetCount() - first); };
   try {
     AddPaths(paths, areFolders, onSkipped, true);
   } catch (...) {

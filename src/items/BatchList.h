@@ -168,6 +168,8 @@ class TBatchList {
   int AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped);
   // Analyses (ReadFileInfo) the Count items from First; a front end calls it in slices to show progress.
   void Analyse(int first, int count);
+  // The metadata part of Analyse alone (when AnalyseMetaData is on), for items made with their file facts.
+  void ReadMetaData(int first, int count);
   // AddPaths, then Analyse of what was added (also when AddPaths raises).
   void AddFiles(std::vector<std::string> paths, const TSkipReport& onSkipped);
   void AddFolders(std::vector<std::string> paths, const TSkipReport& onSkipped);

@@ -29,6 +29,7 @@ TDateTime StatxTimeToDateTime(const statx_timestamp& t) {
 struct TRawPathInfo {
   bool Found = false;
   bool IsFolder = false;
+  bool IsFile = false;
   bool HasBirth = false;
   std::uint64_t Size = 0;
   statx_timestamp Modified{}, Accessed{}, Created{};
@@ -49,6 +50,7 @@ TRawPathInfo StatAt(int fd, const char* name) {
   if (S_ISLNK(st.stx_mode) && statx(fd, name, AT_STATX_SYNC_AS_STAT, kMask, &st) != 0) return raw;
   raw.Found = true;
   raw.IsFolder = S_ISDIR(st.stx_mode);
+  raw.IsFile = S_ISREG(st.stx_mode);
   raw.HasBirth = (st.stx_mask & STATX_BTIME) != 0;
   raw.Size = st.stx_size;
   raw.Modified = st.stx_mtime;
@@ -61,6 +63,7 @@ std::optional<TPathInfo> ToPathInfo(const TRawPathInfo& raw) {
   if (!raw.Found) return std::nullopt;
   TPathInfo info;
   info.IsFolder = raw.IsFolder;
+  info.IsFile = raw.IsFile;
   if (!info.IsFolder) info.Size = raw.Size;
   info.Modified = StatxTimeToDateTime(raw.Modified);
   info.Accessed = StatxTimeToDateTime(raw.Accessed);
@@ -161,6 +164,27 @@ std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string>
   infos.reserve(raw.size());
   for (const TRawPathInfo& one : raw) infos.push_back(ToPathInfo(one));
   return infos;
+}
+
+TPathInfoReader::TPathInfoReader(std::span<const std::string> paths) : paths_(paths), ahead_(ReadBlockAt(0)) {}
+
+std::future<TPathInfoReader::TInfos> TPathInfoReader::ReadBlockAt(std::size_t start) const {
+  if (start >= paths_.size()) return {};
+  const std::span<const std::string> block = paths_.subspan(start, std::min(kBlock, paths_.size() - start));
+  // Read here, not on a thread of its own, when the system has none to give.
+  return std::async(std::launch::async | std::launch::deferred, [block] { return ReadPathInfos(block); });
+}
+
+const std::optional<TPathInfo>& TPathInfoReader::Next() {
+  static const std::optional<TPathInfo> kNone;
+  if (next_ >= paths_.size()) return kNone;
+  const std::size_t at = next_ % kBlock;
+  if (at == 0) {
+    block_ = ahead_.get();
+    ahead_ = ReadBlockAt(next_ + kBlock);
+  }
+  ++next_;
+  return block_[at];
 }
 
 bool TPlatformUtils::IsExcludedPath(const std::string& /*path*/) { return false; }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ namespace qorv {
 // What the item analysis reads of a path. Times are local.
 struct TPathInfo {
   bool IsFolder = false;
+  bool IsFile = false;     // a regular file
   std::uint64_t Size = 0;  // 0 for a folder
   TDateTime Created = 0;   // the modified time where the file system keeps no creation time
   TDateTime Modified = 0;
@@ -66,5 +68,24 @@ class TPlatformUtils {
 // ReadPathInfo for many paths, in their order. Paths in one folder are looked at through the folder kept open;
 // many paths are shared out to a few threads, as each answer waits on the system's lookups, which run side by side.
 std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths);
+
+// ReadPathInfos over a long list in blocks, so that the answers wait for their items in bounded room; the next
+// block is read on a worker while the caller works through the one before, and may take the strings of that one.
+class TPathInfoReader {
+ public:
+  explicit TPathInfoReader(std::span<const std::string> paths);
+  // The facts of the paths in their order, one path per call; none past the end.
+  const std::optional<TPathInfo>& Next();
+
+ private:
+  using TInfos = std::vector<std::optional<TPathInfo>>;
+  std::future<TInfos> ReadBlockAt(std::size_t start) const;
+
+  static constexpr std::size_t kBlock = 16384;
+  std::span<const std::string> paths_;
+  std::size_t next_ = 0;  // the path of the next call
+  TInfos block_;          // the facts of the block that holds it
+  std::future<TInfos> ahead_;
+};
 
 }  // namespace qorv
