@@ -1,21 +1,34 @@
-// The preview of 100 000 items over a folder of empty files: RunBatch(true) of a shown main window, offscreen,
-// against TBatchRunner::Run(true) on the same files and method (Add "r_" in front). The window's run adds the model's repaint, the
-// status bar and the time slices; the target is at most 1.3 times the engine's run.
+// The preview of 100 000 items over a folder of empty files, a shown main window offscreen with the method Add
+// ("r_" in front), against TBatchRunner::Run(true) on the same files and method:
+// - BM_EngineTestRun: the engine's own test run; BM_MainWindowPreview: the window's whole preview (RunBatch(true)),
+//   whose target is at most 1.1 times the engine's run. Its counter max_gap_ms is the longest the window went
+//   without answering events meanwhile.
+// - BM_KeyToRowsInView: a key typed into the method's field until the first and the last row in view show their
+//   new names in the model (target 50 ms); no whole run in between.
+// - BM_TypingBurst: 10 keys 30 ms apart, then until the preview has settled; full_runs counts the whole runs that
+//   the burst cost (target 1), rows_passes the passes over the rows in view.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 #include "items/BatchList.h"
+#include "items/Column.h"
 #include "items/RenInfo.h"
 #include "items/Json.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchRunner.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ItemsModel.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/DebounceTimer.h"
 #include "../BatchBench.h"
 #include "GuiBenchMain.h"
 
@@ -41,25 +54,119 @@ void BM_EngineTestRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-void BM_MainWindowPreview(benchmark::State& state) {
+// One shown window over the batch's files with the method, shared by the window's benchmarks.
+TQorvMain& Window() {
+  static TQorvMain* window = nullptr;  // left to the end of the process: it must not outlive the application
+  if (window) return *window;
   const bench::TBenchBatches::TBatch& batch = bench::Batches().Get(kItems);
   TQorvMainOptions options;
   options.QueryExifTool = false;
-  TQorvMain window(options);
-  window.show();
+  window = new TQorvMain(options);
+  window->show();
   QApplication::processEvents();
-  for (const TRenInfo* item : batch.List.Items()) window.FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
-  window.Methods().AddNewMethod(*FindMethodClass("add"), false, &kPrefix);
+  for (const TRenInfo* item : batch.List.Items()) window->FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
+  window->Methods().AddNewMethod(*FindMethodClass("add"), true, &kPrefix);
+  window->Preview().RunBatch(true);
   QApplication::processEvents();
+  return *window;
+}
+
+// Until the window has no preview pending or running.
+void Settle(TQorvMain& window) {
+  while (window.Preview().Busy || window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending())
+    QTest::qWait(5);
+}
+
+void BM_MainWindowPreview(benchmark::State& state) {
+  TQorvMain& window = Window();
+  Settle(window);
+  // Fires whenever the window lets events run.
+  QElapsedTimer sinceEvents;
+  qint64 maxGap = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    maxGap = std::max(maxGap, sinceEvents.restart());
+  });
+  ticker.start(1);
   for (auto _ : state) {
+    sinceEvents.start();
     window.Preview().RunBatch(true);
+    maxGap = std::max(maxGap, sinceEvents.elapsed());
     if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
   }
+  state.counters["max_gap_ms"] = static_cast<double>(maxGap);
   state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+// Whether the rows First and Last show Prefix in front of their names in the model's new-name column.
+bool RowsShow(const TItemsModel& model, int first, int last, const QString& prefix) {
+  int column = 1;
+  while (column < model.columnCount() && model.ColumnAt(column)->Kind() != TColumnKind::NewName) ++column;
+  for (int row : {first, last}) {
+    const QString name = model.index(row, column).data().toString();
+    const TRenInfo& item = *model.ItemAt(row);
+    if (name != prefix + QString::fromStdString(std::string(item.Name()) + std::string(item.Extension())))
+      return false;
+  }
+  return true;
+}
+
+void BM_KeyToRowsInView(benchmark::State& state) {
+  TQorvMain& window = Window();
+  Settle(window);
+  auto& edit = *window.findChild<QLineEdit*>("edtAdd");
+  const TItemsGrid& grid = window.ItemsHelper->Grid();
+  const int first = grid.rowAt(0);
+  int last = grid.rowAt(grid.viewport()->height() - 1);
+  if (first < 0) std::abort();
+  if (last < 0) last = kItems - 1;
+  const int runs = window.Preview().RunCount;
+  // Keys and backspaces in turn, so that the text stays short.
+  bool typed = false;
+  for (auto _ : state) {
+    QTest::keyClick(&edit, typed ? Qt::Key_Backspace : Qt::Key_X);
+    typed = !typed;
+    const QString prefix = edit.text();
+    QElapsedTimer waited;
+    waited.start();
+    while (!RowsShow(window.ItemsHelper->Model(), first, last, prefix)) {
+      if (waited.elapsed() > 5000) std::abort();
+      QApplication::processEvents();
+    }
+  }
+  if (window.Preview().RunCount != runs) std::abort();
+  state.counters["rows_in_view"] = last - first + 1;
+  Settle(window);
+}
+
+void BM_TypingBurst(benchmark::State& state) {
+  TQorvMain& window = Window();
+  Settle(window);
+  auto& edit = *window.findChild<QLineEdit*>("edtAdd");
+  int runs = 0, rows = 0, abandoned = 0;
+  for (auto _ : state) {
+    const int runsBefore = window.Preview().RunCount;
+    const int rowsBefore = window.Preview().RowsInViewCount;
+    const int abandonedBefore = window.Preview().AbandonedCount;
+    for (int i = 0; i < 10; ++i) {
+      QTest::keyClick(&edit, i % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
+      QTest::qWait(30);
+    }
+    Settle(window);
+    runs += window.Preview().RunCount - runsBefore;
+    rows += window.Preview().RowsInViewCount - rowsBefore;
+    abandoned += window.Preview().AbandonedCount - abandonedBefore;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["full_runs"] = runs / n;
+  state.counters["rows_passes"] = rows / n;
+  state.counters["abandoned"] = abandoned / n;
 }
 
 BENCHMARK(BM_EngineTestRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MainWindowPreview)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_KeyToRowsInView)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_TypingBurst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qorv

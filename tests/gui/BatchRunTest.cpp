@@ -204,6 +204,14 @@ TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
   Wait(80);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"xa.txt:100", "xb.txt:100"}));
+
+  // A script may run long: its keys wait for the debounced run.
+  window->Methods().AddNewMethod(*FindMethodClass("script"), false);
+  Wait(80);
+  const int rowsBefore = window->Preview().RowsInViewCount;
+  edit->setText("y");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->Preview().RowsInViewCount, rowsBefore);
 }
 
 // A change while the test runs ends that run; the one after the debounce settles on what the engine gives.

@@ -17,6 +17,7 @@
 #include "items/BatchList.h"
 #include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchMethod_Script.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
@@ -52,7 +53,7 @@ TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TM
   SetupPreview();
 }
 
-TPreviewPresenter::~TPreviewPresenter() = default;
+TPreviewPresenter::~TPreviewPresenter() { methods_.RunHoldsRule = nullptr; }
 
 void TPreviewPresenter::SetupPreviewTimers() {
   StartBatchTimer = new TDebounceTimer(kPreviewDelayMs, &window_);
@@ -234,6 +235,9 @@ void TPreviewPresenter::ShowRowsInView() {
   TBatchRunner runner;
   runner.Items = &list;
   runner.Job = methods_.CurrentJob();
+  // A script may take up to its time limit: typing into one waits for the debounced run, not each key.
+  for (const TBatchMethod* method : runner.Job.Methods)
+    if (method->Active && method->GetMethodName() == TBatchMethodScript::kMethodId) return;
   ++RowsInViewCount;
   try {
     runner.RunNames(last + 1);
