@@ -33,9 +33,9 @@ class TBlankDots : public QObject {
     const QRectF cursor = edit.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const qreal origin = cursor.center().x() - metrics.horizontalAdvance(text.left(edit.cursorPosition()));
     const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
-    const qreal radius = std::max(1.0, metrics.height() / 14);
+    const qreal radius = std::max(1.2, metrics.height() / 10);
     QColor colour = edit.palette().color(QPalette::Text);
-    colour.setAlpha(110);
+    colour.setAlpha(130);
     QPainter painter(&edit);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
