@@ -115,6 +115,47 @@ TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {
   EXPECT_EQ(Rows(), 2);
 }
 
+TEST_F(AddItemsTest, AddedItemsCarryTheirFileFactsAndMetadataAndMissingPathsStay) {
+  const fs::path dir = test::NewTempDir("facts");
+  test::WriteFileBytes(dir / "note.txt", "12345");
+  // The least PNG the reader takes: its header chunk says 40 x 30.
+  const std::string header("\0\0\0\x0dIHDR\0\0\0\x28\0\0\0\x1e\x08\x02\0\0\0CRC!", 25);
+  test::WriteFileBytes(dir / "pic.png", "\x89PNG\r\n\x1a\n" + header + std::string("\0\0\0\0IENDCRC!", 12));
+  std::vector<std::string> paths = {(dir / "note.txt").string(), (dir / "gone.txt").string(),
+                                    (dir / "pic.png").string()};
+  for (int i = 0; i < 10; ++i) paths.push_back((dir / ("more" + std::to_string(i) + ".txt")).string());
+  window.Adder().AddItems(paths);
+  ASSERT_EQ(Rows(), 13);
+  const TRenInfo& note = window.FilesList.GetItem(0);
+  EXPECT_EQ(note.Size, 5);
+  EXPECT_NE(note.ModifiedDate, 0);
+  EXPECT_EQ(note.FilesInDir, 2);
+  EXPECT_EQ(window.FilesList.GetItem(1).Size, 0) << "a path where nothing is stays, to fail in the batch";
+  EXPECT_EQ(window.FilesList.GetItem(2).Media().Width, 40);
+  EXPECT_EQ(window.FilesList.GetItem(2).Media().Height, 30);
+}
+
+TEST_F(AddItemsTest, ProgressShowsOnlyOnceTheWorkHasTakenASecond) {
+  TTimeSlice::SetIntervalOverride(0);
+  bool seen = false;
+  // The dialog of an earlier add may still wait for its deletion.
+  const auto watch = [&] {
+    QTimer::singleShot(0, &window, [&] {
+      for (const TProgressAdd* progress : window.findChildren<TProgressAdd*>()) seen = seen || progress->isVisible();
+    });
+  };
+  watch();
+  window.Adder().AddItems(Paths(200));
+  EXPECT_FALSE(seen) << "a quick add shows nothing";
+  const int delay = TProgressAdd::ShowAfterMs;
+  TProgressAdd::ShowAfterMs = 0;
+  watch();
+  window.Adder().AddItems(Paths(200, "g"));
+  TProgressAdd::ShowAfterMs = delay;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Rows(), 400);
+}
+
 TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
   const fs::path dir = test::NewTempDir("drop");
   test::WriteFileBytes(dir / "b10.txt", "x");
