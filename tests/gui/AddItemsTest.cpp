@@ -84,8 +84,20 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   eleven.push_back("");  // empty paths count against the limit too
   window.Adder().AddItems(eleven);
   EXPECT_EQ(window.FilesList.GetCount(), 24'990);
-  EXPECT_EQ(services.Last("error"),
-            "Cannot add files.\n\nYou cannot load more than 25000 items into the list.");
+  EXPECT_EQ(services.Last("yesno"),
+            "Cannot add files.\n\nYou cannot load more than 25000 items into the list. The limit is the setting "
+            "Settings > Renaming > Item limit.\n\nRaise the limit to 25001 and add the items?");
+  EXPECT_EQ(Config().ListLimit, 25'000);
+
+  // Yes raises the limit just so far that the paths fit, keeps it, and adds them.
+  services.Answers.push_back(true);
+  window.Adder().AddItems(eleven);
+  EXPECT_EQ(window.FilesList.GetCount(), 25'000);
+  EXPECT_EQ(services.Count("yesno"), 2);
+  EXPECT_EQ(Config().ListLimit, 25'001);
+  Config().ListLimit = 25'000;
+  Config().Load();
+  EXPECT_EQ(Config().ListLimit, 25'001);
 }
 
 TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {

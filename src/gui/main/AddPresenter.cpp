@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <limits>
 #include <unordered_set>
 
 #include <fmt/printf.h>
@@ -47,8 +48,10 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsCannotAddSoMany("lang.msg_error_cannotaddsomanyfiles",
-                                        "Cannot add files.\n\nYou cannot load more than %d items into the list.");
+const TResourceString rsCannotAddSoMany(
+    "lang.msg_error_cannotaddsomanyfiles",
+    "Cannot add files.\n\nYou cannot load more than %d items into the list. The limit is the setting "
+    "Settings > Renaming > Item limit.\n\nRaise the limit to %d and add the items?");
 const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items are already in the list");
 const TResourceString rsInvalidNames("lang.msg_error_invalidnames",
                                      "%d of the items were not added: their names are not valid UTF-8.");
@@ -142,9 +145,14 @@ void TAddPresenter::AddItems(std::vector<std::string> paths) {
   Control<QWidget>(window_, "pnlHelpGettingStarted").hide();
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
-  if (list.GetCount() + static_cast<std::int64_t>(paths.size()) > Config().ListLimit) {
-    GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsCannotAddSoMany), Config().ListLimit)));
-    return;
+  if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
+      needed > Config().ListLimit) {
+    const int raised = static_cast<int>(std::min<std::int64_t>(needed, std::numeric_limits<int>::max()));
+    if (raised < needed || !GuiServices().AskYesNo(&window_, QString::fromStdString(fmt::sprintf(
+                                                              ResStr(rsCannotAddSoMany), Config().ListLimit, raised))))
+      return;
+    Config().ListLimit = raised;
+    Config().Save();
   }
   // The paths as items will hold them, in place; what can never become one is left out before the work is
   // counted.
