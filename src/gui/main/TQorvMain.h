@@ -113,6 +113,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // The settings, the window's placement and the method list are saved, each step on its own.
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +139,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void BatchModeChanged() override;
 
   void FormShow();
+  // Asks ExifTool what it reads and writes, on a worker, once per window.
+  void StartExifToolQuery();
   // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries.
   void SetLanguageAtCreation();
   void BuildToolCommands();
@@ -197,6 +200,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   TUpdateCheck* updateCheck_ = nullptr;
   bool shown_ = false;
   std::future<void> exifToolQuery_;
+  bool exifToolAsked_ = false;
   std::vector<std::pair<QObject*, const TResourceString*>> captions_;
   std::vector<QLabel*> panelTitles_;
   QVBoxLayout* topHost_ = nullptr;
