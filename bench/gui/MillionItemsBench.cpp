@@ -97,6 +97,8 @@ void BM_MillionItems_Window(benchmark::State& state) {
 
     auto& grid = Control<TItemsGrid>(window, "lstItems");
     QScrollBar* bar = grid.verticalScrollBar();
+    // The first paint of the rows (the list's icon looked up once, fonts) is no scroll.
+    grid.viewport()->repaint();
     std::vector<double> pages;
     for (int i = 0; i < kPages; ++i) {
       QElapsedTimer page;

@@ -27,10 +27,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  TQorvApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(ProgramName));
+  // The settings need no Qt: read first, so that the desktop's colours are asked for while Qt starts.
   LoadConfig();
   AppColorMode = ColorModeFromSetting(Config().ColorMode);
+  if (AppColorMode == kColorModeSystem) AskDesktopForDarkMode();
+  TQorvApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(ProgramName));
   ApplyAppStyle(AppColorMode);
   InitColors();
   // Before the window: its frames enable their insert-tag buttons only when a tag window exists.

@@ -84,8 +84,20 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   eleven.push_back("");  // empty paths count against the limit too
   window.Adder().AddItems(eleven);
   EXPECT_EQ(window.FilesList.GetCount(), 24'990);
-  EXPECT_EQ(services.Last("error"),
-            "Cannot add files.\n\nYou cannot load more than 25000 items into the list.");
+  EXPECT_EQ(services.Last("yesno"),
+            "Cannot add files.\n\nYou cannot load more than 25000 items into the list. The limit is the setting "
+            "Settings > Renaming > Item limit.\n\nRaise the limit to 25001 and add the items?");
+  EXPECT_EQ(Config().ListLimit, 25'000);
+
+  // Yes raises the limit just so far that the paths fit, keeps it, and adds them.
+  services.Answers.push_back(true);
+  window.Adder().AddItems(eleven);
+  EXPECT_EQ(window.FilesList.GetCount(), 25'000);
+  EXPECT_EQ(services.Count("yesno"), 2);
+  EXPECT_EQ(Config().ListLimit, 25'001);
+  Config().ListLimit = 25'000;
+  Config().Load();
+  EXPECT_EQ(Config().ListLimit, 25'001);
 }
 
 // The banner stands over every empty list, however it got empty, unless the user turned it off.
@@ -134,6 +146,47 @@ TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {
   // The next add starts afresh.
   window.Adder().AddItems({"/n/next.txt"});
   EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(AddItemsTest, AddedItemsCarryTheirFileFactsAndMetadataAndMissingPathsStay) {
+  const fs::path dir = test::NewTempDir("facts");
+  test::WriteFileBytes(dir / "note.txt", "12345");
+  // The least PNG the reader takes: its header chunk says 40 x 30.
+  const std::string header("\0\0\0\x0dIHDR\0\0\0\x28\0\0\0\x1e\x08\x02\0\0\0CRC!", 25);
+  test::WriteFileBytes(dir / "pic.png", "\x89PNG\r\n\x1a\n" + header + std::string("\0\0\0\0IENDCRC!", 12));
+  std::vector<std::string> paths = {(dir / "note.txt").string(), (dir / "gone.txt").string(),
+                                    (dir / "pic.png").string()};
+  for (int i = 0; i < 10; ++i) paths.push_back((dir / ("more" + std::to_string(i) + ".txt")).string());
+  window.Adder().AddItems(paths);
+  ASSERT_EQ(Rows(), 13);
+  const TRenInfo& note = window.FilesList.GetItem(0);
+  EXPECT_EQ(note.Size, 5);
+  EXPECT_NE(note.ModifiedDate, 0);
+  EXPECT_EQ(note.FilesInDir, 2);
+  EXPECT_EQ(window.FilesList.GetItem(1).Size, 0) << "a path where nothing is stays, to fail in the batch";
+  EXPECT_EQ(window.FilesList.GetItem(2).Media().Width, 40);
+  EXPECT_EQ(window.FilesList.GetItem(2).Media().Height, 30);
+}
+
+TEST_F(AddItemsTest, ProgressShowsOnlyOnceTheWorkHasTakenASecond) {
+  TTimeSlice::SetIntervalOverride(0);
+  bool seen = false;
+  // The dialog of an earlier add may still wait for its deletion.
+  const auto watch = [&] {
+    QTimer::singleShot(0, &window, [&] {
+      for (const TProgressAdd* progress : window.findChildren<TProgressAdd*>()) seen = seen || progress->isVisible();
+    });
+  };
+  watch();
+  window.Adder().AddItems(Paths(200));
+  EXPECT_FALSE(seen) << "a quick add shows nothing";
+  const int delay = TProgressAdd::ShowAfterMs;
+  TProgressAdd::ShowAfterMs = 0;
+  watch();
+  window.Adder().AddItems(Paths(200, "g"));
+  TProgressAdd::ShowAfterMs = delay;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Rows(), 400);
 }
 
 TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {

@@ -8,7 +8,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include "platform/DesktopTheme.h"
@@ -37,12 +39,39 @@ TDarkModeProbe& Probe() {
   return probe;
 }
 
+// Each question to the desktop starts a program. Its answer is kept for a moment, so that the steps of one start
+// or one change of the settings share it.
+struct TDesktopAnswer {
+  std::shared_future<std::optional<bool>> Answer;
+  std::chrono::steady_clock::time_point Asked;
+};
+constexpr std::chrono::seconds kDesktopAnswerKept{2};
+
+TDesktopAnswer& Desktop() {
+  static TDesktopAnswer answer;
+  return answer;
+}
+
 }  // namespace
 
 void SetDarkModeProbe(TDarkModeProbe probe) { Probe() = std::move(probe); }
 
+void AskDesktopForDarkMode() {
+  TDesktopAnswer& desktop = Desktop();
+  const auto now = std::chrono::steady_clock::now();
+  if (desktop.Answer.valid() && now - desktop.Asked < kDesktopAnswerKept) return;
+  desktop.Answer = std::async(std::launch::async | std::launch::deferred, [] { return DesktopPrefersDark(); }).share();
+  desktop.Asked = now;
+}
+
 bool IsSystemDarkMode() {
-  const std::optional<bool> desktop = Probe() ? Probe()() : DesktopPrefersDark();
+  std::optional<bool> desktop;
+  if (Probe()) {
+    desktop = Probe()();
+  } else {
+    AskDesktopForDarkMode();
+    desktop = Desktop().Answer.get();
+  }
   if (desktop) return *desktop;
   return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }

@@ -39,6 +39,8 @@ TAppColors& AppColors();
 
 // Whether the desktop wants dark applications; when it does not say, whether the application palette is dark.
 bool IsSystemDarkMode();
+// Puts the question to the desktop on a worker, so that the program's start need not wait for its answer.
+void AskDesktopForDarkMode();
 // Replaces the desktop query (for tests); an empty one goes back to the real one.
 using TDarkModeProbe = std::function<std::optional<bool>()>;
 void SetDarkModeProbe(TDarkModeProbe probe);

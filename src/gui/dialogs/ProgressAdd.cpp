@@ -31,6 +31,7 @@ TProgressAdd::TProgressAdd(QWidget* parent) : QDialog(parent), label_(&rsAddingF
   btnCancel->setObjectName("btnCancel");
   btnCancel->setDefault(true);
   connect(btnCancel, &QPushButton::clicked, this, [this] { emit cancelled(); });
+  connect(ProgressBar1, &QProgressBar::valueChanged, this, [this] { ShowWhenDue(); });
   layout->addWidget(lblAddingFiles);
   layout->addWidget(ProgressBar1);
   layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
@@ -50,6 +51,12 @@ void TProgressAdd::Start(const TResourceString& label, int maximum) {
   lblAddingFiles->setText(Tr(label));
   ProgressBar1->setRange(0, std::max(1, maximum));
   ProgressBar1->setValue(0);
+  if (!started_.isValid()) started_.start();
+  ShowWhenDue();
+}
+
+void TProgressAdd::ShowWhenDue() {
+  if (isVisible() || !started_.isValid() || started_.elapsed() < ShowAfterMs) return;
   if (parentWidget()) {
     adjustSize();
     move(parentWidget()->window()->frameGeometry().center() - rect().center());

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <limits>
 #include <unordered_set>
 
 #include <fmt/printf.h>
@@ -26,6 +27,7 @@
 #include "base/Utf8.h"
 #include "engine/BatchMethod_List.h"
 #include "platform/FileOps.h"
+#include "platform/PlatformUtils.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
@@ -46,8 +48,10 @@ namespace qorv {
 
 namespace {
 
-const TResourceString rsCannotAddSoMany("lang.msg_error_cannotaddsomanyfiles",
-                                        "Cannot add files.\n\nYou cannot load more than %d items into the list.");
+const TResourceString rsCannotAddSoMany(
+    "lang.msg_error_cannotaddsomanyfiles",
+    "Cannot add files.\n\nYou cannot load more than %d items into the list. The limit is the setting "
+    "Settings > Renaming > Item limit.\n\nRaise the limit to %d and add the items?");
 const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items are already in the list");
 const TResourceString rsInvalidNames("lang.msg_error_invalidnames",
                                      "%d of the items were not added: their names are not valid UTF-8.");
@@ -85,6 +89,22 @@ void SortNatural(std::vector<std::string>& paths) {
 
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
 
+// Moves the add-progress dialog, when there is one, every few entries and lets events through now and then.
+// Input waits until the dialog shows: until then nothing else may change the list under the loop.
+class TProgressSlice {
+ public:
+  explicit TProgressSlice(TProgressAdd* progress) : progress_(progress), slice_(QEventLoop::ExcludeUserInputEvents) {}
+  void Entry() {
+    if (!progress_) return;
+    slice_.Entry(progress_->ProgressBar1);
+    if (progress_->isVisible()) slice_.SetFlags(QEventLoop::AllEvents);
+  }
+
+ private:
+  TProgressAdd* progress_;
+  TTimeSlice slice_;
+};
+
 // The list stops reporting to the grid while items pour in; the grid is reset once afterwards.
 class TQuietList {
  public:
@@ -121,66 +141,88 @@ void TAddPresenter::CloseProgressAdd() {
   progressAdd_ = nullptr;
 }
 
-void TAddPresenter::AddItems(const std::vector<std::string>& paths) {
+void TAddPresenter::AddItems(std::vector<std::string> paths) {
   Control<QWidget>(window_, "pnlHelpGettingStarted").hide();
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
-  if (list.GetCount() + static_cast<std::int64_t>(paths.size()) > Config().ListLimit) {
-    GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsCannotAddSoMany), Config().ListLimit)));
-    return;
+  if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
+      needed > Config().ListLimit) {
+    const int raised = static_cast<int>(std::min<std::int64_t>(needed, std::numeric_limits<int>::max()));
+    if (raised < needed || !GuiServices().AskYesNo(&window_, QString::fromStdString(fmt::sprintf(
+                                                              ResStr(rsCannotAddSoMany), Config().ListLimit, raised))))
+      return;
+    Config().ListLimit = raised;
+    Config().Save();
   }
+  // The paths as items will hold them, in place; what can never become one is left out before the work is
+  // counted.
+  const bool fileMode = host_.IsFileMode();
+  const std::size_t given = paths.size();
+  std::size_t kept = 0;
+  for (std::string& raw : paths) {
+    if (raw.empty() || IsShortcut(raw)) continue;
+    std::string_view path = raw;
+    if (!fileMode)
+      while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    paths[kept++] = ExpandFileName(path);
+  }
+  paths.resize(kept);
+  std::vector<std::string>& full = paths;
   const bool wasAdding = adding_;
   adding_ = true;
   const int start = list.GetCount();
   int duplicates = 0, invalid = 0, zeroBytes = 0;
-  TProgressAdd* progress = paths.size() >= kProgressFromPaths
-                               ? ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()))
-                               : nullptr;
+  if (given >= kProgressFromPaths) ShowProgressAdd(rsAddingFiles, static_cast<int>(full.size()));
   // Everything this add put in goes again: cancelled, or ended by an error.
   const auto dropAdded = [&] {
     if (list.GetCount() == start) return;
     std::unordered_set<const TRenInfo*> added(list.Items().begin() + start, list.Items().end());
     list.DeleteIf([&](const TRenInfo& item) { return added.contains(&item); });
   };
-  {
+  try {
     TQuietList quiet(list, &host_.ListHelper().Model());
-    try {
-      TTimeSlice slice;
-      for (const std::string& raw : paths) {
-        if (!raw.empty() && !IsShortcut(raw)) {
-          std::string_view path = raw;
-          if (!host_.IsFileMode())
-            while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-          auto item = std::make_unique<TRenInfo>(ExpandFileName(path), host_.IsFileMode());
-          item->FOwnerList = &list;
-          try {
-            list.Add(std::move(item));
-          } catch (const EAlreadyInListException&) {
-            ++duplicates;
-          } catch (const EZeroBytePathException&) {
-            ++zeroBytes;
-          } catch (const EInvalidFileNameException&) {
-            ++invalid;
-          }
-        }
-        if (AddCancelled) break;
-        if (progress) slice.Entry(progress->ProgressBar1);
+    // The file facts come from the disk's answers, read ahead on workers as the console does; the metadata
+    // follows for all new items at once, so that ExifTool reads them in one run.
+    host_.WaitForExifTool();
+    list.ClearFolderCounts();
+    TPathInfoReader infos(full);
+    TProgressSlice slice(progressAdd_);
+    for (std::string& path : full) {
+      const std::optional<TPathInfo>& info = infos.Next();
+      auto item = std::make_unique<TRenInfo>(std::move(path), fileMode, list.AnalyseMetaData);
+      item->FOwnerList = &list;
+      try {
+        list.Add(std::move(item)).ReadFileInfo(info, false, &list.FolderCounts());
+      } catch (const EAlreadyInListException&) {
+        ++duplicates;
+      } catch (const EZeroBytePathException&) {
+        ++zeroBytes;
+      } catch (const EInvalidFileNameException&) {
+        ++invalid;
       }
-    } catch (...) {
-      CloseProgressAdd();
-      dropAdded();
-      adding_ = wasAdding;
-      host_.ListHelper().RefreshGrid();
-      throw;
+      if (AddCancelled) break;
+      slice.Entry();
     }
+    if (AddCancelled) {
+      dropAdded();
+    } else if (list.GetCount() > start) {
+      // Stopped from here on, what was added stays, as after a stopped analysis.
+      if (progressAdd_) progressAdd_->Start(rsAnalyzingFiles, list.GetCount() - start);
+      TProgressSlice metaSlice(progressAdd_);
+      for (int i = start; i < list.GetCount() && !AddCancelled; ++i) {
+        list.ReadMetaData(i, 1);
+        metaSlice.Entry();
+      }
+    }
+  } catch (...) {
     CloseProgressAdd();
-    if (AddCancelled) dropAdded();
+    dropAdded();
+    adding_ = wasAdding;
+    host_.ListHelper().RefreshGrid();
+    throw;
   }
+  CloseProgressAdd();
   adding_ = wasAdding;
-  if (!AddCancelled && list.GetCount() > start) {
-    AnalyzeItems(start, list.GetCount() - 1);
-    // The analysis repaints its rows; the new rows still need the one reset that announces them.
-  }
   host_.ListHelper().RefreshGrid();
   if (duplicates > 0)
     GuiServices().ShowInfo(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
@@ -196,15 +238,14 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
   host_.WaitForExifTool();
   const bool wasAdding = adding_;
   adding_ = true;
-  TProgressAdd* progress = last - first + 1 >= kProgressFromItems ? ShowProgressAdd(rsAnalyzingFiles, last - first + 1)
-                                                                  : nullptr;
+  if (last - first + 1 >= kProgressFromItems) ShowProgressAdd(rsAnalyzingFiles, last - first + 1);
   list.ClearFolderCounts();
   try {
-    TTimeSlice slice;
+    TProgressSlice slice(progressAdd_);
     for (int i = first; i <= last && i < list.GetCount(); ++i) {
       list.Analyse(i, 1);
       if (AddCancelled) break;
-      if (progress) slice.Entry(progress->ProgressBar1);
+      slice.Entry();
     }
   } catch (...) {
     CloseProgressAdd();
@@ -241,7 +282,7 @@ void TAddPresenter::AddFilesOfFolders(const std::vector<std::string>& folders, b
   const std::vector<std::string> maskList = SplitAtSemicolons(masks);
   std::vector<std::string> result;
   for (const std::string& folder : folders) ListFiles(folder, recursive, result, maskList, regex, notMatching);
-  if (!result.empty()) AddItems(result);
+  if (!result.empty()) AddItems(std::move(result));
 }
 
 void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool addRoot, bool addSub) {
@@ -255,17 +296,19 @@ void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool
     }
     if (addRoot) paths.push_back(folder);
   }
-  AddItems(paths);
+  AddItems(std::move(paths));
 }
 
 void TAddPresenter::AddDroppedPaths(const std::vector<std::string>& paths, bool sort) {
   std::vector<std::string> files, folders;
-  for (const std::string& path : paths) {
-    if (IsShortcut(path)) continue;
-    if (IsRegularFile(path))
-      files.push_back(path);
-    else if (IsDirectory(path))
-      folders.push_back(path);
+  // One look at the disk for all, side by side: a drop may bring a whole folder's files.
+  const std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (IsShortcut(paths[i]) || !infos[i]) continue;
+    if (infos[i]->IsFile)
+      files.push_back(paths[i]);
+    else if (infos[i]->IsFolder)
+      folders.push_back(paths[i]);
   }
   if (sort) {
     SortNatural(files);
@@ -282,7 +325,7 @@ void TAddPresenter::mniAddFilesClick() {
     files.reserve(static_cast<std::size_t>(chosen.size()));
     for (const QString& file : chosen) files.push_back(file.toStdString());
     SortNatural(files);
-    AddItems(files);
+    AddItems(std::move(files));
     return;
   }
   TAddDir browser(&window_);
@@ -296,7 +339,7 @@ void TAddPresenter::mniAddFilesClick() {
     GuiServices().ShowError(&window_, Tr(rsInvalidFolder));
     return;
   }
-  AddItems(folders);
+  AddItems(std::move(folders));
 }
 
 void TAddPresenter::mniAddFoldersClick() {
@@ -329,14 +372,21 @@ void TAddPresenter::mniImportFilesCSVFileClick() {
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
   std::vector<std::string> originals = dialog.GetOriginalFiles();
   std::vector<std::string> names = dialog.GetNewNames();
-  for (std::size_t i = originals.size(); i-- > 0;) {
-    if (host_.IsFileMode() ? IsRegularFile(originals[i]) : IsDirectory(originals[i])) continue;
-    originals.erase(originals.begin() + static_cast<std::ptrdiff_t>(i));
-    names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+  // Rows whose item is not there go, in one pass: erasing each from the middle would be quadratic.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    if (!(host_.IsFileMode() ? IsRegularFile(originals[i]) : IsDirectory(originals[i]))) continue;
+    if (kept != i) {
+      originals[kept] = std::move(originals[i]);
+      names[kept] = std::move(names[i]);
+    }
+    ++kept;
   }
+  originals.resize(kept);
+  names.resize(kept);
   if (originals.empty()) return;
   if (host_.IsFileMode())
-    AddItems(originals);
+    AddItems(std::move(originals));
   else
     AddFolderItems(originals, true, false);
   auto method = std::make_unique<TBatchMethodList>();

@@ -43,8 +43,9 @@ class TAddPresenter : public QObject {
   TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview);
 
   // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
-  // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped.
-  void AddItems(const std::vector<std::string>& paths);
+  // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped. The items take
+  // the paths' strings: a million of them are not copied on their way in.
+  void AddItems(std::vector<std::string> paths);
   // Reads the file facts and metadata of the items First..Last of the shown list.
   void AnalyzeItems(int first, int last);
   // Files are added in file mode; folders are offered through the add-folder choice.

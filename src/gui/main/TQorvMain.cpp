@@ -63,8 +63,6 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   TAppGuiHelper::SetHelpKeyword(*this, "gettingstarted");
   TAppGuiHelper::InstallHelpKey(*this);
   setMinimumSize(kMinWidth, kMinHeight);
-  // ExifTool's answer is only needed once items are read, so a slow Perl start does not hold up the first paint.
-  if (options_.QueryExifTool) exifToolQuery_ = std::async(std::launch::async, [] { TExifToolUtil().QueryCapabilities(); });
   BuildLayout();
   // Under 1200 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;
@@ -113,14 +111,28 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
 }
 
 TQorvMain::~TQorvMain() {
-  WaitForExifTool();
+  if (exifToolQuery_.valid()) exifToolQuery_.get();
   // The lists go before the grid and its model: the model must stop observing them first.
   ItemsHelper->OnChanged = nullptr;
   ItemsHelper->Model().SetItems(nullptr);
 }
 
+void TQorvMain::StartExifToolQuery() {
+  if (!options_.QueryExifTool || exifToolAsked_) return;
+  exifToolAsked_ = true;
+  exifToolQuery_ = std::async(std::launch::async | std::launch::deferred, [] { TExifToolUtil().QueryCapabilities(); });
+}
+
 void TQorvMain::WaitForExifTool() {
+  StartExifToolQuery();
   if (exifToolQuery_.valid()) exifToolQuery_.get();
+}
+
+void TQorvMain::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // ExifTool's answer is only needed once items are read: asked once the window is on the screen, its slow Perl
+  // start takes nothing from the start of the window.
+  if (!exifToolAsked_) QTimer::singleShot(0, this, [this] { StartExifToolQuery(); });
 }
 
 void TQorvMain::ConnectCommands() {

@@ -114,6 +114,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // The settings, the window's placement and the method list are saved, each step on its own.
   void closeEvent(QCloseEvent* event) override;
   // Files and folders dragged in from outside.
@@ -138,6 +139,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void BatchModeChanged() override;
 
   void FormShow();
+  // Asks ExifTool what it reads and writes, on a worker, once per window.
+  void StartExifToolQuery();
   // TQorvMain_Tools.cpp: creation step of the language; the Tools and Help entries.
   void SetLanguageAtCreation();
   void BuildToolCommands();
@@ -199,6 +202,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   TUpdateCheck* updateCheck_ = nullptr;
   bool shown_ = false;
   std::future<void> exifToolQuery_;
+  bool exifToolAsked_ = false;
   std::vector<std::pair<QObject*, const TResourceString*>> captions_;
   std::vector<QLabel*> panelTitles_;
   QVBoxLayout* topHost_ = nullptr;

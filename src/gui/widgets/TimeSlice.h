@@ -23,6 +23,9 @@ class TTimeSlice {
   // Counts one entry; every kEntriesPerStep-th sets Bar (when given) to the entries counted so far and ticks.
   void Entry(QProgressBar* bar = nullptr);
 
+  // Input waits while a loop runs without a dialog of its own; once one shows, its buttons must work.
+  void SetFlags(QEventLoop::ProcessEventsFlags flags) { flags_ = flags; }
+
   int Interval() const;
   // Every slice ticks after Ms from now on instead of the default interval (0: on every call); nullopt ends it.
   static void SetIntervalOverride(std::optional<int> ms);
