@@ -87,6 +87,12 @@ class BatchRunTest : public GuiTest {
     return result;
   }
   void Wait(int ms) { QTest::qWait(ms); }
+  // Until the preview has run Runs times, however slow the machine; then a little longer, so that a run too many
+  // would show.
+  void WaitForRuns(int runs) {
+    QTest::qWaitFor([&] { return window->Preview().RunCount >= runs; }, 5000);
+    Wait(60);
+  }
   std::string Read(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -106,7 +112,7 @@ TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
   const int runs = window->Preview().RunCount;
   for (int i = 0; i < 5; ++i) window->SchedulePreview();
   EXPECT_EQ(window->Preview().RunCount, runs);
-  Wait(80);
+  WaitForRuns(runs + 1);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
 
   // A hidden window keeps the change pending until it shows.
@@ -115,7 +121,7 @@ TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
   Wait(80);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   window->show();
-  Wait(80);
+  WaitForRuns(runs + 2);
   EXPECT_EQ(window->Preview().RunCount, runs + 2);
 }
 
@@ -201,7 +207,7 @@ TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
 
   TDebounceTimer::SetIntervalOverride(20);
   edit->setText("x");
-  Wait(80);
+  WaitForRuns(runs + 1);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"xa.txt:100", "xb.txt:100"}));
 
