@@ -374,7 +374,7 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
       EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
       EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Batch stopped, 2 items not done");
       window->Preview().RunBatch(true);  // the next preview has its own status
-      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Got Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
     }
     if (skip) {
       EXPECT_EQ(window->Preview().ResultFrame()->lblNumberErrors->text(), "1");
