@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "items/Lang.h"
 #include "base/ResourceStrings.h"
 #include "platform/Stuff_AppFiles.h"
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/MethodHeaderFrameU.h"
@@ -221,6 +223,8 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
   SetGuiLanguage("de");
   EXPECT_EQ(settings.windowTitle(), "Einstellungen");
   EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText().toStdString(), "1: Ersetzen");
+  // A mode caption is one text, in the word order of its language.
+  EXPECT_EQ(Control<QPushButton>(window, "btnFileMode").text(), "Dateien umbenennen");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.English, texts.German), std::set<std::string>())
         << form->objectName().toStdString();

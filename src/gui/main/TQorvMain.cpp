@@ -43,6 +43,13 @@ const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)
 
 namespace {
 
+// Whole captions per batch mode (in the order of TBatchMode) and kind, since languages order verb and noun apart.
+const TResourceString rsModeCaptions[3][2] = {
+    {{"tqorvmain.btnfilemode.caption", "Rename Files"}, {"tqorvmain.btnfoldermode.caption", "Rename Folders"}},
+    {{"tqorvmain.btnfilemode.move", "Move Files"}, {"tqorvmain.btnfoldermode.move", "Move Folders"}},
+    {{"tqorvmain.btnfilemode.copy", "Copy Files"}, {"tqorvmain.btnfoldermode.copy", "Copy Folders"}},
+};
+
 constexpr int kDesignedWidth = 1237;
 constexpr int kDesignedHeight = 772;
 // The menu band's groups fit one row and the left side its commands and a few method headers.
@@ -274,9 +281,9 @@ void TQorvMain::SetItemMode(bool fileMode) {
 }
 
 void TQorvMain::UpdateModeCaptions() {
-  const QString mode = cbBatchMode->currentText();
-  btnFileMode->setText(mode + " " + Tr(rsTxtFiles));
-  btnFolderMode->setText(mode + " " + Tr(rsTxtFolders));
+  const auto& captions = rsModeCaptions[static_cast<int>(methods_->BatchMode)];
+  btnFileMode->setText(Tr(captions[0]));
+  btnFolderMode->setText(Tr(captions[1]));
   const bool output = methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy;
   for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
                                                     btnOutputFolderTags, btnOutputFolderPreset})

@@ -68,8 +68,6 @@ const TResourceString rsTitleMethods("tqorvmain.lblrenamingmethods.caption", "Re
 const TResourceString rsTitleDetails("tqorvmain.lblfileinfopaneltitle.caption", "Item details");
 const TResourceString rsTitleFolders("tqorvmain.lblfolderpaneltitle.caption", "Folders");
 const TResourceString rsTitlePreview("tqorvmain.lblpreviewpaneltitle.caption", "Preview");
-const TResourceString rsFileMode("tqorvmain.btnfilemode.caption", "Rename Files");
-const TResourceString rsFolderMode("tqorvmain.btnfoldermode.caption", "Rename Folders");
 const TResourceString rsHelpGettingStarted("tqorvmain.helpgettingstarted.caption", "Need help getting started?");
 const TResourceString rsHelpSkip("tqorvmain.chkhelpgettingstartedskip.caption", "Don't show this again");
 const TResourceString rsNoMethods("lang.txtnomethods",
@@ -238,12 +236,10 @@ void TQorvMain::BuildListPanel() {
   btnFileMode->setObjectName("btnFileMode");
   btnFileMode->setCheckable(true);
   btnFileMode->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-  Caption(btnFileMode, rsFileMode);
   btnFolderMode = new QPushButton;
   btnFolderMode->setObjectName("btnFolderMode");
   btnFolderMode->setCheckable(true);
   btnFolderMode->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-  Caption(btnFolderMode, rsFolderMode);
   modes->addWidget(btnFileMode);
   modes->addWidget(btnFolderMode);
   modes->addStretch(1);
