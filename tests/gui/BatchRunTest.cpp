@@ -188,8 +188,9 @@ std::vector<std::string> Results(const TBatchList& list) {
 TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
   AddFiles({"a.txt", "b.txt"});
   const TJson atTheStart = {{"position", "1"}};
+  const int before = window->Preview().RunCount;
   window->Methods().AddNewMethod(*FindMethodClass("add"), true, &atTheStart);
-  Wait(60);
+  WaitForRuns(before + 1);
   auto* edit = window->findChild<QLineEdit*>("edtAdd");
   ASSERT_TRUE(edit);
   TDebounceTimer::SetIntervalOverride(10'000);  // no run before the burst is over
@@ -223,8 +224,9 @@ TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
 // A change while the test runs ends that run; the one after the debounce settles on what the engine gives.
 TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEnginesResult) {
   AddFiles({"a.txt", "b.txt", "c.txt"});
+  const int before = window->Preview().RunCount;
   THookMethod& method = AddMethod("x");
-  Wait(60);
+  WaitForRuns(before + 1);
   method.Hook = [&] {
     method.Hook = nullptr;
     method.Mask = "y";  // as the method's field does on a key
@@ -238,7 +240,7 @@ TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEngine
   // The rows in view already have the new names; the clash waits for the run.
   EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"y.txt:100", "y.txt:100", "y.txt:100"}));
 
-  Wait(80);
+  WaitForRuns(runs + 2);
   EXPECT_EQ(window->Preview().RunCount, runs + 2);
   const std::vector<std::string> settled = Results(window->FilesList);
   TBatchRunner engine;
@@ -461,7 +463,7 @@ TEST_F(BatchRunTest, UndoneBatchLeavesNothingToActOnInTheResultPanel) {
   EXPECT_TRUE(fs::exists(folder / "a.txt") && fs::exists(folder / "b.txt"));
 
   // The undo window without a revert, or a revert of another batch, changes nothing.
-  TBatchResultFrame other({}, {}, {"/x/a1.txt"}, {}, {0, "/x/undo.json", 1});
+  TBatchResultFrame other({}, {}, {"/x/a1.txt"}, {}, {0, "/x/undo.json"});
   other.BatchUndone({});
   other.BatchUndone({"/x/another.json"});
   EXPECT_EQ(other.State(), TBatchResultFrame::TState::Done);
