@@ -22,9 +22,8 @@ class TLinkLabel;
 struct TBatchEnd {
   // Checked items that a stop left undone.
   int NotDone = 0;
-  // The batch's undo file and the operations it listed at the end; empty when the batch changed nothing.
+  // The batch's undo file; empty when the batch changed nothing.
   std::string UndoFileName;
-  std::size_t UndoCount = 0;
 };
 
 class TBatchResultFrame : public QWidget {

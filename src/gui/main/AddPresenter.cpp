@@ -142,7 +142,6 @@ void TAddPresenter::CloseProgressAdd() {
 }
 
 void TAddPresenter::AddItems(std::vector<std::string> paths) {
-  Control<QWidget>(window_, "pnlHelpGettingStarted").hide();
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
@@ -167,12 +166,11 @@ void TAddPresenter::AddItems(std::vector<std::string> paths) {
     paths[kept++] = ExpandFileName(path);
   }
   paths.resize(kept);
-  std::vector<std::string>& full = paths;
   const bool wasAdding = adding_;
   adding_ = true;
   const int start = list.GetCount();
   int duplicates = 0, invalid = 0, zeroBytes = 0;
-  if (given >= kProgressFromPaths) ShowProgressAdd(rsAddingFiles, static_cast<int>(full.size()));
+  if (given >= kProgressFromPaths) ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()));
   // Everything this add put in goes again: cancelled, or ended by an error.
   const auto dropAdded = [&] {
     if (list.GetCount() == start) return;
@@ -182,12 +180,12 @@ void TAddPresenter::AddItems(std::vector<std::string> paths) {
   try {
     TQuietList quiet(list, &host_.ListHelper().Model());
     // The file facts come from the disk's answers, read ahead on workers as the console does; the metadata
-    // follows for all new items at once, so that ExifTool reads them in one run.
+    // follows in a pass of its own over all new items.
     host_.WaitForExifTool();
     list.ClearFolderCounts();
-    TPathInfoReader infos(full);
+    TPathInfoReader infos(paths);
     TProgressSlice slice(progressAdd_);
-    for (std::string& path : full) {
+    for (std::string& path : paths) {
       const std::optional<TPathInfo>& info = infos.Next();
       auto item = std::make_unique<TRenInfo>(std::move(path), fileMode, list.AnalyseMetaData);
       item->FOwnerList = &list;

@@ -29,16 +29,14 @@ void TBatchRunnerGUI::Pump() {
 
 void TBatchRunnerGUI::DoBatchStart() {
   TBatchRunner::DoBatchStart();
-  // A test run changes no file: the window answers the user meanwhile, and a change ends the run.
-  if (TestMode) slice_ = TTimeSlice(QEventLoop::ExcludeSocketNotifiers);
   view_.UpdateStatusBar();
-  if (TestMode) {
+  if (TestMode)
     view_.ShowRunStatus(Tr(rsTestingNames));
-  } else {
+  else
     view_.StartProgress(Items->GetMarkedCount());
-    // The progress dialog is application-modal: clicks reach its Stop and nothing of the main window.
-    slice_ = TTimeSlice(QEventLoop::ExcludeSocketNotifiers);
-  }
+  // A test run changes no file: the window answers the user meanwhile, and a change ends the run. A real batch's
+  // progress dialog is application-modal: clicks reach its Stop and nothing of the main window.
+  slice_.SetFlags(QEventLoop::ExcludeSocketNotifiers);
   Pump();
 }
 

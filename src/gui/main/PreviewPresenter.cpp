@@ -232,6 +232,10 @@ void TPreviewPresenter::ShowRowsInView() {
   if (first < 0) return;
   int last = grid.rowAt(grid.viewport()->height() - 1);
   if (last < 0) last = list.GetCount() - 1;
+  // The names of the rows in view need the methods over every row above them: deep in a long list that is most of
+  // a whole run, which the debounced test run does anyway.
+  constexpr int kRowsInViewReach = 5000;
+  if (last >= kRowsInViewReach) return;
   TBatchRunner runner;
   runner.Items = &list;
   runner.Job = methods_.CurrentJob();
@@ -349,7 +353,7 @@ void TPreviewPresenter::BatchDone(const TBatchRunner& run) {
   if (run.NotDoneCount > 0) stoppedNotDone_ = run.NotDoneCount;
   RefreshRows(true, false, 0, -1);
   ShowBatchResultFrame(progress.SuccessfulItems, progress.ErrorItems, progress.AllItems, progress.UnchangedItems,
-                       {run.NotDoneCount, run.UndoFileName, run.UndoCount});
+                       {run.NotDoneCount, run.UndoFileName});
   progress.ShowBatchResult(run.NotDoneCount);
 }
 

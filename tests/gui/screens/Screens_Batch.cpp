@@ -107,11 +107,11 @@ std::unique_ptr<TBatchResultFrame> ResultFrame(TBatchEnd end, bool undone = fals
   return frame;
 }
 
-QORV_SCREEN("batch-result-frame") { return ResultFrame({0, "/nowhere/1700000000.json", 2}); }
+QORV_SCREEN("batch-result-frame") { return ResultFrame({0, "/nowhere/1700000000.json"}); }
 
-QORV_SCREEN("batch-result-frame-stopped") { return ResultFrame({9, "/nowhere/1700000000.json", 2}); }
+QORV_SCREEN("batch-result-frame-stopped") { return ResultFrame({9, "/nowhere/1700000000.json"}); }
 
-QORV_SCREEN("batch-result-frame-undone") { return ResultFrame({0, "/nowhere/1700000000.json", 2}, true); }
+QORV_SCREEN("batch-result-frame-undone") { return ResultFrame({0, "/nowhere/1700000000.json"}, true); }
 
 // The window as it opens: the jobs listed, none chosen.
 QORV_SCREEN("undo-window-start") {
@@ -170,7 +170,7 @@ QORV_SCREEN("main-after-batch") {
   FillItems(window->FilesList);
   window->ItemsHelper->RefreshGrid();
   const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
-  window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {}, {0, "/nowhere/1700000000.json", 2});
+  window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {}, {0, "/nowhere/1700000000.json"});
   window->ShowLeftPanelPage(3);
   Control<TItemsGrid>(*window, "lstItems").setCurrentIndex(Control<TItemsGrid>(*window, "lstItems").model()->index(2, 1));
   window->Preview().ItemPreview().SetItem(&window->FilesList.GetItem(2));
