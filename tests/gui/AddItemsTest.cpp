@@ -230,7 +230,7 @@ TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
 TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
   const fs::path dir = test::NewTempDir("dropfacts");
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"n10.txt", "123"}, {"n9.txt", "1"}, {"caf\xC3\xA9 2.txt", "12"}};
+      {"n10.txt", "123"}, {"caf\xC3\xA9 2.txt", "12"}, {"n9.txt", "1"}};
   QList<QUrl> urls;
   for (const auto& [name, bytes] : files) {
     test::WriteFileBytes(dir / name, bytes);
@@ -242,7 +242,7 @@ TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
   QApplication::sendEvent(&window, &enter);
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drop);
-  ASSERT_EQ(Listed(), (std::vector<std::string>{(dir / files[2].first).string(), (dir / "n9.txt").string(),
+  ASSERT_EQ(Listed(), (std::vector<std::string>{(dir / files[1].first).string(), (dir / "n9.txt").string(),
                                                 (dir / "n10.txt").string()}));
   EXPECT_EQ(window.FilesList.GetItem(0).Size, 2);
   EXPECT_EQ(window.FilesList.GetItem(1).Size, 1);

@@ -83,20 +83,26 @@ void SortNoCaseUnique(std::vector<std::string>& paths) {
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
 }
 
-// The natural order of Paths, each key worked out once.
-std::vector<std::size_t> NaturalOrderOf(const std::vector<std::string>& paths) {
-  return NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+// Paths, and the facts beside them when there are any, in natural order (each key worked out once). The entries
+// are moved in place, cycle by cycle, so that a long list needs no second copy.
+void SortNatural(std::vector<std::string>& paths, std::vector<std::optional<TPathInfo>>* infos = nullptr) {
+  std::vector<std::size_t> order = NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+  // Place k takes the entry at order[k]; a place that has its entry points to itself.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::string path = std::move(paths[start]);
+    std::optional<TPathInfo> info = infos ? (*infos)[start] : std::nullopt;
+    std::size_t k = start;
+    for (std::size_t from = order[k]; from != start; k = from, from = order[k]) {
+      paths[k] = std::move(paths[from]);
+      if (infos) (*infos)[k] = (*infos)[from];
+      order[k] = k;
+    }
+    paths[k] = std::move(path);
+    if (infos) (*infos)[k] = info;
+    order[k] = k;
+  }
 }
-
-template <class T>
-void Reorder(std::vector<T>& values, const std::vector<std::size_t>& order) {
-  std::vector<T> sorted;
-  sorted.reserve(values.size());
-  for (const std::size_t i : order) sorted.push_back(std::move(values[i]));
-  values.swap(sorted);
-}
-
-void SortNatural(std::vector<std::string>& paths) { Reorder(paths, NaturalOrderOf(paths)); }
 
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
 
@@ -316,27 +322,29 @@ void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool
 
 void TAddPresenter::AddDroppedPaths(std::vector<std::string> paths, bool sort) {
   // One look at the disk for all, side by side: a drop may bring a whole folder's files. What it found of the files
-  // goes with them into the list.
+  // goes with them into the list; they keep the drop's own room, as fresh memory costs more than the moves.
   std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
-  std::vector<std::string> files, folders;
-  std::vector<std::optional<TPathInfo>> fileInfos;
+  std::vector<std::string> folders;
+  std::size_t files = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (IsShortcut(paths[i]) || !infos[i]) continue;
     if (infos[i]->IsFile) {
-      files.push_back(std::move(paths[i]));
-      fileInfos.push_back(infos[i]);
+      if (files != i) {
+        paths[files] = std::move(paths[i]);
+        infos[files] = infos[i];
+      }
+      ++files;
     } else if (infos[i]->IsFolder) {
       folders.push_back(std::move(paths[i]));
     }
   }
+  paths.resize(files);
+  infos.resize(files);
   if (sort) {
-    // The facts move with their files.
-    const std::vector<std::size_t> order = NaturalOrderOf(files);
-    Reorder(files, order);
-    Reorder(fileInfos, order);
+    SortNatural(paths, &infos);
     SortNatural(folders);
   }
-  AddFilesAndFolders(std::move(files), std::move(folders), std::move(fileInfos));
+  AddFilesAndFolders(std::move(paths), std::move(folders), std::move(infos));
 }
 
 void TAddPresenter::mniAddFilesClick() {
