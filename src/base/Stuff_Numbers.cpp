@@ -168,7 +168,40 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
   return CompareTextAscii(a, b);
 }
 
+namespace {
+
+// How much of every text NaturalCompareText passes over without deciding anything: their common start, cut back
+// to end after a non-digit and before a number too large to count (from there on it compares plain text).
+std::size_t UndecidingStart(const std::vector<std::string_view>& texts) {
+  if (texts.empty()) return 0;
+  std::string_view common = texts.front();
+  for (const std::string_view text : texts) {
+    common = common.substr(0, static_cast<std::size_t>(
+                                  std::mismatch(common.begin(), common.end(), text.begin(), text.end()).first -
+                                  common.begin()));
+    if (common.empty()) return 0;
+  }
+  std::size_t end = common.size();
+  while (end > 0 && IsDigit(common[end - 1])) --end;
+  for (std::size_t i = 0; i < end;) {
+    if (!IsDigit(common[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t runEnd = i;
+    while (IsDigit(common[runEnd])) ++runEnd;
+    if (DigitRunValue(common.substr(i, runEnd - i)) < 0) return i;
+    i = runEnd;
+  }
+  return end;
+}
+
+}  // namespace
+
 std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts, bool descending) {
+  // The files of one folder share the folder's path, often with numbers in it: the keys come from where the
+  // texts part.
+  const std::size_t skip = UndecidingStart(texts);
   // What NaturalCompareText's first step sees: the text before the first digit, numbered so that equal texts get
   // one number, and the number after it (-1 when there is none or it is too large).
   // Small, so that the sort moves little memory: the text is found by its position.
@@ -184,7 +217,7 @@ std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts
   std::string_view lastPrefix;
   std::uint32_t lastId = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::string_view text = texts[i];
+    const std::string_view text = texts[i].substr(skip);
     const auto digit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsDigit) - text.begin());
     const std::string_view prefix = text.substr(0, digit);
     // Names of one folder mostly share their start.
@@ -197,13 +230,13 @@ std::vector<std::size_t> NaturalOrder(const std::vector<std::string_view>& texts
     keys.push_back({digit < text.size() ? DigitRunValue(text.substr(digit, end - digit)) : -1, lastId,
                     static_cast<std::uint32_t>(i)});
   }
-  MergeSort(keys.begin(), keys.end(), [&texts, descending](const TKey& a, const TKey& b) {
+  MergeSort(keys.begin(), keys.end(), [&texts, skip, descending](const TKey& a, const TKey& b) {
     int r;
     // Equal texts before two numbers that both fit: NaturalCompareText decides by these numbers.
     if (a.Prefix == b.Prefix && a.Number >= 0 && b.Number >= 0 && a.Number != b.Number) {
       r = a.Number < b.Number ? -1 : 1;
     } else {
-      r = NaturalCompareText(texts[a.Index], texts[b.Index]);
+      r = NaturalCompareText(texts[a.Index].substr(skip), texts[b.Index].substr(skip));
       r = (r > 0) - (r < 0);
     }
     return descending ? -r : r;

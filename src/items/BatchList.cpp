@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -197,33 +198,34 @@ void TBatchList::LeaveGroup(TRenInfo& item) {
   item.FIsPairMember = false;
 }
 
-std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, bool isFolder, bool withFileFacts,
+std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, const TAddOptions& options,
                                               const std::optional<TPathInfo>& info) {
   CheckItemPath(path);
   // One look at the disk told whether something is there and gave the item's file facts; a link that leads
   // nowhere is still there to be renamed.
-  // A path that leads nowhere would only fail in the batch.
-  if (!info && !PathExists(path)) {
+  if (!info && !options.KeepMissing && !PathExists(path)) {
     throw EInvalidFileNameException(
-        fmt::format("{} not found: {}", isFolder ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
+        fmt::format("{} not found: {}", options.AreFolders ? "Folder" : "File", Utf8ShowInvalidBytes(path)));
   }
-  auto item = std::make_unique<TRenInfo>(std::move(path), !isFolder, AnalyseMetaData);
-  if (withFileFacts) item->ReadFileInfo(info, false, &folderCounts_);
+  auto item = std::make_unique<TRenInfo>(std::move(path), !options.AreFolders, AnalyseMetaData);
+  if (options.OwnedByList) item->FOwnerList = this;
+  if (options.WithFileFacts) item->ReadFileInfo(info, false, &folderCounts_);
   return item;
 }
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
-  auto item = NewItem(path, isFolder, true, TPlatformUtils::ReadPathInfo(path));
+  auto item = NewItem(path, {.AreFolders = isFolder, .WithFileFacts = true}, TPlatformUtils::ReadPathInfo(path));
   if (AnalyseMetaData) item->ReadMetaData();
   return Add(std::move(item));
 }
 
 int TBatchList::AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped) {
-  return AddPaths(paths, areFolders, onSkipped, false);
+  return AddPaths(paths, {.AreFolders = areFolders, .OnSkipped = onSkipped});
 }
 
-int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped,
-                         bool withFileFacts) {
+int TBatchList::AddPaths(std::vector<std::string>& paths, const TAddOptions& options) {
+  const bool given = !options.Infos.empty();
+  if (given && options.Infos.size() != paths.size()) throw std::invalid_argument("Facts for other paths");
   const int first = GetCount();
   // Room for all at once, but growing at least twofold, so that many small adds stay linear.
   if (const std::size_t wanted = items_.size() + paths.size(); wanted > items_.capacity()) {
@@ -234,17 +236,23 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, bool areFolders, const
     if (GetCount() > first) Announce(false, {TBatchListChange::TKind::Insert, first, GetCount() - first});
   };
   try {
-    TPathInfoReader infos(paths);
-    for (std::string& path : paths) {
-      const std::optional<TPathInfo>& info = infos.Next();
+    // The facts the caller has are taken as they are; otherwise they are read ahead on workers.
+    std::optional<TPathInfoReader> reader;
+    if (!given) reader.emplace(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::optional<TPathInfo>& info = given ? options.Infos[i] : reader->Next();
       try {
         // The group's slot arrives while the item is made.
-        const std::uint64_t hash = GroupHash(path);
+        const std::uint64_t hash = GroupHash(paths[i]);
         groups_.Prefetch(hash);
-        Append(NewItem(std::move(path), areFolders, withFileFacts, info), hash);
+        Append(NewItem(std::move(paths[i]), options, info), hash);
       } catch (const EInvalidFileNameException& e) {
-        if (onSkipped) onSkipped(e);
+        if (options.OnSkipped) options.OnSkipped(e);
+      } catch (const EAlreadyInListException&) {
+        if (!options.OnDuplicate) throw;
+        options.OnDuplicate();
       }
+      if (options.GoOn && !options.GoOn()) break;
     }
   } catch (...) {
     announce();
@@ -266,12 +274,12 @@ void TBatchList::ReadMetaData(int first, int count) {
   for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
 }
 
-void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped) {
+void TBatchList::AddAnalysed(std::vector<std::string>& paths, const TAddOptions& options) {
   const int first = GetCount();
   // The new items got their file facts when they were made; their metadata is what is left.
   const auto readMetaData = [&] { ReadMetaData(first, GetCount() - first); };
   try {
-    AddPaths(paths, areFolders, onSkipped, true);
+    AddPaths(paths, options);
   } catch (...) {
     readMetaData();
     throw;
@@ -280,11 +288,11 @@ void TBatchList::AddAnalysed(std::vector<std::string>& paths, bool areFolders, c
 }
 
 void TBatchList::AddFiles(std::vector<std::string> paths, const TSkipReport& onSkipped) {
-  AddAnalysed(paths, false, onSkipped);
+  AddAnalysed(paths, {.WithFileFacts = true, .OnSkipped = onSkipped});
 }
 
 void TBatchList::AddFolders(std::vector<std::string> paths, const TSkipReport& onSkipped) {
-  AddAnalysed(paths, true, onSkipped);
+  AddAnalysed(paths, {.AreFolders = true, .WithFileFacts = true, .OnSkipped = onSkipped});
 }
 
 std::unique_ptr<TRenInfo> TBatchList::Remove(TRenInfo& item) {

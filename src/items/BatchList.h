@@ -160,11 +160,31 @@ class TBatchList {
   TRenInfo& AddItem(const std::string& path, bool isFolder);
   TRenInfo& AddFile(const std::string& path) { return AddItem(path, false); }
   TRenInfo& AddFolder(const std::string& path) { return AddItem(path, true); }
-  // A new item for every path in order, not yet analysed, announced as one insert; returns the index of the
-  // first. A path that Add refuses as invalid, or a path where nothing is, is skipped and reported through OnSkipped,
-  // so that the others are still added; a path already listed raises EAlreadyInListException, after the items
-  // before it are announced.
   using TSkipReport = std::function<void(const EInvalidFileNameException& error)>;
+  // How AddPaths makes its items and what it does with the paths it cannot add.
+  struct TAddOptions {
+    bool AreFolders = false;
+    // The items get their file facts as they are made, from the one look at the disk that tells whether
+    // something is there; their metadata is left to ReadMetaData.
+    bool WithFileFacts = false;
+    // The facts of the paths in their order, when the caller has looked already; else they are read here.
+    std::span<const std::optional<TPathInfo>> Infos;
+    // A path where nothing is becomes an item all the same (it fails in the preview) instead of being skipped.
+    bool KeepMissing = false;
+    // The items know their list, so that ExifTool reads the whole list in one run.
+    bool OwnedByList = false;
+    // A path that Add refuses as invalid, or a skipped missing one; the others are still added.
+    TSkipReport OnSkipped;
+    // A path already listed; the others are still added. Without it EAlreadyInListException ends the adding,
+    // after the items before it are announced.
+    std::function<void()> OnDuplicate;
+    // Asked after every path; false ends the adding there.
+    std::function<bool()> GoOn;
+  };
+  // A new item for every path in order, announced as one insert; returns the index of the first. Takes the paths'
+  // strings over into the items.
+  int AddPaths(std::vector<std::string>& paths, const TAddOptions& options);
+  // AddPaths of items not yet analysed; a path where nothing is is skipped.
   int AddPaths(std::vector<std::string> paths, bool areFolders, const TSkipReport& onSkipped);
   // Analyses (ReadFileInfo) the Count items from First; a front end calls it in slices to show progress.
   void Analyse(int first, int count);
@@ -218,15 +238,13 @@ class TBatchList {
   void SetObserver(TBatchListObserver* observer) { observer_ = observer; }
 
  private:
-  // A new item for a path where something is, not analysed or with the file facts of the one look at the disk
-  // that this makes anyway; raises EInvalidFileNameException for one where nothing is.
-  std::unique_ptr<TRenInfo> NewItem(std::string path, bool isFolder, bool withFileFacts,
-                                    const std::optional<TPathInfo>& info);
-  // Takes the paths over into the items.
-  int AddPaths(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped, bool withFileFacts);
+  // A new item for a path where something is (or, with KeepMissing, for any), not analysed or with the file
+  // facts of the one look at the disk that this makes anyway; raises EInvalidFileNameException for one where
+  // nothing is.
+  std::unique_ptr<TRenInfo> NewItem(std::string path, const TAddOptions& options, const std::optional<TPathInfo>& info);
   // The item into its group and at the end of the list, unannounced.
   TRenInfo& Append(std::unique_ptr<TRenInfo> item, std::uint64_t groupHash);
-  void AddAnalysed(std::vector<std::string>& paths, bool areFolders, const TSkipReport& onSkipped);
+  void AddAnalysed(std::vector<std::string>& paths, const TAddOptions& options);
   void Announce(bool before, const TBatchListChange& change) const;
   static void UpdatePairFlags(std::span<TRenInfo* const> members);
   // The slot of the group whose key is that of Item, found by Hash (GroupHash); npos when none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -26,22 +27,23 @@ TDateTime StatxTimeToDateTime(const statx_timestamp& t) {
 }
 
 // What the system answers of one path, before its times are turned into local ones.
+// Plain data, so that room for many is not cleared first: every entry is written by the thread that reads it.
 struct TRawPathInfo {
-  bool Found = false;
-  bool IsFolder = false;
-  bool IsFile = false;
-  bool HasBirth = false;
-  std::uint64_t Size = 0;
-  statx_timestamp Modified{}, Accessed{}, Created{};
-  std::uint64_t Device = 0, Inode = 0;
-  std::int64_t OwnModifiedNs = 0;
+  bool Found;
+  bool IsFolder;
+  bool IsFile;
+  bool HasBirth;
+  std::uint64_t Size;
+  statx_timestamp Modified, Accessed, Created;
+  std::uint64_t Device, Inode;
+  std::int64_t OwnModifiedNs;
 };
 
 // Name relative to the open folder Fd (or the working folder). The path itself is looked at first, so that the
 // identity is that of a link rather than of what it leads to; only a link costs a second look.
 TRawPathInfo StatAt(int fd, const char* name) {
   struct statx st{};
-  TRawPathInfo raw;
+  TRawPathInfo raw{};
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
   if (statx(fd, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, kMask, &st) != 0) return raw;
   raw.Device = makedev(st.stx_dev_major, st.stx_dev_minor);
@@ -146,7 +148,7 @@ std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string>
   const std::size_t threads = std::clamp<std::size_t>(
       std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / kLeastShare), 1, kMostThreads);
   const std::size_t share = (paths.size() + threads - 1) / threads;
-  std::vector<TRawPathInfo> raw(paths.size());
+  const auto raw = std::make_unique_for_overwrite<TRawPathInfo[]>(paths.size());
   {
     std::vector<std::jthread> helpers;
     std::size_t begin = share;  // the first share is this thread's
@@ -155,14 +157,14 @@ std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string>
         helpers.emplace_back(StatAll, paths.subspan(begin, std::min(share, paths.size() - begin)), &raw[begin]);
     } catch (const std::system_error&) {
       // No further thread to be had: this one reads the rest as well.
-      StatAll(paths.subspan(begin), raw.data() + begin);
+      StatAll(paths.subspan(begin), raw.get() + begin);
     }
-    StatAll(paths.first(std::min(share, paths.size())), raw.data());
+    StatAll(paths.first(std::min(share, paths.size())), raw.get());
   }
   // Local times come from one zone table behind one lock: turned here, not on the threads.
   std::vector<std::optional<TPathInfo>> infos;
-  infos.reserve(raw.size());
-  for (const TRawPathInfo& one : raw) infos.push_back(ToPathInfo(one));
+  infos.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) infos.push_back(ToPathInfo(raw[i]));
   return infos;
 }
 

@@ -132,21 +132,28 @@ TEST(Stuff_Numbers, NaturalCompareText) {
 }
 
 // The positions that NaturalOrder gives are those of a merge sort with NaturalCompareText, both ways, whether
-// the first numbers decide or the texts must be read.
+// the first numbers decide or the texts must be read, and whether the texts share a start with numbers in it
+// (one too large to count makes the rest plain text).
 TEST(Stuff_Numbers, NaturalOrderSortsAsNaturalCompareText) {
-  const std::vector<std::string_view> texts = {
-      "file10", "file2", "img10", "img010", "A10", "a2", "x1y10", "x1y2", "", "abc", "ABC", "file2", "a",
-      "a99999999999999999999", "a100000000000000000000", "a9300000000000000000", "a95", "2", "10", "file",
-      "file0", "File3"};
-  for (const bool descending : {false, true}) {
-    SCOPED_TRACE(descending ? "descending" : "ascending");
-    std::vector<std::size_t> expected(texts.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
-    MergeSort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
-      const int sign = Sign(NaturalCompareText(texts[a], texts[b]));
-      return descending ? -sign : sign;
-    });
-    EXPECT_EQ(NaturalOrder(texts, descending), expected);
+  const std::vector<std::vector<std::string_view>> sets = {
+      {"file10", "file2", "img10", "img010", "A10", "a2", "x1y10", "x1y2", "", "abc", "ABC", "file2", "a",
+       "a99999999999999999999", "a100000000000000000000", "a9300000000000000000", "a95", "2", "10", "file",
+       "file0", "File3"},
+      {"/t/d.12/f10", "/t/d.12/f9", "/t/d.12/F9", "/t/d.12/f09", "/t/d.12/", "/t/d.12/g1", "/t/d.12/f9a"},
+      {"/t/d.125/x", "/t/d.12/x", "/t/d.120/y"},
+      {"/n/99999999999999999999/f10", "/n/99999999999999999999/f9", "/n/99999999999999999999/F2"},
+      {"same1", "same1"}};
+  for (const auto& texts : sets) {
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(testing::Message() << texts.front() << (descending ? " descending" : " ascending"));
+      std::vector<std::size_t> expected(texts.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+      MergeSort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        const int sign = Sign(NaturalCompareText(texts[a], texts[b]));
+        return descending ? -sign : sign;
+      });
+      EXPECT_EQ(NaturalOrder(texts, descending), expected);
+    }
   }
 }
 

@@ -225,6 +225,31 @@ TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
   EXPECT_FALSE(Config().AddFolderChoiceAddRootFolders);
 }
 
+// The drop's one look at the disk goes with each file through the sort into its item; names outside ASCII arrive
+// as they are on the disk.
+TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
+  const fs::path dir = test::NewTempDir("dropfacts");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"n10.txt", "123"}, {"caf\xC3\xA9 2.txt", "12"}, {"n9.txt", "1"}};
+  QList<QUrl> urls;
+  for (const auto& [name, bytes] : files) {
+    test::WriteFileBytes(dir / name, bytes);
+    urls << QUrl::fromLocalFile(QString::fromUtf8((dir / name).string()));
+  }
+  QMimeData mime;
+  mime.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  ASSERT_EQ(Listed(), (std::vector<std::string>{(dir / files[1].first).string(), (dir / "n9.txt").string(),
+                                                (dir / "n10.txt").string()}));
+  EXPECT_EQ(window.FilesList.GetItem(0).Size, 2);
+  EXPECT_EQ(window.FilesList.GetItem(1).Size, 1);
+  EXPECT_EQ(window.FilesList.GetItem(2).Size, 3);
+  EXPECT_EQ(window.FilesList.GetItem(2).FOwnerList, &window.FilesList);
+}
+
 TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
   const fs::path dir = test::NewTempDir("mask");
   for (const char* name : {"a.jpg", "b.png", "c.txt", "sub/d.jpg"}) {

@@ -373,6 +373,43 @@ TEST(BatchList, ManyPathsGetTheFactsOfTheirOwnFiles) {
   }
 }
 
+// A window's add: the facts it read are taken as they stand, a missing path stays, duplicates and bad names are
+// told and passed over, and it may stop after any path.
+TEST(BatchList, AddPathsTakesGivenFactsAndGoesOnPastRefusedPaths) {
+  const auto dir = test::NewTempDir();
+  test::WriteFileBytes(dir / "a.txt", "12345");
+  const std::string a = (dir / "a.txt").string(), gone = (dir / "gone.txt").string();
+  TPathInfo told;
+  told.IsFile = true;
+  told.Size = 42;
+  TBatchList list;
+  std::vector<std::string> paths = {a, gone, a, "/p/bad\xFF.txt", "/p/late.txt"};
+  const std::vector<std::optional<TPathInfo>> infos = {told, std::nullopt, told, std::nullopt, std::nullopt};
+  int duplicates = 0, skipped = 0, asked = 0;
+  list.AddPaths(paths, {.WithFileFacts = true,
+                        .Infos = infos,
+                        .KeepMissing = true,
+                        .OwnedByList = true,
+                        .OnSkipped = [&](const EInvalidFileNameException&) { ++skipped; },
+                        .OnDuplicate = [&] { ++duplicates; },
+                        .GoOn = [&] { return ++asked < 4; }});
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetItem(0).Size, 42) << "the given facts, not a second look";
+  EXPECT_EQ(list.GetItem(0).FOwnerList, &list);
+  EXPECT_EQ(list.GetItem(1).Filename(), gone);
+  EXPECT_EQ(list.GetItem(1).Size, 0);
+  EXPECT_EQ(duplicates, 1);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(asked, 4) << "stopped before the last path";
+
+  // Without those answers a missing path is skipped and a listed one ends the adding.
+  TBatchList plain;
+  EXPECT_EQ(plain.AddPaths({gone, a}, false, nullptr), 0);
+  EXPECT_EQ(plain.GetCount(), 1);
+  EXPECT_EQ(plain.GetItem(0).FOwnerList, nullptr);
+  EXPECT_THROW(plain.AddPaths({a}, false, nullptr), EAlreadyInListException);
+}
+
 // Each list counts a folder once, until it is told the counts changed; another list counts for itself.
 TEST(BatchList, FolderCountsBelongToTheList) {
   const auto dir = test::NewTempDir();

@@ -83,8 +83,25 @@ void SortNoCaseUnique(std::vector<std::string>& paths) {
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
 }
 
-void SortNatural(std::vector<std::string>& paths) {
-  MergeSort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NaturalCompareText(a, b); });
+// Paths, and the facts beside them when there are any, in natural order (each key worked out once). The entries
+// are moved in place, cycle by cycle, so that a long list needs no second copy.
+void SortNatural(std::vector<std::string>& paths, std::vector<std::optional<TPathInfo>>* infos = nullptr) {
+  std::vector<std::size_t> order = NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+  // Place k takes the entry at order[k]; a place that has its entry points to itself.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::string path = std::move(paths[start]);
+    std::optional<TPathInfo> info = infos ? (*infos)[start] : std::nullopt;
+    std::size_t k = start;
+    for (std::size_t from = order[k]; from != start; k = from, from = order[k]) {
+      paths[k] = std::move(paths[from]);
+      if (infos) (*infos)[k] = (*infos)[from];
+      order[k] = k;
+    }
+    paths[k] = std::move(path);
+    if (infos) (*infos)[k] = info;
+    order[k] = k;
+  }
 }
 
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
@@ -141,7 +158,7 @@ void TAddPresenter::CloseProgressAdd() {
   progressAdd_ = nullptr;
 }
 
-void TAddPresenter::AddItems(std::vector<std::string> paths) {
+void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::optional<TPathInfo>> infos) {
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
@@ -154,18 +171,23 @@ void TAddPresenter::AddItems(std::vector<std::string> paths) {
     Config().Save();
   }
   // The paths as items will hold them, in place; what can never become one is left out before the work is
-  // counted.
+  // counted, and the facts read before stay with their paths.
   const bool fileMode = host_.IsFileMode();
+  const bool withInfos = !infos.empty();
   const std::size_t given = paths.size();
   std::size_t kept = 0;
-  for (std::string& raw : paths) {
+  for (std::size_t i = 0; i < given; ++i) {
+    const std::string& raw = paths[i];
     if (raw.empty() || IsShortcut(raw)) continue;
     std::string_view path = raw;
     if (!fileMode)
       while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    paths[kept++] = ExpandFileName(path);
+    paths[kept] = ExpandFileName(path);
+    if (withInfos) infos[kept] = infos[i];
+    ++kept;
   }
   paths.resize(kept);
+  if (withInfos) infos.resize(kept);
   const bool wasAdding = adding_;
   adding_ = true;
   const int start = list.GetCount();
@@ -179,28 +201,28 @@ void TAddPresenter::AddItems(std::vector<std::string> paths) {
   };
   try {
     TQuietList quiet(list, &host_.ListHelper().Model());
-    // The file facts come from the disk's answers, read ahead on workers as the console does; the metadata
-    // follows in a pass of its own over all new items.
+    // The file facts come from the disk's answers (the ones the caller read, or read ahead on workers), as the
+    // console does; the metadata follows in a pass of its own over all new items.
     host_.WaitForExifTool();
     list.ClearFolderCounts();
-    TPathInfoReader infos(paths);
     TProgressSlice slice(progressAdd_);
-    for (std::string& path : paths) {
-      const std::optional<TPathInfo>& info = infos.Next();
-      auto item = std::make_unique<TRenInfo>(std::move(path), fileMode, list.AnalyseMetaData);
-      item->FOwnerList = &list;
-      try {
-        list.Add(std::move(item)).ReadFileInfo(info, false, &list.FolderCounts());
-      } catch (const EAlreadyInListException&) {
-        ++duplicates;
-      } catch (const EZeroBytePathException&) {
-        ++zeroBytes;
-      } catch (const EInvalidFileNameException&) {
-        ++invalid;
-      }
-      if (AddCancelled) break;
-      slice.Entry();
-    }
+    // A path where nothing is stays, to fail in the preview, as the list shows what it was given.
+    list.AddPaths(paths, {.AreFolders = !fileMode,
+                          .WithFileFacts = true,
+                          .Infos = infos,
+                          .KeepMissing = true,
+                          .OwnedByList = true,
+                          .OnSkipped =
+                              [&](const EInvalidFileNameException& e) {
+                                ++(dynamic_cast<const EZeroBytePathException*>(&e) ? zeroBytes : invalid);
+                              },
+                          .OnDuplicate = [&] { ++duplicates; },
+                          .GoOn =
+                              [&] {
+                                if (AddCancelled) return false;
+                                slice.Entry();
+                                return true;
+                              }});
     if (AddCancelled) {
       dropAdded();
     } else if (list.GetCount() > start) {
@@ -255,10 +277,11 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
   host_.ListHelper().RefreshRows(first, last);
 }
 
-void TAddPresenter::AddFilesAndFolders(const std::vector<std::string>& files, const std::vector<std::string>& folders) {
+void TAddPresenter::AddFilesAndFolders(std::vector<std::string> files, std::vector<std::string> folders,
+                                       std::vector<std::optional<TPathInfo>> fileInfos) {
   if (!files.empty()) {
     host_.SetItemMode(true);
-    AddItems(files);
+    AddItems(std::move(files), std::move(fileInfos));
   }
   if (folders.empty()) return;
   TfrmAddFolderChoice choice(&window_);
@@ -297,22 +320,31 @@ void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool
   AddItems(std::move(paths));
 }
 
-void TAddPresenter::AddDroppedPaths(const std::vector<std::string>& paths, bool sort) {
-  std::vector<std::string> files, folders;
-  // One look at the disk for all, side by side: a drop may bring a whole folder's files.
-  const std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
+void TAddPresenter::AddDroppedPaths(std::vector<std::string> paths, bool sort) {
+  // One look at the disk for all, side by side: a drop may bring a whole folder's files. What it found of the files
+  // goes with them into the list; they keep the drop's own room, as fresh memory costs more than the moves.
+  std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
+  std::vector<std::string> folders;
+  std::size_t files = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (IsShortcut(paths[i]) || !infos[i]) continue;
-    if (infos[i]->IsFile)
-      files.push_back(paths[i]);
-    else if (infos[i]->IsFolder)
-      folders.push_back(paths[i]);
+    if (infos[i]->IsFile) {
+      if (files != i) {
+        paths[files] = std::move(paths[i]);
+        infos[files] = infos[i];
+      }
+      ++files;
+    } else if (infos[i]->IsFolder) {
+      folders.push_back(std::move(paths[i]));
+    }
   }
+  paths.resize(files);
+  infos.resize(files);
   if (sort) {
-    SortNatural(files);
+    SortNatural(paths, &infos);
     SortNatural(folders);
   }
-  AddFilesAndFolders(files, folders);
+  AddFilesAndFolders(std::move(paths), std::move(folders), std::move(infos));
 }
 
 void TAddPresenter::mniAddFilesClick() {
@@ -410,7 +442,7 @@ void TAddPresenter::mniFolderPanelAddSelectedClick() {
   }
   SortNoCaseUnique(files);
   SortNoCaseUnique(folders);
-  AddFilesAndFolders(files, folders);
+  AddFilesAndFolders(std::move(files), std::move(folders));
 }
 
 void TAddPresenter::HandOverPaths(const std::vector<std::string>& paths) {
@@ -428,7 +460,7 @@ void TAddPresenter::HandOverPaths(const std::vector<std::string>& paths) {
   if (window_.isMinimized()) window_.showNormal();
   window_.raise();
   window_.activateWindow();
-  AddFilesAndFolders(files, folders);
+  AddFilesAndFolders(std::move(files), std::move(folders));
 }
 
 void TAddPresenter::ConnectAddCommands() {
