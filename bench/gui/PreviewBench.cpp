@@ -3,6 +3,10 @@
 // - BM_EngineTestRun: the engine's own test run; BM_MainWindowPreview: the window's whole preview (RunBatch(true)),
 //   whose target is at most 1.1 times the engine's run. Its counter max_gap_ms is the longest the window went
 //   without answering events meanwhile.
+// - BM_PreviewVsEngine: the figure to trust for that target. The two figures above swing by a third between runs
+//   on a busy machine, and the engine's first run also pays for warming the page cache and the allocator; here
+//   each iteration runs the engine (the window's own job over the window's own items) and the window's preview
+//   back to back, in alternating order, and reports the medians and the median of the per-pair ratios.
 // - BM_KeyToRowsInView: a key typed into the method's field until the first and the last row in view show their
 //   new names in the model (target 50 ms); no whole run in between.
 // - BM_TypingBurst: 10 keys 30 ms apart, then until the preview has settled; full_runs counts the whole runs that
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 #include "items/BatchList.h"
@@ -98,6 +103,72 @@ void BM_MainWindowPreview(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+// The middle value; Values is reordered.
+double Median(std::vector<double>& values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+void BM_PreviewVsEngine(benchmark::State& state) {
+  TQorvMain& window = Window();
+  Settle(window);
+  // Gaps count only within the window's runs: the engine's run lets no events through at all.
+  QElapsedTimer sinceEvents;
+  qint64 maxGap = 0;
+  bool inWindowRun = false;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (inWindowRun) maxGap = std::max(maxGap, sinceEvents.restart());
+  });
+  ticker.start(1);
+  const auto engineRun = [&window] {
+    QElapsedTimer timer;
+    timer.start();
+    TBatchRunner runner;
+    runner.Items = &window.FilesList;
+    runner.Job = window.Methods().CurrentJob();
+    runner.Run(true);
+    if (runner.SuccessCount != kItems) std::abort();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  };
+  const auto windowRun = [&] {
+    QElapsedTimer timer;
+    timer.start();
+    sinceEvents.start();
+    inWindowRun = true;
+    window.Preview().RunBatch(true);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    maxGap = std::max(maxGap, sinceEvents.elapsed());
+    inWindowRun = false;
+    if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
+    return ms;
+  };
+  // Neither side is measured cold.
+  engineRun();
+  windowRun();
+  std::vector<double> engine, preview, ratios;
+  bool engineFirst = true;
+  for (auto _ : state) {
+    double e = 0, w = 0;
+    if (engineFirst) {
+      e = engineRun();
+      w = windowRun();
+    } else {
+      w = windowRun();
+      e = engineRun();
+    }
+    engineFirst = !engineFirst;
+    engine.push_back(e);
+    preview.push_back(w);
+    ratios.push_back(w / e);
+  }
+  state.counters["engine_ms"] = Median(engine);
+  state.counters["window_ms"] = Median(preview);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["max_gap_ms"] = static_cast<double>(maxGap);
+}
+
 // Whether the rows First and Last show Prefix in front of their names in the model's new-name column.
 bool RowsShow(const TItemsModel& model, int first, int last, const QString& prefix) {
   int column = 1;
@@ -165,6 +236,7 @@ void BM_TypingBurst(benchmark::State& state) {
 
 BENCHMARK(BM_EngineTestRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MainWindowPreview)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PreviewVsEngine)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_KeyToRowsInView)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_TypingBurst)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -17,6 +17,7 @@
 #include "base/Regex.h"
 #include "base/StatusCodes.h"
 #include "engine/BatchMethodCondition.h"
+#include "base/PassProgress.h"
 
 namespace qorv {
 
@@ -91,10 +92,12 @@ class TBatchMethod {
 
  protected:
   // The loop of most methods: for each item (by its index) that the condition selects, Body(item, index) runs
-  // when Status is 100; otherwise the item takes Status, unless it already holds an error (101 and above).
+  // when Status is 100; otherwise the item takes Status, unless it already holds an error (101 and above). Every
+  // item counts to Progress.
   template <class Body>
-  void ForEachSelected(TRenInfoSpan items, int status, Body&& body) {
+  void ForEachSelected(TRenInfoSpan items, const TPassProgress& progress, int status, Body&& body) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+      progress.Item(i);
       TRenInfo& item = *items[i];
       if (!Condition.Matches(item)) continue;
       if (status != kStatusOK) {

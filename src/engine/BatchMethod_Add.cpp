@@ -24,7 +24,7 @@ void TBatchMethodAdd::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   int status = TTagParser::ValidateTags(added);
   if (status == kStatusOK) status = TTagParser::ValidateTags(position);
 
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     int pos = 0;
     try {

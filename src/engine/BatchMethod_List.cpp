@@ -23,6 +23,7 @@ void TBatchMethodList::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   lines.reserve(count);
   for (std::size_t i = 0; i < count; ++i) lines.push_back(parser.PrepareTags(NewNames[i]));
   for (std::size_t i = 0; i < count; ++i) {
+    context.Progress.Item(i);
     TRenInfo& item = *items[i];
     item.SetErrorCode(TTagParser::ValidateTags(NewNames[i]));
     if (item.ErrorCode() == kStatusOK)

@@ -106,7 +106,7 @@ void TBatchMethodListReplace::Apply(TRenInfoSpan items, TBatchRunContext& contex
   }
 
   std::vector<TRegexCache> regexCaches(search.size());
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     for (std::size_t k = 0; k < search.size(); ++k) {
       const std::string e = parser.ParseTags(search[k], index, item);

@@ -48,6 +48,7 @@ void TBatchMethodMove::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   if (status == kStatusOK) status = TTagParser::ValidateTags(to);
   if (status == kStatusOK) status = TTagParser::ValidateTags(count);
   for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
     TRenInfo& item = *items[i];
     if (!Condition.Matches(item)) continue;
     if (status != kStatusOK) {

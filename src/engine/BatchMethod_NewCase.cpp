@@ -174,6 +174,7 @@ void TBatchMethodNewCase::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   }
   TRegexCache regexCache;
   for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
     TRenInfo& item = *items[i];
     if (!Condition.Matches(item)) continue;
     if (!IsStatusOK(status)) {

@@ -17,7 +17,7 @@ void TBatchMethodNewName::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   TTagParser& parser = context.TagParser();
   const std::string mask = parser.PrepareTags(Mask);
   const int status = TTagParser::ValidateTags(mask);
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     if (!mask.empty()) SetNewNamePart(item, ApplyTo, parser.ParseTags(mask, index, item));
   });
 }

@@ -12,6 +12,7 @@ void TBatchMethodOutputFolder::Apply(TRenInfoSpan items, TBatchRunContext& conte
   const std::string folder = parser.PrepareTags(OutputFolder);
   const int status = TTagParser::ValidateTags(folder);
   for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
     TRenInfo& item = *items[i];
     if (status != kStatusOK) {
       GiveStatusBelowError(item, status);

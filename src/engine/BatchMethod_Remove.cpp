@@ -73,14 +73,15 @@ const TEnumTableOf<TRemoveType> RemoveTypeTable{{.Texts = kRemoveTypeTexts, .Ign
 
 std::string TBatchMethodRemove::GetDisplayName() const { return ResStr(rsMethodNameRemove); }
 
-void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items, TTagParser& parser) {
+void TBatchMethodRemove::ApplyPlainPattern(TRenInfoSpan items, TBatchRunContext& context) {
+  TTagParser& parser = context.TagParser();
   const std::string prepared = parser.PrepareTags(Pattern);
   const std::vector<std::string> terms = SplitTerms(prepared);
   int status = kStatusOK;
   for (const std::string& term : terms)
     if (TTagParser::ValidateTags(term) != kStatusOK) status = kStatusInvalidTag;
   const bool wildcards = prepared.find('*') != std::string::npos;
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     std::string work = GetWorkText(item, ApplyTo);
     for (const std::string& term : terms) {
       const std::string text = parser.ParseTags(term, index, item);
@@ -132,7 +133,7 @@ std::string TBatchMethodRemove::RemoveFrom(TTagParser& parser, const std::string
 void TBatchMethodRemove::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   TTagParser& parser = context.TagParser();
   if (RemoveType == TRemoveType::Pattern && !RegularExpressions) {
-    ApplyPlainPattern(items, parser);
+    ApplyPlainPattern(items, context);
     return;
   }
   int status = kStatusOK;
@@ -152,7 +153,7 @@ void TBatchMethodRemove::Apply(TRenInfoSpan items, TBatchRunContext& context) {
     regex.emplace("\\W", !CaseSensitive);
   else if (RemoveType == TRemoveType::Numbers)  // ASCII digits only, whatever the dialect counts as a digit
     regex.emplace("[0-9]", !CaseSensitive);
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     try {
       // A pattern that does not compile fails here, for each item, with its message.
       SetWorkText(item, ApplyTo,

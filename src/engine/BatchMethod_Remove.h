@@ -68,7 +68,7 @@ class TBatchMethodRemove : public TMethodWithSettings<TBatchMethodRemove> {
   bool RegularExpressions = false;
 
  private:
-  void ApplyPlainPattern(TRenInfoSpan items, TTagParser& parser);
+  void ApplyPlainPattern(TRenInfoSpan items, TBatchRunContext& context);
   // Every type but the plain pattern: WorkText edited for one item; raises ERegexError.
   std::string RemoveFrom(TTagParser& parser, const std::string& workText, const std::string& start,
                          const std::string& count, int index, TRenInfo& item, TRegex* regex) const;

@@ -8,6 +8,7 @@
 
 #include "base/Regex.h"
 #include "items/RenInfo.h"
+#include "engine/BatchRunContext.h"
 #include "base/ResourceStrings.h"
 #include "base/Stuff_Numbers.h"
 #include "base/Utf8.h"
@@ -57,14 +58,14 @@ const TEnumTableOf<TZeroPadMode> ZeroPadModeTable{{.Texts = kZeroPadTexts}};
 
 std::string TBatchMethodRenumber::GetDisplayName() const { return ResStr(rsMethodNameRenumber); }
 
-void TBatchMethodRenumber::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
+void TBatchMethodRenumber::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   if (items.empty()) return;
   TRegex regex(NegativeNumbers ? "(-?\\d+)" : "(\\d+)");
   const std::int64_t first = NewNumber;
   const std::int64_t last = static_cast<std::int64_t>(items.size() - 1) * Skip + NewNumber;
   // The widest of the numbers given out, whichever end it lies at (a negative step counts down).
   const std::size_t autoWidth = std::max(DecimalDigits(first), DecimalDigits(last));
-  ForEachSelected(items, kStatusOK, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, kStatusOK, [&](TRenInfo& item, int index) {
     std::string work = GetWorkText(item, ApplyTo);
     const std::vector<TRegexMatch> matches = regex.MatchAll(work);
     if (NumberPosition < 1 || static_cast<std::size_t>(NumberPosition) > matches.size()) return;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "items/RenInfo.h"
+#include "engine/BatchRunContext.h"
 #include "base/ResourceStrings.h"
 #include "base/Stuff_Numbers.h"
 
@@ -23,10 +24,12 @@ std::string SwapAround(const std::string& text, const std::string& separator, in
 
 std::string TBatchMethodSwap::GetDisplayName() const { return ResStr(rsMethodNameSwap); }
 
-void TBatchMethodSwap::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
+void TBatchMethodSwap::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   if (Separator.empty()) return;
   if (Occurrence < 1) Occurrence = 1;
-  for (TRenInfo* item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
+    TRenInfo* item = items[i];
     if (!Condition.Matches(*item) || item->ErrorCode() != kStatusOK) continue;
     SetWorkText(*item, ApplyTo, SwapAround(GetWorkText(*item, ApplyTo), Separator, Occurrence));
   }

@@ -178,8 +178,9 @@ void TBatchMethodTimestamp::Apply(TRenInfoSpan items, TBatchRunContext& context)
   }
 
   const TDateTime now = context.BatchRunState().BatchStartTime;
-  for (TRenInfo* itemPtr : items) {
-    TRenInfo& item = *itemPtr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
+    TRenInfo& item = *items[i];
     if (status == kStatusOK && item.FMarked) {
       const auto compute = [&](TDateTime t) -> TDateTime {
         switch (Change) {

@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "items/RenInfo.h"
+#include "engine/BatchRunContext.h"
 #include "base/ResourceStrings.h"
 #include "base/Utf8.h"
 
@@ -72,9 +73,11 @@ std::string TBatchMethodTrim::Trim(std::string_view text, const std::vector<char
   return std::string(text.substr(chars[first].begin, chars[last - 1].end - chars[first].begin));
 }
 
-void TBatchMethodTrim::Apply(TRenInfoSpan items, TBatchRunContext& /*context*/) {
+void TBatchMethodTrim::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   const std::vector<char32_t> set = CharacterSet();
-  for (TRenInfo* item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Progress.Item(i);
+    TRenInfo* item = items[i];
     if (!Condition.Matches(*item)) continue;
     SetWorkText(*item, ApplyTo, Trim(GetWorkText(*item, ApplyTo), set));
   }

@@ -10,6 +10,7 @@
 
 #include "items/RunSettings.h"
 #include "engine/BatchRunState.h"
+#include "base/PassProgress.h"
 #include "engine/TagParser.h"
 
 namespace qorv {
@@ -44,6 +45,8 @@ class TBatchRunContext {
   TRunSettings Settings;
   std::optional<std::uint32_t> RandomSeed;
   TScriptRunResult Script;
+  // Set by the runner for its run; the methods report their items to it.
+  TPassProgress Progress;
 
  private:
   TBatchRunState state_;

@@ -101,9 +101,6 @@ struct TBatchRunner::TRunLists {
 
 namespace {
 
-// Items between two DoPassProgress events.
-constexpr unsigned kPassProgressStep = 1024;
-
 // Whether the new name ends with the original extension, letter case ignored.
 bool HasOwnExtension(const TRenInfo& item) {
   const std::string_view ext = item.Extension();
@@ -147,20 +144,27 @@ bool EarlierTakes(TNewPathIndex& paths, TRenInfoSpan all, const TRenInfo& item, 
   return false;
 }
 
-// What a run leaves behind in every case: no loaders on the items, no run state pointing at them, no cached
-// folder counts, and the time it took.
+// What a run leaves behind in every case: no loaders on the items it hooked (Run hooks all of them), no run
+// state pointing at the items, no cached folder counts, and the time it took.
 class TRunCleanup {
  public:
-  TRunCleanup(TBatchList& items, TBatchRunState& state, std::int32_t& elapsedMs)
-      : items_(items), state_(state), elapsedMs_(elapsedMs), start_(TPlatformUtils::GetTickCount64()) {}
+  TRunCleanup(TBatchList& items, bool hooked, const std::unique_ptr<TBatchRunContext>& context,
+              std::int32_t& elapsedMs)
+      : items_(items),
+        hooked_(hooked),
+        context_(context),
+        elapsedMs_(elapsedMs),
+        start_(TPlatformUtils::GetTickCount64()) {}
   TRunCleanup(const TRunCleanup&) = delete;
   TRunCleanup& operator=(const TRunCleanup&) = delete;
   ~TRunCleanup() {
-    for (TRenInfo* item : items_.Items()) {
-      item->FOnLoadGpsLocation = nullptr;
-      item->FOnLoadExifTool = nullptr;
+    if (hooked_) {
+      for (TRenInfo* item : items_.Items()) {
+        item->FOnLoadGpsLocation = nullptr;
+        item->FOnLoadExifTool = nullptr;
+      }
     }
-    state_ = TBatchRunState();
+    if (context_) context_->BatchRunState() = TBatchRunState();
     items_.ClearFolderCounts();
     elapsedMs_ = static_cast<std::int32_t>(
         std::min<std::uint64_t>(TPlatformUtils::GetTickCount64() - start_, INT32_MAX));
@@ -168,7 +172,8 @@ class TRunCleanup {
 
  private:
   TBatchList& items_;
-  TBatchRunState& state_;
+  bool hooked_;
+  const std::unique_ptr<TBatchRunContext>& context_;
   std::int32_t& elapsedMs_;
   std::uint64_t start_;
 };
@@ -182,9 +187,12 @@ TBatchRunner::~TBatchRunner() = default;
 void TBatchRunner::Run(bool testMode) {
   if (!Items) throw Exception("No items to process");
   if (!Job.Rule) throw Exception("No name-collision rule");
-  context_ = std::make_unique<TBatchRunContext>(Job.Settings, Job.RandomSeed);
+  TRunCleanup cleanup(*Items, true, context_, ElapsedMs);
+  const TRenInfoSpan all = Items->Items();
+  TRunLists lists(all);
+  OpenRun(lists, all.size());
   TBatchRunContext& context = *context_;
-  TRunCleanup cleanup(*Items, context.BatchRunState(), ElapsedMs);
+  context.Progress.OnProgress = [this] { DoPassProgress(); };
   running_ = true;
   exifToolFailed_.clear();
   struct TRunning {
@@ -202,15 +210,11 @@ void TBatchRunner::Run(bool testMode) {
     }
   } runningGuard{running_, originList_, Job.Rule->Paths, Job.Rule->TagIndexes, Job.Rule->Context};
   TestMode = testMode;
-  const TRenInfoSpan all = Items->Items();
-  for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
-
-  TRunLists lists(all);
   if (Listed) {
     lists.Disk = std::move(*std::exchange(Listed, nullptr));
     lists.SourcesListed = true;
   }
-  BuildWorkList(lists);
+  lists.Disk.Progress = context.Progress;
 
   ErrorCount = 0;
   SuccessCount = 0;
@@ -220,7 +224,6 @@ void TBatchRunner::Run(bool testMode) {
   UndoCount = 0;
   TUndoList undoList;
   undoList.UndoType = Job.IsFiles ? TUndoType::Files : TUndoType::Folders;
-  StartRunState(lists);
   Job.Rule->Items = all;
   Job.Rule->Paths = &lists.Paths;
   Job.Rule->TagIndexes = lists.TagIndexes;
@@ -284,28 +287,40 @@ void TBatchRunner::Run(bool testMode) {
 
 void TBatchRunner::RunNames(int count) {
   if (!Items) throw Exception("No items to process");
-  context_ = std::make_unique<TBatchRunContext>(Job.Settings, Job.RandomSeed);
-  TRunCleanup cleanup(*Items, context_->BatchRunState(), ElapsedMs);
+  // Installs no loaders, so there are none to take off again.
+  TRunCleanup cleanup(*Items, false, context_, ElapsedMs);
   const TRenInfoSpan all = Items->Items();
-  for (std::size_t i = 0; i < all.size(); ++i) all[i]->FIndex = static_cast<int>(i);
   const TRenInfoSpan shown = all.first(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), 0, all.size()));
   TRunLists lists(all);
-  BuildWorkList(lists);
-  StartRunState(lists);
+  OpenRun(lists, shown.size());
   for (TRenInfo* item : shown) ResetItem(*item);
   if (Job.BatchMode != TBatchMode::Rename) {
     TBatchMethodOutputFolder outputFolder;
     outputFolder.OutputFolder = Job.OutputFolder;
     outputFolder.Execute(shown, *context_);
   }
-  // Work is in list order: the items of the shown part come first, each with its index in the whole list.
-  const auto workEnd = std::partition_point(lists.Work.begin(), lists.Work.end(), [&](const TRenInfo* item) {
-    return static_cast<std::size_t>(item->FIndex) < shown.size();
-  });
-  const TRenInfoSpan work = lists.Work.first(static_cast<std::size_t>(workEnd - lists.Work.begin()));
+  // Work is in list order: the items of the shown part come first, each with its index in the whole list. Without
+  // pair members left out it is the whole list, of which only the shown part has its positions yet.
+  TRenInfoSpan work = shown;
+  if (lists.Work.data() != all.data()) {
+    const auto workEnd = std::partition_point(lists.Work.begin(), lists.Work.end(), [&](const TRenInfo* item) {
+      return static_cast<std::size_t>(item->FIndex) < shown.size();
+    });
+    work = lists.Work.first(static_cast<std::size_t>(workEnd - lists.Work.begin()));
+  }
   for (TBatchMethod* method : Job.Methods) method->Execute(work, *context_);
   ApplyPairs(lists, shown.size());
   for (TRenInfo* item : shown) SettleNewName(*item);
+}
+
+void TBatchRunner::OpenRun(TRunLists& lists, std::size_t indexed) {
+  context_ = std::make_unique<TBatchRunContext>(Job.Settings, Job.RandomSeed);
+  const TRenInfoSpan all = Items->Items();
+  // Pair members leave the work list by their positions.
+  if (context_->Settings.PairRename && Job.IsFiles) indexed = all.size();
+  for (std::size_t i = 0; i < indexed; ++i) all[i]->FIndex = static_cast<int>(i);
+  BuildWorkList(lists);
+  StartRunState(lists);
 }
 
 void TBatchRunner::StartRunState(const TRunLists& lists) {
@@ -347,7 +362,10 @@ void TBatchRunner::BuildWorkList(TRunLists& lists) const {
 bool TBatchRunner::Prepare() {
   const TItemLoadEvent loadGps = [this](TRenInfo& asking) { FetchGpsPlaces(asking); };
   const TItemLoadEvent loadExifTool = [this](TRenInfo& asking) { RunExifTool(asking); };
-  for (TRenInfo* item : Items->Items()) {
+  const TRenInfoSpan all = Items->Items();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    context_->Progress.Item(i);
+    TRenInfo* item = all[i];
     ResetItem(*item);
     item->FOnLoadGpsLocation = loadGps;
     item->FOnLoadExifTool = loadExifTool;
@@ -398,7 +416,7 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
       lists.Names.Prefetch(keys[k].Hash);
     }
     for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
-    if ((start + count) % kPassProgressStep == 0) DoPassProgress();
+    context_->Progress.Item(start + count - 1);
   }
 }
 
@@ -420,7 +438,7 @@ void TBatchRunner::SecondPass(TRunLists& lists, bool& extensionChanged) {
     TRenInfo& item = Items->GetItem(i);
     if (WillBeRenamed(item)) CheckItem(lists, i, collided, extensionChanged);
     if (!IsStatusOK(item.ErrorCode())) ++ErrorCount;
-    if ((i + 1) % kPassProgressStep == 0) DoPassProgress();
+    context_->Progress.Item(static_cast<std::size_t>(i));
   }
 }
 
@@ -510,7 +528,10 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   if (!running_ || originList_ != list.data() || originCount_ != list.size()) {
     originIndex_.clear();
     originIndex_.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) originIndex_.try_emplace(list[i]->Filename(), static_cast<int>(i));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (running_) context_->Progress.Item(i);
+      originIndex_.try_emplace(list[i]->Filename(), static_cast<int>(i));
+    }
     originList_ = list.data();
     originCount_ = list.size();
   }

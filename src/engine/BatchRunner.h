@@ -102,7 +102,8 @@ class TBatchRunner {
   virtual bool ConfirmErrors() { return true; }
   // After the output-folder method and after each method.
   virtual void DoMethodDone() {}
-  // Now and then within the checks over all items, which take most of a large run.
+  // Now and then within every pass over all items (the reset, the methods, the checks, the folder listings they
+  // make), so that no stretch of a large run goes without one for long.
   virtual void DoPassProgress() {}
   // Asked before each checked item of a real run's final pass: True leaves that item and every one after it
   // undone (not performed, no DoItemDone), each counted in NotDoneCount.
@@ -134,6 +135,9 @@ class TBatchRunner {
  private:
   struct TRunLists;
 
+  // The opening that both runs share: a fresh run context, the positions of the first Indexed items (of all when
+  // pair members leave the work list, which it orders by them), the work list and the run state.
+  void OpenRun(TRunLists& lists, std::size_t indexed);
   void BuildWorkList(TRunLists& lists) const;
   // The run state that the methods and tags read, for Lists.
   void StartRunState(const TRunLists& lists);

@@ -19,7 +19,7 @@ void TBatchMethodRemovePattern::Apply(TRenInfoSpan items, TBatchRunContext& cont
   const TSearchTerms terms = MakeSearchTerms(pattern, RegularExpressions);
 
   std::vector<TRegexCache> regexCaches(terms.Terms.size());
-  ForEachSelected(items, terms.Status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, terms.Status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     for (std::size_t k = 0; k < terms.Terms.size(); ++k) {
       const std::string& term = terms.Terms[k];

@@ -55,7 +55,7 @@ void TBatchMethodReplace::Apply(TRenInfoSpan items, TBatchRunContext& context) {
   if (status == kStatusOK) status = terms.Status;
 
   TRegexCache regexCache;  // regex mode has a single term
-  ForEachSelected(items, status, [&](TRenInfo& item, int index) {
+  ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int index) {
     std::string text = GetWorkText(item, ApplyTo);
     for (const std::string& term : terms.Terms) {
       const std::string e = parser.ParseTags(term, index, item);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/Paths.h"
@@ -459,20 +460,20 @@ bool PathExists(const std::string& path) {
   return lstat(CaseFolded(path), &st) == 0;
 }
 
-std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& folderPath) {
-  DIR* dir = opendir(folderPath.c_str());
+std::optional<TFolderNames::TListing> TFolderNames::List(const std::string& folderPath) const {
+  // Progress may throw to end the caller's run.
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folderPath.c_str()), closedir);
   if (!dir) return std::nullopt;
   TListing listing;
   try {
-    while (const dirent* entry = readdir(dir)) {
+    for (std::size_t count = 0; const dirent* entry = readdir(dir.get()); ++count) {
       const std::string_view name = entry->d_name;
       listing.Add(Utf8LowerHash(name), name, {});
+      Progress.Item(count);
     }
   } catch (const std::length_error&) {
-    closedir(dir);
     return std::nullopt;
   }
-  closedir(dir);
   return listing;
 }
 

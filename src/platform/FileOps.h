@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/PassProgress.h"
 #include "base/TextTable.h"
 
 namespace qorv {
@@ -143,6 +144,9 @@ class TFolderNames {
   // the folder anyway and hands on every name it finds; the folder counts as listed from then on.
   void AddListed(std::string_view prefix, std::string_view name);
 
+  // Counts the entries of a folder being listed; a large folder takes a while.
+  TPassProgress Progress;
+
  private:
   // A folder's names, found by the hash of their lower-case form so that a name listed in another letter case is
   // found too.
@@ -154,7 +158,7 @@ class TFolderNames {
   // Few questions about a folder are cheaper asked one by one than by listing a large folder.
   static constexpr int kAsksBeforeListing = 16;
 
-  static std::optional<TListing> List(const std::string& folderPath);
+  std::optional<TListing> List(const std::string& folderPath) const;
   // The entry of the folder holding Path (up to its last "/", which is at Slash).
   TFolder& FolderOf(std::string_view path, std::size_t slash);
 

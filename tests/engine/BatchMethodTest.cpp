@@ -18,9 +18,9 @@ namespace {
 class TUpperMethod : public TBatchMethod {
  public:
   std::string GetDisplayName() const override { return "Upper"; }
-  void Apply(TRenInfoSpan items, TBatchRunContext&) override {
+  void Apply(TRenInfoSpan items, TBatchRunContext& context) override {
     ++applied;
-    ForEachSelected(items, status, [&](TRenInfo& item, int) {
+    ForEachSelected(items, context.Progress, status, [&](TRenInfo& item, int) {
       std::string text = GetWorkText(item, ApplyTo);
       for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
       SetWorkText(item, ApplyTo, text);

@@ -911,6 +911,42 @@ TEST_F(BatchRunner, RunNamesGivesTheFirstItemsTheNamesOfTheRun) {
   EXPECT_EQ(Result(list_.GetItem(3)), "same.txt:109");
 }
 
+// A large run reports progress within every long stretch, so that a front end can let events through during
+// each: the reset of the items, each method's pass, and the listing of a large folder.
+TEST_F(BatchRunner, ProgressComesWithinEveryLongStretch) {
+  struct TPhaseRunner : TBatchRunner {
+    void DoBatchStart() override { phase = "method"; }
+    void DoMethodDone() override { phase = "checks"; }
+    void DoPassProgress() override { ++counts[phase]; }
+    std::string phase = "reset";
+    std::map<std::string, int> counts;
+  };
+  constexpr int kLarge = 3 * 1024;
+  TBatchMethodNewName name;
+  name.Mask = "<Name>_x";
+  const auto run = [&](TBatchList& list) {
+    TPhaseRunner runner;
+    runner.Items = &list;
+    runner.Job.Methods = {&name};
+    runner.Job.Rule = &fail_;
+    runner.Run(true);
+    return runner.counts;
+  };
+  TBatchList many;  // in a folder that is not there: nothing to list
+  for (int i = 0; i < kLarge; ++i) many.Add(std::make_unique<TRenInfo>(fmt::format("/nowhere/f{}.txt", i), true));
+  auto counts = run(many);
+  EXPECT_EQ(counts["reset"], 3);
+  EXPECT_EQ(counts["method"], 3);
+
+  // A folder of many files, few of them items: only its listing is long.
+  for (int i = 0; i < kLarge; ++i) WriteFileBytes(dir_ / fmt::format("other{}.bin", i), "");
+  for (int i = 0; i < 20; ++i) AddFile(fmt::format("f{}.txt", i));
+  counts = run(list_);
+  EXPECT_EQ(counts["reset"], 0);
+  EXPECT_EQ(counts["method"], 0);
+  EXPECT_EQ(counts["checks"], 3);
+}
+
 TEST_F(BatchRunner, OverrideOnAnUncheckedItem) {
   TRenInfo& a = AddFile("a.txt");
   TRenInfo& b = AddFile("b.txt");

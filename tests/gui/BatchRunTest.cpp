@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "GuiTestSupport.h"
 #include "items/Config.h"
@@ -174,6 +175,28 @@ TEST_F(BatchRunTest, ACallDuringARunDoesNothing) {
   EXPECT_EQ(nested, runs + 1);
   EXPECT_EQ(window->Preview().RunCount, runs + 1);
   EXPECT_FALSE(window->Preview().Busy);
+}
+
+// A long method pass lets an event that was queued meanwhile run before the pass ends.
+TEST_F(BatchRunTest, AQueuedEventRunsWithinALongMethodPass) {
+  constexpr int kItems = 3 * 1024;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kItems; ++i) {
+    paths.push_back((folder / ("f" + std::to_string(i) + ".txt")).string());
+    test::WriteFileBytes(paths.back(), "");
+  }
+  window->FilesList.AddFiles(paths, nullptr);
+  THookMethod& method = AddMethod("x");
+  std::vector<std::string> seen;  // the first and the last item's new names when the event ran
+  bool queued = false;
+  method.Hook = [&] {
+    if (std::exchange(queued, true)) return;
+    QTimer::singleShot(0, window.get(), [&] {
+      seen = {window->FilesList.GetItem(0).NewName, window->FilesList.GetItem(kItems - 1).NewName};
+    });
+  };
+  window->Preview().RunBatch(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"x.txt", "f" + std::to_string(kItems - 1) + ".txt"}));
 }
 
 // What each item holds after a run: new name and status.

@@ -51,7 +51,10 @@ void TBatchRunnerGUI::DoBatchEnd() {
 
 void TBatchRunnerGUI::DoItemDone(TRenInfo& item) {
   TBatchRunner::DoItemDone(item);
-  if (!TestMode) view_.Progress()->ItemDone(item);
+  if (!TestMode)
+    view_.Progress()->ItemDone(item);
+  else if (++testItemsDone_ % TTimeSlice::kEntriesPerStep != 0)
+    return;  // a test run's items come too fast to look at the clock for each
   Pump();
 }
 

@@ -60,6 +60,7 @@ class TBatchRunnerGUI : public TBatchRunner {
 
   TBatchRunView& view_;
   TTimeSlice slice_;
+  int testItemsDone_ = 0;
 };
 
 }  // namespace qorv

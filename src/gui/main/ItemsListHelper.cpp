@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -128,7 +129,20 @@ TItemsListHelper::TItemsListHelper(TItemsGrid& grid) : QObject(&grid), grid_(gri
             if (OnCheckboxChanged) OnCheckboxChanged();
           }));
   connect(model_, &QAbstractItemModel::modelReset, this, Guarded([this] { FitNameColumns(); }));
-  connect(model_, &QAbstractItemModel::dataChanged, this, Guarded([this] { FitNameColumns(); }));
+  // Rows change in bursts (the end of a run, the rows in view after each key): the columns are fitted once the
+  // burst is over, and only after changes that reach the rows on view, whose texts the fit measures.
+  fitTimer_ = new QTimer(this);
+  fitTimer_->setSingleShot(true);
+  fitTimer_->setInterval(0);
+  connect(fitTimer_, &QTimer::timeout, this, Guarded([this] { FitNameColumns(); }));
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            const int first = grid_.rowAt(0);
+            if (first < 0 || bottomRight.row() < first) return;
+            const int last = grid_.rowAt(grid_.viewport()->height() - 1);
+            if (last >= 0 && topLeft.row() > last) return;
+            fitTimer_->start();
+          });
 }
 
 void TItemsListHelper::SetColumns(TColumnList* columns) {
@@ -274,9 +288,8 @@ void TItemsListHelper::FitNameColumns() {
     if (!column || (column->Kind() != TColumnKind::Name && column->Kind() != TColumnKind::NewName)) continue;
     // A column keeps the width it was made with until the user sizes it; from then on the width is theirs.
     if (column->Width() != TColumn::kDefaultWidth) continue;
-    const int content = std::max(static_cast<const QAbstractItemView&>(grid_).sizeHintForColumn(section),
-                                 header->sectionSizeHint(section));
-    header->resizeSection(section, std::clamp(content, TColumn::kDefaultWidth, bound));
+    header->resizeSection(section,
+                          std::clamp(FittedColumnWidth(grid_, *header, section), TColumn::kDefaultWidth, bound));
   }
   fitting_ = false;
 }

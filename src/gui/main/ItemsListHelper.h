@@ -13,6 +13,7 @@
 #include "items/Column.h"
 
 class QMenu;
+class QTimer;
 
 namespace qorv {
 
@@ -137,6 +138,7 @@ class TItemsListHelper : public QObject {
   bool lastSortAscending_ = false;
   bool rebuilding_ = false;
   bool fitting_ = false;
+  QTimer* fitTimer_ = nullptr;
 };
 
 }  // namespace qorv

@@ -31,8 +31,7 @@ class TFitOnFirstShow : public QObject {
     for (int column = 0; column + 1 < view_.columnCount() && column < static_cast<int>(widths_.size()); ++column) {
       const int given = widths_[static_cast<std::size_t>(column)];
       if (given <= 0) continue;
-      const int content = std::max(static_cast<const QAbstractItemView&>(view_).sizeHintForColumn(column),
-                                   view_.header()->sectionSizeHint(column));
+      const int content = FittedColumnWidth(view_, *view_.header(), column);
       view_.setColumnWidth(column, std::max(given, std::min(content, bound)));
     }
   }
@@ -42,6 +41,10 @@ class TFitOnFirstShow : public QObject {
 };
 
 }  // namespace
+
+int FittedColumnWidth(const QAbstractItemView& view, const QHeaderView& header, int column) {
+  return std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+}
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths) {
   auto* view = new QTreeWidget;

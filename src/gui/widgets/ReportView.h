@@ -6,10 +6,16 @@
 #include <QTreeWidget>
 #include <initializer_list>
 
+class QHeaderView;
+
 namespace qorv {
 
 // Rows measured to fit a column to its texts: those on view and a few around them, never all of a long list.
 inline constexpr int kFitColumnRows = 128;
+
+// The width that shows Column's title and its texts in the rows measured (the header's resize precision, which
+// the views set to kFitColumnRows); callers bound it.
+int FittedColumnWidth(const QAbstractItemView& view, const QHeaderView& header, int column);
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths);
 

@@ -18,8 +18,11 @@ void TTimeSlice::SetIntervalOverride(std::optional<int> ms) { gIntervalOverride 
 
 bool TTimeSlice::Tick() {
   if (sinceRun_.elapsed() < Interval()) return false;
-  QCoreApplication::processEvents(flags_);
+  // The interval counts from the start of the events, so that slow ones (a paint) do not stretch the time until
+  // the next; events that take most of a slice still leave the work the rest of one.
   sinceRun_.restart();
+  QCoreApplication::processEvents(flags_);
+  if (sinceRun_.elapsed() > Interval() / 2) sinceRun_.restart();
   return true;
 }
 

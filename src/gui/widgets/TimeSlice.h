@@ -18,7 +18,8 @@ class TTimeSlice {
 
   explicit TTimeSlice(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
-  // Runs pending events when the interval has passed since the last run (or since construction); true when it ran.
+  // Runs pending events when the interval has passed since the last run began (or since construction); true when
+  // it ran.
   bool Tick();
   // Counts one entry; every kEntriesPerStep-th sets Bar (when given) to the entries counted so far and ticks.
   void Entry(QProgressBar* bar = nullptr);
