@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <memory>
 
 #include "GuiTestSupport.h"
 #include "gui/app/Colors.h"
@@ -60,6 +63,37 @@ TEST_F(ColorsTest, AppStyleIsFusionWithTheModesPalette) {
     EXPECT_EQ(proxy->baseStyle()->name(), "fusion");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, dark) << mode;
   }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setPalette(saved);
+}
+
+// The style's icons are read when first drawn, look like Fusion's own, and still draw after their style is gone.
+TEST_F(ColorsTest, StandardIconsDrawLikeFusionsAndOutliveTheirStyle) {
+  SetDarkModeProbe([] { return std::optional<bool>(false); });
+  const QPalette saved = QApplication::palette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ApplyAppStyle(kColorModeLight);
+  for (const QStyle::StandardPixmap kind : {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogSaveButton}) {
+    const QIcon icon = QApplication::style()->standardIcon(kind);
+    const QIcon plain = fusion->standardIcon(kind);
+    EXPECT_FALSE(icon.isNull()) << kind;
+    EXPECT_EQ(icon.availableSizes(), plain.availableSizes()) << kind;
+    for (const int side : {16, 32}) EXPECT_EQ(icon.pixmap(side).toImage(), plain.pixmap(side).toImage()) << kind;
+  }
+  const QIcon play = QApplication::style()->standardIcon(QStyle::SP_MediaPlay);
+  const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+  ApplyAppStyle(kColorModeDark);
+  EXPECT_EQ(file.pixmap(32).toImage(), fusion->standardIcon(QStyle::SP_FileIcon).pixmap(32).toImage());
+  // Still tinted, in the colour of the palette of the moment.
+  const QImage shape = play.pixmap(16).toImage();
+  int opaque = 0;
+  for (int y = 0; y < shape.height(); ++y)
+    for (int x = 0; x < shape.width(); ++x)
+      if (shape.pixelColor(x, y).alpha() == 255) {
+        ++opaque;
+        EXPECT_EQ(shape.pixelColor(x, y).rgb(), DarkPalette().color(QPalette::ButtonText).rgb());
+      }
+  EXPECT_GT(opaque, 0);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(saved);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/DesktopTheme.h"
 
@@ -166,6 +168,38 @@ class TTintedIconEngine : public QIconEngine {
   QIcon source_;
 };
 
+// Asks Source for its icon at the first use that needs its images, not at creation.
+class TLazyIconEngine : public QIconEngine {
+ public:
+  using TSource = std::function<const QIcon&()>;
+  explicit TLazyIconEngine(TSource source) : source_(std::move(source)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().pixmap(size, mode, state);
+  }
+  // Size in device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Real().pixmap(size / scale, scale, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Real().availableSizes(mode, state);
+  }
+  // Checked by every button's size hint: answered without reading, as a style's own icon is never empty.
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new TLazyIconEngine(source_); }
+  QString key() const override { return QStringLiteral("qorv-lazy"); }
+
+ private:
+  const QIcon& Real() { return source_(); }
+  TSource source_;
+};
+
 // Fusion, with two changes for dark palettes and monochrome icons.
 class TAppStyle : public QProxyStyle {
  public:
@@ -186,7 +220,21 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
+  // An icon asked for without an option or a widget is the same every time: it is read when something first draws
+  // it and then shared, since reading one decodes every size of its images.
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (option || widget) return Resolve(icon, option, widget);
+    return QIcon(new TLazyIconEngine([icons = icons_, icon]() -> const QIcon& {
+      auto [entry, added] = icons->Read.try_emplace(icon);
+      // An icon may outlive its style: the style of the moment reads it then.
+      if (added) entry->second = icons->Style ? icons->Style->Resolve(icon, nullptr, nullptr)
+                                               : QApplication::style()->standardIcon(icon);
+      return entry->second;
+    }));
+  }
+
+ private:
+  QIcon Resolve(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
     const QIcon plain = QProxyStyle::standardIcon(icon, option, widget);
     switch (icon) {
       // Fusion's black shapes; its other icons have colours or a light fill of their own.
@@ -199,7 +247,6 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
- private:
   // The box Fusion draws: a square of the indicator's size, centred in the option's rectangle.
   static QRect CheckFrame(const QStyleOption& option) {
     const int side = std::min(option.rect.width(), option.rect.height());
@@ -207,6 +254,13 @@ class TAppStyle : public QProxyStyle {
     frame.moveCenter(option.rect.center());
     return frame;
   }
+
+  // GUI thread only, like the style itself.
+  struct TIcons {
+    QPointer<TAppStyle> Style;
+    std::unordered_map<int, QIcon> Read;
+  };
+  const std::shared_ptr<TIcons> icons_ = std::make_shared<TIcons>(TIcons{this, {}});
 };
 
 }  // namespace
