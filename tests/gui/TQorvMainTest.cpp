@@ -25,7 +25,9 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/InsertTagWndU.h"
+#include "gui/main/AddPresenter.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/FolderTree.h"
 
 namespace qorv {
 namespace {
@@ -49,6 +51,25 @@ TEST_F(TQorvMainTest, OpensAndClosesOffscreen) {
   EXPECT_EQ(window.windowTitle().toStdString(), ProgramTitle);
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
+}
+
+// The folder panel reads the file system only once its page shows, then opens at the nearest existing folder of
+// the saved one.
+TEST_F(TQorvMainTest, FolderPanelIsBuiltWhenItsPageFirstShows) {
+  const std::filesystem::path dir = test::NewTempDir("panel");
+  std::filesystem::create_directories(dir / "kept");
+  Config().FolderPanelPath = (dir / "kept" / "gone" / "deeper").string();
+  TQorvMain window(Offline());
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.Adder().treeAddFolderTree, nullptr);
+  EXPECT_EQ(window.findChild<TFolderTree*>(), nullptr);
+  window.ShowLeftPanelPage(2);
+  ASSERT_NE(window.Adder().treeAddFolderTree, nullptr);
+  EXPECT_EQ(window.Adder().treeAddFolderTree->CurrentPath(), (dir / "kept").string());
+  window.ShowLeftPanelPage(0);
+  window.ShowLeftPanelPage(2);
+  EXPECT_EQ(window.findChildren<TFolderTree*>().size(), 1);
 }
 
 TEST_F(TQorvMainTest, NarrowedToFourFifthsOfTheDesktop) {
