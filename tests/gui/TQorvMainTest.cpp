@@ -21,6 +21,7 @@
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"
 #include "gui/main/ItemsListHelper.h"
+#include "platform/Process.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
@@ -70,6 +71,18 @@ TEST_F(TQorvMainTest, FolderPanelIsBuiltWhenItsPageFirstShows) {
   window.ShowLeftPanelPage(0);
   window.ShowLeftPanelPage(2);
   EXPECT_EQ(window.findChildren<TFolderTree*>().size(), 1);
+}
+
+// The download library, and all it pulls in, is opened at the first download, never at start.
+TEST(QorvaneStart, LoadsNoDownloadLibrary) {
+  std::string loaded;
+  // The dynamic loader only lists what the program would load.
+  ASSERT_TRUE(RunProcess("/usr/bin/env", {"LD_TRACE_LOADED_OBJECTS=1", QORV_BUILD_DIR "/Qorvane"},
+                         std::chrono::seconds(60), loaded)
+                  .Succeeded());
+  EXPECT_NE(loaded.find("libQt6Widgets.so"), std::string::npos) << loaded;
+  for (const char* library : {"libcurl.so", "libssl.so", "libgnutls.so", "libnghttp2.so", "libldap"})
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 
 TEST_F(TQorvMainTest, NarrowedToFourFifthsOfTheDesktop) {
