@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -94,6 +95,38 @@ TEST_F(ColorsTest, StandardIconsDrawLikeFusionsAndOutliveTheirStyle) {
         EXPECT_EQ(shape.pixelColor(x, y).rgb(), DarkPalette().color(QPalette::ButtonText).rgb());
       }
   EXPECT_GT(opaque, 0);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setPalette(saved);
+}
+
+// At 16 pixels, where some kinds are read in that one size, every kind draws in every mode and state as Fusion's.
+TEST_F(ColorsTest, StandardIconsAtSixteenPixelsAreFusionsInEveryMode) {
+  const QPalette saved = QApplication::palette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ApplyAppStyle(kColorModeLight);
+  const auto drawn = [](const QIcon& icon, QIcon::Mode mode, QIcon::State state) {
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect(), Qt::AlignCenter, mode, state);
+    return image;
+  };
+  for (int kind = 0; kind <= QStyle::SP_LineEditClearButton; ++kind) {
+    const auto pixmap = static_cast<QStyle::StandardPixmap>(kind);
+    if (pixmap == QStyle::SP_MediaPlay || pixmap == QStyle::SP_MediaSkipBackward ||
+        pixmap == QStyle::SP_MediaSkipForward)
+      continue;  // tinted
+    const QIcon plain = fusion->standardIcon(pixmap);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+        // A fresh icon each time, so that paint is also the first use.
+        EXPECT_EQ(QApplication::style()->standardIcon(pixmap).pixmap(QSize(16, 16), mode, state).toImage(),
+                  plain.pixmap(QSize(16, 16), mode, state).toImage())
+            << kind << " in mode " << mode << ", state " << state;
+        EXPECT_EQ(drawn(QApplication::style()->standardIcon(pixmap), mode, state), drawn(plain, mode, state))
+            << kind << " in mode " << mode << ", state " << state;
+      }
+  }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(saved);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -136,6 +137,18 @@ void InitColors() {
 
 namespace {
 
+// The kinds whose small pixmap is, in every mode, the 16-pixel image of the full icon when off: the menus and buttons
+// draw them at that size. None of them is tinted.
+constexpr int kSmallIconSide = 16;
+constexpr QStyle::StandardPixmap kSmallKinds[] = {
+    QStyle::SP_TrashIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DirOpenIcon,
+    QStyle::SP_FileIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
+    QStyle::SP_DirIcon, QStyle::SP_DialogCancelButton, QStyle::SP_DialogHelpButton, QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogSaveButton, QStyle::SP_DialogResetButton, QStyle::SP_ArrowUp, QStyle::SP_ArrowDown,
+    QStyle::SP_ArrowBack, QStyle::SP_CommandLink,
+};
+
 class TTintedIconEngine : public QIconEngine {
  public:
   explicit TTintedIconEngine(QIcon source) : source_(std::move(source)) {}
@@ -168,36 +181,43 @@ class TTintedIconEngine : public QIconEngine {
   QIcon source_;
 };
 
-// Asks Source for its icon at the first use that needs its images, not at creation.
+// Asks its source for the icon at the first use that needs images, not at creation. Where the source has a small
+// icon of kSmallIconSide pixels, drawing at just that size reads only that one image.
 class TLazyIconEngine : public QIconEngine {
  public:
-  using TSource = std::function<const QIcon&()>;
-  explicit TLazyIconEngine(TSource source) : source_(std::move(source)) {}
+  using TSource = std::function<const QIcon&(bool small)>;
+  TLazyIconEngine(TSource source, bool hasSmall) : source_(std::move(source)), hasSmall_(hasSmall) {}
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Real().pixmap(size, mode, state);
+    return For(size, state).pixmap(size, mode, state);
   }
   // Size in device pixels.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return Real().pixmap(size / scale, scale, mode, state);
+    return For(scale == 1 ? size : QSize(), state).pixmap(size / scale, scale, mode, state);
   }
+  // As the icon's own engine paints: Rect is already aligned, so its pixmap fills it.
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, For(scale == 1 ? rect.size() : QSize(), state).pixmap(rect.size(), scale, mode, state));
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Real().actualSize(size, mode, state);
+    return For(size, state).actualSize(size, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Real().availableSizes(mode, state);
+    return For({}, state).availableSizes(mode, state);
   }
   // Checked by every button's size hint: answered without reading, as a style's own icon is never empty.
   bool isNull() override { return false; }
-  QIconEngine* clone() const override { return new TLazyIconEngine(source_); }
+  QIconEngine* clone() const override { return new TLazyIconEngine(source_, hasSmall_); }
   QString key() const override { return QStringLiteral("qorv-lazy"); }
 
  private:
-  const QIcon& Real() { return source_(); }
+  // Some kinds show another image when on (a checked button's open folder): the small pixmap is the off one.
+  const QIcon& For(const QSize& size, QIcon::State state) {
+    return source_(hasSmall_ && state == QIcon::Off && size == QSize(kSmallIconSide, kSmallIconSide));
+  }
   TSource source_;
+  bool hasSmall_;
 };
 
 // Fusion, with two changes for dark palettes and monochrome icons.
@@ -220,17 +240,23 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
-  // An icon asked for without an option or a widget is the same every time: it is read when something first draws
-  // it and then shared, since reading one decodes every size of its images.
+  // An icon asked for without an option is the same every time, whatever the widget: it is read when something
+  // first draws it and then shared, since reading one decodes every size of its images.
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
-    if (option || widget) return Resolve(icon, option, widget);
-    return QIcon(new TLazyIconEngine([icons = icons_, icon]() -> const QIcon& {
-      auto [entry, added] = icons->Read.try_emplace(icon);
-      // An icon may outlive its style: the style of the moment reads it then.
-      if (added) entry->second = icons->Style ? icons->Style->Resolve(icon, nullptr, nullptr)
-                                               : QApplication::style()->standardIcon(icon);
-      return entry->second;
-    }));
+    if (option) return Resolve(icon, option, widget);
+    const bool hasSmall = std::find(std::begin(kSmallKinds), std::end(kSmallKinds), icon) != std::end(kSmallKinds);
+    return QIcon(new TLazyIconEngine(
+        [icons = icons_, icon](bool small) -> const QIcon& {
+          auto [entry, added] = (small ? icons->Small : icons->Full).try_emplace(icon);
+          // An icon may outlive its style: the style of the moment reads it then.
+          if (added && small)
+            entry->second = QIcon((icons->Style ? icons->Style.data() : QApplication::style())->standardPixmap(icon));
+          else if (added)
+            entry->second = icons->Style ? icons->Style->Resolve(icon, nullptr, nullptr)
+                                         : QApplication::style()->standardIcon(icon);
+          return entry->second;
+        },
+        hasSmall));
   }
 
  private:
@@ -258,9 +284,10 @@ class TAppStyle : public QProxyStyle {
   // GUI thread only, like the style itself.
   struct TIcons {
     QPointer<TAppStyle> Style;
-    std::unordered_map<int, QIcon> Read;
+    std::unordered_map<int, QIcon> Full;
+    std::unordered_map<int, QIcon> Small;
   };
-  const std::shared_ptr<TIcons> icons_ = std::make_shared<TIcons>(TIcons{this, {}});
+  const std::shared_ptr<TIcons> icons_ = std::make_shared<TIcons>(TIcons{this, {}, {}});
 };
 
 }  // namespace
