@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <memory>
 
 #include "GuiTestSupport.h"
@@ -111,7 +112,7 @@ TEST_F(ColorsTest, StandardIconsAtSixteenPixelsAreFusionsInEveryMode) {
     icon.paint(&painter, image.rect(), Qt::AlignCenter, mode, state);
     return image;
   };
-  for (int kind = 0; kind <= QStyle::SP_LineEditClearButton; ++kind) {
+  for (int kind = 0; kind <= static_cast<int>(QStyle::SP_LineEditClearButton); ++kind) {
     const auto pixmap = static_cast<QStyle::StandardPixmap>(kind);
     if (pixmap == QStyle::SP_MediaPlay || pixmap == QStyle::SP_MediaSkipBackward ||
         pixmap == QStyle::SP_MediaSkipForward)
@@ -126,6 +127,13 @@ TEST_F(ColorsTest, StandardIconsAtSixteenPixelsAreFusionsInEveryMode) {
         EXPECT_EQ(drawn(QApplication::style()->standardIcon(pixmap), mode, state), drawn(plain, mode, state))
             << kind << " in mode " << mode << ", state " << state;
       }
+    // An option's direction turns arrows round; the icons of one direction are not those of the other.
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QIcon mirrored = QApplication::style()->standardIcon(pixmap, &rightToLeft);
+    EXPECT_EQ(mirrored.pixmap(QSize(16, 16)).toImage(),
+              fusion->standardIcon(pixmap, &rightToLeft).pixmap(QSize(16, 16)).toImage())
+        << kind << " from right to left";
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(saved);

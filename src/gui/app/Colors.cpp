@@ -240,28 +240,39 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
-  // An icon asked for without an option is the same every time, whatever the widget: it is read when something
-  // first draws it and then shared, since reading one decodes every size of its images.
-  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
-    if (option) return Resolve(icon, option, widget);
-    const bool hasSmall = std::find(std::begin(kSmallKinds), std::end(kSmallKinds), icon) != std::end(kSmallKinds);
+  // An icon is the same every time for the same kind and direction, whatever the widget: it is read when something
+  // first draws it and then shared, since reading one decodes every size of its images. Of an option only its
+  // direction counts (an arrow points the other way from right to left).
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget*) const override {
+    const bool withOption = option != nullptr;
+    const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+    // With an icon theme the style gives the theme's icons, which are read lazily and a size at a time anyway.
+    const bool hasSmall = (!QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty()) &&
+                          std::find(std::begin(kSmallKinds), std::end(kSmallKinds), icon) != std::end(kSmallKinds);
     return QIcon(new TLazyIconEngine(
-        [icons = icons_, icon](bool small) -> const QIcon& {
-          auto [entry, added] = (small ? icons->Small : icons->Full).try_emplace(icon);
+        [icons = icons_, icon, withOption, direction](bool small) -> const QIcon& {
+          const int key = icon * 4 + (direction == Qt::RightToLeft ? 2 : 0) + (withOption ? 1 : 0);
+          auto [entry, added] = (small ? icons->Small : icons->Full).try_emplace(key);
+          if (!added) return entry->second;
+          QStyleOption only;
+          only.direction = direction;
+          const QStyleOption* asked = withOption ? &only : nullptr;
           // An icon may outlive its style: the style of the moment reads it then.
-          if (added && small)
-            entry->second = QIcon((icons->Style ? icons->Style.data() : QApplication::style())->standardPixmap(icon));
-          else if (added)
-            entry->second = icons->Style ? icons->Style->Resolve(icon, nullptr, nullptr)
-                                         : QApplication::style()->standardIcon(icon);
+          const QStyle* style = icons->Style ? static_cast<const QStyle*>(icons->Style.data()) : QApplication::style();
+          if (small)
+            entry->second = QIcon(style->standardPixmap(icon, asked));
+          else if (icons->Style)
+            entry->second = icons->Style->Resolve(icon, asked);
+          else
+            entry->second = style->standardIcon(icon, asked);
           return entry->second;
         },
         hasSmall));
   }
 
  private:
-  QIcon Resolve(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-    const QIcon plain = QProxyStyle::standardIcon(icon, option, widget);
+  QIcon Resolve(StandardPixmap icon, const QStyleOption* option) const {
+    const QIcon plain = QProxyStyle::standardIcon(icon, option, nullptr);
     switch (icon) {
       // Fusion's black shapes; its other icons have colours or a light fill of their own.
       case SP_MediaPlay:
