@@ -1,10 +1,15 @@
 #include "items/WinDownloadFile.h"
 
+// Only for the types and constants: the library itself is opened at the first download.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 namespace qorv {
 
@@ -15,13 +20,73 @@ constexpr long kMaxRedirects = 5;
 
 constexpr int kCancelPollMs = 50;
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+// libcurl and what it pulls in (TLS, HTTP/2, Kerberos, LDAP...) are a few dozen libraries that every start would
+// load and relocate for a download that most runs never make: opened at the first download instead.
+class TCurlLibrary {
+ public:
+  explicit TCurlLibrary(const std::string& soname) {
+    // Never closed: curl's global state cannot be torn down while another thread may still use it.
+    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      Error = dlerror();
+      return;
+    }
+    const auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      if (!fn && Error.empty()) Error = soname + " has no " + name;
+    };
+    bind(GlobalInit, "curl_global_init");
+    bind(EasyInit, "curl_easy_init");
+    bind(EasyCleanup, "curl_easy_cleanup");
+    bind(EasySetopt, "curl_easy_setopt");
+    bind(EasyGetinfo, "curl_easy_getinfo");
+    bind(MultiInit, "curl_multi_init");
+    bind(MultiCleanup, "curl_multi_cleanup");
+    bind(MultiAddHandle, "curl_multi_add_handle");
+    bind(MultiRemoveHandle, "curl_multi_remove_handle");
+    bind(MultiPerform, "curl_multi_perform");
+    bind(MultiPoll, "curl_multi_poll");
+    bind(MultiInfoRead, "curl_multi_info_read");
+    if (Error.empty() && GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) Error = soname + " did not start";
+  }
+
+  std::string Error;  // empty once every function is there
+  decltype(&curl_global_init) GlobalInit = nullptr;
+  decltype(&curl_easy_init) EasyInit = nullptr;
+  decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+  decltype(&curl_easy_setopt) EasySetopt = nullptr;
+  decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_multi_init) MultiInit = nullptr;
+  decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) MultiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) MultiPerform = nullptr;
+  decltype(&curl_multi_poll) MultiPoll = nullptr;
+  decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
 };
 
-struct CurlMultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+struct TCurlState {
+  std::mutex Lock;
+  std::string Name = kDownloadLibrary;
+  std::shared_ptr<const TCurlLibrary> Library;
 };
+
+TCurlState& CurlState() {
+  static TCurlState state;
+  return state;
+}
+
+// The library, opened at the first call; null when it cannot be used, which the first call says on stderr.
+std::shared_ptr<const TCurlLibrary> Curl() {
+  TCurlState& state = CurlState();
+  const std::lock_guard lock(state.Lock);
+  if (!state.Library) {
+    state.Library = std::make_shared<const TCurlLibrary>(state.Name);
+    if (!state.Library->Error.empty())
+      std::fprintf(stderr, "Downloads are not available: %s\n", state.Library->Error.c_str());
+  }
+  return state.Library->Error.empty() ? state.Library : nullptr;
+}
 
 int CheckCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* cancel = static_cast<const std::atomic<bool>*>(userData);
@@ -40,61 +105,61 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 }  // namespace
 
 TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, const std::atomic<bool>* cancel) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
   TDownloadResult result;
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+  const std::shared_ptr<const TCurlLibrary> lib = Curl();
+  if (!lib) return result;
+  const auto setopt = lib->EasySetopt;
+  std::unique_ptr<CURL, decltype(lib->EasyCleanup)> curl(lib->EasyInit(), lib->EasyCleanup);
+  std::unique_ptr<CURLM, decltype(lib->MultiCleanup)> multi(lib->MultiInit(), lib->MultiCleanup);
   if (!curl || !multi) return result;
   std::string body;
   CURL* h = curl.get();
   // No signals: curl's own time-out alarm is not thread-safe, and the update check runs on a worker thread.
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  setopt(h, CURLOPT_NOSIGNAL, 1L);
+  setopt(h, CURLOPT_URL, url.c_str());
+  setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   // 0 would mean no limit at all.
   timeoutMs = std::max(timeoutMs, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(kConnectTimeoutMs, timeoutMs));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Qorvane/" QORV_VERSION);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+  setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(kConnectTimeoutMs, timeoutMs));
+  setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+  setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  setopt(h, CURLOPT_FAILONERROR, 1L);
+  setopt(h, CURLOPT_USERAGENT, "Qorvane/" QORV_VERSION);
+  setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+  setopt(h, CURLOPT_WRITEDATA, &body);
+  setopt(h, CURLOPT_NOPROGRESS, 0L);
+  setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+  setopt(h, CURLOPT_XFERINFODATA, cancel);
 
   // Driven here rather than by curl_easy_perform, which sleeps up to a second between its progress calls: the
   // short waits let a cancel end the transfer at once.
-  curl_multi_add_handle(multi.get(), h);
+  lib->MultiAddHandle(multi.get(), h);
   CURLcode code = CURLE_OK;
   for (int running = 1; running;) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (lib->MultiPerform(multi.get(), &running) != CURLM_OK) {
       code = CURLE_FAILED_INIT;
       break;
     }
-    if (running && curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+    if (running && lib->MultiPoll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
       code = CURLE_FAILED_INIT;
       break;
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
+    while (CURLMsg* message = lib->MultiInfoRead(multi.get(), &queued))
       if (message->msg == CURLMSG_DONE) code = message->data.result;
   }
-  curl_multi_remove_handle(multi.get(), h);
+  lib->MultiRemoveHandle(multi.get(), h);
   if (code == CURLE_ABORTED_BY_CALLBACK || (cancel && cancel->load())) {
     result.Outcome = TDownloadOutcome::Cancelled;
     return result;
   }
   if (code != CURLE_OK) return result;
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  lib->EasyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) return result;
   result.Outcome = TDownloadOutcome::Reply;
   result.Body = std::move(body);
@@ -112,5 +177,16 @@ std::string TWinDownloadFile::Download(const std::string& url, long timeoutMs) {
 std::string DownloadToString(const std::string& url, long timeoutMs) {
   return TWinDownloadFile::Download(url, timeoutMs);
 }
+
+namespace items::testing {
+
+void UseDownloadLibrary(const std::string& soname) {
+  TCurlState& state = CurlState();
+  const std::lock_guard lock(state.Lock);
+  state.Name = soname;
+  state.Library.reset();
+}
+
+}  // namespace items::testing
 
 }  // namespace qorv

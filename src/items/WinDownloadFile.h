@@ -9,6 +9,8 @@ namespace qorv {
 
 // A larger body is not a short text: the download counts as failed.
 inline constexpr std::size_t kMaxDownloadBytes = std::size_t{16} << 20;
+// Opened at the first download; without it every download fails, and the first one says why on stderr.
+inline constexpr char kDownloadLibrary[] = "libcurl.so.4";
 // The longest a download may take unless the caller asks for less.
 inline constexpr long kDownloadTimeoutMs = 30'000;
 
@@ -38,5 +40,10 @@ class TWinDownloadFile {
 
 // The shared-routine form of TWinDownloadFile::Download.
 std::string DownloadToString(const std::string& url, long timeoutMs = kDownloadTimeoutMs);
+
+namespace items::testing {
+// The next download opens Soname in place of kDownloadLibrary.
+void UseDownloadLibrary(const std::string& soname);
+}  // namespace items::testing
 
 }  // namespace qorv

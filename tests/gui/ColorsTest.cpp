@@ -1,7 +1,12 @@
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <memory>
 
 #include "GuiTestSupport.h"
 #include "gui/app/Colors.h"
@@ -59,6 +64,76 @@ TEST_F(ColorsTest, AppStyleIsFusionWithTheModesPalette) {
     ASSERT_TRUE(proxy);
     EXPECT_EQ(proxy->baseStyle()->name(), "fusion");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, dark) << mode;
+  }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setPalette(saved);
+}
+
+// The style's icons are read when first drawn, look like Fusion's own, and still draw after their style is gone.
+TEST_F(ColorsTest, StandardIconsDrawLikeFusionsAndOutliveTheirStyle) {
+  SetDarkModeProbe([] { return std::optional<bool>(false); });
+  const QPalette saved = QApplication::palette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ApplyAppStyle(kColorModeLight);
+  for (const QStyle::StandardPixmap kind : {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogSaveButton}) {
+    const QIcon icon = QApplication::style()->standardIcon(kind);
+    const QIcon plain = fusion->standardIcon(kind);
+    EXPECT_FALSE(icon.isNull()) << kind;
+    EXPECT_EQ(icon.availableSizes(), plain.availableSizes()) << kind;
+    for (const int side : {16, 32}) EXPECT_EQ(icon.pixmap(side).toImage(), plain.pixmap(side).toImage()) << kind;
+  }
+  const QIcon play = QApplication::style()->standardIcon(QStyle::SP_MediaPlay);
+  const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+  ApplyAppStyle(kColorModeDark);
+  EXPECT_EQ(file.pixmap(32).toImage(), fusion->standardIcon(QStyle::SP_FileIcon).pixmap(32).toImage());
+  // Still tinted, in the colour of the palette of the moment.
+  const QImage shape = play.pixmap(16).toImage();
+  int opaque = 0;
+  for (int y = 0; y < shape.height(); ++y)
+    for (int x = 0; x < shape.width(); ++x)
+      if (shape.pixelColor(x, y).alpha() == 255) {
+        ++opaque;
+        EXPECT_EQ(shape.pixelColor(x, y).rgb(), DarkPalette().color(QPalette::ButtonText).rgb());
+      }
+  EXPECT_GT(opaque, 0);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setPalette(saved);
+}
+
+// At 16 pixels, where some kinds are read in that one size, every kind draws in every mode and state as Fusion's.
+TEST_F(ColorsTest, StandardIconsAtSixteenPixelsAreFusionsInEveryMode) {
+  const QPalette saved = QApplication::palette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ApplyAppStyle(kColorModeLight);
+  const auto drawn = [](const QIcon& icon, QIcon::Mode mode, QIcon::State state) {
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect(), Qt::AlignCenter, mode, state);
+    return image;
+  };
+  for (int kind = 0; kind <= static_cast<int>(QStyle::SP_LineEditClearButton); ++kind) {
+    const auto pixmap = static_cast<QStyle::StandardPixmap>(kind);
+    if (pixmap == QStyle::SP_MediaPlay || pixmap == QStyle::SP_MediaSkipBackward ||
+        pixmap == QStyle::SP_MediaSkipForward)
+      continue;  // tinted
+    const QIcon plain = fusion->standardIcon(pixmap);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+        // A fresh icon each time, so that paint is also the first use.
+        EXPECT_EQ(QApplication::style()->standardIcon(pixmap).pixmap(QSize(16, 16), mode, state).toImage(),
+                  plain.pixmap(QSize(16, 16), mode, state).toImage())
+            << kind << " in mode " << mode << ", state " << state;
+        EXPECT_EQ(drawn(QApplication::style()->standardIcon(pixmap), mode, state), drawn(plain, mode, state))
+            << kind << " in mode " << mode << ", state " << state;
+      }
+    // An option's direction turns arrows round; the icons of one direction are not those of the other.
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QIcon mirrored = QApplication::style()->standardIcon(pixmap, &rightToLeft);
+    EXPECT_EQ(mirrored.pixmap(QSize(16, 16)).toImage(),
+              fusion->standardIcon(pixmap, &rightToLeft).pixmap(QSize(16, 16)).toImage())
+        << kind << " from right to left";
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(saved);

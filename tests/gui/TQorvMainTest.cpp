@@ -21,11 +21,14 @@
 #include "engine/NameCollisionRule.h"
 #include "gui/app/Colors.h"
 #include "gui/main/ItemsListHelper.h"
+#include "platform/Process.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/InsertTagWndU.h"
+#include "gui/main/AddPresenter.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/FolderTree.h"
 
 namespace qorv {
 namespace {
@@ -49,6 +52,37 @@ TEST_F(TQorvMainTest, OpensAndClosesOffscreen) {
   EXPECT_EQ(window.windowTitle().toStdString(), ProgramTitle);
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
+}
+
+// The folder panel reads the file system only once its page shows, then opens at the nearest existing folder of
+// the saved one.
+TEST_F(TQorvMainTest, FolderPanelIsBuiltWhenItsPageFirstShows) {
+  const std::filesystem::path dir = test::NewTempDir("panel");
+  std::filesystem::create_directories(dir / "kept");
+  Config().FolderPanelPath = (dir / "kept" / "gone" / "deeper").string();
+  TQorvMain window(Offline());
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.Adder().treeAddFolderTree, nullptr);
+  EXPECT_EQ(window.findChild<TFolderTree*>(), nullptr);
+  window.ShowLeftPanelPage(2);
+  ASSERT_NE(window.Adder().treeAddFolderTree, nullptr);
+  EXPECT_EQ(window.Adder().treeAddFolderTree->CurrentPath(), (dir / "kept").string());
+  window.ShowLeftPanelPage(0);
+  window.ShowLeftPanelPage(2);
+  EXPECT_EQ(window.findChildren<TFolderTree*>().size(), 1);
+}
+
+// The download library, and all it pulls in, is opened at the first download, never at start.
+TEST(QorvaneStart, LoadsNoDownloadLibrary) {
+  std::string loaded;
+  // The dynamic loader only lists what the program would load.
+  ASSERT_TRUE(RunProcess("/usr/bin/env", {"LD_TRACE_LOADED_OBJECTS=1", QORV_BUILD_DIR "/Qorvane"},
+                         std::chrono::seconds(60), loaded)
+                  .Succeeded());
+  EXPECT_NE(loaded.find("libQt6Widgets.so"), std::string::npos) << loaded;
+  for (const char* library : {"libcurl.so", "libssl.so", "libgnutls.so", "libnghttp2.so", "libldap"})
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 
 TEST_F(TQorvMainTest, NarrowedToFourFifthsOfTheDesktop) {

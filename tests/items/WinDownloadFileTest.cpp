@@ -84,5 +84,22 @@ TEST_F(WinDownloadFile, CancelFlagEndsAHeldBackDownload) {
   EXPECT_EQ(result.Body, "");
 }
 
+// Without the library a download fails like one without a server, and the first says why; the next start of the
+// library finds it again.
+TEST_F(WinDownloadFile, MissingLibraryFailsWithAReason) {
+  LoopbackServer server({{"/text", HttpOk("[UPDATE]")}});
+  items::testing::UseDownloadLibrary("libqorv-absent.so.4");
+  testing::internal::CaptureStderr();
+  const TDownloadOutcome first = TWinDownloadFile::Fetch(server.Url("/text")).Outcome;
+  const std::string second = DownloadToString(server.Url("/text"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  items::testing::UseDownloadLibrary(kDownloadLibrary);
+  EXPECT_EQ(first, TDownloadOutcome::Failed);
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(said.find("Downloads are not available: libqorv-absent.so.4"), 0u) << said;
+  EXPECT_EQ(said.find("Downloads", 1), std::string::npos) << "said once";
+  EXPECT_EQ(TWinDownloadFile::Fetch(server.Url("/text")).Body, "[UPDATE]");
+}
+
 }  // namespace
 }  // namespace qorv

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/DesktopTheme.h"
 
@@ -134,6 +137,18 @@ void InitColors() {
 
 namespace {
 
+// The kinds whose small pixmap is, in every mode, the 16-pixel image of the full icon when off: the menus and buttons
+// draw them at that size. None of them is tinted.
+constexpr int kSmallIconSide = 16;
+constexpr QStyle::StandardPixmap kSmallKinds[] = {
+    QStyle::SP_TrashIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DirOpenIcon,
+    QStyle::SP_FileIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
+    QStyle::SP_DirIcon, QStyle::SP_DialogCancelButton, QStyle::SP_DialogHelpButton, QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogSaveButton, QStyle::SP_DialogResetButton, QStyle::SP_ArrowUp, QStyle::SP_ArrowDown,
+    QStyle::SP_ArrowBack, QStyle::SP_CommandLink,
+};
+
 class TTintedIconEngine : public QIconEngine {
  public:
   explicit TTintedIconEngine(QIcon source) : source_(std::move(source)) {}
@@ -166,6 +181,45 @@ class TTintedIconEngine : public QIconEngine {
   QIcon source_;
 };
 
+// Asks its source for the icon at the first use that needs images, not at creation. Where the source has a small
+// icon of kSmallIconSide pixels, drawing at just that size reads only that one image.
+class TLazyIconEngine : public QIconEngine {
+ public:
+  using TSource = std::function<const QIcon&(bool small)>;
+  TLazyIconEngine(TSource source, bool hasSmall) : source_(std::move(source)), hasSmall_(hasSmall) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size, state).pixmap(size, mode, state);
+  }
+  // Size in device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return For(scale == 1 ? size : QSize(), state).pixmap(size / scale, scale, mode, state);
+  }
+  // As the icon's own engine paints: Rect is already aligned, so its pixmap fills it.
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, For(scale == 1 ? rect.size() : QSize(), state).pixmap(rect.size(), scale, mode, state));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size, state).actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return For({}, state).availableSizes(mode, state);
+  }
+  // Checked by every button's size hint: answered without reading, as a style's own icon is never empty.
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new TLazyIconEngine(source_, hasSmall_); }
+  QString key() const override { return QStringLiteral("qorv-lazy"); }
+
+ private:
+  // Some kinds show another image when on (a checked button's open folder): the small pixmap is the off one.
+  const QIcon& For(const QSize& size, QIcon::State state) {
+    return source_(hasSmall_ && state == QIcon::Off && size == QSize(kSmallIconSide, kSmallIconSide));
+  }
+  TSource source_;
+  bool hasSmall_;
+};
+
 // Fusion, with two changes for dark palettes and monochrome icons.
 class TAppStyle : public QProxyStyle {
  public:
@@ -186,8 +240,39 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
-  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
-    const QIcon plain = QProxyStyle::standardIcon(icon, option, widget);
+  // An icon is the same every time for the same kind and direction, whatever the widget: it is read when something
+  // first draws it and then shared, since reading one decodes every size of its images. Of an option only its
+  // direction counts (an arrow points the other way from right to left).
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget*) const override {
+    const bool withOption = option != nullptr;
+    const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+    // With an icon theme the style gives the theme's icons, which are read lazily and a size at a time anyway.
+    const bool hasSmall = (!QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty()) &&
+                          std::find(std::begin(kSmallKinds), std::end(kSmallKinds), icon) != std::end(kSmallKinds);
+    return QIcon(new TLazyIconEngine(
+        [icons = icons_, icon, withOption, direction](bool small) -> const QIcon& {
+          const int key = icon * 4 + (direction == Qt::RightToLeft ? 2 : 0) + (withOption ? 1 : 0);
+          auto [entry, added] = (small ? icons->Small : icons->Full).try_emplace(key);
+          if (!added) return entry->second;
+          QStyleOption only;
+          only.direction = direction;
+          const QStyleOption* asked = withOption ? &only : nullptr;
+          // An icon may outlive its style: the style of the moment reads it then.
+          const QStyle* style = icons->Style ? static_cast<const QStyle*>(icons->Style.data()) : QApplication::style();
+          if (small)
+            entry->second = QIcon(style->standardPixmap(icon, asked));
+          else if (icons->Style)
+            entry->second = icons->Style->Resolve(icon, asked);
+          else
+            entry->second = style->standardIcon(icon, asked);
+          return entry->second;
+        },
+        hasSmall));
+  }
+
+ private:
+  QIcon Resolve(StandardPixmap icon, const QStyleOption* option) const {
+    const QIcon plain = QProxyStyle::standardIcon(icon, option, nullptr);
     switch (icon) {
       // Fusion's black shapes; its other icons have colours or a light fill of their own.
       case SP_MediaPlay:
@@ -199,7 +284,6 @@ class TAppStyle : public QProxyStyle {
     }
   }
 
- private:
   // The box Fusion draws: a square of the indicator's size, centred in the option's rectangle.
   static QRect CheckFrame(const QStyleOption& option) {
     const int side = std::min(option.rect.width(), option.rect.height());
@@ -207,6 +291,14 @@ class TAppStyle : public QProxyStyle {
     frame.moveCenter(option.rect.center());
     return frame;
   }
+
+  // GUI thread only, like the style itself.
+  struct TIcons {
+    QPointer<TAppStyle> Style;
+    std::unordered_map<int, QIcon> Full;
+    std::unordered_map<int, QIcon> Small;
+  };
+  const std::shared_ptr<TIcons> icons_ = std::make_shared<TIcons>(TIcons{this, {}, {}});
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -503,12 +504,6 @@ void TAddPresenter::BuildFolderPanel() {
   auto* panel = window_.findChild<QWidget*>("pnlFolderPanel");
   if (!panel) return;
   auto* layout = static_cast<QVBoxLayout*>(panel->layout());
-  // The page holds its title and a stretch that the tree takes over.
-  if (QLayoutItem* stretch = layout->takeAt(layout->count() - 1)) delete stretch;
-  treeAddFolderTree = new TFolderTree;
-  treeAddFolderTree->setObjectName("treeAddFolderTree");
-  treeAddFolderTree->SetShowFiles(Config().FolderPanelShowFiles);
-  layout->addWidget(treeAddFolderTree, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(4, 2, 4, 4);
   auto* add = new QPushButton;
@@ -530,9 +525,26 @@ void TAddPresenter::BuildFolderPanel() {
   connect(add, &QPushButton::clicked, this, Guarded([this] { mniFolderPanelAddSelectedClick(); }));
   connect(showFiles, &QToolButton::toggled, this, Guarded([this](bool on) {
             Config().FolderPanelShowFiles = on;
-            treeAddFolderTree->SetShowFiles(on);
+            if (treeAddFolderTree) treeAddFolderTree->SetShowFiles(on);
           }));
-  connect(refresh, &QToolButton::clicked, this, Guarded([this] { treeAddFolderTree->RefreshCurrent(); }));
+  connect(refresh, &QToolButton::clicked, this, Guarded([this] {
+            if (treeAddFolderTree) treeAddFolderTree->RefreshCurrent();
+          }));
+  // The tree reads the file system and the icons of what it lists: made when its page first shows, not at start.
+  // The buttons are there from the start, since they give the left side its least width.
+  auto* pages = window_.findChild<QStackedWidget*>("pnlLeftPages");
+  connect(pages, &QStackedWidget::currentChanged, this, [this, panel, pages, layout] {
+    if (!treeAddFolderTree && pages->currentWidget() == panel) BuildFolderTree(*layout);
+  });
+}
+
+void TAddPresenter::BuildFolderTree(QVBoxLayout& layout) {
+  // The page holds its title, a stretch that the tree takes over, and the buttons.
+  if (QLayoutItem* stretch = layout.takeAt(1)) delete stretch;
+  treeAddFolderTree = new TFolderTree;
+  treeAddFolderTree->setObjectName("treeAddFolderTree");
+  treeAddFolderTree->SetShowFiles(Config().FolderPanelShowFiles);
+  layout.insertWidget(1, treeAddFolderTree, 1);
   // The panel's place is kept as it moves; the settings are saved with the window.
   connect(treeAddFolderTree, &TFolderTree::selectionChanged2, this, [this] {
     if (std::string path = treeAddFolderTree->CurrentPath(); !path.empty()) {

@@ -12,6 +12,7 @@
 #include "platform/PlatformUtils.h"
 
 class QMainWindow;
+class QVBoxLayout;
 
 namespace qorv {
 
@@ -41,7 +42,8 @@ class TAddHost {
 class TAddPresenter : public QObject {
   Q_OBJECT
  public:
-  // Binds Window's add commands by name, builds the folder panel into its page and starts the hand-over receiver.
+  // Binds Window's add commands by name, builds the folder panel into its page (its tree once the page first shows)
+  // and starts the hand-over receiver.
   // The panel's captions are registered with the host; the window translates them once it has made them all.
   TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview);
 
@@ -76,11 +78,12 @@ class TAddPresenter : public QObject {
   bool Adding() const { return adding_; }
   // Set by the add-progress dialog's Cancel.
   bool AddCancelled = false;
-  TFolderTree* treeAddFolderTree = nullptr;
+  TFolderTree* treeAddFolderTree = nullptr;  // null until the folder panel first shows
 
  private:
   void ConnectAddCommands();
   void BuildFolderPanel();
+  void BuildFolderTree(QVBoxLayout& layout);
   TProgressAdd* ShowProgressAdd(const TResourceString& label, int maximum);
   void CloseProgressAdd();
 
