@@ -30,9 +30,16 @@ int main(int argc, char** argv) {
   // The settings need no Qt: read first, so that the desktop's colours are asked for while Qt starts.
   LoadConfig();
   AppColorMode = ColorModeFromSetting(Config().ColorMode);
-  if (AppColorMode == kColorModeSystem) AskDesktopForDarkMode();
+  // The desktop answers through another program: the window is built in light colours meanwhile, and turns dark
+  // before it first shows when the answer says so.
+  const bool followDesktop = AppColorMode == kColorModeSystem;
+  if (followDesktop) {
+    AskDesktopForDarkMode();
+    AppColorMode = kColorModeLight;
+  }
   TQorvApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(ProgramName));
+  const QPalette platformPalette = QGuiApplication::palette();
   ApplyAppStyle(AppColorMode);
   InitColors();
   // Before the window: its frames enable their insert-tag buttons only when a tag window exists.
@@ -41,6 +48,13 @@ int main(int argc, char** argv) {
   TQorvMainOptions options;
   for (int i = 1; i < argc; ++i) options.Args << QString::fromLocal8Bit(argv[i]);
   TQorvMain window(options);
+  if (followDesktop) {
+    AppColorMode = kColorModeSystem;
+    if (IsSystemDarkMode(platformPalette)) {
+      QApplication::setPalette(DarkPalette());
+      window.ApplyColorMode();
+    }
+  }
   TFirstPaintExit::InstallIfAsked(window);
   window.show();
   return QApplication::exec();

@@ -67,7 +67,7 @@ void AskDesktopForDarkMode() {
   desktop.Asked = now;
 }
 
-bool IsSystemDarkMode() {
+bool IsSystemDarkMode(const QPalette& palette) {
   std::optional<bool> desktop;
   if (Probe()) {
     desktop = Probe()();
@@ -76,7 +76,7 @@ bool IsSystemDarkMode() {
     desktop = Desktop().Answer.get();
   }
   if (desktop) return *desktop;
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  return palette.color(QPalette::Window).lightness() < 128;
 }
 
 bool IsDarkModeFor(int mode) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QGuiApplication>
 #include <QPalette>
 #include <cstdint>
 #include <functional>
@@ -37,8 +38,8 @@ struct TAppColors {
 };
 TAppColors& AppColors();
 
-// Whether the desktop wants dark applications; when it does not say, whether the application palette is dark.
-bool IsSystemDarkMode();
+// Whether the desktop wants dark applications; when it does not say, whether Palette is dark.
+bool IsSystemDarkMode(const QPalette& palette = QGuiApplication::palette());
 // Puts the question to the desktop on a worker, so that the program's start need not wait for its answer.
 void AskDesktopForDarkMode();
 // Replaces the desktop query (for tests); an empty one goes back to the real one.
