@@ -19,7 +19,7 @@
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/TQorvMain.h"
-#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
@@ -235,7 +235,8 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
     pairs.emplace_back(folder / ("f" + std::to_string(i)), Write("g" + std::to_string(i)));
   Write("f39");  // the newest entry, tried first, cannot go back
   SaveUndo(TBatchMode::Rename, pairs);
-  TDebounceTimer::SetIntervalOverride(0);
+  const int showAfter = TDelayedProgress::ShowAfterMs;
+  TDelayedProgress::ShowAfterMs = 0;
   TTimeSlice::SetIntervalOverride(0);
   TUndoBatchForm form;
   form.show();
@@ -253,6 +254,7 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
   stopper.start(0);
   form.btnUndoList->click();
   stopper.stop();
+  TDelayedProgress::ShowAfterMs = showAfter;
   ASSERT_GE(tried, 10) << "no progress shown";
   EXPECT_EQ(shown.toStdString(), fmt::format("{} of {} items processed, 1 errors", tried, kEntries));
   EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");

@@ -7,8 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -119,26 +117,11 @@ QTreeView* MakeCsvPreview() {
   return view;
 }
 
-TCsvLoadProgress::TCsvLoadProgress(QWidget* owner) : owner_(owner) { started_.start(); }
-
-TCsvLoadProgress::~TCsvLoadProgress() { delete dialog_; }
+TCsvLoadProgress::TCsvLoadProgress(QWidget& owner)
+    : TDelayedProgress(owner, "CsvLoadProgress", Tr(rsCancel), [] { return Tr(rsReading); }) {}
 
 TCsvProgress TCsvLoadProgress::Callback() {
   return [this](std::size_t done, std::size_t total) { return Step(done, total); };
-}
-
-bool TCsvLoadProgress::Step(std::size_t done, std::size_t total) {
-  if (!dialog_) {
-    if (started_.elapsed() < ShowAfterMs) return true;
-    dialog_ = new QProgressDialog(Tr(rsReading), Tr(rsCancel), 0, 1000, owner_);
-    dialog_->setObjectName("CsvLoadProgress");
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(0);
-    dialog_->show();
-  }
-  dialog_->setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
-  QCoreApplication::processEvents();
-  return !dialog_->wasCanceled();
 }
 
 void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table) {
@@ -263,7 +246,7 @@ void TfrmCSVImportData::ParseFile() {
   table_ = {};
   // The rows before a line with too many columns are shown; the error then goes to the error handler.
   try {
-    TCsvLoadProgress progress(this);
+    TCsvLoadProgress progress(*this);
     std::optional<TCsvTable> parsed = TCsvTable::Parse(
         text_, edtColumnSeparator->text().isEmpty() ? ";" : edtColumnSeparator->text().toStdString(),
         progress.Callback());

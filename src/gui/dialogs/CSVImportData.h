@@ -4,13 +4,12 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "gui/widgets/DelayedProgress.h"
 #include "items/Csv.h"
 
 class QCheckBox;
@@ -18,7 +17,6 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QProgressDialog;
 class QPushButton;
 class QTreeView;
 
@@ -43,22 +41,12 @@ std::string ReadCsvFileText(const QString& fileName, int encoding);
 // A preview list that shows millions of rows without an object per row.
 QTreeView* MakeCsvPreview();
 
-// The progress of reading a file into a CSV dialog, shown with Cancel once the work has taken ShowAfterMs.
-class TCsvLoadProgress {
+// The progress of reading a file into a CSV dialog, with Cancel.
+class TCsvLoadProgress : public TDelayedProgress {
  public:
-  explicit TCsvLoadProgress(QWidget* owner);
-  ~TCsvLoadProgress();
-  TCsvLoadProgress(const TCsvLoadProgress&) = delete;
-  TCsvLoadProgress& operator=(const TCsvLoadProgress&) = delete;
+  explicit TCsvLoadProgress(QWidget& owner);
   // For TCsvTable::Parse and the like; false once Cancel was clicked.
   TCsvProgress Callback();
-  static inline int ShowAfterMs = 1000;
-
- private:
-  bool Step(std::size_t done, std::size_t total);
-  QWidget* owner_;
-  QElapsedTimer started_;
-  QPointer<QProgressDialog> dialog_;
 };
 
 inline constexpr int kMaxCsvColumns = 2048;

@@ -8,13 +8,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <fmt/printf.h>
 
@@ -32,9 +30,8 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
-#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/ReportView.h"
-#include "gui/widgets/TimeSlice.h"
 #include "platform/FileOps.h"
 
 namespace qorv {
@@ -95,58 +92,6 @@ class TWaitCursor {
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The counts of a long revert and its Stop, in a window of their own that shows once the revert has taken about
-// a second. Until then the form takes no input; afterwards the window, modal over the form, takes the Stop.
-class TRevertProgressView {
- public:
-  static constexpr int kShowAfterMs = 1000;
-
-  explicit TRevertProgressView(QWidget& owner) : owner_(owner), delay_(kShowAfterMs) {
-    QObject::connect(&delay_, &TDebounceTimer::timeout, &delay_, [this] { Show(); });
-    delay_.Restart();
-  }
-  ~TRevertProgressView() { delete dialog_; }
-  TRevertProgressView(const TRevertProgressView&) = delete;
-  TRevertProgressView& operator=(const TRevertProgressView&) = delete;
-
-  // False once Stop was clicked. The window follows at most once per time slice, never per entry.
-  bool Step(std::size_t tried, std::size_t failed, std::size_t total) {
-    tried_ = tried;
-    failed_ = failed;
-    total_ = total;
-    if ((dialog_ ? open_ : quiet_).Tick() && dialog_) Update();
-    return !Stopped();
-  }
-  bool Stopped() const { return dialog_ && dialog_->wasCanceled(); }
-
- private:
-  void Show() {
-    dialog_ = new QProgressDialog(&owner_);
-    dialog_->setObjectName("RevertProgress");
-    dialog_->setWindowTitle(owner_.windowTitle());
-    dialog_->setCancelButtonText(Tr(rsStopRevert));
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setMinimumDuration(0);
-    Update();
-    dialog_->show();
-  }
-  // The text first: a modal window lets events run when its value changes.
-  void Update() {
-    dialog_->setLabelText(QString::fromStdString(fmt::sprintf(ResStr(rsRevertProgress), tried_, total_, failed_)));
-    dialog_->setMaximum(static_cast<int>(std::min<std::size_t>(total_, INT_MAX)));
-    dialog_->setValue(static_cast<int>(std::min<std::size_t>(tried_, INT_MAX)));
-  }
-
-  QWidget& owner_;
-  TDebounceTimer delay_;
-  TTimeSlice quiet_{QEventLoop::ExcludeUserInputEvents};
-  TTimeSlice open_;
-  QProgressDialog* dialog_ = nullptr;
-  std::size_t tried_ = 0, failed_ = 0, total_ = 0;
-};
 
 }  // namespace
 
@@ -385,9 +330,15 @@ void TUndoBatchForm::btnUndoListClick() {
   // The revert forgets the file's name once it has emptied it.
   const std::string fileName = undoList_.FileName;
   {
-    TRevertProgressView progress(*this);
-    results = RevertUndoList(undoList_, selected, [&](std::size_t tried, std::size_t failed, std::size_t total) {
-      return progress.Step(tried, failed, total);
+    std::size_t tried = 0, failed = 0, total = 0;
+    TDelayedProgress progress(*this, "RevertProgress", Tr(rsStopRevert), [&] {
+      return Q(fmt::sprintf(ResStr(rsRevertProgress), tried, total, failed));
+    });
+    results = RevertUndoList(undoList_, selected, [&](std::size_t t, std::size_t f, std::size_t n) {
+      tried = t;
+      failed = f;
+      total = n;
+      return progress.Step(t, n);
     });
     stopped = progress.Stopped();
   }
