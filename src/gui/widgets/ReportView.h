@@ -6,11 +6,15 @@
 #include <QTreeWidget>
 #include <initializer_list>
 
+class QAbstractItemModel;
+
 namespace qorv {
 
 // Rows measured to fit a column to its texts: those on view and a few around them, never all of a long list.
 inline constexpr int kFitColumnRows = 128;
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths);
+// The same over Model, for lists too long for an object per row.
+QTreeView* NewReportView(const char* name, QAbstractItemModel& model, std::initializer_list<int> widths);
 
 }  // namespace qorv
