@@ -9,8 +9,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,6 +99,19 @@ class TWaitCursor {
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A page of lines in outline, tinted, so that it reads on light and dark lists alike; at the size lists draw
+// their icons in.
+QIcon JobIcon() {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
+  for (int y : {7, 10, 13, 16}) painter.fillRect(QRectF(7, y, 10, 1.5), Qt::black);
+  return TintedIcon(QIcon(pixmap));
+}
 
 // Whether a pair can be reverted, or why not; what the revert made of it.
 enum class TPairStatus : std::uint8_t {
@@ -427,7 +442,7 @@ void TUndoBatchForm::FillJobs() {
   listUndoJobs->clear();
   ShowNoJob();
   jobs_.LoadAll();
-  const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  const QIcon icon = JobIcon();
   for (const TUndoJob& job : jobs_) new QListWidgetItem(icon, Q(FormatDateTimeISO(job.DateTime)), listUndoJobs);
 }
 
