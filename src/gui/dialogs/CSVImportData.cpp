@@ -98,8 +98,16 @@ void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& pars
                    const std::function<void()>& onParse) {
   load = new TDebounceTimer(250, dialog);
   parse = new TDebounceTimer(250, dialog);
-  QObject::connect(load, &TDebounceTimer::timeout, dialog, Guarded(onLoad));
-  QObject::connect(parse, &TDebounceTimer::timeout, dialog, Guarded(onParse));
+  const auto unlessReading = [](TDebounceTimer* timer, const std::function<void()>& work) {
+    return Guarded([timer, work] {
+      if (TCsvLoadProgress::Reading())
+        timer->Restart();
+      else
+        work();
+    });
+  };
+  QObject::connect(load, &TDebounceTimer::timeout, dialog, unlessReading(load, onLoad));
+  QObject::connect(parse, &TDebounceTimer::timeout, dialog, unlessReading(parse, onParse));
 }
 
 std::string ReadCsvFileText(const QString& fileName, int encoding) {
@@ -118,7 +126,11 @@ QTreeView* MakeCsvPreview() {
 }
 
 TCsvLoadProgress::TCsvLoadProgress(QWidget& owner)
-    : TDelayedProgress(owner, "CsvLoadProgress", Tr(rsCancel), [] { return Tr(rsReading); }) {}
+    : TDelayedProgress(owner, "CsvLoadProgress", Tr(rsCancel), [] { return Tr(rsReading); }) {
+  ++reading_;
+}
+
+TCsvLoadProgress::~TCsvLoadProgress() { --reading_; }
 
 TCsvProgress TCsvLoadProgress::Callback() {
   return [this](std::size_t done, std::size_t total) { return Step(done, total); };

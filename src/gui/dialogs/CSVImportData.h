@@ -33,7 +33,8 @@ QComboBox* MakeCsvEncodingBox();
 QLineEdit* MakeCsvSeparatorEdit();
 // "&Import" (default, disabled until there are rows) and "Cancel", right-aligned after Lead (may be null).
 QHBoxLayout* MakeCsvButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, QWidget* lead = nullptr);
-// The 250 ms timers: a changed file or encoding reloads, any other changed setting parses again.
+// The 250 ms timers: a changed file or encoding reloads, any other changed setting parses again; not while a file
+// is being read, which works on the text they would replace.
 void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& parse, const std::function<void()>& onLoad,
                    const std::function<void()>& onParse);
 // The file's text in the encoding of that index; "" when the file does not exist.
@@ -45,8 +46,14 @@ QTreeView* MakeCsvPreview();
 class TCsvLoadProgress : public TDelayedProgress {
  public:
   explicit TCsvLoadProgress(QWidget& owner);
+  ~TCsvLoadProgress();
   // For TCsvTable::Parse and the like; false once Cancel was clicked.
   TCsvProgress Callback();
+  // Whether a file is being read: events run meanwhile, and the dialogs' timers wait for the end of it.
+  static bool Reading() { return reading_ > 0; }
+
+ private:
+  static inline int reading_ = 0;
 };
 
 inline constexpr int kMaxCsvColumns = 2048;
