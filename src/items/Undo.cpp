@@ -2,14 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/Utf8.h"
 #include "items/Json.h"
 #include "platform/Stuff_AppFiles.h"
 #include "base/Stuff_Dates.h"
@@ -135,6 +141,163 @@ std::size_t EntryCount(const TJson& json) {
   return files != json.end() && files->is_array() ? files->size() : 0;
 }
 
+// An undo file as the programs write it, complete, read without a JSON document in between: for a batch of
+// 100 000 entries the document costs more than the parse. The fields are what the document's getters would give.
+struct TPlainUndoFile {
+  std::string UndoType;
+  std::string BatchMode = "Rename";
+  std::string DateTime;
+  std::size_t Count = 0;  // the entries of "files"
+  std::vector<TUndoItem> Items;
+  std::string Error;  // why the first entry without both names cannot be an item
+};
+
+// Gives up on anything else (a value of another type or shape where the programs write a string, a number or an
+// entry, bad syntax), which the general reader then settles.
+class TPlainUndoReader final : public nlohmann::json_sax<TJson> {
+ public:
+  explicit TPlainUndoReader(bool withItems) : withItems_(withItems) {}
+
+  bool null() override { return Scalar(); }
+  bool boolean(bool) override { return Scalar(); }
+  bool number_integer(number_integer_t value) override { return Integer(static_cast<std::uint64_t>(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Integer(value); }
+  bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+  bool binary(binary_t&) override { return false; }
+  bool string(string_t& value) override {
+    if (depth_ == kInEntry) {
+      // Copied, not moved: the parser's buffer keeps its room for the next text.
+      if (key_ == kOld || key_ == kNew) (key_ == kOld ? old_ : new_) = value;
+      if (key_ >= kDevice) identity_[key_ - kDevice].reset();
+      return true;
+    }
+    if (depth_ != kInFile || key_ == kFiles) return false;
+    if (key_ == kUndoType) File.UndoType = std::move(value);
+    if (key_ == kBatchMode) File.BatchMode = std::move(value);
+    if (key_ == kDateTime) File.DateTime = std::move(value);
+    return true;
+  }
+  bool key(string_t& name) override {
+    static constexpr std::string_view kFileKeys[] = {"undotype", "batchmode", "datetime", "files"};
+    static constexpr std::string_view kEntryKeys[] = {"oldfilename", "newfilename", "device", "inode", "size",
+                                                      "modified"};
+    const auto find = [&](const auto& keys, int first) {
+      const auto it = std::ranges::find(keys, name);
+      return it == std::end(keys) ? kOther : first + static_cast<int>(it - std::begin(keys));
+    };
+    key_ = depth_ == kInEntry ? find(kEntryKeys, kOld) : find(kFileKeys, kUndoType);
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    if (depth_ == kInFiles) {
+      old_.clear();
+      new_.clear();
+      identity_ = {};
+    } else if (depth_ != kOutside) {
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    if (depth_ == kInFiles) AddEntry();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ != kInFile || key_ != kFiles) return false;
+    // The last "files" counts, as in a document.
+    File.Count = 0;
+    File.Items.clear();
+    File.Error.clear();
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  TPlainUndoFile File;
+
+ private:
+  enum : int { kOutside, kInFile, kInFiles, kInEntry };
+  enum : int { kOther = -1, kUndoType, kBatchMode, kDateTime, kFiles, kOld = 0, kNew, kDevice, kInode, kSize, kModified };
+
+  bool Scalar() {
+    if (depth_ == kInEntry) {
+      if (key_ == kOld || key_ == kNew) (key_ == kOld ? old_ : new_).clear();
+      if (key_ >= kDevice) identity_[key_ - kDevice].reset();
+      return true;
+    }
+    return depth_ == kInFile && key_ == kOther;
+  }
+  bool Integer(std::uint64_t value) {
+    if (depth_ == kInEntry && key_ >= kDevice) {
+      identity_[key_ - kDevice] = value;
+      return true;
+    }
+    return Scalar();
+  }
+  void AddEntry() {
+    ++File.Count;
+    if (!withItems_ || !File.Error.empty()) return;
+    std::optional<TFileIdentity> made;
+    if (std::ranges::all_of(identity_, [](const auto& value) { return value.has_value(); }))
+      made = TFileIdentity{*identity_[0], *identity_[1], static_cast<std::int64_t>(*identity_[2]),
+                           static_cast<std::int64_t>(*identity_[3])};
+    try {
+      File.Items.emplace_back(std::move(old_), std::move(new_), made);
+    } catch (const Exception& e) {
+      File.Error = e.what();
+    }
+  }
+
+  bool withItems_;
+  int depth_ = kOutside;
+  int key_ = kOther;
+  std::string old_, new_;
+  std::array<std::optional<std::uint64_t>, 4> identity_;  // device, inode, size, modified as written
+};
+
+// Nullopt when the general reader must read the file (or raise its error).
+std::optional<TPlainUndoFile> ReadPlainUndoFile(const std::string& fileName, bool withItems) {
+  std::string text;
+  try {
+    text = ReadWholeFile(fileName, kMaxUndoFileBytes);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+  std::string_view view = text;
+  view.remove_prefix(Utf8BomLength(view));
+  TPlainUndoReader reader(withItems);
+  if (!TJson::sax_parse(view.begin(), view.end(), &reader)) return std::nullopt;
+  return std::move(reader.File);
+}
+
+TDateTime UndoDateTime(const std::string& text) {
+  try {
+    return ParseDateTimeISO(text);
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
+// What the job list needs of an undo file; raises as LoadUndoJson.
+struct TUndoSummary {
+  TDateTime DateTime = 0;
+  std::size_t Count = 0;
+  bool Complete = true;
+};
+
+TUndoSummary ReadUndoSummary(const std::string& fileName) {
+  if (const std::optional<TPlainUndoFile> plain = ReadPlainUndoFile(fileName, false))
+    return {UndoDateTime(plain->DateTime), plain->Count, true};
+  const TUndoJson undo = LoadUndoJson(fileName);
+  return {UndoDateTime(GetStr(undo.Json, "datetime", "")), EntryCount(undo.Json), undo.Complete};
+}
+
 constexpr const char* kUndoTypeTexts[] = {"files", "folders"};
 // The misspelling is the message users and translations already know; keep it.
 const TEnumTableOf<TUndoType> kUndoTypeTable{{.Texts = kUndoTypeTexts,
@@ -175,6 +338,16 @@ void TUndoList::SaveToFile(const std::string& fileName) {
 
 void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
+  if (std::optional<TPlainUndoFile> plain = ReadPlainUndoFile(fileName, true)) {
+    const TUndoType undoType = kUndoTypeTable.Value(plain->UndoType);
+    const TBatchMode batchMode = StrToBatchMode(plain->BatchMode);
+    if (!plain->Error.empty()) throw Exception(plain->Error);
+    FileName = fileName;
+    UndoType = undoType;
+    BatchMode = batchMode;
+    items_ = std::move(plain->Items);
+    return;
+  }
   const auto [json, complete] = LoadUndoJson(fileName);
   const TUndoType undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
   const TBatchMode batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
@@ -195,19 +368,7 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
 
 std::string UndoTypeToStr(TUndoType value) { return kUndoTypeTable.Text(value); }
 
-namespace {
-
-TDateTime UndoDateTime(const TJson& json) {
-  try {
-    return ParseDateTimeISO(GetStr(json, "datetime", ""));
-  } catch (const EConvertError&) {
-    return 0;
-  }
-}
-
-}  // namespace
-
-TDateTime ReadUndoFileDateTime(const std::string& fileName) { return UndoDateTime(LoadUndoJson(fileName).Json); }
+TDateTime ReadUndoFileDateTime(const std::string& fileName) { return ReadUndoSummary(fileName).DateTime; }
 
 std::string MakeUndoFileName(TDateTime localNow) {
   // Through whole milliseconds, so that a value a hair below a full second still names that second.
@@ -324,20 +485,19 @@ void TUndoJobList::LoadAll(TDateTime now) {
   std::error_code ec;
   ListFilesByMask(GetAppFilePath(TAppFileKind::UndoListsFolder), false, files, "*.json");
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    TUndoJson undo;
+    TUndoSummary undo;
     try {
-      undo = LoadUndoJson(*it);
+      undo = ReadUndoSummary(*it);
     } catch (const Exception&) {
       // A program killed at its creation by an earlier version left it empty; it records nothing.
       if (PathExists(*it) && std::filesystem::file_size(*it, ec) == 0 && !ec) DeletePath(*it);
       // Unreadable or damaged: not listed, but kept, since it may still be the only record of a batch.
       continue;
     }
-    const TDateTime saved = UndoDateTime(undo.Json);
-    if (saved <= limit || (undo.Complete && EntryCount(undo.Json) == 0))
+    if (undo.DateTime <= limit || (undo.Complete && undo.Count == 0))
       DeletePath(*it);
-    else if (EntryCount(undo.Json) > 0)
-      jobs_.push_back(TUndoJob{*it, saved});
+    else if (undo.Count > 0)
+      jobs_.push_back(TUndoJob{*it, undo.DateTime});
   }
 }
 

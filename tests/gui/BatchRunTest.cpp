@@ -465,7 +465,8 @@ TEST_F(BatchRunTest, UndoneBatchLeavesNothingToActOnInTheResultPanel) {
     services.OnDialog = [keep](QDialog& d) {
       auto& form = static_cast<TUndoBatchForm&>(d);
       form.SelectJob(0);
-      for (int row = 0; row < keep; ++row) form.listUndoFiles->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+      QAbstractItemModel& rows = *form.listUndoFiles->model();
+      for (int row = 0; row < keep; ++row) rows.setData(rows.index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
       form.btnUndoListClick();
       return int(QDialog::Rejected);
     };

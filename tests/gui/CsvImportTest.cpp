@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QProgressDialog>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "gui/dialogs/CSVImport.h"
 #include "gui/dialogs/CSVImportData.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
 namespace {
@@ -118,6 +121,23 @@ TEST_F(CsvImportTest, LongFilesShowProgressAndCanBeCancelled) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(dialog.lstCSV->model()->rowCount(), 0);
   EXPECT_EQ(dialog.findChild<QProgressDialog*>("CsvLoadProgress"), nullptr) << "gone with its run";
+}
+
+// A file chosen while another is being read (events run meanwhile) is loaded once that read is over, which works
+// on the text the new file replaces.
+TEST_F(CsvImportTest, FileChosenDuringAReadWaitsForIt) {
+  const fs::path dir = test::NewTempDir("reread");
+  test::WriteFileBytes(dir / "lines.csv", std::string(3 << 19, '\n'));
+  test::WriteFileBytes(dir / "two.csv", "a\nb\n");
+  TfrmCSVImport dialog;
+  dialog.edtFilename->setText(QString::fromStdString((dir / "lines.csv").string()));
+  dialog.LoadFile();
+  TDebounceTimer::SetIntervalOverride(0);
+  TTimeSlice::SetIntervalOverride(0);
+  dialog.edtFilename->setText(QString::fromStdString((dir / "two.csv").string()));
+  dialog.ParseFile();
+  EXPECT_EQ(dialog.lstCSV->model()->rowCount(), 3 << 19);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.lstCSV->model()->rowCount() == 2; }));
 }
 
 TEST_F(CsvImportTest, DataDialogFillsItemsInOrderAndKeepsItsSettingsAfterCancel) {

@@ -6,7 +6,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -19,7 +19,7 @@
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/TQorvMain.h"
-#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/TimeSlice.h"
 
 namespace qorv {
@@ -60,10 +60,22 @@ class UndoBatchFormTest : public GuiTest {
     for (const auto& [from, to] : pairs) list.Add(from.string(), to.string());
     list.SaveToFile(MakeUndoFileName());
   }
+  static QModelIndex Cell(const TUndoBatchForm& form, int row, int column) {
+    return form.listUndoFiles->model()->index(row, column);
+  }
+  static QString Text(const TUndoBatchForm& form, int row, int column) { return Cell(form, row, column).data().toString(); }
+  static Qt::CheckState Check(const TUndoBatchForm& form, int row) {
+    return Cell(form, row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+  }
+  static void SetCheck(const TUndoBatchForm& form, int row, Qt::CheckState state) {
+    form.listUndoFiles->model()->setData(Cell(form, row, 0), state, Qt::CheckStateRole);
+  }
+  static QString Caption(const TUndoBatchForm& form, int column) {
+    return form.listUndoFiles->model()->headerData(column, Qt::Horizontal).toString();
+  }
   std::vector<QString> Statuses(const TUndoBatchForm& form) const {
     std::vector<QString> result;
-    for (int i = 0; i < form.listUndoFiles->topLevelItemCount(); ++i)
-      result.push_back(form.listUndoFiles->topLevelItem(i)->text(2));
+    for (int i = 0; i < form.listUndoFiles->model()->rowCount(); ++i) result.push_back(Text(form, i, 2));
     return result;
   }
   fs::path folder;
@@ -80,7 +92,7 @@ TEST_F(UndoBatchFormTest, ChainRevertsInOnePress) {
   form.listUndoJobs->setCurrentRow(0);
   // b's old name is taken by the second rename: reverting in list order would fail.
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file still exists", "OK"}));
-  EXPECT_EQ(form.listUndoFiles->headerItem()->text(1), "Renamed item");
+  EXPECT_EQ(Caption(form, 1), "Renamed item");
   form.btnUndoList->click();
   EXPECT_EQ(services.Last("info"), "The batch has been successfully reverted.");
   EXPECT_EQ(Read("a"), "bytes of a");
@@ -128,15 +140,14 @@ TEST_F(UndoBatchFormTest, StatusOfEachPair) {
   TUndoBatchForm form;
   form.listUndoJobs->setCurrentRow(0);
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Renamed file could not be found", "OK", "Original file still exists"}));
-  const QTreeWidgetItem& bad = *form.listUndoFiles->topLevelItem(0);
-  const QTreeWidgetItem& ok = *form.listUndoFiles->topLevelItem(1);
-  EXPECT_EQ(bad.foreground(0).color(), AppColors().StatusColorError);
-  EXPECT_EQ(ok.foreground(2).color(), AppColors().StatusColorOK);
-  EXPECT_EQ(ok.text(0), "kept");
-  EXPECT_EQ(ok.text(3).toStdString(), folder.string() + "/");
+  const auto color = [&](int row, int column) { return Cell(form, row, column).data(Qt::ForegroundRole).value<QColor>(); };
+  EXPECT_EQ(color(0, 0), AppColors().StatusColorError);
+  EXPECT_EQ(color(1, 2), AppColors().StatusColorOK);
+  EXPECT_EQ(Text(form, 1, 0), "kept");
+  EXPECT_EQ(Text(form, 1, 3).toStdString(), folder.string() + "/");
   form.UncheckErroneous();
-  EXPECT_EQ(form.listUndoFiles->topLevelItem(0)->checkState(0), Qt::Unchecked);
-  EXPECT_EQ(form.listUndoFiles->topLevelItem(1)->checkState(0), Qt::Checked);
+  EXPECT_EQ(Check(form, 0), Qt::Unchecked);
+  EXPECT_EQ(Check(form, 1), Qt::Checked);
 }
 
 TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneStays) {
@@ -145,7 +156,7 @@ TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneStays) {
   TUndoBatchForm form;
   form.listUndoJobs->setCurrentRow(0);
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file not found"}));
-  EXPECT_EQ(form.listUndoFiles->headerItem()->text(4), "Copied item path");
+  EXPECT_EQ(Caption(form, 4), "Copied item path");
   form.btnUndoList->click();
   EXPECT_TRUE(fs::exists(copy));
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Could not revert item"}));
@@ -187,13 +198,13 @@ TEST_F(UndoBatchFormTest, UncheckedRowsStayInTheUndoFile) {
   SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}, {folder / "b", Write("b2")}, {folder / "c", Write("c2")}});
   TUndoBatchForm form;
   form.listUndoJobs->setCurrentRow(0);
-  form.listUndoFiles->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-  form.listUndoFiles->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  SetCheck(form, 0, Qt::Unchecked);
+  SetCheck(form, 1, Qt::Unchecked);
   form.btnUndoList->click();
   EXPECT_TRUE(fs::exists(folder / "c"));
   ASSERT_EQ(form.listUndoJobs->count(), 1);
   form.listUndoJobs->setCurrentRow(0);
-  EXPECT_EQ(form.listUndoFiles->topLevelItemCount(), 2);
+  EXPECT_EQ(form.listUndoFiles->model()->rowCount(), 2);
   // Without a job the command says so.
   TUndoBatchForm empty;
   empty.btnUndoListClick();
@@ -220,7 +231,7 @@ TEST_F(UndoBatchFormTest, OpensWithNoJobSelected) {
   // Choosing a job shows it; taking the choice away goes back.
   form.listUndoJobs->setCurrentRow(1);
   EXPECT_TRUE(form.listUndoFiles->isVisible());
-  EXPECT_EQ(form.listUndoFiles->topLevelItem(0)->text(1), "a2");
+  EXPECT_EQ(Text(form, 0, 1), "a2");
   form.listUndoJobs->clearSelection();
   EXPECT_TRUE(form.lblSelectUndoJob->isVisible());
   EXPECT_FALSE(form.btnUndoList->isEnabled());
@@ -235,7 +246,8 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
     pairs.emplace_back(folder / ("f" + std::to_string(i)), Write("g" + std::to_string(i)));
   Write("f39");  // the newest entry, tried first, cannot go back
   SaveUndo(TBatchMode::Rename, pairs);
-  TDebounceTimer::SetIntervalOverride(0);
+  const int showAfter = TDelayedProgress::ShowAfterMs;
+  TDelayedProgress::ShowAfterMs = 0;
   TTimeSlice::SetIntervalOverride(0);
   TUndoBatchForm form;
   form.show();
@@ -253,6 +265,7 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
   stopper.start(0);
   form.btnUndoList->click();
   stopper.stop();
+  TDelayedProgress::ShowAfterMs = showAfter;
   ASSERT_GE(tried, 10) << "no progress shown";
   EXPECT_EQ(shown.toStdString(), fmt::format("{} of {} items processed, 1 errors", tried, kEntries));
   EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");
@@ -262,7 +275,7 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
     const bool back = i >= kEntries - tried && i < kEntries - 1;
     const QString status = i == kEntries - 1 ? "Could not revert item" : back ? "Item reverted OK" : "OK";
     EXPECT_EQ(statuses[static_cast<std::size_t>(i)], status) << i;
-    EXPECT_EQ(form.listUndoFiles->topLevelItem(i)->checkState(0), back ? Qt::Unchecked : Qt::Checked) << i;
+    EXPECT_EQ(Check(form, i), back ? Qt::Unchecked : Qt::Checked) << i;
     EXPECT_EQ(fs::exists(folder / ("g" + std::to_string(i))), !back) << i;
   }
   ASSERT_EQ(form.listUndoJobs->count(), 1);

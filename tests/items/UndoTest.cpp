@@ -180,6 +180,46 @@ TEST_F(Undo, LoadReadsModeAndTypeLeniently) {
   }
 }
 
+// Files written by hand or by other versions: repeated keys (the last counts), members of any kind that the
+// reader passes over, a byte-order mark.
+TEST_F(Undo, LoadReadsUnusualFilesAsADocument) {
+  using TPairs = std::vector<std::pair<std::string, std::string>>;
+  struct TCase {
+    std::string content;
+    TUndoType type;
+    TBatchMode mode;
+    TPairs pairs;
+    bool made = false;
+  };
+  const std::string entry = R"({"oldfilename": "/a", "newfilename": "/b"})";
+  const TCase cases[] = {
+      {"\xEF\xBB\xBF" + UndoJson(R"("files": [)" + entry + "]"), TUndoType::Files, TBatchMode::Rename, {{"/a", "/b"}}},
+      {R"({"undotype": "files", "undotype": "folders", "batchmode": "Copy", "batchmode": "Move", "files": [)" + entry +
+           R"(], "files": [{"oldfilename": "/x", "oldfilename": "/c", "newfilename": "/d"}]})",
+       TUndoType::Folders, TBatchMode::Move, {{"/c", "/d"}}},
+      {UndoJson(R"("program": {"name": ["q"]}, "version": 4.5, "x": null, "files": [{"note": true, )"
+                R"("oldfilename": "/a", "newfilename": "/b", "device": -1, "inode": 18446744073709551615, )"
+                R"("size": 2, "modified": 3}])"),
+       TUndoType::Files, TBatchMode::Rename, {{"/a", "/b"}}, true},
+      {UndoJson(R"("files": [{"oldfilename": "/a", "newfilename": "/b", "device": 1, "inode": 2, "size": 1.5, )"
+                R"("modified": 3, "extra": [1]}])"),
+       TUndoType::Files, TBatchMode::Rename, {{"/a", "/b"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    TUndoList list;
+    list.LoadFromFile(WriteUndoFile("1.json", c.content));
+    EXPECT_EQ(list.UndoType, c.type);
+    EXPECT_EQ(list.BatchMode, c.mode);
+    TPairs pairs;
+    for (const TUndoItem& item : list.Items()) pairs.emplace_back(item.OldFileName, item.NewFileName);
+    EXPECT_EQ(pairs, c.pairs);
+    ASSERT_FALSE(list.Items().empty());
+    const std::optional<TFileIdentity> made;
+    EXPECT_EQ(list.GetItem(0).Made, c.made ? std::optional(TFileIdentity{~0ull, ~0ull, 2, 3}) : made);
+  }
+}
+
 TEST_F(Undo, LoadErrorsLeaveTheListEmpty) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"type": "undo"})", "Unkown undotype: "},
@@ -190,6 +230,7 @@ TEST_F(Undo, LoadErrorsLeaveTheListEmpty) {
       {UndoJson(R"("files": [{"oldfilename": "/a", "newfilename": "/b"}, {"oldfilename": "/a", "newfilename": ""}])"),
        "New filename cannot be blank"},
       {UndoJson(R"("files": ["/a"])"), "Old filename cannot be blank"},
+      {UndoJson(R"("files": [{"oldfilename": 5, "newfilename": "/b"}])"), "Old filename cannot be blank"},
   };
   for (const auto& [content, message] : cases) {
     SCOPED_TRACE(content);
@@ -201,7 +242,8 @@ TEST_F(Undo, LoadErrorsLeaveTheListEmpty) {
     EXPECT_EQ(list.FileName, "");
   }
   // Broken files name themselves in the parser's message.
-  for (const char* content : {"{\"undotype\": \"files\"", "[]", "", R"({"undotype": "files", "files": {}})"}) {
+  for (const char* content : {"{\"undotype\": \"files\"", "[]", "", R"({"undotype": "files", "files": {}})",
+                              R"({"undotype": "files", "files": [{"newfilename": "/b"}]} })"}) {
     SCOPED_TRACE(content);
     const std::string path = WriteUndoFile("2.json", content);
     TUndoList list;

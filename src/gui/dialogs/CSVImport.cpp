@@ -293,7 +293,7 @@ void TfrmCSVImport::ParseFile() {
   model_->beginResetModel();
   names_ = {};
   try {
-    TCsvLoadProgress progress(this);
+    TCsvLoadProgress progress(*this);
     std::optional<TCsvTable> table =
         TCsvTable::Parse(text_, options.Delimiter.empty() ? ";" : options.Delimiter, progress.Callback());
     std::optional<TCsvNames> names;

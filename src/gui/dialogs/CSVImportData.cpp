@@ -7,8 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -100,8 +98,16 @@ void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& pars
                    const std::function<void()>& onParse) {
   load = new TDebounceTimer(250, dialog);
   parse = new TDebounceTimer(250, dialog);
-  QObject::connect(load, &TDebounceTimer::timeout, dialog, Guarded(onLoad));
-  QObject::connect(parse, &TDebounceTimer::timeout, dialog, Guarded(onParse));
+  const auto unlessReading = [](TDebounceTimer* timer, const std::function<void()>& work) {
+    return Guarded([timer, work] {
+      if (TCsvLoadProgress::Reading())
+        timer->Restart();
+      else
+        work();
+    });
+  };
+  QObject::connect(load, &TDebounceTimer::timeout, dialog, unlessReading(load, onLoad));
+  QObject::connect(parse, &TDebounceTimer::timeout, dialog, unlessReading(parse, onParse));
 }
 
 std::string ReadCsvFileText(const QString& fileName, int encoding) {
@@ -119,26 +125,15 @@ QTreeView* MakeCsvPreview() {
   return view;
 }
 
-TCsvLoadProgress::TCsvLoadProgress(QWidget* owner) : owner_(owner) { started_.start(); }
+TCsvLoadProgress::TCsvLoadProgress(QWidget& owner)
+    : TDelayedProgress(owner, "CsvLoadProgress", Tr(rsCancel), [] { return Tr(rsReading); }) {
+  ++reading_;
+}
 
-TCsvLoadProgress::~TCsvLoadProgress() { delete dialog_; }
+TCsvLoadProgress::~TCsvLoadProgress() { --reading_; }
 
 TCsvProgress TCsvLoadProgress::Callback() {
   return [this](std::size_t done, std::size_t total) { return Step(done, total); };
-}
-
-bool TCsvLoadProgress::Step(std::size_t done, std::size_t total) {
-  if (!dialog_) {
-    if (started_.elapsed() < ShowAfterMs) return true;
-    dialog_ = new QProgressDialog(Tr(rsReading), Tr(rsCancel), 0, 1000, owner_);
-    dialog_->setObjectName("CsvLoadProgress");
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(0);
-    dialog_->show();
-  }
-  dialog_->setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
-  QCoreApplication::processEvents();
-  return !dialog_->wasCanceled();
 }
 
 void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table) {
@@ -263,7 +258,7 @@ void TfrmCSVImportData::ParseFile() {
   table_ = {};
   // The rows before a line with too many columns are shown; the error then goes to the error handler.
   try {
-    TCsvLoadProgress progress(this);
+    TCsvLoadProgress progress(*this);
     std::optional<TCsvTable> parsed = TCsvTable::Parse(
         text_, edtColumnSeparator->text().isEmpty() ? ";" : edtColumnSeparator->text().toStdString(),
         progress.Callback());

@@ -4,13 +4,12 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "gui/widgets/DelayedProgress.h"
 #include "items/Csv.h"
 
 class QCheckBox;
@@ -18,7 +17,6 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QProgressDialog;
 class QPushButton;
 class QTreeView;
 
@@ -35,7 +33,8 @@ QComboBox* MakeCsvEncodingBox();
 QLineEdit* MakeCsvSeparatorEdit();
 // "&Import" (default, disabled until there are rows) and "Cancel", right-aligned after Lead (may be null).
 QHBoxLayout* MakeCsvButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, QWidget* lead = nullptr);
-// The 250 ms timers: a changed file or encoding reloads, any other changed setting parses again.
+// The 250 ms timers: a changed file or encoding reloads, any other changed setting parses again; not while a file
+// is being read, which works on the text they would replace.
 void MakeCsvTimers(QDialog* dialog, TDebounceTimer*& load, TDebounceTimer*& parse, const std::function<void()>& onLoad,
                    const std::function<void()>& onParse);
 // The file's text in the encoding of that index; "" when the file does not exist.
@@ -43,22 +42,18 @@ std::string ReadCsvFileText(const QString& fileName, int encoding);
 // A preview list that shows millions of rows without an object per row.
 QTreeView* MakeCsvPreview();
 
-// The progress of reading a file into a CSV dialog, shown with Cancel once the work has taken ShowAfterMs.
-class TCsvLoadProgress {
+// The progress of reading a file into a CSV dialog, with Cancel.
+class TCsvLoadProgress : public TDelayedProgress {
  public:
-  explicit TCsvLoadProgress(QWidget* owner);
+  explicit TCsvLoadProgress(QWidget& owner);
   ~TCsvLoadProgress();
-  TCsvLoadProgress(const TCsvLoadProgress&) = delete;
-  TCsvLoadProgress& operator=(const TCsvLoadProgress&) = delete;
   // For TCsvTable::Parse and the like; false once Cancel was clicked.
   TCsvProgress Callback();
-  static inline int ShowAfterMs = 1000;
+  // Whether a file is being read: events run meanwhile, and the dialogs' timers wait for the end of it.
+  static bool Reading() { return reading_ > 0; }
 
  private:
-  bool Step(std::size_t done, std::size_t total);
-  QWidget* owner_;
-  QElapsedTimer started_;
-  QPointer<QProgressDialog> dialog_;
+  static inline int reading_ = 0;
 };
 
 inline constexpr int kMaxCsvColumns = 2048;

@@ -1,5 +1,6 @@
 #include "gui/dialogs/UndoBatchForm.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -8,15 +9,19 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fmt/printf.h>
+#include <numeric>
+#include <unordered_map>
 
 #include "items/Config.h"
 #include "items/Lang.h"
@@ -32,9 +37,8 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/main/MainTexts.h"
-#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/ReportView.h"
-#include "gui/widgets/TimeSlice.h"
 #include "platform/FileOps.h"
 
 namespace qorv {
@@ -82,7 +86,7 @@ const TResourceString rsStopRevert("undobatchu.stoprevert", "Stop");
 constexpr int kColumns = 5;
 constexpr int kStatusColumn = 2;
 
-// The wait cursor on the form for the revert, restored on every way out.
+// The wait cursor on the form for long work, restored on every way out.
 class TWaitCursor {
  public:
   explicit TWaitCursor(QWidget& form) : form_(form) { form_.setCursor(Qt::WaitCursor); }
@@ -96,59 +100,206 @@ class TWaitCursor {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The counts of a long revert and its Stop, in a window of their own that shows once the revert has taken about
-// a second. Until then the form takes no input; afterwards the window, modal over the form, takes the Stop.
-class TRevertProgressView {
- public:
-  static constexpr int kShowAfterMs = 1000;
+// A page of lines in outline, tinted, so that it reads on light and dark lists alike; at the size lists draw
+// their icons in.
+QIcon JobIcon() {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
+  for (int y : {7, 10, 13, 16}) painter.fillRect(QRectF(7, y, 10, 1.5), Qt::black);
+  return TintedIcon(QIcon(pixmap));
+}
 
-  explicit TRevertProgressView(QWidget& owner) : owner_(owner), delay_(kShowAfterMs) {
-    QObject::connect(&delay_, &TDebounceTimer::timeout, &delay_, [this] { Show(); });
-    delay_.Restart();
-  }
-  ~TRevertProgressView() { delete dialog_; }
-  TRevertProgressView(const TRevertProgressView&) = delete;
-  TRevertProgressView& operator=(const TRevertProgressView&) = delete;
-
-  // False once Stop was clicked. The window follows at most once per time slice, never per entry.
-  bool Step(std::size_t tried, std::size_t failed, std::size_t total) {
-    tried_ = tried;
-    failed_ = failed;
-    total_ = total;
-    if ((dialog_ ? open_ : quiet_).Tick() && dialog_) Update();
-    return !Stopped();
-  }
-  bool Stopped() const { return dialog_ && dialog_->wasCanceled(); }
-
- private:
-  void Show() {
-    dialog_ = new QProgressDialog(&owner_);
-    dialog_->setObjectName("RevertProgress");
-    dialog_->setWindowTitle(owner_.windowTitle());
-    dialog_->setCancelButtonText(Tr(rsStopRevert));
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setMinimumDuration(0);
-    Update();
-    dialog_->show();
-  }
-  // The text first: a modal window lets events run when its value changes.
-  void Update() {
-    dialog_->setLabelText(QString::fromStdString(fmt::sprintf(ResStr(rsRevertProgress), tried_, total_, failed_)));
-    dialog_->setMaximum(static_cast<int>(std::min<std::size_t>(total_, INT_MAX)));
-    dialog_->setValue(static_cast<int>(std::min<std::size_t>(tried_, INT_MAX)));
-  }
-
-  QWidget& owner_;
-  TDebounceTimer delay_;
-  TTimeSlice quiet_{QEventLoop::ExcludeUserInputEvents};
-  TTimeSlice open_;
-  QProgressDialog* dialog_ = nullptr;
-  std::size_t tried_ = 0, failed_ = 0, total_ = 0;
+// Whether a pair can be reverted, or why not; what the revert made of it.
+enum class TPairStatus : std::uint8_t {
+  Unknown,  // not looked at yet
+  Ok,
+  NewGone,
+  OldExists,
+  OldMissing,
+  Changed,
+  Reverted,
+  NotReverted,
 };
 
+TPairStatus PairStatus(const TUndoList& list, std::size_t index) {
+  const TUndoItem& item = list.GetItem(index);
+  const bool files = list.UndoType == TUndoType::Files;
+  const bool copy = list.BatchMode == TBatchMode::Copy;
+  const auto exists = [files](const std::string& path) { return files ? IsRegularFile(path) : IsDirectory(path); };
+  if (!exists(item.NewFileName)) return TPairStatus::NewGone;
+  // A rename that changed only the letter case on a case-insensitive mount leaves one inode under both names.
+  if (!copy && exists(item.OldFileName) && item.OldFileName != item.NewFileName &&
+      !SameFile(item.OldFileName, item.NewFileName))
+    return TPairStatus::OldExists;
+  if (copy && !exists(item.OldFileName)) return TPairStatus::OldMissing;
+  if (CheckRevert(list, index).Status == kStatusChangedSinceBatch) return TPairStatus::Changed;
+  return TPairStatus::Ok;
+}
+
 }  // namespace
+
+// The pairs of the chosen job, read in place from its undo list as loaded; a row keeps only its check and status.
+// A row's status is looked at when the row is first shown or asked for, so that a job of any size opens at once.
+class TUndoFilesModel : public QAbstractTableModel {
+ public:
+  explicit TUndoFilesModel(QObject* parent) : QAbstractTableModel(parent) { SetTexts(); }
+
+  // Raises the reader's error, with no rows left.
+  void Load(const std::string& fileName) {
+    beginResetModel();
+    rows_.clear();
+    tips_.clear();
+    try {
+      list_.LoadFromFile(fileName);
+    } catch (...) {
+      endResetModel();
+      throw;
+    }
+    rows_.assign(list_.GetCount(), TRow{});
+    SetTexts();
+    endResetModel();
+  }
+  void Clear() {
+    beginResetModel();
+    list_.Clear();
+    rows_.clear();
+    tips_.clear();
+    endResetModel();
+  }
+  const TUndoList& List() const { return list_; }
+  bool IsChecked(int row) const { return rows_[static_cast<std::size_t>(row)].Checked; }
+
+  void SetAllChecked(bool checked) {
+    for (TRow& row : rows_) row.Checked = checked;
+    Changed(0, rowCount() - 1, {Qt::CheckStateRole});
+  }
+  void UncheckErroneous() {
+    for (int row = 0; row < rowCount(); ++row)
+      if (!IsOk(row)) rows_[static_cast<std::size_t>(row)].Checked = false;
+    Changed(0, rowCount() - 1, {Qt::CheckStateRole});
+  }
+  // Results of a revert of the entries that Rows names, by their position there.
+  void ShowResults(const std::vector<TRevertResult>& results, const std::vector<int>& rows) {
+    int first = rowCount(), last = -1;
+    for (const TRevertResult& result : results) {
+      const int row = rows[result.Index];
+      TRow& state = rows_[static_cast<std::size_t>(row)];
+      if (result.Reverted) {
+        state.Status = TPairStatus::Reverted;
+        state.Checked = false;
+        tips_.erase(row);
+      } else {
+        state.Status = result.Status == kStatusChangedSinceBatch ? TPairStatus::Changed : TPairStatus::NotReverted;
+        tips_[row] = Q(result.Message);
+      }
+      first = std::min(first, row);
+      last = std::max(last, row);
+    }
+    Changed(first, last, {});
+  }
+
+  void Retranslate() {
+    SetTexts();
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+    Changed(0, rowCount() - 1, {Qt::DisplayRole});
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const int row = index.row(), column = index.column();
+    switch (role) {
+      case Qt::DisplayRole: {
+        const TUndoItem& item = list_.GetItem(static_cast<std::size_t>(row));
+        switch (column) {
+          case 0: return Q(ExtractFileName(item.OldFileName));
+          case 1: return Q(ExtractFileName(item.NewFileName));
+          case kStatusColumn: return texts_[static_cast<std::size_t>(Status(row))];
+          case 3: return Q(ExtractFilePath(item.OldFileName));
+          default: return Q(ExtractFilePath(item.NewFileName));
+        }
+      }
+      case Qt::CheckStateRole:
+        if (column == 0) return IsChecked(row) ? Qt::Checked : Qt::Unchecked;
+        return {};
+      case Qt::ForegroundRole:
+        if (!IsOk(row)) return AppColors().StatusColorError;
+        if (column == kStatusColumn) return AppColors().StatusColorOK;
+        return {};
+      case Qt::ToolTipRole:
+        if (const auto tip = tips_.find(row); column == kStatusColumn && tip != tips_.end()) return tip->second;
+        return {};
+      default:
+        return {};
+    }
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
+    rows_[static_cast<std::size_t>(index.row())].Checked = value.value<Qt::CheckState>() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | (index.column() == 0 ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+      return captions_[static_cast<std::size_t>(section)];
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  struct TRow {
+    TPairStatus Status = TPairStatus::Unknown;
+    bool Checked = true;
+  };
+
+  // The texts of the statuses and captions, for the language and the job's batch mode.
+  void SetTexts() {
+    const auto mode = std::min<std::size_t>(static_cast<std::size_t>(list_.BatchMode), 2);
+    const bool files = list_.UndoType == TUndoType::Files;
+    const TResourceString* item[] = {&rsRenamedItem, &rsMovedItem, &rsCopiedItem};
+    const TResourceString* path[] = {&rsRenamedPath, &rsMovedPath, &rsCopiedPath};
+    const TResourceString* fileGone[] = {&rsRenamedFileGone, &rsMovedFileGone, &rsCopiedFileGone};
+    const TResourceString* folderGone[] = {&rsRenamedFolderGone, &rsMovedFolderGone, &rsCopiedFolderGone};
+    captions_ = {Tr(rsColOriginal), Tr(*item[mode]), Tr(rsColError), Tr(rsColOriginalFolder), Tr(*path[mode])};
+    const auto at = [this](TPairStatus status) -> QString& { return texts_[static_cast<std::size_t>(status)]; };
+    at(TPairStatus::Ok) = Tr(rsTxtOk);
+    at(TPairStatus::NewGone) = Tr(files ? *fileGone[mode] : *folderGone[mode]);
+    at(TPairStatus::OldExists) = Tr(files ? rsOriginalFileExists : rsOriginalFolderExists);
+    at(TPairStatus::OldMissing) = Tr(files ? rsOriginalFileMissing : rsOriginalFolderMissing);
+    at(TPairStatus::Changed) = Q(GetStatusText(kStatusChangedSinceBatch));
+    at(TPairStatus::Reverted) = Tr(rsReverted);
+    at(TPairStatus::NotReverted) = Tr(rsNotReverted);
+  }
+  TPairStatus Status(int row) const {
+    TPairStatus& status = rows_[static_cast<std::size_t>(row)].Status;
+    if (status == TPairStatus::Unknown) status = PairStatus(list_, static_cast<std::size_t>(row));
+    return status;
+  }
+  bool IsOk(int row) const {
+    const TPairStatus status = Status(row);
+    return status == TPairStatus::Ok || status == TPairStatus::Reverted;
+  }
+  void Changed(int first, int last, const QList<int>& roles) {
+    if (first <= last) emit dataChanged(index(first, 0), index(last, kColumns - 1), roles);
+  }
+
+  TUndoList list_;
+  mutable std::vector<TRow> rows_;
+  std::unordered_map<int, QString> tips_;
+  std::array<QString, static_cast<std::size_t>(TPairStatus::NotReverted) + 1> texts_;
+  std::array<QString, kColumns> captions_;
+};
 
 TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   setObjectName("UndoBatchForm");
@@ -165,7 +316,8 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   mniDeleteUndoJob->setObjectName("mniDeleteUndoJob");
   listUndoJobs->addAction(mniDeleteUndoJob);
 
-  listUndoFiles = NewReportView("listUndoFiles", {188, 188, 150, 188, 188});
+  files_ = new TUndoFilesModel(this);
+  listUndoFiles = NewReportView("listUndoFiles", *files_, {188, 188, 150, 188, 188});
   listUndoFiles->header()->setStretchLastSection(false);
   // Every row is one line: the view then places a row without measuring those above it, once per change.
   listUndoFiles->setUniformRowHeights(true);
@@ -203,8 +355,6 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   resize(1000, 480);
   TAppGuiHelper::RestoreFormPlacement(*this);
 
-  textOk_ = Tr(rsTxtOk);
-  textReverted_ = Tr(rsReverted);
   // Widths as stored (Qt scales for the screen), only a full set, each inside the list.
   const QStringList widths = QString::fromStdString(Config().UndoListViewColumnsWidth).split(',');
   if (widths.size() == kColumns) {
@@ -269,11 +419,7 @@ void TUndoBatchForm::retranslate() {
   Checkall1->setText(Tr(rsCheckAll));
   Uncheckall1->setText(Tr(rsUncheckAll));
   mniUncheckerroneousitems->setText(Tr(rsUncheckErroneous));
-  const TResourceString* item[] = {&rsRenamedItem, &rsMovedItem, &rsCopiedItem};
-  const TResourceString* path[] = {&rsRenamedPath, &rsMovedPath, &rsCopiedPath};
-  const auto mode = std::min<std::size_t>(static_cast<std::size_t>(undoList_.BatchMode), 2);
-  listUndoFiles->setHeaderLabels(
-      {Tr(rsColOriginal), Tr(*item[mode]), Tr(rsColError), Tr(rsColOriginalFolder), Tr(*path[mode])});
+  files_->Retranslate();
 }
 
 int TUndoBatchForm::SelectedJobRow() const {
@@ -284,9 +430,8 @@ int TUndoBatchForm::SelectedJobRow() const {
 void TUndoBatchForm::ShowNoJob() {
   lblSelectUndoJob->show();
   listUndoFiles->hide();
-  listUndoFiles->clear();
+  files_->Clear();
   entryRows_.clear();
-  undoList_.Clear();
   btnUndoList->setEnabled(false);
   mniDeleteUndoJob->setEnabled(false);
   for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(false);
@@ -297,45 +442,8 @@ void TUndoBatchForm::FillJobs() {
   listUndoJobs->clear();
   ShowNoJob();
   jobs_.LoadAll();
-  const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  const QIcon icon = JobIcon();
   for (const TUndoJob& job : jobs_) new QListWidgetItem(icon, Q(FormatDateTimeISO(job.DateTime)), listUndoJobs);
-}
-
-QString TUndoBatchForm::PairStatus(std::size_t index) const {
-  const TUndoItem& item = undoList_.GetItem(index);
-  const bool files = undoList_.UndoType == TUndoType::Files;
-  const bool copy = undoList_.BatchMode == TBatchMode::Copy;
-  const auto exists = [files](const std::string& path) { return files ? IsRegularFile(path) : IsDirectory(path); };
-  const auto mode = std::min<std::size_t>(static_cast<std::size_t>(undoList_.BatchMode), 2);
-  const TResourceString* fileGone[] = {&rsRenamedFileGone, &rsMovedFileGone, &rsCopiedFileGone};
-  const TResourceString* folderGone[] = {&rsRenamedFolderGone, &rsMovedFolderGone, &rsCopiedFolderGone};
-  if (!exists(item.NewFileName)) return Tr(files ? *fileGone[mode] : *folderGone[mode]);
-  // A rename that changed only the letter case on a case-insensitive mount leaves one inode under both names.
-  if (!copy && exists(item.OldFileName) && item.OldFileName != item.NewFileName &&
-      !SameFile(item.OldFileName, item.NewFileName))
-    return Tr(files ? rsOriginalFileExists : rsOriginalFolderExists);
-  if (copy && !exists(item.OldFileName)) return Tr(files ? rsOriginalFileMissing : rsOriginalFolderMissing);
-  if (const TRevertResult check = CheckRevert(undoList_, index); check.Status == kStatusChangedSinceBatch)
-    return Q(GetStatusText(check.Status));
-  return textOk_;
-}
-
-bool TUndoBatchForm::IsRowOk(const QTreeWidgetItem& row) const {
-  const QString status = row.text(kStatusColumn);
-  return status == textOk_ || status == textReverted_;
-}
-
-void TUndoBatchForm::SetRowStatus(QTreeWidgetItem& row, const QString& status) {
-  row.setText(kStatusColumn, status);
-  const bool ok = IsRowOk(row);
-  for (int column = 0; column < kColumns; ++column) {
-    if (!ok)
-      row.setForeground(column, AppColors().StatusColorError);
-    else if (column == kStatusColumn)
-      row.setForeground(column, AppColors().StatusColorOK);
-    else
-      row.setData(column, Qt::ForegroundRole, QVariant());
-  }
 }
 
 void TUndoBatchForm::SelectJob(int row) {
@@ -344,83 +452,66 @@ void TUndoBatchForm::SelectJob(int row) {
   listUndoFiles->show();
   btnUndoList->setEnabled(true);
   mniDeleteUndoJob->setEnabled(true);
-  listUndoFiles->clear();
   entryRows_.clear();
   try {
-    undoList_.LoadFromFile(jobs_[static_cast<std::size_t>(row)].FileName);
+    files_->Load(jobs_[static_cast<std::size_t>(row)].FileName);
   } catch (...) {
     ShowNoJob();
     mniDeleteUndoJob->setEnabled(true);
     throw;
   }
-  retranslate();
-  // Made whole before they go into the list, which then takes them in one insert.
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(static_cast<qsizetype>(undoList_.GetCount()));
-  for (std::size_t index = 0; index < undoList_.GetCount(); ++index) {
-    const TUndoItem& item = undoList_.GetItem(index);
-    auto* entry = new QTreeWidgetItem({Q(ExtractFileName(item.OldFileName)), Q(ExtractFileName(item.NewFileName)),
-                                       QString(), Q(ExtractFilePath(item.OldFileName)),
-                                       Q(ExtractFilePath(item.NewFileName))});
-    entry->setCheckState(0, Qt::Checked);
-    SetRowStatus(*entry, PairStatus(index));
-    rows.push_back(entry);
-    entryRows_.push_back(static_cast<int>(entryRows_.size()));
-  }
-  listUndoFiles->addTopLevelItems(rows);
-  for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(listUndoFiles->topLevelItemCount() > 0);
+  entryRows_.resize(static_cast<std::size_t>(files_->rowCount()));
+  std::iota(entryRows_.begin(), entryRows_.end(), 0);
+  for (QAction* a : {Checkall1, Uncheckall1, mniUncheckerroneousitems}) a->setEnabled(files_->rowCount() > 0);
 }
 
 void TUndoBatchForm::btnUndoListClick() {
-  if (undoList_.FileName.empty() || entryRows_.empty()) {
+  const TUndoList& shown = files_->List();
+  if (shown.FileName.empty() || entryRows_.empty()) {
     GuiServices().ShowError(this, Tr(rsNoList));
     return;
   }
   const TWaitCursor wait(*this);
+  // What the undo file still holds; the rows keep showing the pairs that the revert takes out of it.
+  TUndoList pending;
+  pending.FileName = shown.FileName;
+  pending.UndoType = shown.UndoType;
+  pending.BatchMode = shown.BatchMode;
   std::vector<bool> selected(entryRows_.size());
-  for (std::size_t i = 0; i < entryRows_.size(); ++i)
-    selected[i] = listUndoFiles->topLevelItem(entryRows_[i])->checkState(0) == Qt::Checked;
+  for (std::size_t i = 0; i < entryRows_.size(); ++i) {
+    pending.Add(shown.GetItem(static_cast<std::size_t>(entryRows_[i])));
+    selected[i] = files_->IsChecked(entryRows_[i]);
+  }
   std::vector<TRevertResult> results;
   bool stopped = false;
-  // The revert forgets the file's name once it has emptied it.
-  const std::string fileName = undoList_.FileName;
   {
-    TRevertProgressView progress(*this);
-    results = RevertUndoList(undoList_, selected, [&](std::size_t tried, std::size_t failed, std::size_t total) {
-      return progress.Step(tried, failed, total);
+    std::size_t tried = 0, failed = 0, total = 0;
+    TDelayedProgress progress(*this, "RevertProgress", Tr(rsStopRevert), [&] {
+      return Q(fmt::sprintf(ResStr(rsRevertProgress), tried, total, failed));
+    });
+    results = RevertUndoList(pending, selected, [&](std::size_t t, std::size_t f, std::size_t n) {
+      tried = t;
+      failed = f;
+      total = n;
+      return progress.Step(t, n);
     });
     stopped = progress.Stopped();
   }
   if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
-      std::find(revertedFiles_.begin(), revertedFiles_.end(), fileName) == revertedFiles_.end())
-    revertedFiles_.push_back(fileName);
+      std::find(revertedFiles_.begin(), revertedFiles_.end(), shown.FileName) == revertedFiles_.end())
+    revertedFiles_.push_back(shown.FileName);
   const auto errors = std::ranges::count(results, false, &TRevertResult::Reverted);
   // A revert that leaves nothing of the job listed, or only rows the user left unchecked, ends with the job list;
-  // the rows it would mark are going anyway.
-  if ((errors == 0 && !stopped) || undoList_.FileName.empty()) {
+  // the rows it would mark are going anyway. The revert forgets the file's name once it has emptied it.
+  if ((errors == 0 && !stopped) || pending.FileName.empty()) {
     GuiServices().ShowInfo(this, Tr(rsReverted2));
     FillJobs();
     return;
   }
+  files_->ShowResults(results, entryRows_);
+  // The undo file kept the entries not reverted, in their order.
   std::vector<bool> reverted(entryRows_.size());
-  {
-    // One repaint afterwards instead of a change signal per row and role, which a view answers one by one.
-    const QSignalBlocker quiet(listUndoFiles->model());
-    for (const TRevertResult& result : results) {
-      QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(entryRows_[result.Index]);
-      if (result.Reverted) {
-        SetRowStatus(entry, textReverted_);
-        entry.setCheckState(0, Qt::Unchecked);
-        reverted[result.Index] = true;
-      } else {
-        SetRowStatus(entry, result.Status == kStatusChangedSinceBatch ? Q(GetStatusText(result.Status))
-                                                                       : Tr(rsNotReverted));
-        entry.setToolTip(kStatusColumn, Q(result.Message));
-      }
-    }
-  }
-  listUndoFiles->viewport()->update();
-  // The undo list kept the entries not reverted, in their order.
+  for (const TRevertResult& result : results) reverted[result.Index] = result.Reverted;
   std::vector<int> rows;
   for (std::size_t i = 0; i < entryRows_.size(); ++i)
     if (!reverted[i]) rows.push_back(entryRows_[i]);
@@ -428,7 +519,7 @@ void TUndoBatchForm::btnUndoListClick() {
   if (errors > 0)
     GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsEndedWithErrors), errors)));
   if (QListWidgetItem* job = listUndoJobs->item(SelectedJobRow()))
-    job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(undoList_.FileName))));
+    job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(pending.FileName))));
 }
 
 void TUndoBatchForm::DeleteSelectedJob() {
@@ -438,16 +529,12 @@ void TUndoBatchForm::DeleteSelectedJob() {
   if (std::filesystem::remove(jobs_[static_cast<std::size_t>(row)].FileName, ec)) FillJobs();
 }
 
-void TUndoBatchForm::SetAllChecked(bool checked) {
-  for (int row = 0; row < listUndoFiles->topLevelItemCount(); ++row)
-    listUndoFiles->topLevelItem(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
+void TUndoBatchForm::SetAllChecked(bool checked) { files_->SetAllChecked(checked); }
 
 void TUndoBatchForm::UncheckErroneous() {
-  for (int row = 0; row < listUndoFiles->topLevelItemCount(); ++row) {
-    QTreeWidgetItem& entry = *listUndoFiles->topLevelItem(row);
-    if (!IsRowOk(entry)) entry.setCheckState(0, Qt::Unchecked);
-  }
+  // It looks at every pair not looked at yet, which takes a while in a long list.
+  const TWaitCursor wait(*this);
+  files_->UncheckErroneous();
 }
 
 }  // namespace qorv

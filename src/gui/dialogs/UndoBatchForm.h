@@ -13,10 +13,11 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace qorv {
+
+class TUndoFilesModel;
 
 class TUndoBatchForm : public QDialog {
   Q_OBJECT
@@ -39,7 +40,7 @@ class TUndoBatchForm : public QDialog {
   const std::vector<std::string>& RevertedFiles() const { return revertedFiles_; }
 
   QListWidget* listUndoJobs = nullptr;
-  QTreeWidget* listUndoFiles = nullptr;
+  QTreeView* listUndoFiles = nullptr;
   QLabel* lblSelectUndoJob = nullptr;
   QLabel* lblUndoDesciption = nullptr;
   QPushButton* btnUndoList = nullptr;
@@ -53,17 +54,12 @@ class TUndoBatchForm : public QDialog {
   // The row of the selected job; -1 when none is.
   int SelectedJobRow() const;
   void ShowNoJob();
-  // The status of the pair of that entry: whether it can be reverted, or why not.
-  QString PairStatus(std::size_t index) const;
-  void SetRowStatus(QTreeWidgetItem& row, const QString& status);
-  bool IsRowOk(const QTreeWidgetItem& row) const;
   void SaveColumnWidths() const;
 
-  TUndoList undoList_;
+  // The rows of the selected job, as its undo file listed them when it was chosen.
+  TUndoFilesModel* files_ = nullptr;
   TUndoJobList jobs_;
-  QString textOk_;
-  QString textReverted_;
-  // Per entry of the undo list, the row of listUndoFiles that shows it.
+  // The rows whose entries the job's undo file still holds, in its order.
   std::vector<int> entryRows_;
   std::vector<std::string> revertedFiles_;
 };

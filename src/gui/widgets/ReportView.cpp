@@ -11,7 +11,7 @@ namespace {
 
 class TFitOnFirstShow : public QObject {
  public:
-  TFitOnFirstShow(QTreeWidget& view, std::vector<int> widths) : QObject(&view), view_(view), widths_(std::move(widths)) {
+  TFitOnFirstShow(QTreeView& view, std::vector<int> widths) : QObject(&view), view_(view), widths_(std::move(widths)) {
     view.installEventFilter(this);
   }
 
@@ -28,7 +28,7 @@ class TFitOnFirstShow : public QObject {
   void Fit() {
     // The last column keeps at least a third of the view.
     const int bound = view_.viewport()->width() * 2 / 3;
-    for (int column = 0; column + 1 < view_.columnCount() && column < static_cast<int>(widths_.size()); ++column) {
+    for (int column = 0; column + 1 < view_.header()->count() && column < static_cast<int>(widths_.size()); ++column) {
       const int given = widths_[static_cast<std::size_t>(column)];
       if (given <= 0) continue;
       const int content = FittedColumnWidth(view_, *view_.header(), column);
@@ -36,9 +36,26 @@ class TFitOnFirstShow : public QObject {
     }
   }
 
-  QTreeWidget& view_;
+  QTreeView& view_;
   std::vector<int> widths_;
 };
+
+void SetUpReportView(QTreeView& view, const char* name, std::initializer_list<int> widths) {
+  view.setObjectName(name);
+  view.setRootIsDecorated(false);
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Paths and names differ at their ends more often than at their starts.
+  view.setTextElideMode(Qt::ElideMiddle);
+  int column = 0;
+  for (int width : widths) {
+    if (width > 0) view.setColumnWidth(column, width);
+    ++column;
+  }
+  view.header()->setStretchLastSection(true);
+  view.header()->setResizeContentsPrecision(kFitColumnRows);
+  new TFitOnFirstShow(view, widths);
+}
 
 }  // namespace
 
@@ -48,21 +65,15 @@ int FittedColumnWidth(const QAbstractItemView& view, const QHeaderView& header, 
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths) {
   auto* view = new QTreeWidget;
-  view->setObjectName(name);
-  view->setRootIsDecorated(false);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Paths and names differ at their ends more often than at their starts.
-  view->setTextElideMode(Qt::ElideMiddle);
   view->setColumnCount(static_cast<int>(widths.size()));
-  int column = 0;
-  for (int width : widths) {
-    if (width > 0) view->setColumnWidth(column, width);
-    ++column;
-  }
-  view->header()->setStretchLastSection(true);
-  view->header()->setResizeContentsPrecision(kFitColumnRows);
-  new TFitOnFirstShow(*view, widths);
+  SetUpReportView(*view, name, widths);
+  return view;
+}
+
+QTreeView* NewReportView(const char* name, QAbstractItemModel& model, std::initializer_list<int> widths) {
+  auto* view = new QTreeView;
+  view->setModel(&model);
+  SetUpReportView(*view, name, widths);
   return view;
 }
 

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <initializer_list>
 
+class QAbstractItemModel;
 class QHeaderView;
 
 namespace qorv {
@@ -18,5 +19,7 @@ inline constexpr int kFitColumnRows = 128;
 int FittedColumnWidth(const QAbstractItemView& view, const QHeaderView& header, int column);
 
 QTreeWidget* NewReportView(const char* name, std::initializer_list<int> widths);
+// The same over Model, for lists too long for an object per row.
+QTreeView* NewReportView(const char* name, QAbstractItemModel& model, std::initializer_list<int> widths);
 
 }  // namespace qorv

@@ -148,7 +148,8 @@ QORV_SCREEN("undo-window") {
   copy.SaveToFile(MakeUndoFileName());
   auto form = std::make_unique<TUndoBatchForm>();
   form->listUndoJobs->setCurrentRow(1);
-  for (int row : {0, 1, 2}) form->listUndoFiles->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+  QAbstractItemModel& rows = *form->listUndoFiles->model();
+  for (int row : {0, 1, 2}) rows.setData(rows.index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
   TSilentServices silent;
   const TScopedGuiServices scope(silent);
   form->btnUndoListClick();
