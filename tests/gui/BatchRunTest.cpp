@@ -61,7 +61,9 @@ class BatchRunTest : public GuiTest {
     options.QueryExifTool = false;
     window = std::make_unique<TQorvMain>(options);
     window->show();
-    QTest::qWait(60);  // the preview that the start-up scheduled
+    // The preview that the start-up scheduled, however slow the machine.
+    const auto& timer = Control<TDebounceTimer>(*window, "StartBatchTimer");
+    QTest::qWaitFor([&] { return !timer.IsPending() && !window->Preview().Busy; }, 5000);
     folder = test::NewTempDir("batch");
   }
   ~BatchRunTest() override {
