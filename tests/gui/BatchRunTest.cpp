@@ -146,6 +146,18 @@ TEST_F(BatchRunTest, AutoTestOffRunsOnlyOnRefresh) {
   EXPECT_FALSE(Control<QAction>(*window, "mniTestNames").isVisible());
 }
 
+TEST_F(BatchRunTest, TurningAutoTestOffDropsTheScheduledPreview) {
+  AddFiles({"a.txt"});
+  AddMethod("x");
+  window->SchedulePreview();
+  const int runs = window->Preview().RunCount;
+  const int rowPasses = window->Preview().RowsInViewCount;
+  Control<QAction>(*window, "AutoRefresh").setChecked(false);
+  Wait(60);
+  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_EQ(window->Preview().RowsInViewCount, rowPasses);
+}
+
 TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
   AddFiles({"a.txt", "b.txt"});
   AddMethod("x");

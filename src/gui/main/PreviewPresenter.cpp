@@ -219,6 +219,11 @@ void TPreviewPresenter::SchedulePreview() {
   rowsTimer_->start();
 }
 
+void TPreviewPresenter::CancelScheduledPreview() {
+  StartBatchTimer->Stop();
+  rowsTimer_->stop();
+}
+
 void TPreviewPresenter::ShowRowsInView() {
   if (Busy) {
     rowsPending_ = true;

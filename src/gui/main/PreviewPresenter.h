@@ -62,6 +62,8 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   // Ends a test run in progress; restarts the preview's debounce while "Auto test" is on, with the rows in view
   // showing their new names at once.
   void SchedulePreview();
+  // Drops the preview and the rows-in-view pass that SchedulePreview set off, when automatic previews are turned off.
+  void CancelScheduledPreview();
   // The methods over the items up to the last row in view, those rows repainted: their names as the next test run
   // gives them, their statuses those of the methods until that run checks the names. Put off while a run is busy.
   void ShowRowsInView();

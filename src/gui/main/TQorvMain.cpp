@@ -145,7 +145,10 @@ void TQorvMain::paintEvent(QPaintEvent* event) {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on) preview_->RunBatch(true);
+            if (on)
+              preview_->RunBatch(true);
+            else
+              preview_->CancelScheduledPreview();
           }));
   connect(mniTestNames, &QAction::triggered, this, Guarded([this] { preview_->RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
