@@ -264,8 +264,10 @@ TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEngine
   const int before = window->Preview().RunCount;
   THookMethod& method = AddMethod("x");
   WaitForRuns(before + 1);
+  // Once: the hook may not clear itself, which would free the closure it runs in.
+  bool changed = false;
   method.Hook = [&] {
-    method.Hook = nullptr;
+    if (std::exchange(changed, true)) return;
     method.Mask = "y";  // as the method's field does on a key
     window->SchedulePreview();
   };
