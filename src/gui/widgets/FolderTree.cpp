@@ -3,6 +3,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <filesystem>
 
 namespace qorv {
@@ -24,7 +25,16 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileS
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { TryOpenPending(); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selectionChanged2(); });
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { emit selectionChanged2(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (current != opened_) opened_ = QPersistentModelIndex();
+    emit selectionChanged2();
+  });
+  const auto keepOpenedInView = [this] {
+    if (opened_.isValid()) scrollTo(opened_, QAbstractItemView::PositionAtCenter);
+  };
+  connect(model_, &QAbstractItemModel::layoutChanged, this, keepOpenedInView);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, keepOpenedInView);
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { opened_ = QPersistentModelIndex(); });
 }
 
 void TFolderTree::SetShowFiles(bool show) {
@@ -48,6 +58,7 @@ void TFolderTree::TryOpenPending() {
   if (!target.isValid()) return;
   for (QModelIndex up = target.parent(); up.isValid(); up = up.parent()) expand(up);
   setCurrentIndex(target);
+  opened_ = target;
   scrollTo(target, QAbstractItemView::PositionAtCenter);
   pending_.clear();
 }

@@ -3,6 +3,7 @@
 // the folder selectors and the main window's folder panel show it. Folders load lazily, so opening the tree at a
 // deep path waits for each level to arrive.
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class TFolderTree : public QTreeView {
   void TryOpenPending();
   QFileSystemModel* model_;
   QString pending_;
+  // The node OpenAt reached, kept in view while the folders above it still arrive and sort, until the user moves.
+  QPersistentModelIndex opened_;
 };
 
 }  // namespace qorv
