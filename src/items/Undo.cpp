@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/ResourceStrings.h"
 #include "base/Utf8.h"
 #include "items/Json.h"
 #include "platform/Stuff_AppFiles.h"
@@ -27,6 +28,10 @@
 namespace qorv {
 
 namespace {
+
+const TResourceString rsUndoFileInUse("undo.undofileinuse",
+                                      "This undo list is still in use: its batch is still running, or another window "
+                                      "is reverting it. Try again once it has ended.");
 
 constexpr int kUndoKeepDays = 30;
 // How long written operations of a running batch may wait for the disk.
@@ -476,6 +481,10 @@ void TUndoJournal::Complete() {
   }
   list_.SaveToFile(list_.FileName);
   file_.Close();
+}
+
+void HoldUndoFile(TFileLock& lock, const std::string& fileName) {
+  if (lock.TryLock(fileName) == EWOULDBLOCK) throw Exception(ResStr(rsUndoFileInUse));
 }
 
 void TUndoJobList::LoadAll(TDateTime now) {

@@ -134,6 +134,11 @@ class TUndoJournal {
   std::jthread syncer_;  // last, so that it stops before the file goes
 };
 
+// Takes the lock of the undo file at FileName into Lock, for a revert or a delete of the file. Raises Exception when
+// the batch that writes the file is still running or another revert holds it; a file that cannot be opened is not
+// held (what follows meets it itself).
+void HoldUndoFile(TFileLock& lock, const std::string& fileName);
+
 // One saved batch.
 struct TUndoJob {
   std::string FileName;  // full path of the undo file

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,6 +94,8 @@ int TAppendFile::CreateUnnamed(const std::string& path) {
   // Read access is the mapping's.
   if (const int error = file_.Create(path, NewFileMode())) return error;
   fd_ = file_.Fd();
+  // A new file: nobody else can hold its lock yet. Where the file system has no locks, readers see none.
+  flock(fd_, LOCK_EX | LOCK_NB);
   path_ = path;
   named_ = false;
   size_ = 0;
@@ -209,6 +212,25 @@ void TAppendFile::Close() {
   file_.Discard();
   fd_ = -1;
   named_ = false;
+}
+
+int TFileLock::TryLock(const std::string& path) {
+  Release();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    return error;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+void TFileLock::Release() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {

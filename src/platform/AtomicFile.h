@@ -23,6 +23,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // space is allocated, a full disk cannot meet a store there (it would end the program by a signal). Until Close
 // the file may therefore end in zero bytes after its last piece. Once the system refuses a reserve (a file system
 // that reserves no space, a full disk, the file size limit), the pieces are written.
+//
+// While open, the file holds an exclusive lock (flock), so that another process can tell, with TFileLock, a file
+// that is still being written.
 class TAppendFile {
  public:
   TAppendFile() = default;
@@ -67,6 +70,23 @@ class TAppendFile {
   char* map_ = nullptr;     // the file from mapStart_ to reserved_
   long long mapStart_ = 0;
   bool reserving_ = true;   // false once the system refused a reserve: the pieces are written from then on
+};
+
+// The lock that a TAppendFile holds while open, taken on the file at a path for as long as this lives, so that
+// what is done to the file meanwhile meets no writer and no other holder.
+class TFileLock {
+ public:
+  TFileLock() = default;
+  TFileLock(const TFileLock&) = delete;
+  TFileLock& operator=(const TFileLock&) = delete;
+  ~TFileLock() { Release(); }
+
+  // Takes the lock without waiting: 0, EWOULDBLOCK while another holds it, or the errno of the open.
+  int TryLock(const std::string& path);
+  void Release();
+
+ private:
+  int fd_ = -1;
 };
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.

@@ -237,6 +237,26 @@ TEST_F(UndoBatchFormTest, OpensWithNoJobSelected) {
   EXPECT_FALSE(form.btnUndoList->isEnabled());
 }
 
+// The job of a batch still running (its journal holds the file) is neither reverted nor deleted: the window says
+// why, and the file and the renamed item stay.
+TEST_F(UndoBatchFormTest, JobOfARunningBatchIsLeftAlone) {
+  TUndoList running;
+  TUndoJournal journal(running);
+  const fs::path made = Write("a2");
+  journal.Add((folder / "a").string(), made.string(), *IdentityAt(made.string()));
+  TUndoBatchForm form;
+  form.show();
+  ASSERT_EQ(form.listUndoJobs->count(), 1);
+  form.listUndoJobs->setCurrentRow(0);
+  form.btnUndoList->click();
+  form.mniDeleteUndoJob->trigger();
+  EXPECT_EQ(services.Count("error"), 2);
+  EXPECT_TRUE(services.Last("error").contains("still in use")) << services.Last("error").toStdString();
+  EXPECT_TRUE(fs::exists(journal.FileName()));
+  EXPECT_TRUE(fs::exists(made));
+  EXPECT_EQ(form.listUndoJobs->count(), 1);
+}
+
 // A revert that takes long shows its counts and a Stop; a stopped one marks the rows it reverted and keeps the
 // others checked and in the undo file.
 TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
@@ -171,6 +172,47 @@ TEST_F(UndoRevert, FailedEntryStays) {
   results = RevertUndoList(list);
   EXPECT_NE(results[0].Message.find("could not be found"), std::string::npos) << results[0].Message;
   EXPECT_EQ(list.GetCount(), 1u);
+}
+
+// The file of a batch still running, or of another revert, is not touched: the revert refuses before it reverts
+// anything, and the journal goes on to a whole file that reverts as usual once it has ended.
+TEST_F(UndoRevert, FileInUseIsRefusedWhole) {
+  WriteFileBytes(P("a"), "a");
+  WriteFileBytes(P("b"), "b");
+  TUndoList running;
+  running.BatchMode = TBatchMode::Rename;
+  TUndoJournal journal(running);
+  ASSERT_TRUE(DoFileOperation(running.BatchMode, P("a"), P("a2")).Ok);
+  journal.Add(P("a"), P("a2"), *IdentityAt(P("a2")));
+  const std::string file = journal.FileName();
+
+  TUndoList seen;
+  seen.LoadFromFile(file);
+  ASSERT_EQ(seen.GetCount(), 1u);
+  const auto refused = [&](TUndoList& list) {
+    try {
+      RevertUndoList(list);
+    } catch (const Exception& e) {
+      return std::string(e.what()).find("still in use") != std::string::npos;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused(seen));
+  EXPECT_EQ(Content("a") + Content("a2"), "(none)a");
+
+  ASSERT_TRUE(DoFileOperation(running.BatchMode, P("b"), P("b2")).Ok);
+  journal.Add(P("b"), P("b2"), *IdentityAt(P("b2")));
+  journal.Complete();
+  seen.LoadFromFile(file);
+  ASSERT_EQ(seen.GetCount(), 2u);
+  {
+    TFileLock otherRevert;
+    ASSERT_EQ(otherRevert.TryLock(file), 0);
+    EXPECT_TRUE(refused(seen));
+  }
+  EXPECT_EQ(Outcomes(RevertUndoList(seen)), "1+ 0+ ");
+  EXPECT_EQ(Content("a") + Content("b"), "ab");
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

@@ -525,8 +525,11 @@ void TUndoBatchForm::btnUndoListClick() {
 void TUndoBatchForm::DeleteSelectedJob() {
   const int row = SelectedJobRow();
   if (row < 0 || static_cast<std::size_t>(row) >= jobs_.Count()) return;
+  const std::string& fileName = jobs_[static_cast<std::size_t>(row)].FileName;
+  TFileLock held;
+  HoldUndoFile(held, fileName);
   std::error_code ec;
-  if (std::filesystem::remove(jobs_[static_cast<std::size_t>(row)].FileName, ec)) FillJobs();
+  if (std::filesystem::remove(fileName, ec)) FillJobs();
 }
 
 void TUndoBatchForm::SetAllChecked(bool checked) { files_->SetAllChecked(checked); }
