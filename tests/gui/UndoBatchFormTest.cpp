@@ -339,10 +339,17 @@ TEST_F(UndoBatchFormTest, ColumnWidthsAreStoredAsTheyAre) {
   }
   EXPECT_EQ(Config().UndoListViewColumnsWidth, "188,77,150,188,188");
   Config().UndoListViewColumnsWidth = "100,120,0,x,140";
+  SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}});
   TUndoBatchForm form;
   EXPECT_EQ(form.listUndoFiles->columnWidth(0), 100);
   EXPECT_EQ(form.listUndoFiles->columnWidth(2), 150);
   EXPECT_EQ(form.listUndoFiles->columnWidth(3), 188);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(4), 140);
+  // The list first shows with a job: the restored widths stay, narrower than their texts or not.
+  form.show();
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(0), 100);
+  EXPECT_EQ(form.listUndoFiles->columnWidth(1), 120);
   EXPECT_EQ(form.listUndoFiles->columnWidth(4), 140);
 }
 

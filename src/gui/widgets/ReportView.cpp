@@ -29,8 +29,9 @@ class TFitOnFirstShow : public QObject {
     // The last column keeps at least a third of the view.
     const int bound = view_.viewport()->width() * 2 / 3;
     for (int column = 0; column + 1 < view_.header()->count() && column < static_cast<int>(widths_.size()); ++column) {
+      // A width set since the list was made (one restored from the settings) is kept as it is.
       const int given = widths_[static_cast<std::size_t>(column)];
-      if (given <= 0) continue;
+      if (given <= 0 || view_.columnWidth(column) != given) continue;
       const int content = FittedColumnWidth(view_, *view_.header(), column);
       view_.setColumnWidth(column, std::max(given, std::min(content, bound)));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A list in report style, as the batch dialogs show their rows: flat, whole rows selected, long texts cut in the
 // middle, the columns that have a width fitted to their texts when the list is first shown (never narrower than
-// that width), the last column taking the rest.
+// that width; a width set meanwhile stays), the last column taking the rest.
 
 #include <QTreeWidget>
 #include <initializer_list>
