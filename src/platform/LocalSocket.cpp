@@ -52,11 +52,22 @@ bool TListener::TakeOver(const std::string& path) {
   Close();
   sockaddr_un address;
   if (!MakeAddress(path, address)) return false;
-  const TUniqueFd lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+  const std::string lockPath = path + ".lock";
+  const TUniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
   int locked;
   do locked = flock(lock.Get(), LOCK_EX | LOCK_NB);
   while (locked != 0 && errno == EINTR);
-  if (locked != 0 || IsListenedAt(address)) return false;
+  // The lock file goes while still locked, so none is left behind; a lock taken on a file that went meanwhile
+  // is no lock.
+  struct stat held {}, named {};
+  if (locked != 0 || fstat(lock.Get(), &held) != 0 || stat(lockPath.c_str(), &named) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+    return false;
+  struct TUnlinkLock {
+    const std::string& Path;
+    ~TUnlinkLock() { unlink(Path.c_str()); }
+  } unlinkLock{lockPath};
+  if (IsListenedAt(address)) return false;
   unlink(path.c_str());
   TUniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!fd.IsOpen() || bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;

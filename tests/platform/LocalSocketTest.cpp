@@ -66,6 +66,7 @@ TEST(LocalSocket, TheLockAndAReplacedFileAreRespected) {
   }
   TListener listener;
   ASSERT_TRUE(listener.TakeOver(path));
+  EXPECT_FALSE(fs::exists(path + ".lock")) << "no lock file is left behind";
   // Someone removed the file and another took the name: closing leaves the newcomer's file alone.
   fs::remove(path);
   test::WriteFileBytes(path, "other");
