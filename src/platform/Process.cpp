@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/UniqueFd.h"
+
 extern char** environ;
 
 namespace qorv {
@@ -24,27 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Reset(); }
-
-  int Get() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 // Both ends close on exec, so a child started meanwhile by another thread never holds our pipe open. Only the
 // read end is non-blocking: the child writes normally.
-int MakePipe(Fd& readEnd, Fd& writeEnd) {
+int MakePipe(TUniqueFd& readEnd, TUniqueFd& writeEnd) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return errno;
   readEnd.Reset(fds[0]);
@@ -148,7 +132,7 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
   const Clock::time_point deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
   const std::size_t outputStart = output.size();
 
-  Fd outRead, outWrite, errRead, errWrite;
+  TUniqueFd outRead, outWrite, errRead, errWrite;
   pid_t pid = 0;
   result.Error = MakePipe(outRead, outWrite);
   if (result.Error == 0) result.Error = MakePipe(errRead, errWrite);
@@ -160,7 +144,7 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
 
   // Makes the child's end wake the poll (a direct call: glibc's header lacks C++ linkage); where the kernel has
   // no pidfd the loop looks every 10 ms instead.
-  Fd exitFd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  TUniqueFd exitFd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   int status = 0;
   bool reaped = false;
   bool stopped = false;
@@ -184,7 +168,7 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
 
     pollfd fds[3];
     nfds_t count = 0;
-    for (const Fd* fd : {&outRead, &errRead, &exitFd})
+    for (const TUniqueFd* fd : {&outRead, &errRead, &exitFd})
       if (fd->IsOpen() && !(fd == &exitFd && reaped)) fds[count++] = {fd->Get(), POLLIN, 0};
     // After the child's end, only what is already waiting is read.
     int waitMs = reaped ? 0 : MillisecondsUntil(deadline, now);
@@ -199,7 +183,7 @@ ProcessResult RunProcess(const std::string& exe, const std::vector<std::string>&
     if (ready == 0 && reaped) break;
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0 || fds[i].fd == exitFd.Get()) continue;
-      Fd& pipe = fds[i].fd == outRead.Get() ? outRead : errRead;
+      TUniqueFd& pipe = fds[i].fd == outRead.Get() ? outRead : errRead;
       if (!ReadOnce(pipe.Get(), &pipe == &outRead ? &output : nullptr)) pipe.Reset();
     }
   }

@@ -1,48 +1,62 @@
 // qorvcm64 PATH...: the file managers' "Add to Qorvane" entry. Hands the paths to a running window, starting the
 // program first when none listens, and returns once the window has added them. It runs on every click, so it
-// stays small: QtCore and QtNetwork, none of the core's readers.
-#include <QCoreApplication>
-#include <QLocalSocket>
-#include <QStandardPaths>
+// stays small: the platform floor alone, none of the core's readers and no Qt.
 #include <chrono>
 #include <cstdint>
-#include <exception>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/HandOver.h"
+#include "platform/LocalSocket.h"
 #include "platform/Process.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kStartTries = 40;
-constexpr auto kStartPause = std::chrono::milliseconds(50);
+constexpr auto kStartPause = 50ms;
+constexpr auto kConnectWait = 1000ms;
+// A window that takes none of the frame for this long is taken for one that cannot answer.
+constexpr auto kSendWait = 10'000ms;
 constexpr char kTooLarge[] = "Too many paths to hand over at once; select fewer";
 
 [[noreturn]] void Fail(const char* message) {
   std::fprintf(stderr, "qorvcm64: Error: %s\n", message);
-  const QString notify = QStandardPaths::findExecutable("notify-send");
-  if (!notify.isEmpty()) qorv::StartDetached(notify.toStdString(), {"Qorvane", std::string("Error\n") + message});
+  const std::string notify = qorv::FindProgramOnPath("notify-send");
+  if (!notify.empty()) qorv::StartDetached(notify, {"Qorvane", std::string("Error\n") + message});
   std::exit(1);
 }
 
-bool Connect(QLocalSocket& socket, const QString& name) {
-  socket.connectToServer(name);
-  if (!socket.waitForConnected(1000)) return false;
+qorv::TUniqueFd Connect(const std::string& path) {
+  qorv::TUniqueFd socket = qorv::localsocket::Connect(path, kConnectWait, kSendWait);
   // The paths go only to a window of this user.
-  if (!qorv::handover::PeerIsSameUser(static_cast<int>(socket.socketDescriptor())))
+  if (socket.IsOpen() && !qorv::handover::PeerIsSameUser(socket.Get()))
     Fail("The hand-over socket belongs to another user; no paths were sent");
-  return true;
+  return socket;
+}
+
+// The window's answer, which comes once the paths are in its list and may wait for the user's choice of folders.
+std::string ReadReply(int fd) {
+  std::string reply;
+  char buffer[qorv::handover::kReplySize];
+  while (reply.size() < qorv::handover::kReplySize) {
+    const std::ptrdiff_t got = qorv::localsocket::ReadSome(fd, buffer, qorv::handover::kReplySize - reply.size());
+    if (got <= 0) break;
+    reply.append(buffer, static_cast<std::size_t>(got));
+  }
+  return reply;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
   std::string cwd = std::filesystem::current_path().string();
   if (!cwd.ends_with('/')) cwd += '/';
   std::vector<std::string> paths;
@@ -56,39 +70,32 @@ int main(int argc, char** argv) {
     paths.push_back(arg.starts_with('/') ? arg : cwd + arg);
   }
 
-  QString name;
+  std::string name;
   try {
-    name = QString::fromStdString(qorv::handover::SocketPath());
+    name = qorv::handover::SocketPath();
   } catch (const std::exception& e) {
     Fail(e.what());
   }
-  QLocalSocket socket;
-  if (!Connect(socket, name)) {
+  qorv::TUniqueFd socket = Connect(name);
+  if (!socket.IsOpen()) {
     const std::string program = qorv::handover::ReadProgramPath();
     std::error_code ec;
     if (program.empty() || !std::filesystem::is_regular_file(program, ec)) Fail("Qorvane not found");
     if (qorv::StartDetached(program, {}) != 0) Fail("Could not open Qorvane");
-    bool connected = false;
-    for (int attempt = 0; attempt < kStartTries && !connected; ++attempt) {
+    for (int attempt = 0; attempt < kStartTries && !socket.IsOpen(); ++attempt) {
       std::this_thread::sleep_for(kStartPause);
-      connected = Connect(socket, name);
+      socket = Connect(name);
     }
-    if (!connected) Fail("Could not open Qorvane");
+    if (!socket.IsOpen()) Fail("Could not open Qorvane");
   }
 
   const std::string payload = qorv::handover::BuildPayload(paths);
   if (payload.size() > qorv::handover::kMaxPayload) Fail(kTooLarge);
   const std::string frame = qorv::handover::EncodeFrame(payload);
-  socket.write(frame.data(), static_cast<qint64>(frame.size()));
-  if (!socket.waitForBytesWritten(10'000)) Fail("Could not open Qorvane");
-  // The window answers once the paths are in its list, which may wait for the user's choice of folders.
-  QByteArray reply;
-  while (reply.size() < static_cast<int>(qorv::handover::kReplySize) && socket.state() == QLocalSocket::ConnectedState) {
-    if (socket.waitForReadyRead(-1)) reply += socket.readAll();
-  }
-  reply += socket.readAll();
-  const std::int32_t answer =
-      qorv::handover::DecodeReply(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+  // A window that refuses the frame answers before it is whole and closes: its answer still counts.
+  if (!qorv::localsocket::SendAll(socket.Get(), frame) && errno != EPIPE && errno != ECONNRESET)
+    Fail("Could not open Qorvane");
+  const std::int32_t answer = qorv::handover::DecodeReply(ReadReply(socket.Get()));
   if (answer == qorv::handover::kReplyTooLarge) Fail(kTooLarge);
   if (answer != qorv::handover::kReplyAdded) Fail("Could not open Qorvane");
   return 0;

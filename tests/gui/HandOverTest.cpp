@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <QCheckBox>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRadioButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "GuiTestSupport.h"
@@ -58,6 +57,17 @@ int ConnectTo(const std::string& path) {
   return fd;
 }
 
+// A listener in plain system calls, for children that play a window of their own.
+int ListenAt(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+    throw std::runtime_error("listen");
+  return fd;
+}
+
 void SendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -88,6 +98,26 @@ int WaitWhileRunning(int pid) {
   }
   kill(pid, SIGKILL);
   return test::WaitForChild(pid);
+}
+
+// What the window sends to a client of this process, read while the event loop runs; Ended when the window
+// closed the connection within TimeoutMs.
+std::string ReadWhileRunning(int fd, bool& ended, int timeoutMs = 5000) {
+  std::string bytes;
+  ended = false;
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    char buffer[64];
+    const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got == 0) {
+      ended = true;
+      break;
+    }
+    if (got > 0)
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    else
+      QTest::qWait(10);
+  }
+  return bytes;
 }
 
 // A folder that another user may reach, as the shared temporary folder is; removed with the object.
@@ -226,12 +256,7 @@ TEST_F(HandOverTest, NeitherEndTalksToAnotherUser) {
   ASSERT_EQ(pipe(ready), 0);
   const int server = test::StartInChild([&] {
     BecomeOtherUser();
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
-      throw std::runtime_error("listen");
+    const int fd = ListenAt(path);
     if (write(ready[1], "x", 1) != 1) throw std::runtime_error("ready");
     const int client = accept(fd, nullptr, nullptr);
     if (!ReadToEnd(client, 5000).empty()) throw std::runtime_error("paths reached another user");
@@ -264,22 +289,27 @@ TEST_F(HandOverTest, NeitherEndTalksToAnotherUser) {
 
 // The helper turns the window's refusal of an oversize frame into a message of its own.
 TEST_F(HandOverTest, TheHelperExplainsARefusedFrame) {
-  QLocalServer server;
-  QLocalServer::removeServer(QString::fromStdString(handover::SocketPath()));
-  ASSERT_TRUE(server.listen(QString::fromStdString(handover::SocketPath())));
+  const std::string path = handover::SocketPath();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   // Answers once the frame's first bytes are there, as the window does.
-  QObject::connect(&server, &QLocalServer::newConnection, [&] {
-    QLocalSocket* socket = server.nextPendingConnection();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-      socket->readAll();
-      const std::string reply = handover::EncodeReply(handover::kReplyTooLarge);
-      socket->write(reply.data(), static_cast<qint64>(reply.size()));
-      socket->disconnectFromServer();
-    });
+  const int window = test::StartInChild([&] {
+    const int listener = ListenAt(path);
+    if (write(ready[1], "x", 1) != 1) throw std::runtime_error("ready");
+    const int fd = accept(listener, nullptr, nullptr);
+    char some[handover::kHeaderSize];
+    if (read(fd, some, sizeof some) <= 0) throw std::runtime_error("no frame");
+    SendAll(fd, handover::EncodeReply(handover::kReplyTooLarge));
+    close(fd);
   });
+  char go;
+  ASSERT_EQ(read(ready[0], &go, 1), 1);
   const THelperRun run = RunHelper({"/tmp"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(run.Errors.contains("Too many paths to hand over at once")) << run.Errors.toStdString();
+  EXPECT_EQ(WaitWhileRunning(window), 0);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(HandOverTest, TheHelperHandsAFileAndAFolderToTheWindow) {
@@ -326,22 +356,56 @@ TEST_F(HandOverTest, WithoutAWindowTheHelperStartsTheProgramOrSaysWhyNot) {
 
 TEST_F(HandOverTest, BadFramesAreDroppedAndALaterWindowWaitsForTheFirst) {
   int runs = 0;
-  THandOverReceiver first(nullptr, [] { return true; }, [&](const std::vector<std::string>&) { ++runs; });
-  first.Start();
-  ASSERT_TRUE(first.IsListening());
-  THandOverReceiver second(nullptr, [] { return true; }, [](const std::vector<std::string>&) {});
+  auto first = std::make_unique<THandOverReceiver>(nullptr, [] { return true; },
+                                                   [&](const std::vector<std::string>&) { ++runs; });
+  first->Start();
+  ASSERT_TRUE(first->IsListening());
+  THandOverReceiver second(nullptr, [] { return true; }, [&](const std::vector<std::string>&) { ++runs; });
   second.Start();
   EXPECT_FALSE(second.IsListening()) << "one window answers";
 
-  QLocalSocket oversize;
-  oversize.connectToServer(QString::fromStdString(handover::SocketPath()));
-  ASSERT_TRUE(oversize.waitForConnected(1000));
-  const std::string header = handover::EncodeFrame("").substr(0, 8) + std::string("\xff\xff\xff\x7f", 4);
-  oversize.write(header.data(), 12);
-  oversize.flush();
-  for (int i = 0; i < 100 && oversize.state() == QLocalSocket::ConnectedState; ++i) QTest::qWait(10);
-  EXPECT_NE(oversize.state(), QLocalSocket::ConnectedState) << "an oversize frame closes the connection";
+  const std::string path = handover::SocketPath();
+  const int oversize = ConnectTo(path);
+  SendAll(oversize, handover::EncodeFrame("").substr(0, 8) + std::string("\xff\xff\xff\x7f", 4));
+  bool ended = false;
+  EXPECT_EQ(ReadWhileRunning(oversize, ended), handover::EncodeReply(handover::kReplyTooLarge));
+  EXPECT_TRUE(ended) << "an oversize frame closes the connection";
+  close(oversize);
   EXPECT_EQ(runs, 0);
+
+  // Once the first window is gone, the later one takes the name at its next try.
+  first.reset();
+  for (int waited = 0; waited < THandOverReceiver::kRetryListenMs + 2000 && !second.IsListening(); waited += 50)
+    QTest::qWait(50);
+  EXPECT_TRUE(second.IsListening());
+}
+
+// A client that stops sending midway, in the header or in the paths, and says so by closing its end, loses the
+// connection at once rather than after the silence; nothing of its frame runs, and the next client is served.
+TEST_F(HandOverTest, AClientThatClosesMidwayLosesItsFrameAtOnce) {
+  std::vector<std::vector<std::string>> runs;
+  THandOverReceiver receiver(nullptr, [] { return true; },
+                             [&](const std::vector<std::string>& paths) { runs.push_back(paths); });
+  receiver.Start();
+  ASSERT_TRUE(receiver.IsListening());
+  const std::string path = handover::SocketPath();
+  const std::string frame = handover::EncodeFrame(handover::BuildPayload({"/cut"}));
+  for (const std::size_t cut : {std::size_t{5}, frame.size() - 3}) {
+    const int fd = ConnectTo(path);
+    SendAll(fd, frame.substr(0, cut));
+    shutdown(fd, SHUT_WR);
+    bool ended = false;
+    EXPECT_EQ(ReadWhileRunning(fd, ended, THandOverReceiver::kSilenceMs / 2), "") << cut;
+    EXPECT_TRUE(ended) << cut;
+    close(fd);
+  }
+  const int fd = ConnectTo(path);
+  SendAll(fd, handover::EncodeFrame(handover::BuildPayload({"/whole"})));
+  bool ended = false;
+  EXPECT_EQ(ReadWhileRunning(fd, ended), handover::EncodeReply(handover::kReplyAdded));
+  EXPECT_TRUE(ended);
+  close(fd);
+  EXPECT_EQ(runs, (std::vector<std::vector<std::string>>{{"/whole"}}));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "gui/main/HandOverReceiver.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 
 #include "base/Errors.h"
 #include "gui/app/GuiServices.h"
@@ -12,98 +11,120 @@
 
 namespace qorv {
 
+namespace {
+// What one notification reads at most, so that a fast sender cannot hold the window.
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr int kReadsPerWake = 64;
+}  // namespace
+
 THandOverReceiver::THandOverReceiver(QObject* parent, std::function<bool()> canRun,
                                      std::function<void(const std::vector<std::string>&)> run)
-    : QObject(parent),
-      server_(new QLocalServer(this)),
-      retryListen_(new QTimer(this)),
-      canRun_(std::move(canRun)),
-      run_(std::move(run)) {
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    : QObject(parent), retryListen_(new QTimer(this)), canRun_(std::move(canRun)), run_(std::move(run)) {
   retryListen_->setInterval(kRetryListenMs);
   connect(retryListen_, &QTimer::timeout, this, [this] {
     if (!TryListen()) retryListen_->stop();
   });
 }
 
+THandOverReceiver::~THandOverReceiver() {
+  // The notifiers go before the descriptors they watch.
+  for (auto& [id, connection] : connections_) delete connection.Notifier;
+  connections_.clear();
+  delete listenerNotifier_;
+  listener_.Close();
+}
+
 void THandOverReceiver::Start() {
   if (TryListen()) retryListen_->start();
 }
 
-bool THandOverReceiver::IsListening() const { return server_->isListening(); }
+bool THandOverReceiver::IsListening() const { return listener_.IsOpen(); }
 
 bool THandOverReceiver::TryListen() {
-  if (server_->isListening()) return false;
-  QString path;
+  if (listener_.IsOpen()) return false;
+  std::string path;
   try {
-    path = QString::fromStdString(handover::SocketPath());
+    path = handover::SocketPath();
   } catch (const Exception& e) {
     // Another user may own the name: this window does without the hand-over rather than listen there.
     QTimer::singleShot(0, this, [text = QString::fromStdString(e.what())] { GuiServices().ShowError(nullptr, text); });
     return false;
   }
-  // The name may be taken by a window that answers (it receives, this one waits) or by a socket that a crashed
-  // window left, which goes. Listening with access options replaces any file silently, so the check comes first,
-  // under a lock, lest two new windows both take over.
-  QLockFile lock(path + ".lock");
-  if (!lock.tryLock(100)) return true;
-  QLocalSocket probe;
-  probe.connectToServer(path);
-  if (probe.waitForConnected(200)) return true;
-  QLocalServer::removeServer(path);
-  return !server_->listen(path);
+  // The name may be held by a window that answers (it receives, this one waits); a socket file that a crashed
+  // window left is taken over.
+  if (!listener_.TakeOver(path)) return true;
+  listenerNotifier_ = new QSocketNotifier(listener_.Fd(), QSocketNotifier::Read, this);
+  connect(listenerNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+  return false;
 }
 
 void THandOverReceiver::Accept() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!handover::PeerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
+  for (;;) {
+    TUniqueFd fd = localsocket::Accept(listener_.Fd());
+    if (!fd.IsOpen()) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED) {
+        // Out of descriptors or memory: the connection keeps waiting, and its notification would come back at
+        // once, over and over, without a pause.
+        listenerNotifier_->setEnabled(false);
+        QTimer::singleShot(kRetryRunMs, listenerNotifier_, [notifier = listenerNotifier_] { notifier->setEnabled(true); });
+      }
+      return;
     }
-    auto* silence = new QTimer(socket);
+    if (!handover::PeerIsSameUser(fd.Get())) continue;
+    const std::uint64_t id = ++nextConnection_;
+    auto* notifier = new QSocketNotifier(fd.Get(), QSocketNotifier::Read, this);
+    auto* silence = new QTimer(notifier);
     silence->setSingleShot(true);
     silence->setInterval(kSilenceMs);
-    connect(silence, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    connect(silence, &QTimer::timeout, this, [this, id] { Close(id); });
+    connect(notifier, &QSocketNotifier::activated, this, [this, id] { Read(id); });
+    connections_.emplace(id, TConnection{std::move(fd), notifier, silence, {}, false});
     silence->start();
-    incoming_.emplace(socket, TIncoming{{}, false, silence});
-    connect(socket, &QObject::destroyed, this, [this, socket] { incoming_.erase(socket); });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    Read(socket);
   }
 }
 
-void THandOverReceiver::Read(QLocalSocket* socket) {
-  const auto at = incoming_.find(socket);
-  if (at == incoming_.end()) return;
-  TIncoming& incoming = at->second;
-  if (incoming.Done) {
-    socket->readAll();  // one frame a connection; the rest is dropped
-    return;
+void THandOverReceiver::Read(std::uint64_t id) {
+  const auto at = connections_.find(id);
+  if (at == connections_.end()) return;
+  TConnection& connection = at->second;
+  char buffer[kReadChunk];
+  for (int round = 0; round < kReadsPerWake; ++round) {
+    const std::ptrdiff_t got = localsocket::ReadSome(connection.Fd.Get(), buffer, sizeof buffer);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) {
+      // Gone before its frame was whole, or while its frame waits: that frame still runs, unanswered.
+      Close(id);
+      return;
+    }
+    if (connection.Done) continue;  // one frame a connection; the rest is dropped
+    // A slow client that still sends is not silent.
+    connection.Bytes.append(buffer, static_cast<std::size_t>(got));
+    connection.Silence->start();
+    const std::string_view bytes = connection.Bytes;
+    const std::optional<handover::TFrameHeader> header = handover::DecodeHeader(bytes);
+    if (!header) continue;
+    if (header->CbData > handover::kMaxPayload) {
+      Answer(id, handover::kReplyTooLarge);
+      return;
+    }
+    if (bytes.size() < handover::kHeaderSize + header->CbData) continue;
+    connection.Done = true;
+    connection.Silence->stop();
+    frames_.push_back({id, handover::ParsePayload(bytes.substr(handover::kHeaderSize), header->CbData)});
+    connection.Bytes = std::string();
+    // Not from here: the run may show a dialog, whose event loop could close this connection under its own
+    // notification.
+    ScheduleRun(0);
   }
-  // Appended in place, so that a large frame costs time in proportion to its size; a slow client that still
-  // sends is not silent.
-  incoming.Bytes.append(socket->readAll());
-  incoming.Silence->start();
-  const std::string_view bytes(incoming.Bytes.constData(), static_cast<std::size_t>(incoming.Bytes.size()));
-  const std::optional<handover::TFrameHeader> header = handover::DecodeHeader(bytes);
-  if (!header) return;
-  if (header->CbData > handover::kMaxPayload) {
-    incoming.Done = true;
-    incoming.Silence->stop();
-    incoming.Bytes.clear();
-    Answer(*socket, handover::kReplyTooLarge);
-    return;
-  }
-  if (bytes.size() < handover::kHeaderSize + header->CbData) return;
-  incoming.Done = true;
-  incoming.Silence->stop();
-  frames_.push_back({socket, handover::ParsePayload(bytes.substr(handover::kHeaderSize), header->CbData)});
-  incoming.Bytes = QByteArray();
-  // Not from here: the run may show a dialog, whose event loop could delete this socket under its own signal.
-  ScheduleRun(0);
+}
+
+void THandOverReceiver::Close(std::uint64_t id) {
+  const auto at = connections_.find(id);
+  if (at == connections_.end()) return;
+  // Later, since this may run inside the notifier's own signal.
+  at->second.Notifier->setEnabled(false);
+  at->second.Notifier->deleteLater();
+  connections_.erase(at);
 }
 
 void THandOverReceiver::ScheduleRun(int delayMs) {
@@ -127,17 +148,16 @@ void THandOverReceiver::RunNext() {
   running_ = true;
   if (!frame.Paths.empty()) Guarded([&] { run_(frame.Paths); })();
   running_ = false;
-  if (frame.Socket) Answer(*frame.Socket, handover::kReplyAdded);
+  Answer(frame.Connection, handover::kReplyAdded);
   if (!frames_.empty()) ScheduleRun(0);
 }
 
-void THandOverReceiver::Answer(QLocalSocket& socket, std::int32_t reply) {
-  if (socket.state() != QLocalSocket::ConnectedState) return;
-  const std::string bytes = handover::EncodeReply(reply);
-  socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  socket.flush();
-  // A client that never reads the answer still loses the connection once it is written.
-  socket.disconnectFromServer();
+void THandOverReceiver::Answer(std::uint64_t id, std::int32_t reply) {
+  const auto at = connections_.find(id);
+  if (at == connections_.end()) return;
+  // Four bytes fit an idle socket's buffer; a client that never reads its answer still loses the connection.
+  localsocket::SendAll(at->second.Fd.Get(), handover::EncodeReply(reply));
+  Close(id);
 }
 
 }  // namespace qorv
