@@ -34,7 +34,8 @@ double StartToFirstPaint(const char* program) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view entry(*e);
-    for (const char* drop : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "QORV_EXIT_AT_FIRST_PAINT="})
+    for (const char* drop :
+         {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QORV_EXIT_AT_FIRST_PAINT="})
       if (entry.starts_with(drop)) goto skip;
     env.emplace_back(entry);
   skip:;
@@ -42,6 +43,8 @@ double StartToFirstPaint(const char* program) {
   env.push_back("QT_QPA_PLATFORM=offscreen");
   env.push_back(std::string("XDG_CONFIG_HOME=") + folder);
   env.push_back(std::string("XDG_DATA_HOME=") + folder);
+  // A session of its own: the window listens for hand-overs, whatever other windows on the machine do.
+  env.push_back(std::string("XDG_RUNTIME_DIR=") + folder);
   env.push_back("QORV_EXIT_AT_FIRST_PAINT=1");
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
