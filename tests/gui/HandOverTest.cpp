@@ -277,7 +277,11 @@ TEST_F(HandOverTest, NeitherEndTalksToAnotherUser) {
   const int client = test::StartInChild([&] {
     BecomeOtherUser();
     const int fd = ConnectTo(path);
-    SendAll(fd, handover::EncodeFrame(handover::BuildPayload({"/tmp"})));
+    try {
+      SendAll(fd, handover::EncodeFrame(handover::BuildPayload({"/tmp"})));
+    } catch (const std::runtime_error&) {
+      // The window may have cut the connection before the frame went.
+    }
     if (!ReadToEnd(fd, 5000).empty()) throw std::runtime_error("answered another user");
   });
   EXPECT_EQ(WaitWhileRunning(client), 0);
