@@ -63,7 +63,7 @@ class BatchRunTest : public GuiTest {
     window->show();
     // The preview that the start-up scheduled, however slow the machine.
     const auto& timer = Control<TDebounceTimer>(*window, "StartBatchTimer");
-    QTest::qWaitFor([&] { return !timer.IsPending() && !window->Preview().Busy; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.IsPending() && !window->Preview().Busy; }, 5000));
     folder = test::NewTempDir("batch");
   }
   ~BatchRunTest() override {
@@ -93,7 +93,7 @@ class BatchRunTest : public GuiTest {
   // Until the preview has run Runs times, however slow the machine; then a little longer, so that a run too many
   // would show.
   void WaitForRuns(int runs) {
-    QTest::qWaitFor([&] { return window->Preview().RunCount >= runs; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Preview().RunCount >= runs; }, 5000)) << runs << " runs";
     Wait(60);
   }
   std::string Read(const std::string& name) const {

@@ -75,7 +75,9 @@ TEST_F(KeysTest, EachShortcutRunsItsCommandAndShowsInTheTooltip) {
     ASSERT_FALSE(services.Calls.empty());
     const QString kind = c.Call.section(' ', 0, 0), text = c.Call.section(' ', 1);
     EXPECT_EQ(services.Calls.front().Kind, kind);
-    if (!text.isEmpty()) EXPECT_EQ(services.Calls.front().Text, text);
+    if (!text.isEmpty()) {
+      EXPECT_EQ(services.Calls.front().Text, text);
+    }
   }
 
   const int runs = window.Preview().RunCount;
@@ -142,8 +144,9 @@ TEST_F(KeysTest, MenuRowsHaveTextsAndIconButtonsHaveTooltips) {
     if (methodClass) window.Methods().AddMethodClick(methodClass->Id);
   for (const QMenu* menu : window.findChildren<QMenu*>())
     for (const QAction* action : menu->actions())
-      if (!action->isSeparator())
+      if (!action->isSeparator()) {
         EXPECT_FALSE(action->text().trimmed().isEmpty()) << menu->objectName().toStdString();
+      }
   int buttons = 0;
   for (const QToolButton* button : window.findChildren<QToolButton*>()) {
     // The step arrows of number fields are part of the field, as a spin box's are; Qt's own buttons are Qt's.

@@ -125,7 +125,9 @@ TEST_F(LayoutTest, TheMainWindowHoldsAtItsMinimumSizeInEveryMenuSizing) {
     auto& box = Control<QScrollArea>(*window, "pnlListMenuScrollBox");
     EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
     for (const QWidget* group : box.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (group->isVisibleTo(&box)) EXPECT_LE(group->geometry().right(), box.width()) << Name(*group).toStdString();
+      if (group->isVisibleTo(&box)) {
+        EXPECT_LE(group->geometry().right(), box.width()) << Name(*group).toStdString();
+      }
     }
     // The open method frame keeps what it needs and scrolls instead.
     const QWidget& frame = *window->Methods().MethodList[0].Frame;
