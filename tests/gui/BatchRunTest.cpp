@@ -227,6 +227,7 @@ TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
   const TJson atTheStart = {{"position", "1"}};
   const int before = window->Preview().RunCount;
   window->Methods().AddNewMethod(*FindMethodClass("add"), true, &atTheStart);
+  window->SchedulePreview();  // as the command that adds a method does
   WaitForRuns(before + 1);
   auto* edit = window->findChild<QLineEdit*>("edtAdd");
   ASSERT_TRUE(edit);
@@ -263,6 +264,7 @@ TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEngine
   AddFiles({"a.txt", "b.txt", "c.txt"});
   const int before = window->Preview().RunCount;
   THookMethod& method = AddMethod("x");
+  window->SchedulePreview();
   WaitForRuns(before + 1);
   // Once: the hook may not clear itself, which would free the closure it runs in.
   bool changed = false;
