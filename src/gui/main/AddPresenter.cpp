@@ -136,6 +136,28 @@ class TQuietList {
   TBatchListObserver* observer_;
 };
 
+// Marks the list as being filled for its lifetime or until End: nested adds wait, and so does the preview, which
+// would otherwise run over the half-built list from the slices' events.
+class TAddingScope {
+ public:
+  TAddingScope(bool& adding, TPreviewPresenter& preview) : adding_(adding), preview_(preview), was_(adding) {
+    adding_ = true;
+    preview_.HoldPreview(true);
+  }
+  TAddingScope(const TAddingScope&) = delete;
+  TAddingScope& operator=(const TAddingScope&) = delete;
+  ~TAddingScope() { End(); }
+  void End() {
+    adding_ = was_;
+    preview_.HoldPreview(was_);
+  }
+
+ private:
+  bool& adding_;
+  TPreviewPresenter& preview_;
+  bool was_;
+};
+
 }  // namespace
 
 TAddPresenter::TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview)
@@ -189,8 +211,7 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
   }
   paths.resize(kept);
   if (withInfos) infos.resize(kept);
-  const bool wasAdding = adding_;
-  adding_ = true;
+  TAddingScope addingScope(adding_, preview_);
   const int start = list.GetCount();
   int duplicates = 0, invalid = 0, zeroBytes = 0;
   if (given >= kProgressFromPaths) ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()));
@@ -238,12 +259,12 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
   } catch (...) {
     CloseProgressAdd();
     dropAdded();
-    adding_ = wasAdding;
+    addingScope.End();
     host_.ListHelper().RefreshGrid();
     throw;
   }
   CloseProgressAdd();
-  adding_ = wasAdding;
+  addingScope.End();
   host_.ListHelper().RefreshGrid();
   if (duplicates > 0)
     GuiServices().ShowInfo(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
@@ -257,8 +278,7 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
   TBatchList& list = host_.ShownList();
   if (first < 0 || last >= list.GetCount() || list.GetCount() == 0 || last < first) return;
   host_.WaitForExifTool();
-  const bool wasAdding = adding_;
-  adding_ = true;
+  TAddingScope addingScope(adding_, preview_);
   if (last - first + 1 >= kProgressFromItems) ShowProgressAdd(rsAnalyzingFiles, last - first + 1);
   list.ClearFolderCounts();
   try {
@@ -270,11 +290,10 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
     }
   } catch (...) {
     CloseProgressAdd();
-    adding_ = wasAdding;
     throw;
   }
   CloseProgressAdd();
-  adding_ = wasAdding;
+  addingScope.End();
   host_.ListHelper().RefreshRows(first, last);
 }
 
