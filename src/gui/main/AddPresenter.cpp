@@ -205,7 +205,14 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
     std::string_view path = raw;
     if (!fileMode)
       while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    paths[kept] = ExpandFileName(path);
+    if (IsNormalAbsolutePath(path)) {
+      // Most paths come as the list keeps them, and stay in their own strings.
+      const std::size_t size = path.size();
+      if (kept != i) paths[kept] = std::move(paths[i]);
+      paths[kept].resize(size);
+    } else {
+      paths[kept] = ExpandFileName(path);
+    }
     if (withInfos) infos[kept] = infos[i];
     ++kept;
   }
