@@ -76,10 +76,23 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 }
 
 std::string ExpandFileName(std::string_view path) {
+  if (IsNormalAbsolutePath(path)) return std::string(path);
   if (IsAbsolutePath(path)) return NormalizePath(path);
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);
   return NormalizePath(JoinPath(ec ? std::string("/") : current.string(), path));
+}
+
+bool IsNormalAbsolutePath(std::string_view path) {
+  if (!IsAbsolutePath(path)) return false;
+  for (std::size_t pos = 1; pos < path.size();) {
+    std::size_t next = path.find(PathDelim, pos);
+    if (next == std::string_view::npos) next = path.size();
+    const std::string_view part = path.substr(pos, next - pos);
+    if (part.empty() || part == "." || part == "..") return false;
+    pos = next + 1;
+  }
+  return true;
 }
 
 std::string NormalizePath(std::string_view path) {

@@ -41,6 +41,8 @@ std::string NormalizePath(std::string_view path);
 
 // Path made absolute against the current folder, then normalised; an absolute path is only normalised.
 std::string ExpandFileName(std::string_view path);
+// Whether ExpandFileName leaves Path as it is: absolute, without "." or ".." parts or repeated "/".
+bool IsNormalAbsolutePath(std::string_view path);
 
 // A user's text in which "\" and "/" both separate folders, with every "\" turned into "/".
 std::string UserPathToSlashes(std::string_view text);

@@ -467,9 +467,10 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
     // A rule's pattern may give nothing, and a target without a name would be the folder itself.
     if (item.NewName.empty()) item.SetErrorCode(kStatusNoName);
     lists.Paths.Update(index);
-    std::string path = item.GetNewFullPath();
-    if (path != target) taken = TTaken::Unknown;
-    target = std::move(path);
+    if (!item.NewFullPathIs(target)) {
+      taken = TTaken::Unknown;
+      item.GetNewFullPath(target);
+    }
   };
 
   // A copy onto its own source is as impossible as onto any other existing file; an ignored duplicate is not
@@ -538,7 +539,7 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   const auto found = originIndex_.find(path);
   if (found == originIndex_.end() || found->second > index) return false;
   const TRenInfo& source = *list[static_cast<std::size_t>(found->second)];
-  return WillBeRenamed(source) && source.GetNewFullPath() != source.Filename();
+  return WillBeRenamed(source) && !source.NewFullPathIs(source.Filename());
 }
 
 void TBatchRunner::FinalPass(TUndoJournal* journal) {

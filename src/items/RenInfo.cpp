@@ -177,8 +177,14 @@ void TRenInfo::GetNewFullPath(std::string& out) const {
   out += NewName;
 }
 
+bool TRenInfo::NewFullPathIs(std::string_view path) const {
+  const bool delimiter = NewPath.empty() || NewPath.back() != PathDelim;
+  return path.size() == NewPath.size() + delimiter + NewName.size() && path.starts_with(NewPath) &&
+         (!delimiter || path[NewPath.size()] == PathDelim) && path.ends_with(NewName);
+}
+
 bool TRenInfo::IsChanged() const {
-  return GetNewFullPath() != filename_ || NewPath != Path() || NewModifiedDate != ModifiedDate ||
+  return !NewFullPathIs(filename_) || NewPath != Path() || NewModifiedDate != ModifiedDate ||
          NewCreatedDate != CreatedDate || NewAccessedDate != AccessedDate;
 }
 

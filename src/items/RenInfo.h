@@ -135,6 +135,8 @@ class TRenInfo {
   std::string GetNewFullPath() const;
   // The same into Out, reusing its storage.
   void GetNewFullPath(std::string& out) const;
+  // Whether GetNewFullPath is Path, without building it.
+  bool NewFullPathIs(std::string_view path) const;
   // The new full path or folder differs from the original (letter case counts), or a new time differs.
   bool IsChanged() const;
   std::string NewExt() const;

@@ -67,9 +67,15 @@ std::optional<TPathInfo> ToPathInfo(const TRawPathInfo& raw) {
   info.IsFolder = raw.IsFolder;
   info.IsFile = raw.IsFile;
   if (!info.IsFolder) info.Size = raw.Size;
+  // A file's times are often one instant, which needs turning into local time once.
+  const auto same = [](const statx_timestamp& a, const statx_timestamp& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
   info.Modified = StatxTimeToDateTime(raw.Modified);
-  info.Accessed = StatxTimeToDateTime(raw.Accessed);
-  info.Created = raw.HasBirth ? StatxTimeToDateTime(raw.Created) : info.Modified;
+  info.Accessed = same(raw.Accessed, raw.Modified) ? info.Modified : StatxTimeToDateTime(raw.Accessed);
+  info.Created = !raw.HasBirth || same(raw.Created, raw.Modified) ? info.Modified
+                 : same(raw.Created, raw.Accessed)                 ? info.Accessed
+                                                                   : StatxTimeToDateTime(raw.Created);
   info.Device = raw.Device;
   info.Inode = raw.Inode;
   info.ModifiedNs = raw.OwnModifiedNs;

@@ -76,6 +76,14 @@ TEST(Paths, ExpandFileNameUsesTheCurrentFolder) {
   EXPECT_EQ(ExpandFileName("../"), IncludeTrailingPathDelimiter(ExtractFileDir(current)));
 }
 
+TEST(Paths, IsNormalAbsolutePathExactlyWhenNormalizingChangesNothing) {
+  const char* cases[] = {"/",      "/a",    "/a/b.txt", "/a/",   "//",     "/a//b", "/a/",   "/a//",
+                         "/./a",   "/a/.",  "/a/..",    "/..a",  "/a./b",  "/.b/c", "a/b",   "",
+                         "/a/../", "/a/b/", "/...",     "/a/./", "./a",    "/a b"};
+  for (const char* path : cases)
+    EXPECT_EQ(IsNormalAbsolutePath(path), IsAbsolutePath(path) && NormalizePath(path) == path) << path;
+}
+
 TEST(Paths, UserPathToSlashes) {
   EXPECT_EQ(UserPathToSlashes("..\\sub/x\\"), "../sub/x/");
   EXPECT_EQ(UserPathToSlashes("plain"), "plain");

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/FolderTree.h"
 #include "gui/widgets/TimeSlice.h"
 
@@ -146,6 +148,22 @@ TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {
   // The next add starts afresh.
   window.Adder().AddItems({"/n/next.txt"});
   EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(AddItemsTest, APreviewScheduledBeforeAnAddWaitsForItAndItsOwnRunTakesItsPlace) {
+  Control<QAction>(window, "AutoRefresh").setChecked(true);
+  window.Adder().AddItems({"/n/keep.txt"});
+  TDebounceTimer::SetIntervalOverride(0);
+  TTimeSlice::SetIntervalOverride(0);
+  window.Preview().SchedulePreview();
+  const int runs = window.Preview().RunCount;
+  const int rowPasses = window.Preview().RowsInViewCount;
+  window.Adder().AddItems(Paths(200));
+  EXPECT_EQ(window.Preview().RunCount, runs + 1) << "only the add's own run, over the whole list";
+  EXPECT_EQ(window.Preview().RowsInViewCount, rowPasses);
+  QTest::qWait(20);
+  EXPECT_EQ(window.Preview().RunCount, runs + 1) << "the add's run took the scheduled one's place";
+  EXPECT_EQ(window.FilesList.GetItem(200).NewName, "f199.txt");
 }
 
 TEST_F(AddItemsTest, AddedItemsCarryTheirFileFactsAndMetadataAndMissingPathsStay) {

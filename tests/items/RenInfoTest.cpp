@@ -125,6 +125,20 @@ TEST(RenInfo, NewPathsAndChanges) {
   EXPECT_EQ(item.NewBasename(), "archive.tar");
 }
 
+TEST(RenInfo, NewFullPathIsTheBuiltPath) {
+  TRenInfo item("/a/x.txt", true);
+  const std::pair<const char*, const char*> folderAndName[] = {
+      {"/a", "x.txt"}, {"/a/", "x.txt"}, {"", "x.txt"}, {"/", "x"}, {"/a/", ""}, {"/a//", "x.txt"}};
+  const char* paths[] = {"/a/x.txt", "/ax.txt", "/x.txt",   "x.txt",    "/x",
+                         "/a/",      "/a//x.txt", "/a/y.txt", "/b/x.txt", ""};
+  for (const auto& [folder, name] : folderAndName) {
+    item.NewPath = folder;
+    item.NewName = name;
+    for (const char* path : paths)
+      EXPECT_EQ(item.NewFullPathIs(path), item.GetNewFullPath() == path) << folder << " " << name << " " << path;
+  }
+}
+
 TEST(RenInfo, MediaKindFromReaderTable) {
   struct Case {
     const char* fileName;

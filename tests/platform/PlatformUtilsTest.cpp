@@ -82,6 +82,12 @@ TEST(PlatformUtilsTest, SetFileTimesWritesAccessedAndModifiedOfFilesAndFolders) 
   EXPECT_DOUBLE_EQ(info->Modified, winter);
   EXPECT_DOUBLE_EQ(info->Accessed, winter);
   EXPECT_GT(info->Created, EncodeDate(2020, 1, 1)) << "the creation time (or, without one, the modified time)";
+  TPlatformUtils::SetFileTimes(file.string(), std::nullopt, summer, winter);
+  const std::optional<TPathInfo> apart = TPlatformUtils::ReadPathInfo(file.string());
+  ASSERT_TRUE(apart);
+  EXPECT_DOUBLE_EQ(apart->Accessed, summer);
+  EXPECT_DOUBLE_EQ(apart->Modified, winter);
+  EXPECT_GT(apart->Created, EncodeDate(2020, 1, 1));
   const std::optional<TPathInfo> folder = TPlatformUtils::ReadPathInfo(dir.string());
   ASSERT_TRUE(folder);
   EXPECT_TRUE(folder->IsFolder);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -113,14 +114,19 @@ class TProgressSlice {
  public:
   explicit TProgressSlice(TProgressAdd* progress) : progress_(progress), slice_(QEventLoop::ExcludeUserInputEvents) {}
   void Entry() {
-    if (!progress_) return;
-    slice_.Entry(progress_->ProgressBar1);
+    if (!progress_ || ++entries_ % TTimeSlice::kEntriesPerStep != 0) return;
+    // Setting the bar costs more than the entries between two steps; until the dialog shows, the bar is set once a
+    // slice, which is as often as the dialog looks whether it is due.
+    QProgressBar& bar = *progress_->ProgressBar1;
+    if (progress_->isVisible() || slice_.Due()) bar.setValue(std::min(entries_, bar.maximum()));
     if (progress_->isVisible()) slice_.SetFlags(QEventLoop::AllEvents);
+    slice_.Tick();
   }
 
  private:
   TProgressAdd* progress_;
   TTimeSlice slice_;
+  int entries_ = 0;
 };
 
 // The list stops reporting to the grid while items pour in; the grid is reset once afterwards.
@@ -134,6 +140,28 @@ class TQuietList {
  private:
   TBatchList& list_;
   TBatchListObserver* observer_;
+};
+
+// Marks the list as being filled for its lifetime or until End: nested adds wait, and so does the preview, which
+// would otherwise run over the half-built list from the slices' events.
+class TAddingScope {
+ public:
+  TAddingScope(bool& adding, TPreviewPresenter& preview) : adding_(adding), preview_(preview), was_(adding) {
+    adding_ = true;
+    preview_.HoldPreview(true);
+  }
+  TAddingScope(const TAddingScope&) = delete;
+  TAddingScope& operator=(const TAddingScope&) = delete;
+  ~TAddingScope() { End(); }
+  void End() {
+    adding_ = was_;
+    preview_.HoldPreview(was_);
+  }
+
+ private:
+  bool& adding_;
+  TPreviewPresenter& preview_;
+  bool was_;
 };
 
 }  // namespace
@@ -183,14 +211,20 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
     std::string_view path = raw;
     if (!fileMode)
       while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    paths[kept] = ExpandFileName(path);
+    if (IsNormalAbsolutePath(path)) {
+      // Most paths come as the list keeps them, and stay in their own strings.
+      const std::size_t size = path.size();
+      if (kept != i) paths[kept] = std::move(paths[i]);
+      paths[kept].resize(size);
+    } else {
+      paths[kept] = ExpandFileName(path);
+    }
     if (withInfos) infos[kept] = infos[i];
     ++kept;
   }
   paths.resize(kept);
   if (withInfos) infos.resize(kept);
-  const bool wasAdding = adding_;
-  adding_ = true;
+  TAddingScope addingScope(adding_, preview_);
   const int start = list.GetCount();
   int duplicates = 0, invalid = 0, zeroBytes = 0;
   if (given >= kProgressFromPaths) ShowProgressAdd(rsAddingFiles, static_cast<int>(paths.size()));
@@ -238,12 +272,12 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
   } catch (...) {
     CloseProgressAdd();
     dropAdded();
-    adding_ = wasAdding;
+    addingScope.End();
     host_.ListHelper().RefreshGrid();
     throw;
   }
   CloseProgressAdd();
-  adding_ = wasAdding;
+  addingScope.End();
   host_.ListHelper().RefreshGrid();
   if (duplicates > 0)
     GuiServices().ShowInfo(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
@@ -257,8 +291,7 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
   TBatchList& list = host_.ShownList();
   if (first < 0 || last >= list.GetCount() || list.GetCount() == 0 || last < first) return;
   host_.WaitForExifTool();
-  const bool wasAdding = adding_;
-  adding_ = true;
+  TAddingScope addingScope(adding_, preview_);
   if (last - first + 1 >= kProgressFromItems) ShowProgressAdd(rsAnalyzingFiles, last - first + 1);
   list.ClearFolderCounts();
   try {
@@ -270,11 +303,10 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
     }
   } catch (...) {
     CloseProgressAdd();
-    adding_ = wasAdding;
     throw;
   }
   CloseProgressAdd();
-  adding_ = wasAdding;
+  addingScope.End();
   host_.ListHelper().RefreshRows(first, last);
 }
 

@@ -58,9 +58,10 @@ TPreviewPresenter::~TPreviewPresenter() { methods_.RunHoldsRule = nullptr; }
 void TPreviewPresenter::SetupPreviewTimers() {
   StartBatchTimer = new TDebounceTimer(kPreviewDelayMs, &window_);
   StartBatchTimer->setObjectName("StartBatchTimer");
-  // A change made before the window shows waits for it: the timer fires again until then.
+  // A change made before the window shows waits for it, and one made while the list is filled waits for the
+  // filling: the timer fires again until then.
   connect(StartBatchTimer, &TDebounceTimer::timeout, this, Guarded([this] {
-            if (window_.isVisible())
+            if (window_.isVisible() && !held_)
               RunBatch(true);
             else
               StartBatchTimer->Restart();
@@ -151,6 +152,8 @@ void TPreviewPresenter::RunBatch(bool testMode) {
         if (Filter) QCoreApplication::instance()->removeEventFilter(Filter);
       }
     } watch(testMode ? this : nullptr);
+    // A test run covers every change scheduled before it; a change during it ends it and schedules anew.
+    if (testMode) StartBatchTimer->Stop();
     TBatchRunnerGUI runner(*this);
     ++RunCount;
     stoppedNotDone_.reset();
@@ -225,7 +228,7 @@ void TPreviewPresenter::CancelScheduledPreview() {
 }
 
 void TPreviewPresenter::ShowRowsInView() {
-  if (Busy) {
+  if (Busy || held_) {
     rowsPending_ = true;
     return;
   }

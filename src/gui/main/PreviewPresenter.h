@@ -64,6 +64,9 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   void SchedulePreview();
   // Drops the preview and the rows-in-view pass that SchedulePreview set off, when automatic previews are turned off.
   void CancelScheduledPreview();
+  // While held, a scheduled preview and the rows-in-view pass wait instead of running over a list that is being
+  // filled; the filling ends with a run of its own.
+  void HoldPreview(bool hold) { held_ = hold; }
   // The methods over the items up to the last row in view, those rows repainted: their names as the next test run
   // gives them, their statuses those of the methods until that run checks the names. Put off while a run is busy.
   void ShowRowsInView();
@@ -118,7 +121,8 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   QTimer* rowsTimer_ = nullptr;
   bool testRun_ = false;  // the run in progress is a test run
   bool abandon_ = false;
-  bool rowsPending_ = false;  // ShowRowsInView was put off by a run
+  bool rowsPending_ = false;  // ShowRowsInView was put off by a run or a hold
+  bool held_ = false;
   std::unique_ptr<TProgress> progressForm_;
   std::optional<int> stoppedNotDone_;
   TBatchResultFrame* resultFrame_ = nullptr;

@@ -16,8 +16,10 @@ int TTimeSlice::Interval() const { return gIntervalOverride.value_or(kDefaultInt
 
 void TTimeSlice::SetIntervalOverride(std::optional<int> ms) { gIntervalOverride = ms; }
 
+bool TTimeSlice::Due() const { return sinceRun_.elapsed() >= Interval(); }
+
 bool TTimeSlice::Tick() {
-  if (sinceRun_.elapsed() < Interval()) return false;
+  if (!Due()) return false;
   // The interval counts from the start of the events, so that slow ones (a paint) do not stretch the time until
   // the next; events that take most of a slice still leave the work the rest of one.
   sinceRun_.restart();

@@ -21,6 +21,8 @@ class TTimeSlice {
   // Runs pending events when the interval has passed since the last run began (or since construction); true when
   // it ran.
   bool Tick();
+  // Whether the next Tick runs the events.
+  bool Due() const;
   // Counts one entry; every kEntriesPerStep-th sets Bar (when given) to the entries counted so far and ticks.
   void Entry(QProgressBar* bar = nullptr);
 
