@@ -37,8 +37,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pemdrake.example/qorvane")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened only when a download first runs, so the scan of the programs' imports does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl4t64")
+# Opened at their first use (a download, an office document, a file digest), so the scan of the programs' imports
+# does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl4t64, libzip4 | libzip4t64, libssl3 | libssl3t64")
 # ExifTool adds metadata the built-in readers do not know; the programs run without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libimage-exiftool-perl)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +20,7 @@
 #include "base/Stuff_Numbers.h"
 #include "base/Utf8.h"
 #include "metadata/MetaFileFactory.h"
+#include "platform/Digest.h"
 #include "platform/PlatformUtils.h"
 
 namespace qorv {
@@ -278,9 +278,9 @@ const std::string& TRenInfo::Digest(bool sha1) {
   if (!cached.empty()) return cached;
   const int fd = ::open(filename_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kEmpty;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  bool ok = ctx && EVP_DigestInit_ex(ctx.get(), sha1 ? EVP_sha1() : EVP_md5(), nullptr) == 1;
+  TDigest digest(sha1 ? TDigestKind::Sha1 : TDigestKind::Md5);
   std::array<char, 65536> buffer;
+  bool ok = true;
   while (ok) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n == 0) break;
@@ -288,14 +288,14 @@ const std::string& TRenInfo::Digest(bool sha1) {
       ok = errno == EINTR;
       continue;
     }
-    ok = EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n)) == 1;
+    ok = digest.Update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
   ::close(fd);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return kEmpty;
-  for (unsigned int i = 0; i < length; ++i) {
-    cached += sha1 ? fmt::format("{:02X}", digest[i]) : fmt::format("{:02x}", digest[i]);
+  const std::string bytes = ok ? digest.Finish() : std::string();
+  if (bytes.empty()) return kEmpty;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    cached += sha1 ? fmt::format("{:02X}", value) : fmt::format("{:02x}", value);
   }
   return cached;
 }

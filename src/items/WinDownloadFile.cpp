@@ -2,14 +2,12 @@
 
 // Only for the types and constants: the library itself is opened at the first download.
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <type_traits>
+
+#include "platform/LazyLibrary.h"
 
 namespace qorv {
 
@@ -22,19 +20,8 @@ constexpr int kCancelPollMs = 50;
 
 // libcurl and what it pulls in (TLS, HTTP/2, Kerberos, LDAP...) are a few dozen libraries that every start would
 // load and relocate for a download that most runs never make: opened at the first download instead.
-class TCurlLibrary {
- public:
-  explicit TCurlLibrary(const std::string& soname) {
-    // Never closed: curl's global state cannot be torn down while another thread may still use it.
-    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      Error = dlerror();
-      return;
-    }
-    const auto bind = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-      if (!fn && Error.empty()) Error = soname + " has no " + name;
-    };
+struct TCurlFunctions {
+  explicit TCurlFunctions(TLibraryBinder& bind) {
     bind(GlobalInit, "curl_global_init");
     bind(EasyInit, "curl_easy_init");
     bind(EasyCleanup, "curl_easy_cleanup");
@@ -47,10 +34,10 @@ class TCurlLibrary {
     bind(MultiPerform, "curl_multi_perform");
     bind(MultiPoll, "curl_multi_poll");
     bind(MultiInfoRead, "curl_multi_info_read");
-    if (Error.empty() && GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) Error = soname + " did not start";
+    // Never undone: curl's global state cannot be torn down while another thread may still use it.
+    if (bind.Ok() && GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) bind.Fail("did not start");
   }
 
-  std::string Error;  // empty once every function is there
   decltype(&curl_global_init) GlobalInit = nullptr;
   decltype(&curl_easy_init) EasyInit = nullptr;
   decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
@@ -65,27 +52,11 @@ class TCurlLibrary {
   decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
 };
 
-struct TCurlState {
-  std::mutex Lock;
-  std::string Name = kDownloadLibrary;
-  std::shared_ptr<const TCurlLibrary> Library;
-};
+using TCurlLibrary = TLazyLibrary<TCurlFunctions>;
 
-TCurlState& CurlState() {
-  static TCurlState state;
-  return state;
-}
-
-// The library, opened at the first call; null when it cannot be used, which the first call says on stderr.
-std::shared_ptr<const TCurlLibrary> Curl() {
-  TCurlState& state = CurlState();
-  const std::lock_guard lock(state.Lock);
-  if (!state.Library) {
-    state.Library = std::make_shared<const TCurlLibrary>(state.Name);
-    if (!state.Library->Error.empty())
-      std::fprintf(stderr, "Downloads are not available: %s\n", state.Library->Error.c_str());
-  }
-  return state.Library->Error.empty() ? state.Library : nullptr;
+TCurlLibrary& Curl() {
+  static TCurlLibrary library(kDownloadLibrary, "Downloads are not available");
+  return library;
 }
 
 int CheckCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -106,8 +77,9 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 
 TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, const std::atomic<bool>* cancel) {
   TDownloadResult result;
-  const std::shared_ptr<const TCurlLibrary> lib = Curl();
-  if (!lib) return result;
+  const std::shared_ptr<const TCurlLibrary::TOpened> opened = Curl().Open();
+  if (!opened->Error.empty()) return result;
+  const TCurlFunctions* lib = &opened->Fn;
   const auto setopt = lib->EasySetopt;
   std::unique_ptr<CURL, decltype(lib->EasyCleanup)> curl(lib->EasyInit(), lib->EasyCleanup);
   std::unique_ptr<CURLM, decltype(lib->MultiCleanup)> multi(lib->MultiInit(), lib->MultiCleanup);
@@ -180,12 +152,7 @@ std::string DownloadToString(const std::string& url, long timeoutMs) {
 
 namespace items::testing {
 
-void UseDownloadLibrary(const std::string& soname) {
-  TCurlState& state = CurlState();
-  const std::lock_guard lock(state.Lock);
-  state.Name = soname;
-  state.Library.reset();
-}
+void UseDownloadLibrary(const std::string& soname) { Curl().Use(soname); }
 
 }  // namespace items::testing
 

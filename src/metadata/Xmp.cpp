@@ -1,7 +1,5 @@
 #include "metadata/Xmp.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "metadata/MetaStream.h"
 #include "metadata/MetaStreamUtils.h"
 #include "metadata/XmlUtil.h"
+#include "platform/Digest.h"
 
 namespace qorv {
 
@@ -52,14 +51,14 @@ std::string JoinLinesCrLf(std::string_view text) {
 }
 
 std::string Md5Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  TDigest md5(TDigestKind::Md5);
+  md5.Update(bytes);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
+  for (const char byte : md5.Finish()) {
+    const auto value = static_cast<unsigned char>(byte);
+    hex += kHex[value >> 4];
+    hex += kHex[value & 15];
   }
   return hex;
 }

@@ -73,15 +73,16 @@ TEST_F(TQorvMainTest, FolderPanelIsBuiltWhenItsPageFirstShows) {
   EXPECT_EQ(window.findChildren<TFolderTree*>().size(), 1);
 }
 
-// The download library, and all it pulls in, is opened at the first download, never at start.
-TEST(QorvaneStart, LoadsNoDownloadLibrary) {
+// The download, ZIP and digest libraries, and all they pull in, are opened at their first use, never at start.
+TEST(QorvaneStart, LoadsNoDownloadZipOrDigestLibrary) {
   std::string loaded;
   // The dynamic loader only lists what the program would load.
   ASSERT_TRUE(RunProcess("/usr/bin/env", {"LD_TRACE_LOADED_OBJECTS=1", QORV_BUILD_DIR "/Qorvane"},
                          std::chrono::seconds(60), loaded)
                   .Succeeded());
   EXPECT_NE(loaded.find("libQt6Widgets.so"), std::string::npos) << loaded;
-  for (const char* library : {"libcurl.so", "libssl.so", "libgnutls.so", "libnghttp2.so", "libldap"})
+  for (const char* library :
+       {"libcurl.so", "libssl.so", "libgnutls.so", "libnghttp2.so", "libldap", "libzip.so", "libcrypto.so", "libbz2.so"})
     EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 

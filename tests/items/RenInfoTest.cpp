@@ -10,6 +10,7 @@
 #include "items/Config.h"
 #include "base/Errors.h"
 #include "items/ExifToolUtil.h"
+#include "platform/Digest.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
 #include "metadata/MetaFileFactory.h"
@@ -201,6 +202,23 @@ TEST_F(RenInfoAnalysis, HashesOfContent) {
   empty.ReadFileInfo();
   EXPECT_EQ(empty.Md5(), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(empty.Sha1(), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+// Without the library a hash is empty, as for an unreadable file, and the first says why; none is kept, so the
+// next start of the library gives it.
+TEST_F(RenInfoAnalysis, HashesWithoutTheDigestLibraryAreEmptyWithAReason) {
+  const auto item = Analysed("abc.zzz", "abc");
+  platform::testing::UseDigestLibrary("libqorv-absent.so.3");
+  testing::internal::CaptureStderr();
+  const std::string md5 = item->Md5();
+  const std::string sha1 = item->Sha1();
+  const std::string said = testing::internal::GetCapturedStderr();
+  platform::testing::UseDigestLibrary(kDigestLibrary);
+  EXPECT_EQ(md5, "");
+  EXPECT_EQ(sha1, "");
+  EXPECT_EQ(said.find("File digests are not available: libqorv-absent.so.3"), 0u) << said;
+  EXPECT_EQ(said.find("File digests", 1), std::string::npos) << "said once";
+  EXPECT_EQ(item->Md5(), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST_F(RenInfoAnalysis, ReadsSizeTimesAndFolderCounts) {

@@ -91,5 +91,19 @@ TEST(OfficeMeta, BrokenContainersRaise) {
   EXPECT_EQ(damaged.GetValue("Project Code"), "");
 }
 
+// Without the library every document fails like a damaged one, with the reason; the next start finds it again.
+TEST(OfficeMeta, MissingZipLibraryRaisesWithAReason) {
+  metadata::testing::UseZipLibrary("libqorv-absent.so.4");
+  std::string said;
+  try {
+    LoadFile<TOdfMeta>("sample.odt");
+  } catch (const EZipError& e) {
+    said = e.what();
+  }
+  metadata::testing::UseZipLibrary(kZipLibrary);
+  EXPECT_EQ(said.find("ZIP: libqorv-absent.so.4"), 0u) << said;
+  EXPECT_EQ(LoadFile<TOdfMeta>("sample.odt")->GetValue("Title"), "Minutes");
+}
+
 }  // namespace
 }  // namespace qorv
