@@ -32,6 +32,9 @@ namespace {
 const TResourceString rsUndoFileInUse("undo.undofileinuse",
                                       "This undo list is still in use: its batch is still running, or another window "
                                       "is reverting it. Try again once it has ended.");
+const TResourceString rsUndoFileChanged("undo.undofilechanged",
+                                        "This undo list has changed since it was shown, or is gone. Choose it again "
+                                        "to see it as it is now.");
 
 constexpr int kUndoKeepDays = 30;
 // How long written operations of a running batch may wait for the disk.
@@ -329,6 +332,7 @@ void TUndoList::Delete(std::size_t index) {
 
 void TUndoList::Clear() {
   FileName.clear();
+  FileState.reset();
   items_.clear();
 }
 
@@ -339,15 +343,19 @@ void TUndoList::SaveToFile(const std::string& fileName) {
   text += items_.empty() ? kNoFilesClose : kFilesClose;
   WriteFileAtomic(fileName, text);
   FileName = fileName;
+  FileState = IdentityAt(fileName);
 }
 
 void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
+  // Taken before the read: a file that grows meanwhile is no longer what was read.
+  const std::optional<TFileIdentity> state = IdentityAt(fileName);
   if (std::optional<TPlainUndoFile> plain = ReadPlainUndoFile(fileName, true)) {
     const TUndoType undoType = kUndoTypeTable.Value(plain->UndoType);
     const TBatchMode batchMode = StrToBatchMode(plain->BatchMode);
     if (!plain->Error.empty()) throw Exception(plain->Error);
     FileName = fileName;
+    FileState = state;
     UndoType = undoType;
     BatchMode = batchMode;
     items_ = std::move(plain->Items);
@@ -366,6 +374,7 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
   // Each entry is recorded before its operation: the last one of an unclosed file may not have happened.
   if (!complete && !items.empty() && !IsEntryDone(items.back(), batchMode)) items.pop_back();
   FileName = fileName;
+  FileState = state;
   UndoType = undoType;
   BatchMode = batchMode;
   items_ = std::move(items);
@@ -483,8 +492,10 @@ void TUndoJournal::Complete() {
   file_.Close();
 }
 
-void HoldUndoFile(TFileLock& lock, const std::string& fileName) {
+void HoldUndoFile(TFileLock& lock, const std::string& fileName, const std::optional<TFileIdentity>& shown) {
   if (lock.TryLock(fileName) == EWOULDBLOCK) throw Exception(ResStr(rsUndoFileInUse));
+  // Another window reverted from it, or a batch still ran when it was read: what was shown is no longer so.
+  if (shown && IdentityAt(fileName) != shown) throw EUndoFileChanged(ResStr(rsUndoFileChanged));
 }
 
 void TUndoJobList::LoadAll(TDateTime now) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/DateTime.h"
+#include "base/Errors.h"
 #include "base/Stuff_Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
@@ -73,6 +74,8 @@ class TUndoList {
   TUndoType UndoType = TUndoType::Files;
   std::string FileName;
   TBatchMode BatchMode = TBatchMode::Rename;
+  // What was at FileName when the list was read from it or written to it: a revert refuses a file changed since.
+  std::optional<TFileIdentity> FileState;
 
  private:
   std::vector<TUndoItem> items_;
@@ -134,10 +137,18 @@ class TUndoJournal {
   std::jthread syncer_;  // last, so that it stops before the file goes
 };
 
+// An undo file that is gone, or no longer what a list read from it or wrote: the list must be read anew.
+class EUndoFileChanged : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Takes the lock of the undo file at FileName into Lock, for a revert or a delete of the file. Raises Exception when
-// the batch that writes the file is still running or another revert holds it; a file that cannot be opened is not
-// held (what follows meets it itself).
-void HoldUndoFile(TFileLock& lock, const std::string& fileName);
+// the batch that writes the file is still running or another revert holds it, and EUndoFileChanged when Shown is
+// given and the file is gone or no longer so; else a file that cannot be opened is not held (what follows meets it
+// itself).
+void HoldUndoFile(TFileLock& lock, const std::string& fileName,
+                  const std::optional<TFileIdentity>& shown = std::nullopt);
 
 // One saved batch.
 struct TUndoJob {

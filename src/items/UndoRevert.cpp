@@ -59,7 +59,7 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
   const std::size_t count = list.GetCount();
   // A batch still running appends to the file that the revert rewrites at its end.
   TFileLock held;
-  if (!list.FileName.empty()) HoldUndoFile(held, list.FileName);
+  if (!list.FileName.empty()) HoldUndoFile(held, list.FileName, list.FileState);
   const auto chosen = [&](std::size_t i) { return selected.empty() || (i < selected.size() && selected[i]); };
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += chosen(i) ? 1 : 0;

@@ -35,7 +35,7 @@ using TRevertProgress = std::function<bool(std::size_t tried, std::size_t failed
 // one result per entry tried, in the order tried. Afterwards List holds, in their order, the entries not
 // reverted (failed, not chosen, or not reached after a stop), and its file (when it has one) is rewritten with
 // them, or deleted when none remain. Raises Exception when the file cannot be rewritten or deleted, and before
-// anything is reverted when the file is in use (HoldUndoFile).
+// anything is reverted when the file is in use or no longer what List's FileState says (HoldUndoFile).
 std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<bool>& selected = {},
                                           const TRevertProgress& progress = {});
 

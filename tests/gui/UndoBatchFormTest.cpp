@@ -237,8 +237,8 @@ TEST_F(UndoBatchFormTest, OpensWithNoJobSelected) {
   EXPECT_FALSE(form.btnUndoList->isEnabled());
 }
 
-// The job of a batch still running (its journal holds the file) is neither reverted nor deleted: the window says
-// why, and the file and the renamed item stay.
+// The job of a batch still running (its journal holds the file) is neither shown, which would show part of it, nor
+// deleted: the window says why, and the file and the renamed item stay.
 TEST_F(UndoBatchFormTest, JobOfARunningBatchIsLeftAlone) {
   TUndoList running;
   TUndoJournal journal(running);
@@ -248,7 +248,9 @@ TEST_F(UndoBatchFormTest, JobOfARunningBatchIsLeftAlone) {
   form.show();
   ASSERT_EQ(form.listUndoJobs->count(), 1);
   form.listUndoJobs->setCurrentRow(0);
-  form.btnUndoList->click();
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_FALSE(form.listUndoFiles->isVisible());
+  EXPECT_FALSE(form.btnUndoList->isEnabled());
   form.mniDeleteUndoJob->trigger();
   EXPECT_EQ(services.Count("error"), 2);
   EXPECT_TRUE(services.Last("error").contains("still in use")) << services.Last("error").toStdString();

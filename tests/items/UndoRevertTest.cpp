@@ -203,6 +203,9 @@ TEST_F(UndoRevert, FileInUseIsRefusedWhole) {
   ASSERT_TRUE(DoFileOperation(running.BatchMode, P("b"), P("b2")).Ok);
   journal.Add(P("b"), P("b2"), *IdentityAt(P("b2")));
   journal.Complete();
+  // What was read while the batch ran is not the whole list: it would drop the later entries from the file.
+  EXPECT_THROW(RevertUndoList(seen), EUndoFileChanged);
+  EXPECT_EQ(Content("a") + Content("a2"), "(none)a");
   seen.LoadFromFile(file);
   ASSERT_EQ(seen.GetCount(), 2u);
   {
@@ -213,6 +216,28 @@ TEST_F(UndoRevert, FileInUseIsRefusedWhole) {
   EXPECT_EQ(Outcomes(RevertUndoList(seen)), "1+ 0+ ");
   EXPECT_EQ(Content("a") + Content("b"), "ab");
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A list read before another window reverted from its file, or before the file went, is refused whole: the file
+// keeps what it holds (or stays gone), and nothing of the list is reverted.
+TEST_F(UndoRevert, ListThatIsNoLongerTheFilesIsRefused) {
+  for (const std::string p : {"kept", "gone"}) {
+    WriteFileBytes(P(p + "a"), "a");
+    WriteFileBytes(P(p + "b"), "b");
+    TUndoList list;
+    Do(list, p + "a", p + "a2");
+    Do(list, p + "b", p + "b2");
+    list.SaveToFile(MakeUndoFileName());
+    const std::string file = list.FileName;
+    TUndoList stale;
+    stale.LoadFromFile(file);
+    // Another window reverts one entry, or all, which takes the file away.
+    RevertUndoList(list, p == "kept" ? std::vector<bool>{false, true} : std::vector<bool>{});
+    const std::string left = fs::exists(file) ? ReadFileBytes(file) : "(none)";
+    EXPECT_THROW(RevertUndoList(stale), EUndoFileChanged) << p;
+    EXPECT_EQ(fs::exists(file) ? ReadFileBytes(file) : "(none)", left) << p;
+    EXPECT_EQ(Content(p + "a2"), p == "kept" ? "a" : "(none)") << p;
+  }
 }
 
 }  // namespace

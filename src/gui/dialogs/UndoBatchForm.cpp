@@ -171,6 +171,8 @@ class TUndoFilesModel : public QAbstractTableModel {
     endResetModel();
   }
   const TUndoList& List() const { return list_; }
+  // The file as the revert left it, for the next revert of the rows still shown.
+  void KeepFileState(const std::optional<TFileIdentity>& state) { list_.FileState = state; }
   bool IsChecked(int row) const { return rows_[static_cast<std::size_t>(row)].Checked; }
 
   void SetAllChecked(bool checked) {
@@ -454,7 +456,13 @@ void TUndoBatchForm::SelectJob(int row) {
   mniDeleteUndoJob->setEnabled(true);
   entryRows_.clear();
   try {
-    files_->Load(jobs_[static_cast<std::size_t>(row)].FileName);
+    const std::string& fileName = jobs_[static_cast<std::size_t>(row)].FileName;
+    {
+      // A batch still running goes on writing its list: it is shown once the batch has ended.
+      TFileLock held;
+      HoldUndoFile(held, fileName);
+    }
+    files_->Load(fileName);
   } catch (...) {
     ShowNoJob();
     mniDeleteUndoJob->setEnabled(true);
@@ -477,6 +485,7 @@ void TUndoBatchForm::btnUndoListClick() {
   pending.FileName = shown.FileName;
   pending.UndoType = shown.UndoType;
   pending.BatchMode = shown.BatchMode;
+  pending.FileState = shown.FileState;
   std::vector<bool> selected(entryRows_.size());
   for (std::size_t i = 0; i < entryRows_.size(); ++i) {
     pending.Add(shown.GetItem(static_cast<std::size_t>(entryRows_[i])));
@@ -489,12 +498,18 @@ void TUndoBatchForm::btnUndoListClick() {
     TDelayedProgress progress(*this, "RevertProgress", Tr(rsStopRevert), [&] {
       return Q(fmt::sprintf(ResStr(rsRevertProgress), tried, total, failed));
     });
-    results = RevertUndoList(pending, selected, [&](std::size_t t, std::size_t f, std::size_t n) {
-      tried = t;
-      failed = f;
-      total = n;
-      return progress.Step(t, n);
-    });
+    try {
+      results = RevertUndoList(pending, selected, [&](std::size_t t, std::size_t f, std::size_t n) {
+        tried = t;
+        failed = f;
+        total = n;
+        return progress.Step(t, n);
+      });
+    } catch (const EUndoFileChanged&) {
+      // The rows shown are not the file's any more.
+      FillJobs();
+      throw;
+    }
     stopped = progress.Stopped();
   }
   if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
@@ -509,6 +524,7 @@ void TUndoBatchForm::btnUndoListClick() {
     return;
   }
   files_->ShowResults(results, entryRows_);
+  files_->KeepFileState(pending.FileState);
   // The undo file kept the entries not reverted, in their order.
   std::vector<bool> reverted(entryRows_.size());
   for (const TRevertResult& result : results) reverted[result.Index] = result.Reverted;
