@@ -114,19 +114,14 @@ class TProgressSlice {
  public:
   explicit TProgressSlice(TProgressAdd* progress) : progress_(progress), slice_(QEventLoop::ExcludeUserInputEvents) {}
   void Entry() {
-    if (!progress_ || ++entries_ % TTimeSlice::kEntriesPerStep != 0) return;
-    // Setting the bar costs more than the entries between two steps; until the dialog shows, the bar is set once a
-    // slice, which is as often as the dialog looks whether it is due.
-    QProgressBar& bar = *progress_->ProgressBar1;
-    if (progress_->isVisible() || slice_.Due()) bar.setValue(std::min(entries_, bar.maximum()));
+    if (!progress_) return;
     if (progress_->isVisible()) slice_.SetFlags(QEventLoop::AllEvents);
-    slice_.Tick();
+    slice_.Entry(progress_->ProgressBar1);
   }
 
  private:
   TProgressAdd* progress_;
   TTimeSlice slice_;
-  int entries_ = 0;
 };
 
 // The list stops reporting to the grid while items pour in; the grid is reset once afterwards.

@@ -30,7 +30,9 @@ bool TTimeSlice::Tick() {
 
 void TTimeSlice::Entry(QProgressBar* bar) {
   if (++entries_ % kEntriesPerStep != 0) return;
-  if (bar) bar->setValue(std::min(entries_, bar->maximum()));
+  // Setting a bar costs more than the entries between two steps: one not on screen yet (its dialog shows after a
+  // delay) is set once a slice, which is as often as its dialog looks whether it is due.
+  if (bar && (bar->isVisible() || Due())) bar->setValue(std::min(entries_, bar->maximum()));
   Tick();
 }
 

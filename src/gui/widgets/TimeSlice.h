@@ -23,7 +23,8 @@ class TTimeSlice {
   bool Tick();
   // Whether the next Tick runs the events.
   bool Due() const;
-  // Counts one entry; every kEntriesPerStep-th sets Bar (when given) to the entries counted so far and ticks.
+  // Counts one entry; every kEntriesPerStep-th sets Bar (when given; when not on screen, only when the events are
+  // due) to the entries counted so far and ticks.
   void Entry(QProgressBar* bar = nullptr);
 
   // Input waits while a loop runs without a dialog of its own; once one shows, its buttons must work.
