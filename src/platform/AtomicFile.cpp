@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/Errors.h"
 #include "base/Paths.h"
@@ -216,21 +217,11 @@ void TAppendFile::Close() {
 
 int TFileLock::TryLock(const std::string& path) {
   Release();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    close(fd);
-    return error;
-  }
-  fd_ = fd;
+  TUniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.IsOpen()) return errno;
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return errno;
+  fd_ = std::move(fd);
   return 0;
-}
-
-void TFileLock::Release() {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/FileOps.h"
+#include "platform/UniqueFd.h"
 
 namespace qorv {
 
@@ -76,17 +77,12 @@ class TAppendFile {
 // what is done to the file meanwhile meets no writer and no other holder.
 class TFileLock {
  public:
-  TFileLock() = default;
-  TFileLock(const TFileLock&) = delete;
-  TFileLock& operator=(const TFileLock&) = delete;
-  ~TFileLock() { Release(); }
-
   // Takes the lock without waiting: 0, EWOULDBLOCK while another holds it, or the errno of the open.
   int TryLock(const std::string& path);
-  void Release();
+  void Release() { fd_.Reset(); }
 
  private:
-  int fd_ = -1;
+  TUniqueFd fd_;
 };
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.
