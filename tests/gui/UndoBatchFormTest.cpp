@@ -15,6 +15,7 @@
 #include "items/Config.h"
 #include "items/RenInfo.h"
 #include "items/Undo.h"
+#include "items/UndoRevert.h"
 #include "platform/FileOps.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/UndoBatchForm.h"
@@ -257,6 +258,28 @@ TEST_F(UndoBatchFormTest, JobOfARunningBatchIsLeftAlone) {
   EXPECT_TRUE(fs::exists(journal.FileName()));
   EXPECT_TRUE(fs::exists(made));
   EXPECT_EQ(form.listUndoJobs->count(), 1);
+}
+
+// A job that another window reverted after this one showed it is not reverted from the stale rows: the window says
+// so and lists the jobs as they are now.
+TEST_F(UndoBatchFormTest, JobChangedSinceShownIsListedAnew) {
+  SaveUndo(TBatchMode::Rename, {{folder / "a", Write("a2")}});
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  ASSERT_EQ(jobs.Count(), 1);
+  TUndoBatchForm form;
+  form.show();
+  form.listUndoJobs->setCurrentRow(0);
+  ASSERT_TRUE(form.btnUndoList->isEnabled());
+  TUndoList other;
+  other.LoadFromFile(jobs[0].FileName);
+  RevertUndoList(other);
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Count("error"), 1);
+  EXPECT_TRUE(services.Last("error").contains("changed since it was shown")) << services.Last("error").toStdString();
+  EXPECT_EQ(form.listUndoJobs->count(), 0);
+  EXPECT_FALSE(form.btnUndoList->isEnabled());
+  EXPECT_EQ(Read("a"), "bytes of a2");
 }
 
 // A revert that takes long shows its counts and a Stop; a stopped one marks the rows it reverted and keeps the
