@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
   // Qt has taken its own options (-platform ...) out of argv.
   TQorvMainOptions options;
+  options.SettingsRead = true;
   for (int i = 1; i < argc; ++i) options.Args << QString::fromLocal8Bit(argv[i]);
   TQorvMain window(options);
   if (followDesktop) {

@@ -249,6 +249,21 @@ TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
   EXPECT_EQ(services.Count("error"), 0);
 }
 
+// The program reads the settings before Qt starts; its window applies those, and reads the file itself only when
+// nobody has, or when an import of old settings has rewritten it since.
+TEST_F(TQorvMainTest, SettingsJustReadAreAppliedWithoutReadingThemAgain) {
+  const std::string settings = GetAppFilePath(TAppFileKind::SettingsFile);
+  test::WriteFileBytes(settings, R"({"main.list.grid":true})");
+  LoadConfig();
+  test::WriteFileBytes(settings, R"({"main.list.grid":false})");
+  for (const bool read : {true, false}) {
+    TQorvMainOptions options = Offline();
+    options.SettingsRead = read;
+    TQorvMain window(options);
+    EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").showGrid(), read) << read;
+  }
+}
+
 // Items without disk, each announced as it goes in.
 void AddItems(TBatchList& list, const std::vector<std::string>& paths, bool folders) {
   for (const std::string& path : paths) list.Add(std::make_unique<TRenInfo>(path, !folders));

@@ -135,13 +135,15 @@ TEST_F(VersionConvertTest, PortableOldInstallation) {
 // The main window asks at its creation; Yes imports.
 TEST_F(VersionConvertTest, MainWindowOffersTheImport) {
   WriteSettings("ver=3880000\r\nFileListLimit=60000\r\n");
-  OfferImportOldSettings(nullptr);
+  EXPECT_FALSE(OfferImportOldSettings(nullptr));
   EXPECT_EQ(services.Last("yesno"), "Settings from version 3.88 have been found.\n\nDo you want to import these settings?");
   EXPECT_FALSE(fs::exists(NewFile(TAppFileKind::SettingsFile)));
   services.Answers.push_back(true);
   {
     TQorvMainOptions offline;
     offline.QueryExifTool = false;
+    // As the program makes it: the settings it had read before the import are not what the window applies.
+    offline.SettingsRead = true;
     TQorvMain main(offline);
   }
   EXPECT_EQ(services.Count("yesno"), 2);

@@ -138,7 +138,8 @@ void InitColors() {
 namespace {
 
 // The kinds whose small pixmap is, in every mode, the 16-pixel image of the full icon when off: the menus and buttons
-// draw them at that size. None of them is tinted.
+// draw them at that size. None of them is tinted. Only the closed folder shows another image when on (open), so the
+// others' small pixmap serves a checked button too.
 constexpr int kSmallIconSide = 16;
 constexpr QStyle::StandardPixmap kSmallKinds[] = {
     QStyle::SP_TrashIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DirOpenIcon,
@@ -186,7 +187,8 @@ class TTintedIconEngine : public QIconEngine {
 class TLazyIconEngine : public QIconEngine {
  public:
   using TSource = std::function<const QIcon&(bool small)>;
-  TLazyIconEngine(TSource source, bool hasSmall) : source_(std::move(source)), hasSmall_(hasSmall) {}
+  TLazyIconEngine(TSource source, bool hasSmall, bool smallWhenOn)
+      : source_(std::move(source)), hasSmall_(hasSmall), smallWhenOn_(smallWhenOn) {}
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return For(size, state).pixmap(size, mode, state);
@@ -208,16 +210,18 @@ class TLazyIconEngine : public QIconEngine {
   }
   // Checked by every button's size hint: answered without reading, as a style's own icon is never empty.
   bool isNull() override { return false; }
-  QIconEngine* clone() const override { return new TLazyIconEngine(source_, hasSmall_); }
+  QIconEngine* clone() const override { return new TLazyIconEngine(source_, hasSmall_, smallWhenOn_); }
   QString key() const override { return QStringLiteral("qorv-lazy"); }
 
  private:
-  // Some kinds show another image when on (a checked button's open folder): the small pixmap is the off one.
   const QIcon& For(const QSize& size, QIcon::State state) {
-    return source_(hasSmall_ && state == QIcon::Off && size == QSize(kSmallIconSide, kSmallIconSide));
+    return source_(hasSmall_ && (state == QIcon::Off || smallWhenOn_) &&
+                   size == QSize(kSmallIconSide, kSmallIconSide));
   }
   TSource source_;
   bool hasSmall_;
+  // The small pixmap is the off image: right when on too, unless the kind shows another image then.
+  bool smallWhenOn_;
 };
 
 // Fusion, with two changes for dark palettes and monochrome icons.
@@ -267,7 +271,7 @@ class TAppStyle : public QProxyStyle {
             entry->second = style->standardIcon(icon, asked);
           return entry->second;
         },
-        hasSmall));
+        hasSmall, icon != SP_DirIcon));
   }
 
  private:

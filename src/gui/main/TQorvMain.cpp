@@ -93,8 +93,9 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
-  OfferImportOldSettings(this);
-  ApplySettings();
+  // Only an import changes the settings file after the program has read it.
+  const bool imported = OfferImportOldSettings(this);
+  ApplySettings(imported || !options_.SettingsRead);
   TAppGuiHelper::RestoreFormPlacement(*this);
 
   methods_->BindBatchOptions();
@@ -165,8 +166,8 @@ void TQorvMain::ConnectCommands() {
   ConnectToolDialogs();
 }
 
-void TQorvMain::ApplySettings() {
-  LoadConfig();
+void TQorvMain::ApplySettings(bool reload) {
+  if (reload) LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
   Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);

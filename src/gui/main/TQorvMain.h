@@ -52,6 +52,8 @@ struct TQorvMainOptions {
   QStringList Args;
   // Asks ExifTool what it reads and writes, on a worker started at creation.
   bool QueryExifTool = true;
+  // The program has just read the settings file: creation applies the settings without reading it again.
+  bool SettingsRead = false;
 };
 
 class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost, private TAddHost, private TListHost {
@@ -64,7 +66,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
 
   // ---- life cycle (TQorvMain.cpp)
   // Reloads the settings (an unreadable file keeps what is loaded) and applies them to the window.
-  void ApplySettings();
+  void ApplySettings() { ApplySettings(true); }
   // Returns once ExifTool's capabilities are known; whatever reads items calls it first.
   void WaitForExifTool() override;
 
@@ -138,6 +140,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void AddItems(const std::vector<std::string>& paths) override { adder_->AddItems(paths); }
   void BatchModeChanged() override;
 
+  void ApplySettings(bool reload);
   void FormShow();
   // Asks ExifTool what it reads and writes, on a worker, once per window.
   void StartExifToolQuery();

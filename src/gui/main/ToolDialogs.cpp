@@ -64,16 +64,19 @@ void OpenMetadataBatch(QWidget* parent, TBatchList& list) {
   GuiServices().ExecDialog(form);
 }
 
-void OfferImportOldSettings(QWidget* parent) {
+bool OfferImportOldSettings(QWidget* parent) {
   // Old files that cannot be read are reported; the window is made all the same.
   try {
     std::string version;
-    if (!TVersionConvert::HasOldVersion(version)) return;
+    if (!TVersionConvert::HasOldVersion(version)) return false;
     const std::string text = fmt::sprintf(ResStr(rsImportOldSettings), version.empty() ? "3.xx" : version);
-    if (GuiServices().AskYesNo(parent, QString::fromStdString(text))) TVersionConvert::ConvertAll();
+    if (!GuiServices().AskYesNo(parent, QString::fromStdString(text))) return false;
+    TVersionConvert::ConvertAll();
   } catch (...) {
     ShowCurrentException();
   }
+  // Even a failed import may have written part of the settings.
+  return true;
 }
 
 }  // namespace qorv

@@ -20,7 +20,7 @@ void OpenCommandLine(QWidget* parent);
 // write; otherwise writes metadata into List's files.
 void OpenMetadataBatch(QWidget* parent, TBatchList& list);
 // Asks whether to import the data of a version-3 installation when one is found, and imports it on Yes; an old
-// file that cannot be read goes to the error box.
-void OfferImportOldSettings(QWidget* parent);
+// file that cannot be read goes to the error box. True when it imported.
+bool OfferImportOldSettings(QWidget* parent);
 
 }  // namespace qorv
