@@ -499,6 +499,7 @@ TEST_F(TQorvMainListTest, OptionsMenuHoldsOneEntryPerToggle) {
     EXPECT_EQ(count("Auto test"), 1);
     EXPECT_EQ(count("Pair renaming"), 1);
     EXPECT_EQ(Control<QAction>(window, "mniTestNames").isVisible(), !on);
+    EXPECT_EQ(Control<QToolButton>(window, "tbmniTestNames").isHidden(), on);
     EXPECT_EQ(Control<QAction>(window, "mniPairRenaming").isChecked(), Config().PairRename);
   }
 }

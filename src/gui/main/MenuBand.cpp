@@ -59,6 +59,10 @@ QToolButton* ToolButton(QAction* action, Qt::ToolButtonStyle style = Qt::ToolBut
   button->setToolButtonStyle(style);
   button->setAutoRaise(true);
   button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // A button takes its action's text, icon and state, but not whether it is shown.
+  const auto follow = [button, action] { button->setVisible(action->isVisible()); };
+  follow();
+  QObject::connect(action, &QAction::visibleChanged, button, follow);
   return button;
 }
 
