@@ -150,3 +150,6 @@ extern "C" __attribute__((visibility("default"))) qorv::TCodeEditorBackend* qorv
     QWidget* parent, bool javaScript, qorv::TCodeEditorBackend::TEvents events) {
   return new qorv::TScintillaEditor(parent, javaScript, std::move(events));
 }
+
+// The program calls the export through this type.
+[[maybe_unused]] static constexpr qorv::TMakeCodeEditor* kMakeCodeEditorMatches = &qorv_make_code_editor;
