@@ -15,6 +15,12 @@ set_target_properties(QScintilla::QScintilla PROPERTIES
   IMPORTED_LOCATION "${QSCINTILLA_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${QSCINTILLA_INCLUDE_DIR}"
   INTERFACE_LINK_LIBRARIES "Qt6::Widgets")
+# Only the editor module links it; the programs open the module from here in the build tree and from
+# <prefix>/lib/qorvane when installed.
+set(QORV_MODULE_BUILD_DIR ${CMAKE_BINARY_DIR}/lib/qorvane)
+set(QORV_MODULE_INSTALL_DIR lib/qorvane)
+set(CMAKE_BUILD_RPATH ${QORV_MODULE_BUILD_DIR})
+
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

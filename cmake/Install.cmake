@@ -1,4 +1,5 @@
-# Where an installed Qorvane keeps its files: the programs in bin/, the program-folder files in share/qorvane/
+# Where an installed Qorvane keeps its files: the programs in bin/, the editor module in lib/qorvane/ (found through
+# Qorvane's RUNPATH), the program-folder files in share/qorvane/
 # (found there through <program folder>/../share/qorvane/), the desktop integration in the freedesktop folders and
 # the user guide in share/doc/qorvane/. Other build files install their own parts (the translations) next to these.
 include(GNUInstallDirs)
@@ -7,6 +8,7 @@ set(QORV_PROGRAM_DATA_DIR ${CMAKE_INSTALL_DATADIR}/qorvane)
 
 if(NOT QORV_FUZZ)
   install(TARGETS Qorvane qorvc qorvcm64 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS qorv_editor LIBRARY DESTINATION ${QORV_MODULE_INSTALL_DIR})
 endif()
 install(FILES resources/globalsettings resources/writeable.txt resources/Qorvane.svg
         DESTINATION ${QORV_PROGRAM_DATA_DIR})

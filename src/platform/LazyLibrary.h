@@ -11,6 +11,11 @@
 
 namespace qorv {
 
+// Name in the first folder of the program's own library search path (its RUNPATH with $ORIGIN expanded, then the
+// system's folders) that holds it, else Name as it is. Opening by the whole path keeps the program's folders in the
+// search when the caller of dlopen is not the program (a sanitizer's interceptor).
+std::string ProgramLibraryPath(const std::string& name);
+
 // Hands an opened library's functions to their pointers by name. A library that cannot be opened, or the first
 // function missing, becomes the error, and then none of the pointers may be called.
 class TLibraryBinder {

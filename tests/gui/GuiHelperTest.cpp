@@ -22,6 +22,7 @@
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/widgets/CodeEditor.h"
 
 namespace qorv {
 namespace {
@@ -258,8 +259,9 @@ TEST_F(PlacementTest, MaximisedMainWindowComesBackMaximised) {
 
 class ScriptEditorTest : public GuiTest {
  protected:
-  ScriptEditorTest() { editor_.setLexer(new QsciLexerJavaScript(&editor_)); }
-  QsciScintilla editor_;
+  ScriptEditorTest() : view_(*qobject_cast<QsciScintilla*>(editor_.view())) {}
+  TCodeEditor editor_{TCodeEditor::JavaScript};
+  QsciScintilla& view_;
 };
 
 TEST_F(ScriptEditorTest, FontFallsBackToTheSystemFixedFont) {
@@ -267,7 +269,8 @@ TEST_F(ScriptEditorTest, FontFallsBackToTheSystemFixedFont) {
   TAppGuiHelper::SetupScriptEditor(editor_);
   // None of the named fonts is installed where the tests run.
   for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) ASSERT_FALSE(QFontDatabase::families().contains(family));
-  const QFont font = editor_.lexer()->font(QsciLexerJavaScript::Default);
+  const QFont font = view_.lexer()->font(QsciLexerJavaScript::Default);
+  EXPECT_EQ(editor_.textFont(), font);
   EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   EXPECT_EQ(font.pointSize(), 13);
 }
@@ -277,7 +280,7 @@ TEST_F(ScriptEditorTest, TabWidthIsClamped) {
                                        std::pair{257, 256}}) {
     Config().ScriptEditorTabSize = setting;
     TAppGuiHelper::SetupScriptEditor(editor_);
-    EXPECT_EQ(editor_.tabWidth(), width) << setting;
+    EXPECT_EQ(view_.tabWidth(), width) << setting;
   }
 }
 
@@ -285,12 +288,12 @@ TEST_F(ScriptEditorTest, OptionsBindingsAndColours) {
   for (bool pastEol : {true, false}) {
     Config().ScriptEditorScrollPastEol = pastEol;
     TAppGuiHelper::SetupScriptEditor(editor_);
-    EXPECT_EQ(editor_.SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
+    EXPECT_EQ(view_.SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
               pastEol ? QsciScintillaBase::SCVS_USERACCESSIBLE : QsciScintillaBase::SCVS_NONE);
   }
-  EXPECT_FALSE(editor_.autoIndent());
-  EXPECT_TRUE(editor_.tabIndents());
-  for (QsciCommand* command : editor_.standardCommands()->commands()) {
+  EXPECT_FALSE(view_.autoIndent());
+  EXPECT_TRUE(view_.tabIndents());
+  for (QsciCommand* command : view_.standardCommands()->commands()) {
     if (command->command() == QsciCommand::DeleteWordRight || command->command() == QsciCommand::DeleteLineRight ||
         command->command() == QsciCommand::LineDelete) {
       EXPECT_FALSE(command->key() & Qt::CTRL) << command->description().toStdString();
@@ -298,9 +301,9 @@ TEST_F(ScriptEditorTest, OptionsBindingsAndColours) {
     }
   }
   // Unbound: the key no longer reaches the command.
-  EXPECT_EQ(editor_.standardCommands()->boundTo((Qt::CTRL | Qt::Key_Delete).toCombined()), nullptr);
+  EXPECT_EQ(view_.standardCommands()->boundTo((Qt::CTRL | Qt::Key_Delete).toCombined()), nullptr);
 
-  auto* lexer = editor_.lexer();
+  auto* lexer = view_.lexer();
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::Comment), ColorFromBgr(0x008000));
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::Keyword), ColorFromBgr(0xFF0000));
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::DoubleQuotedString), ColorFromBgr(0x000080));

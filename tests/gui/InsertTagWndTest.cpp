@@ -6,13 +6,13 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <Qsci/qsciscintilla.h>
 #include <QtTest/QTest>
 
 #include "GuiTestSupport.h"
 #include "gui/app/Colors.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/EditPopup.h"
 #include "gui/widgets/InsertTagU.h"
@@ -157,10 +157,10 @@ TEST_F(InsertTagWndTest, InsertTagKeepsAScriptsLinesAndLength) {
   TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
   const QString longLine(40000, 'x');
   const QString script = "var é = 1;\nlog(a);\n" + longLine;
-  QsciScintilla editor;
+  TCodeEditor editor(TCodeEditor::JavaScript);
   editor.setText(script);
-  editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(QByteArray("var é = 1;").size()));
-  QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+  editor.setCurrentPosition(QByteArray("var é = 1;").size());
+  QSignalSpy changed(&editor, &TCodeEditor::textChanged);
   OnWindow([&](TInsertTagWnd& w) {
     EXPECT_EQ(w.edtPattern->text(), script);
     EXPECT_TRUE(w.rbNumericValue->isHidden());
@@ -176,8 +176,7 @@ TEST_F(InsertTagWndTest, InsertTagKeepsAScriptsLinesAndLength) {
   ASSERT_TRUE(insertTag && insertTag->isEnabled());
   insertTag->trigger();
   EXPECT_EQ(editor.text(), "var é = 1;<Name>\nlog(a);\n" + longLine);
-  EXPECT_EQ(editor.text(0, static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))),
-            "var é = 1;<Name>");
+  EXPECT_EQ(editor.text(0, editor.currentPosition()), "var é = 1;<Name>");
   EXPECT_GE(changed.count(), 1);
   EXPECT_EQ(services.Count("dialog"), 1);
 }

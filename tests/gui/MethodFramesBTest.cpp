@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
-#include <Qsci/qsciscintilla.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "gui/frames/MethodFrameTimestampU.h"
 #include "gui/main/MethodList.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "metadata/MetaData.h"
 
@@ -110,10 +110,10 @@ const TFrameCase kFrameCases[] = {
      R"({"newnames": "one.jpg\r\ntwo.jpg\r\n", "applyto": "nameandextension"})",
      {{"cbApplyTo", "Name and extension"}},
      {{[](TLoadedFrame& f) {
-         auto* editor = f.Get<QsciScintilla>("NewNames");
+         auto* editor = f.Get<TCodeEditor>("NewNames");
          EXPECT_EQ(editor->text(), "one.jpg\ntwo.jpg\n");
-         editor->setCursorPosition(1, 3);
-         QTest::keyClicks(editor->viewport(), "X");
+         editor->setCurrentPosition(std::string_view("one.jpg\ntwo").size());
+         QTest::keyClicks(editor->view(), "X");
        },
        R"({"newnames": "one.jpg\r\ntwoX.jpg\r\n"})"},
       {Pick("cbApplyTo", 1), R"({"applyto": "extension"})"}}},

@@ -20,6 +20,7 @@
 #include "gui/dialogs/JSScriptU.h"
 #include "gui/frames/MethodFrameScriptU.h"
 #include "gui/main/MethodList.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
@@ -183,19 +184,21 @@ TEST_F(ScriptFrameTest, AFullStopOpensTheListForTheWordAndTheChoiceReplacesWhatW
   frame->show();
   frame->Editor->setText("");
   frame->Editor->setFocus();
-  const auto listShown = [this] { return frame->Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; };
+  auto* view = qobject_cast<QsciScintilla*>(frame->Editor->view());
+  ASSERT_TRUE(view);
+  const auto listShown = [view] { return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; };
 
-  QTest::keyClicks(frame->Editor, "foo.");
+  QTest::keyClicks(view, "foo.");
   EXPECT_FALSE(listShown());
   frame->Editor->setText("");
-  QTest::keyClicks(frame->Editor, "x = item.");
+  QTest::keyClicks(view, "x = item.");
   ASSERT_TRUE(listShown());
-  QTest::keyClicks(frame->Editor, "NEWB");  // the search ignores case
-  QTest::keyClick(frame->Editor, Qt::Key_Return);
+  QTest::keyClicks(view, "NEWB");  // the search ignores case
+  QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(frame->Editor->text(), "x = item.newBasename");
-  QTest::keyClicks(frame->Editor, " + item.na");
+  QTest::keyClicks(view, " + item.na");
   ASSERT_TRUE(listShown());
-  emit frame->Editor->userListActivated(1, "metadata('name-with-dash'): string");
+  emit frame->Editor->listEntryChosen("metadata('name-with-dash'): string");
   EXPECT_EQ(frame->Editor->text(), "x = item.newBasename + item.metadata('name-with-dash')");
   EXPECT_EQ(method_.Script, "return item.name;");
 }
@@ -206,7 +209,7 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   const std::function<void(TfrmJSScript&)> ways[] = {
       [](TfrmJSScript& w) { QTest::keyClick(&w, Qt::Key_Escape); },
       [](TfrmJSScript& w) { w.close(); },
-      [](TfrmJSScript& w) { QTest::keyClick(w.Editor, Qt::Key_Return); },
+      [](TfrmJSScript& w) { QTest::keyClick(w.Editor->view(), Qt::Key_Return); },
   };
   for (const auto& leave : ways) {
     TfrmJSScript window;
@@ -219,7 +222,7 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   window.Editor->setFocus();
-  QTest::keyClick(window.Editor, Qt::Key_F1);
+  QTest::keyClick(window.Editor->view(), Qt::Key_F1);
   EXPECT_TRUE(services.Last("url").endsWith("methods.html#scriptwindow")) << services.Last("url").toStdString();
   window.btnClose->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);

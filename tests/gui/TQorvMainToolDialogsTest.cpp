@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QSpinBox>
-#include <Qsci/qsciscintilla.h>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
@@ -14,6 +13,7 @@
 #include "gui/dialogs/JSConsoleU.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
+#include "gui/widgets/CodeEditor.h"
 
 namespace qorv {
 namespace {

@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*"; failed=1; }
 for f in bin/Qorvane bin/qorvc bin/qorvcm64 \
   share/qorvane/globalsettings share/qorvane/writeable.txt share/qorvane/BatchMethods/example.qorv \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
-  share/icons/hicolor/scalable/apps/$id.svg share/man/man1/qorvc.1 share/doc/qorvane/index.html; do
+  share/icons/hicolor/scalable/apps/$id.svg share/man/man1/qorvc.1 share/doc/qorvane/index.html \
+  lib/qorvane/libqorv_editor.so; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
 for size in 16 32 48 64 128 256; do
@@ -74,5 +75,15 @@ grep -qxF "Icon=$usr/share/qorvane/Qorvane.svg" "$entry" || fail "the associatio
 grep -qF "$usr/bin/qorvcm64" "$home/.local/share/kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop" \
   || fail "the file managers' entry does not start the installed helper"
 [ -z "$(find "$usr" -newer "$root/stamp")" ] || fail "the installed Qorvane wrote into the prefix"
+
+# The installed Qorvane opens its editor module from the prefix: a method list with an editor loads it at start.
+cat >"$root/list.qorv" <<'JSON'
+{"type": "preset", "methods": [{"methodname": "list", "active": true, "newnames": "a.txt\r\n", "applyto": "name"}]}
+JSON
+out=$(env -i PATH=/usr/bin:/bin HOME="$home" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+  QORV_EXIT_AT_FIRST_PAINT=1 LD_DEBUG=files timeout 60 "$usr/bin/Qorvane" "$root/list.qorv" 2>&1) \
+  || fail "the installed Qorvane with an editor: $out"
+grep -q "calling init: $usr/bin/../lib/qorvane/libqorv_editor.so" <<<"$out" \
+  || fail "the installed Qorvane did not open its editor module: $(grep -i 'editor' <<<"$out")"
 
 exit $failed

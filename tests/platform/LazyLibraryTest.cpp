@@ -64,5 +64,13 @@ TEST(LazyLibrary, FirstOpeningFromManyThreadsBindsOnce) {
   for (const void* library : seen) EXPECT_EQ(library, seen[0]);
 }
 
+// A library in the program's search path comes back as the whole path, so that opening it cannot miss the path.
+TEST(LazyLibrary, ProgramLibraryPathNamesTheFileFound) {
+  const std::string found = ProgramLibraryPath("libz.so.1");
+  EXPECT_TRUE(found.starts_with('/') && found.ends_with("/libz.so.1")) << found;
+  EXPECT_EQ(TLazyLibrary<TZlibFunctions>(found).Open()->Error, "");
+  EXPECT_EQ(ProgramLibraryPath("libqorv-absent.so.1"), "libqorv-absent.so.1");
+}
+
 }  // namespace
 }  // namespace qorv

@@ -7,9 +7,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
-#include <Qsci/qscicommandset.h>
-#include <Qsci/qscilexerjavascript.h>
-#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
 #include "items/BatchList.h"
@@ -29,6 +26,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/CSVSettingsU.h"
+#include "gui/widgets/CodeEditor.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
 
@@ -120,88 +118,24 @@ QFont ScriptEditorFont() {
 
 }  // namespace
 
-void TAppGuiHelper::SetupScriptEditor(QsciScintilla& editor) {
-  // Line numbers only: no symbol margin, no folding, no caret-line band.
-  editor.setMarginLineNumbers(0, true);
-  editor.setMarginWidth(1, 0);
-  editor.setFolding(QsciScintilla::NoFoldStyle);
-  editor.setCaretLineVisible(false);
-  editor.setUtf8(true);
-  editor.setEolMode(QsciScintilla::EolUnix);
-
-  const QFont font = ScriptEditorFont();
-  editor.setFont(font);
-  if (QsciLexer* lexer = editor.lexer()) {
-    lexer->setDefaultFont(font);
-    lexer->setFont(font);
-  }
-  editor.setMarginsFont(font);
-  editor.setMarginWidth(0, QFontMetrics(font).horizontalAdvance("00000"));
-
-  // The horizontal scroll bar only once a line is wider than the view.
-  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
-  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
-
-  editor.setAutoIndent(false);
-  editor.setTabIndents(true);
-  editor.setBackspaceUnindents(false);
-  editor.setTabWidth(std::clamp(Config().ScriptEditorTabSize, 1, 256));
-  editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
-                       Config().ScriptEditorScrollPastEol ? QsciScintillaBase::SCVS_USERACCESSIBLE
-                                                          : QsciScintillaBase::SCVS_NONE);
-
-  // Ctrl+Del, Ctrl+Shift+Del and Ctrl+Shift+L delete text too easily next to the program's own shortcuts.
-  // (Column selection is on Alt+Shift here, so it has no Ctrl binding to drop.)
-  for (QsciCommand* command : editor.standardCommands()->commands()) {
-    switch (command->command()) {
-      case QsciCommand::DeleteWordRight:
-      case QsciCommand::DeleteLineRight:
-      case QsciCommand::LineDelete:
-        if (command->key() & Qt::CTRL) command->setKey(0);
-        if (command->alternateKey() & Qt::CTRL) command->setAlternateKey(0);
-        break;
-      default:
-        break;
-    }
-  }
+void TAppGuiHelper::SetupScriptEditor(TCodeEditor& editor) {
+  editor.Setup({.Font = ScriptEditorFont(),
+                .TabWidth = std::clamp(Config().ScriptEditorTabSize, 1, 256),
+                .ScrollPastEol = Config().ScriptEditorScrollPastEol});
   ApplyEditorColors(editor);
 }
 
-void TAppGuiHelper::ApplyEditorColors(QsciScintilla& editor) {
+void TAppGuiHelper::ApplyEditorColors(TCodeEditor& editor) {
   const QPalette palette = QApplication::palette();
-  const QColor paper = palette.color(QPalette::Base);
-  const QColor text = palette.color(QPalette::Text);
-  editor.setPaper(paper);
-  editor.setColor(text);
-  editor.setMarginsBackgroundColor(paper);
-  editor.setMarginsForegroundColor(palette.color(QPalette::PlaceholderText));
-  editor.setCaretForegroundColor(text);
-  editor.setSelectionBackgroundColor(palette.color(QPalette::Highlight));
-  editor.setSelectionForegroundColor(palette.color(QPalette::HighlightedText));
-  auto* lexer = qobject_cast<QsciLexerJavaScript*>(editor.lexer());
-  if (!lexer) return;
   const bool dark = AppColors().IsDarkMode;
-  lexer->setDefaultPaper(paper);
-  lexer->setDefaultColor(text);
-  lexer->setPaper(paper);
-  lexer->setColor(text);
-  const QColor comment = ColorFromBgr(dark ? 0xBFF0C6 : 0x008000);
-  for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
-                    QsciLexerCPP::CommentLineDoc, QsciLexerCPP::CommentDocKeyword})
-    lexer->setColor(comment, style);
-  const QColor keyword = ColorFromBgr(dark ? 0xDBB796 : 0xFF0000);
-  const QColor string = ColorFromBgr(dark ? 0xC1C2F0 : 0x000080);
-  for (int style : {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString,
-                    QsciLexerCPP::UnclosedString, QsciLexerCPP::RawString})
-    lexer->setColor(string, style);
-  lexer->setColor(keyword, QsciLexerCPP::Keyword);
-  QFont plain = lexer->font(QsciLexerCPP::Default);
-  plain.setBold(false);
-  plain.setItalic(false);
-  lexer->setFont(plain, QsciLexerCPP::Keyword);
-  lexer->setFont(plain, QsciLexerCPP::Operator);
-  editor.setMatchedBraceForegroundColor(text);
-  editor.setMatchedBraceBackgroundColor(paper);
+  editor.SetColors({.Paper = palette.color(QPalette::Base),
+                    .Text = palette.color(QPalette::Text),
+                    .MarginText = palette.color(QPalette::PlaceholderText),
+                    .Selection = palette.color(QPalette::Highlight),
+                    .SelectedText = palette.color(QPalette::HighlightedText),
+                    .Comment = ColorFromBgr(dark ? 0xBFF0C6 : 0x008000),
+                    .Keyword = ColorFromBgr(dark ? 0xDBB796 : 0xFF0000),
+                    .String = ColorFromBgr(dark ? 0xC1C2F0 : 0x000080)});
 }
 
 void TAppGuiHelper::FillBatchModeItems(QComboBox& combo) {

@@ -13,7 +13,6 @@ class QDialog;
 class QDialogButtonBox;
 class QUrl;
 class QWidget;
-class QsciScintilla;
 
 #include "base/Errors.h"
 #include "base/ResourceStrings.h"
@@ -22,6 +21,7 @@ namespace qorv {
 
 class TBatchList;
 class TColumnList;
+class TCodeEditor;
 
 // "Name" and "Extension", which other lists show too.
 extern const TResourceString rsApplyToName;
@@ -60,9 +60,9 @@ class TAppGuiHelper {
   static void OpenHelp(const QString& topic);
 
   // The script-editor settings: fixed font, tab width, virtual space, options, key bindings, then the colours.
-  static void SetupScriptEditor(QsciScintilla& editor);
-  // Background and text from the application palette's text fields; the JavaScript lexer's colours for the mode.
-  static void ApplyEditorColors(QsciScintilla& editor);
+  static void SetupScriptEditor(TCodeEditor& editor);
+  // Background and text from the application palette's text fields; the highlighting's colours for the mode.
+  static void ApplyEditorColors(TCodeEditor& editor);
 
   // "Rename", "Move", "Copy" with the data 0, 1, 2; the selected mode stays selected, else the first.
   static void FillBatchModeItems(QComboBox& combo);

@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +24,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/InsertTagU.h"
 
@@ -251,7 +251,7 @@ bool TInsertTagWnd::ExecuteForEdit(QLineEdit& edit, bool allowNumericValue, QChe
   return ExecuteCommon(allowNumericValue, regexCheckBox);
 }
 
-bool TInsertTagWnd::ExecuteForEditor(QsciScintilla& editor) {
+bool TInsertTagWnd::ExecuteForEditor(TCodeEditor& editor) {
   targetEditor_ = &editor;
   return ExecuteCommon(false, nullptr);
 }
@@ -265,8 +265,7 @@ int TInsertTagWnd::TargetCaret() const {
   if (targetEdit_) return targetEdit_->cursorPosition();
   if (!targetEditor_) return 0;
   // The editor counts UTF-8 bytes; the pattern field counts UTF-16 units.
-  const long caret = targetEditor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-  return static_cast<int>(targetEditor_->text(0, static_cast<int>(caret)).size());
+  return static_cast<int>(targetEditor_->text(0, targetEditor_->currentPosition()).size());
 }
 
 bool TInsertTagWnd::ExecuteCommon(bool allowNumericValue, QCheckBox* regexCheckBox) {
@@ -332,8 +331,7 @@ void TInsertTagWnd::accept() {
     targetEdit_->setCursorPosition(caret);
   } else if (targetEditor_ && targetEditor_->text() != value) {
     targetEditor_->setText(value);
-    targetEditor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                                 static_cast<unsigned long>(value.left(caret).toUtf8().size()));
+    targetEditor_->setCurrentPosition(value.left(caret).toUtf8().size());
   }
   QDialog::accept();
 }
@@ -351,7 +349,7 @@ bool TInsertTagWnd::Open(QWidget& owner, QWidget& target, bool allowNumericValue
   TInsertTagWnd window(&owner);
   if (auto* edit = qobject_cast<QLineEdit*>(&target))
     return window.ExecuteForEdit(*edit, allowNumericValue, regexCheckBox);
-  if (auto* editor = qobject_cast<QsciScintilla*>(&target)) return window.ExecuteForEditor(*editor);
+  if (auto* editor = qobject_cast<TCodeEditor*>(&target)) return window.ExecuteForEditor(*editor);
   return false;
 }
 

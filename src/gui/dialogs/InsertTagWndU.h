@@ -15,10 +15,10 @@ class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
-class QsciScintilla;
 
 namespace qorv {
 
+class TCodeEditor;
 class TDebounceTimer;
 class TInsertTag;
 
@@ -32,9 +32,9 @@ class TInsertTagWnd : public QDialog {
   // expressions are, starting from that box's state and giving it the window's on OK. True on OK.
   bool ExecuteForEdit(QLineEdit& edit, bool allowNumericValue, QCheckBox* regexCheckBox);
   // Edits a script editor's whole text: no numeric choice, no regular expressions; line breaks survive.
-  bool ExecuteForEditor(QsciScintilla& editor);
+  bool ExecuteForEditor(TCodeEditor& editor);
 
-  // The frame base's tag window: Target is a QLineEdit or a QsciScintilla.
+  // The frame base's tag window: Target is a QLineEdit or a TCodeEditor.
   static bool Open(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox);
   // A main-window pattern command: Value edited under Caption, the pattern on OK. With IsRegex the regular
   // expressions are offered, starting from *IsRegex, which gets the window's choice on OK.
@@ -77,7 +77,7 @@ class TInsertTagWnd : public QDialog {
   int TargetCaret() const;
 
   QLineEdit* targetEdit_ = nullptr;
-  QsciScintilla* targetEditor_ = nullptr;
+  TCodeEditor* targetEditor_ = nullptr;
   QCheckBox* regexCheckBox_ = nullptr;
 };
 

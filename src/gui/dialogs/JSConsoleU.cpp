@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <Qsci/qsciscintilla.h>
 #include <climits>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 
 namespace qorv {
@@ -91,10 +91,9 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   row->addWidget(lblDesc);
   row->addStretch(1);
 
-  Editor = Named(new QsciScintilla(this), "Editor");
+  Editor = Named(new TCodeEditor(TCodeEditor::Plain, this), "Editor");
   TAppGuiHelper::SetupScriptEditor(*Editor);
   Editor->setReadOnly(true);
-  Editor->setCaretWidth(0);
   Editor->setTabWidth(2);
 
   auto* layout = new QVBoxLayout(this);

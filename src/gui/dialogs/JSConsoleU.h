@@ -12,13 +12,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QsciScintilla;
 
 namespace qorv {
 
 class TBatchList;
 struct TScriptRunResult;
 class TDebounceTimer;
+class TCodeEditor;
 
 class TfrmJSConsole : public QDialog {
   Q_OBJECT
@@ -37,7 +37,7 @@ class TfrmJSConsole : public QDialog {
   QLabel *lblFilter, *lblMatch, *lblDesc;
   QLineEdit* edtMatch;
   QSpinBox* edtMatchNumber;  // its own step buttons stand in for a separate up-down
-  QsciScintilla* Editor;
+  TCodeEditor* Editor;
   TDebounceTimer* timerChange;
 
  protected:

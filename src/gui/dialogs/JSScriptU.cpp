@@ -4,12 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerjavascript.h>
-#include <Qsci/qsciscintilla.h>
 
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/EditPopup.h"
 
 namespace qorv {
@@ -26,11 +25,9 @@ const TResourceString rsClose("tfrmjsscript.btnclose.caption", "Close and apply 
 
 }  // namespace
 
-QsciScintilla* MakeJavaScriptEditor(QWidget* parent, const char* name) {
-  auto* editor = new QsciScintilla(parent);
+TCodeEditor* MakeJavaScriptEditor(QWidget* parent, const char* name) {
+  auto* editor = new TCodeEditor(TCodeEditor::JavaScript, parent);
   editor->setObjectName(name);
-  editor->setLexer(new QsciLexerJavaScript(editor));
-  editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
   TAppGuiHelper::SetupScriptEditor(*editor);
   return editor;
 }
@@ -66,7 +63,7 @@ TfrmJSScript::TfrmJSScript(QWidget* parent) : QDialog(parent) {
   TEditPopup::Install(*Editor);
   lblScriptEnd = Named(new QLabel(pnlClient), "lblScriptEnd");
   for (QLabel* label : {lblScriptBegin, lblScriptEnd}) {
-    label->setFont(Editor->lexer()->defaultFont());
+    label->setFont(Editor->textFont());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->hide();
   }

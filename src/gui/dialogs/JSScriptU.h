@@ -8,13 +8,13 @@
 
 class QLabel;
 class QPushButton;
-class QsciScintilla;
 
 namespace qorv {
 
-// A script editor with a JavaScript highlighter of its own (a highlighter serves one editor), named Name and set
-// up as every script editor is.
-QsciScintilla* MakeJavaScriptEditor(QWidget* parent, const char* name);
+class TCodeEditor;
+
+// A script editor with JavaScript highlighting, named Name and set up as every script editor is.
+TCodeEditor* MakeJavaScriptEditor(QWidget* parent, const char* name);
 
 class TfrmJSScript : public QDialog {
   Q_OBJECT
@@ -30,7 +30,7 @@ class TfrmJSScript : public QDialog {
 
   QWidget *pnlTop, *pnlClient, *pnlBottom;
   QLabel *lblDescriptionPreScript, *lblDescriptionScript, *lblScriptBegin, *lblScriptEnd;
-  QsciScintilla* Editor;
+  TCodeEditor* Editor;
   QPushButton* btnClose;
 
  protected:

@@ -76,7 +76,7 @@ class TMethodFrame : public QWidget {
   // with timers stops them), so that nothing it does later can reach a freed method.
   virtual void Detach();
 
-  // The tag window for Target (a QLineEdit or a QsciScintilla): True when it inserted a tag. Without a tag window
+  // The tag window for Target (a QLineEdit or a TCodeEditor): True when it inserted a tag. Without a tag window
   // installed the insert-tag buttons are disabled and this returns False.
   using TTagWindow = std::function<bool(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regex)>;
   static void SetTagWindow(TTagWindow window);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <Qsci/qsciscintilla.h>
 
 #include "items/BatchList.h"
 #include "base/Errors.h"
@@ -13,6 +12,7 @@
 #include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/widgets/CodeEditor.h"
 #include "platform/AtomicFile.h"
 
 namespace qorv {
@@ -57,7 +57,7 @@ TMethodFrameList::TMethodFrameList(QWidget* parent) : TMethodFrameOf(parent) {
   pnlEditor->setObjectName("pnlEditor");
   auto* editor = new QVBoxLayout(pnlEditor);
   editor->setContentsMargins(0, 0, 0, 0);
-  NewNames = new QsciScintilla(pnlEditor);
+  NewNames = new TCodeEditor(TCodeEditor::Plain, pnlEditor);
   NewNames->setObjectName("NewNames");
   NewNames->setMinimumHeight(160);
   TAppGuiHelper::SetupScriptEditor(*NewNames);
@@ -86,7 +86,7 @@ TMethodFrameList::TMethodFrameList(QWidget* parent) : TMethodFrameOf(parent) {
       [this](TBatchMethodList& m) { m.NewNames = TextToLines(NewNames->text().toStdString()); });
   Binder.Bind(cbApplyTo, &TBatchMethodList::ApplyTo);
   FinishBindings();
-  connect(NewNames, &QsciScintilla::textChanged, this, Guarded([this] { ControlChanged(); }));
+  connect(NewNames, &TCodeEditor::textChanged, this, Guarded([this] { ControlChanged(); }));
   connect(btnLoad, &QPushButton::clicked, this, Guarded([this] { btnLoadClick(); }));
   connect(btnSave, &QPushButton::clicked, this, Guarded([this] { btnSaveClick(); }));
   connect(btnPopulate, &QPushButton::clicked, this, Guarded([this] { btnPopulateClick(); }));

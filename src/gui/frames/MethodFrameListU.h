@@ -8,9 +8,9 @@
 #include "engine/BatchMethod_List.h"
 #include "gui/frames/MethodFrame.h"
 
-class QsciScintilla;
-
 namespace qorv {
+
+class TCodeEditor;
 
 class TMethodFrameList : public TMethodFrameOf<TBatchMethodList> {
   Q_OBJECT
@@ -25,7 +25,7 @@ class TMethodFrameList : public TMethodFrameOf<TBatchMethodList> {
   void btnPopulateClick();
 
   QWidget *pnlEditor, *pnlButtons, *pnlApplyTo;
-  QsciScintilla* NewNames;
+  TCodeEditor* NewNames;
   QPushButton *btnLoad, *btnSave, *btnPopulate;
   QComboBox* cbApplyTo;
 

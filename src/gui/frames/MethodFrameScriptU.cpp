@@ -3,12 +3,11 @@
 #include <QHBoxLayout>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <Qsci/qscilexer.h>
-#include <Qsci/qsciscintilla.h>
 
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/dialogs/JSScriptU.h"
+#include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/EditPopup.h"
 #include "metadata/MetaData.h"
 
@@ -37,9 +36,6 @@ const char* const kObjectEntries[] = {"app: object", "item: object"};
 
 constexpr std::string_view kMetadataPrefix = "metadata('";
 constexpr std::string_view kMetadataSuffix = "'): string";
-constexpr int kUserListId = 1;
-// Scintilla cuts a list entry at its type separator ("?" unless told otherwise); metadata keys may hold one.
-constexpr char kNoTypeSeparator = '\x1f';
 
 bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -143,12 +139,12 @@ TMethodFrameScript::TMethodFrameScript(QWidget* parent) : TMethodFrameOf(parent)
       [](TBatchMethodScript&) {});
   Binder.Bind(cbApplyTo, &TBatchMethodScript::ApplyTo);
   FinishBindings();
-  connect(Editor, &QsciScintilla::textChanged, btnApply, [this] { btnApply->setEnabled(true); });
-  connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, Guarded([this](int c) {
+  connect(Editor, &TCodeEditor::textChanged, btnApply, [this] { btnApply->setEnabled(true); });
+  connect(Editor, &TCodeEditor::charAdded, this, Guarded([this](int c) {
             if (c == '.') ShowCompletion();
           }));
-  connect(Editor, &QsciScintilla::userListActivated, this,
-          Guarded([this](int, const QString& entry) { InsertCompletion(entry); }));
+  connect(Editor, &TCodeEditor::listEntryChosen, this,
+          Guarded([this](const QString& entry) { InsertCompletion(entry); }));
   connect(btnApply, &QPushButton::clicked, this, Guarded([this] { btnApplyClick(); }));
   connect(btnPreScript, &QPushButton::clicked, this, Guarded([this] { btnPreScriptClick(); }));
   connect(btnWindow, &QPushButton::clicked, this, Guarded([this] { btnWindowClick(); }));
@@ -166,8 +162,8 @@ void TMethodFrameScript::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyT
 
 void TMethodFrameScript::SetupEditor() {
   TAppGuiHelper::SetupScriptEditor(*Editor);
-  lblScriptTop->setFont(Editor->lexer()->defaultFont());
-  lblScriptBottom->setFont(Editor->lexer()->defaultFont());
+  lblScriptTop->setFont(Editor->textFont());
+  lblScriptBottom->setFont(Editor->textFont());
 }
 
 void TMethodFrameScript::btnApplyClick() {
@@ -195,33 +191,25 @@ void TMethodFrameScript::btnWindowClick() {
 }
 
 void TMethodFrameScript::ShowCompletion() {
-  const long caret = Editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-  const long line = Editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
-  const long lineStart = Editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-  // The text of the line up to the "." just typed; bytes() ends with a zero of its own.
-  const QByteArray before = Editor->bytes(static_cast<int>(lineStart), static_cast<int>(caret - 1));
-  const std::string_view word = ScriptCompletionWord(before.constData());
+  const long caret = Editor->currentPosition();
+  // The text of the line up to the "." just typed.
+  const std::string before = Editor->text(Editor->lineStart(caret), caret - 1).toStdString();
+  const std::string_view word = ScriptCompletionWord(before);
   const std::vector<std::string> entries =
       ScriptCompletionEntries(word, word == "item" ? TMetaDataDictionary::GetAllKeyNames() : std::vector<std::string>{});
   if (entries.empty()) return;
   QStringList list;
   for (const std::string& entry : entries) list << QString::fromStdString(entry);
   completionStart_ = caret;
-  Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, true);
-  Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR,
-                        QsciScintillaBase::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
-  // Shown in the order given; Scintilla keeps a sorted index of its own for the search.
-  Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
-  Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kNoTypeSeparator));
-  Editor->showUserList(kUserListId, list);
+  Editor->showList(list);
 }
 
 void TMethodFrameScript::InsertCompletion(const QString& entry) {
   // What was typed after the "." to search the list is replaced by the chosen entry's text.
-  const long caret = Editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const long caret = Editor->currentPosition();
   const long start = completionStart_ >= 0 && completionStart_ <= caret ? completionStart_ : caret;
   completionStart_ = -1;
-  Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, caret);
+  Editor->setSelection(start, caret);
   Editor->replaceSelectedText(QString::fromStdString(ScriptCompletionText(entry.toStdString())));
 }
 

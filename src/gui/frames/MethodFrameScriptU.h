@@ -14,9 +14,9 @@
 #include "engine/BatchMethod_Script.h"
 #include "gui/frames/MethodFrame.h"
 
-class QsciScintilla;
-
 namespace qorv {
+
+class TCodeEditor;
 
 // The identifier that ends Text: the word before a typed ".".
 std::string_view ScriptCompletionWord(std::string_view text);
@@ -42,7 +42,7 @@ class TMethodFrameScript : public TMethodFrameOf<TBatchMethodScript> {
 
   QWidget *pnlEditor, *pnlButtons, *pnlApplyTo;
   QLabel *lblScriptTop, *lblScriptBottom;
-  QsciScintilla* Editor;
+  TCodeEditor* Editor;
   QPushButton *btnApply, *btnPreScript, *btnWindow;
   QComboBox* cbApplyTo;
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <Qsci/qsciscintilla.h>
 
 #include "base/ResourceStrings.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/widgets/CodeEditor.h"
 
 namespace qorv {
 
@@ -23,12 +23,16 @@ const TResourceString rsSelectAll("tqorvmain.mniselectall2.caption", "Select &Al
 }  // namespace
 
 void TEditPopup::Install(QWidget& target) {
-  target.setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(&target, &QWidget::customContextMenuRequested, &target, Guarded([&target](const QPoint& pos) {
+  // An editor's click lands on its view, which would show a menu of its own.
+  auto* editor = qobject_cast<TCodeEditor*>(&target);
+  QWidget& clicked = editor ? *editor->view() : target;
+  clicked.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&clicked, &QWidget::customContextMenuRequested, &target,
+                   Guarded([&target, &clicked](const QPoint& pos) {
                      std::unique_ptr<QMenu> menu = Make(target);
                      QMenu* shown = menu.release();
                      shown->setAttribute(Qt::WA_DeleteOnClose);
-                     shown->popup(target.mapToGlobal(pos));
+                     shown->popup(clicked.mapToGlobal(pos));
                    }));
 }
 
@@ -36,7 +40,7 @@ std::unique_ptr<QMenu> TEditPopup::Make(QWidget& target) {
   auto menu = std::make_unique<QMenu>();
   menu->setObjectName("EditPopup");
   auto* edit = qobject_cast<QLineEdit*>(&target);
-  auto* editor = qobject_cast<QsciScintilla*>(&target);
+  auto* editor = qobject_cast<TCodeEditor*>(&target);
   const bool hasClipboardText = !QApplication::clipboard()->text().isEmpty();
   bool canUndo = true, hasSelection = false, allSelected = false;
   if (edit) {

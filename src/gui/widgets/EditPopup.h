@@ -11,7 +11,7 @@ namespace qorv {
 class TEditPopup {
  public:
   TEditPopup() = delete;
-  // Target (a QLineEdit or a QsciScintilla) shows the menu on a right click.
+  // Target (a QLineEdit or a TCodeEditor) shows the menu on a right click.
   static void Install(QWidget& target);
   // The menu for Target, its entries enabled for Target's state now.
   static std::unique_ptr<QMenu> Make(QWidget& target);
