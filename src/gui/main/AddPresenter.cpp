@@ -332,6 +332,8 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::opti
                                 slice.Entry();
                                 return true;
                               }});
+    // The items hold the strings now; the room of their list goes before the preview asks for memory.
+    std::vector<std::string>().swap(paths);
     if (AddCancelled) {
       dropAdded();
     } else if (list.GetCount() > start) {
