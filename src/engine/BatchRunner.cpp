@@ -418,7 +418,7 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
       // An item that will not be renamed stays where it is, and that is the name it holds.
       if (WillBeRenamed(*item)) {
         item->GetNewFullPath(paths[k]);
-        moves = moves || paths[k] != item->Filename();
+        moves = moves || (!tabled && paths[k] != item->Filename());
       } else {
         paths[k] = item->Filename();
       }
