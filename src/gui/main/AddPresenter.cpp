@@ -91,13 +91,22 @@ void SortNoCaseUnique(std::vector<std::string>& paths) {
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
 }
 
-// Paths, and the facts beside them when there are any, in natural order (each key worked out once, or given). The
-// entries are moved in place, cycle by cycle, so that a long list needs no second copy.
-void SortNatural(std::vector<std::string>& paths, std::span<std::optional<TPathInfo>> infos = {},
-                 std::vector<std::size_t> order = {}) {
-  if (order.empty()) order = NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+// The natural order of Paths (each key worked out once); none when they are in it already, as the files a file
+// manager hands over often are.
+std::vector<std::size_t> NaturalOrderOf(const std::vector<std::string>& paths) {
+  if (std::adjacent_find(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return NaturalCompareText(a, b) > 0;
+      }) == paths.end())
+    return {};
+  return NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+}
+
+// Paths, and the facts beside them when there are any, into Order (place k takes the entry at Order[k]; none leaves
+// them). The entries are moved in place, cycle by cycle, so that a long list needs no second copy.
+void Rearrange(std::vector<std::string>& paths, std::span<std::optional<TPathInfo>> infos,
+               std::vector<std::size_t> order) {
   const bool withInfos = !infos.empty();
-  // Place k takes the entry at order[k]; a place that has its entry points to itself.
+  // A place that has its entry points to itself.
   for (std::size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
     std::string path = std::move(paths[start]);
@@ -113,6 +122,8 @@ void SortNatural(std::vector<std::string>& paths, std::span<std::optional<TPathI
     order[k] = k;
   }
 }
+
+void SortNatural(std::vector<std::string>& paths) { Rearrange(paths, {}, NaturalOrderOf(paths)); }
 
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
 
@@ -165,9 +176,9 @@ class TDropFacts {
 std::vector<std::string> SortOutDropped(std::vector<std::string>& paths, TDropFacts& facts,
                                         std::span<std::optional<TPathInfo>>& infos, bool sort) {
   std::vector<std::size_t> order;
-  if (sort) order = NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+  if (sort) order = NaturalOrderOf(paths);
   infos = facts.Wait();
-  if (sort) SortNatural(paths, infos, std::move(order));
+  Rearrange(paths, infos, std::move(order));
   std::vector<std::string> folders;
   std::size_t files = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
