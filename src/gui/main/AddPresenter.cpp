@@ -145,11 +145,9 @@ class TDropFacts {
     while (paths_.size() - sent_ >= kBlock || (last && sent_ < paths_.size())) {
       const std::span<const std::string> block(paths_.data() + sent_, std::min(kBlock, paths_.size() - sent_));
       std::optional<TPathInfo>* out = room_ + sent_;
-      // One block after the other, each on all the threads it needs; read here, not on a thread of its own, when the
-      // system has none to give.
-      std::shared_future<void> before = pending_.empty() ? std::shared_future<void>() : pending_.back();
-      pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out, before] {
-                           if (before.valid()) before.wait();
+      // Each block as soon as it is there, side by side with the ones before (waiting for them keeps the caller
+      // waiting longer at the end); read here, not on a thread of its own, when the system has none to give.
+      pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
                            ReadPathInfos(block, out);
                          }).share());
       sent_ += block.size();
