@@ -149,13 +149,13 @@ class TDropFacts {
       // waiting longer at the end); read here, not on a thread of its own, when the system has none to give.
       pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
                            ReadPathInfos(block, out);
-                         }).share());
+                         }));
       sent_ += block.size();
     }
   }
   // The facts of the paths sent off, in their order, once every block is read.
   std::span<std::optional<TPathInfo>> Wait() {
-    for (const std::shared_future<void>& block : pending_) block.get();
+    for (std::future<void>& block : pending_) block.get();
     return {room_, sent_};
   }
 
@@ -166,7 +166,7 @@ class TDropFacts {
   std::optional<TPathInfo>* room_;
   std::size_t most_;
   std::size_t sent_ = 0;
-  std::vector<std::shared_future<void>> pending_;
+  std::vector<std::future<void>> pending_;
 };
 
 // The existing files and their facts in place of Paths and Infos, and the folders apart; in natural order when Sort
