@@ -410,7 +410,6 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
   std::array<TRunLists::TNameKey, kBlock> keys;
   for (std::size_t start = 0; start < items.size(); start += kBlock) {
     const std::size_t count = std::min(kBlock, items.size() - start);
-    bool moves = false;
     for (std::size_t k = 0; k < count; ++k) {
       TRenInfo* item = items[start + k];
       item->FHasCollision = false;
@@ -418,19 +417,23 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
       // An item that will not be renamed stays where it is, and that is the name it holds.
       if (WillBeRenamed(*item)) {
         item->GetNewFullPath(paths[k]);
-        moves = moves || (!tabled && paths[k] != item->Filename());
+        if (!tabled && paths[k] != item->Filename()) {
+          startTable(start);
+          for (std::size_t j = 0; j < k; ++j) {
+            keys[j] = lists.KeyOf(paths[j]);
+            lists.Names.Prefetch(keys[j].Hash);
+          }
+        }
       } else {
         paths[k] = item->Filename();
       }
-    }
-    if (!tabled && moves) startTable(start);
-    if (tabled) {
-      for (std::size_t k = 0; k < count; ++k) {
+      if (tabled) {
         keys[k] = lists.KeyOf(paths[k]);
         lists.Names.Prefetch(keys[k].Hash);
       }
-      for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
     }
+    if (tabled)
+      for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
     context_->Progress.Item(start + count - 1);
   }
 }
