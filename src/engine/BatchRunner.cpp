@@ -390,16 +390,24 @@ void TBatchRunner::ApplyPairs(const TRunLists& lists, std::size_t below) const {
 }
 
 void TBatchRunner::FirstPass(TRunLists& lists) {
-  std::size_t textBytes = 0;
-  for (const TRenInfo* item : Items->Items())
-    textBytes += std::max(item->Filename().size() - item->Path().size(), item->NewName.size());
-  lists.Names.Reserve(Items->Items().size(), textBytes);
+  const TRenInfoSpan items = Items->Items();
+  // The list holds each path once, so as long as every item keeps its own path no two names can clash: a run in
+  // which none moves needs no table of them. A copy's checks look in it for every item.
+  bool tabled = false;
+  const auto startTable = [&](std::size_t kept) {
+    std::size_t textBytes = 0;
+    for (const TRenInfo* item : items)
+      textBytes += std::max(item->Filename().size() - item->Path().size(), item->NewName.size());
+    lists.Names.Reserve(items.size(), textBytes);
+    for (std::size_t i = 0; i < kept; ++i) lists.AddName(items[i]->Filename(), *items[i]);
+    tabled = true;
+  };
+  if (Job.BatchMode == TBatchMode::Copy) startTable(0);
   // A large list's names lie far apart in the table: a block of items gets its names and asks for their places
   // before any of them is added.
   constexpr std::size_t kBlock = 16;
   std::array<std::string, kBlock> paths;
   std::array<TRunLists::TNameKey, kBlock> keys;
-  const TRenInfoSpan items = Items->Items();
   for (std::size_t start = 0; start < items.size(); start += kBlock) {
     const std::size_t count = std::min(kBlock, items.size() - start);
     for (std::size_t k = 0; k < count; ++k) {
@@ -409,13 +417,23 @@ void TBatchRunner::FirstPass(TRunLists& lists) {
       // An item that will not be renamed stays where it is, and that is the name it holds.
       if (WillBeRenamed(*item)) {
         item->GetNewFullPath(paths[k]);
+        if (!tabled && paths[k] != item->Filename()) {
+          startTable(start);
+          for (std::size_t j = 0; j < k; ++j) {
+            keys[j] = lists.KeyOf(paths[j]);
+            lists.Names.Prefetch(keys[j].Hash);
+          }
+        }
       } else {
         paths[k] = item->Filename();
       }
-      keys[k] = lists.KeyOf(paths[k]);
-      lists.Names.Prefetch(keys[k].Hash);
+      if (tabled) {
+        keys[k] = lists.KeyOf(paths[k]);
+        lists.Names.Prefetch(keys[k].Hash);
+      }
     }
-    for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
+    if (tabled)
+      for (std::size_t k = 0; k < count; ++k) lists.AddName(paths[k], *items[start + k], keys[k]);
     context_->Progress.Item(start + count - 1);
   }
 }
@@ -430,7 +448,8 @@ void TBatchRunner::SecondPass(TRunLists& lists, bool& extensionChanged) {
   for (int i = 0; i < count; ++i) {
     if (i + kAhead < count) {
       const TRenInfo& later = Items->GetItem(i + kAhead);
-      if (WillBeRenamed(later)) {
+      // An item that stays where it is asks nothing of the disk, unless it is copied.
+      if (WillBeRenamed(later) && (Job.BatchMode == TBatchMode::Copy || !later.NewFullPathIs(later.Filename()))) {
         later.GetNewFullPath(ahead);
         lists.Disk.Prefetch(ahead);
       }

@@ -149,7 +149,7 @@ std::optional<TPathInfo> TPlatformUtils::ReadPathInfo(const std::string& path) {
   return ToPathInfo(StatAt(AT_FDCWD, path.c_str()));
 }
 
-std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths) {
+void ReadPathInfos(std::span<const std::string> paths, std::optional<TPathInfo>* out) {
   constexpr std::size_t kMostThreads = 8, kLeastShare = 2048;
   const std::size_t threads = std::clamp<std::size_t>(
       std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / kLeastShare), 1, kMostThreads);
@@ -168,9 +168,12 @@ std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string>
     StatAll(paths.first(std::min(share, paths.size())), raw.get());
   }
   // Local times come from one zone table behind one lock: turned here, not on the threads.
-  std::vector<std::optional<TPathInfo>> infos;
-  infos.reserve(paths.size());
-  for (std::size_t i = 0; i < paths.size(); ++i) infos.push_back(ToPathInfo(raw[i]));
+  for (std::size_t i = 0; i < paths.size(); ++i) std::construct_at(out + i, ToPathInfo(raw[i]));
+}
+
+std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths) {
+  std::vector<std::optional<TPathInfo>> infos(paths.size());
+  ReadPathInfos(paths, infos.data());
   return infos;
 }
 

@@ -68,6 +68,9 @@ class TPlatformUtils {
 // ReadPathInfo for many paths, in their order. Paths in one folder are looked at through the folder kept open;
 // many paths are shared out to a few threads, as each answer waits on the system's lookups, which run side by side.
 std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string> paths);
+// The same into room for as many answers as there are paths, which need not hold any before: a caller that reads on a
+// worker has it fill memory that the caller's own thread never touched.
+void ReadPathInfos(std::span<const std::string> paths, std::optional<TPathInfo>* out);
 
 // ReadPathInfos over a long list in blocks, so that the answers wait for their items in bounded room; the next
 // block is read on a worker while the caller works through the one before, and may take the strings of that one.

@@ -252,6 +252,19 @@ TEST_F(BatchRunner, DuplicateNewNames) {
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
 }
 
+// Items that keep their names need no table of names until one moves; one that moves late in a long list still meets
+// the unchanged item whose name it takes, and a list in which nothing moves is all OK.
+TEST_F(BatchRunner, LateNewNameMeetsAnUnchangedItem) {
+  for (int i = 0; i < 40; ++i) AddFile(fmt::format("n{:02}.txt", i));
+  runner_.Run(true);
+  for (const TRenInfo* item : list_.Items()) EXPECT_EQ(item->ErrorCode(), kStatusOK);
+  method_.Names = {{"n37.txt", "n02.txt"}};
+  runner_.Run(true);
+  EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusPossibleDuplicate);
+  EXPECT_EQ(list_.GetItem(37).ErrorCode(), kStatusPossibleDuplicate);
+  EXPECT_EQ(list_.GetItem(3).ErrorCode(), kStatusOK);
+}
+
 TEST_F(BatchRunner, AppendNumberResolvesDuplicates) {
   AddFile("a.txt");
   AddFile("b.txt");

@@ -268,6 +268,25 @@ TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
   EXPECT_EQ(window.FilesList.GetItem(2).FOwnerList, &window.FilesList);
 }
 
+// A long drop is read in blocks: files on either side of a block's end, among paths where nothing is, come out in
+// natural order, each with the size of its own file.
+TEST_F(AddItemsTest, LongDropKeepsEachFileWithItsFactsAcrossBlocks) {
+  const fs::path dir = test::NewTempDir("longdrop");
+  std::vector<std::string> paths;
+  for (int i = 0; i < 16400; ++i) paths.push_back((dir / ("gone" + std::to_string(i) + ".txt")).string());
+  const std::vector<std::pair<int, int>> files = {{16399, 1}, {16384, 2}, {5, 3}, {16383, 4}};  // index, size
+  for (const auto& [index, size] : files) {
+    paths[static_cast<std::size_t>(index)] = (dir / ("r" + std::to_string(size) + ".txt")).string();
+    test::WriteFileBytes(paths[static_cast<std::size_t>(index)], std::string(static_cast<std::size_t>(size), 'x'));
+  }
+  window.Adder().AddDroppedPaths(paths, true);
+  ASSERT_EQ(window.FilesList.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(window.FilesList.GetItem(i).Filename(), (dir / ("r" + std::to_string(i + 1) + ".txt")).string());
+    EXPECT_EQ(window.FilesList.GetItem(i).Size, i + 1);
+  }
+}
+
 TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
   const fs::path dir = test::NewTempDir("mask");
   for (const char* name : {"a.jpg", "b.png", "c.txt", "sub/d.jpg"}) {

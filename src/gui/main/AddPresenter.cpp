@@ -12,10 +12,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStringEncoder>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <memory>
+#include <span>
+#include <type_traits>
 #include <unordered_set>
 
 #include <fmt/printf.h>
@@ -85,28 +91,110 @@ void SortNoCaseUnique(std::vector<std::string>& paths) {
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
 }
 
-// Paths, and the facts beside them when there are any, in natural order (each key worked out once). The entries
-// are moved in place, cycle by cycle, so that a long list needs no second copy.
-void SortNatural(std::vector<std::string>& paths, std::vector<std::optional<TPathInfo>>* infos = nullptr) {
-  std::vector<std::size_t> order = NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
-  // Place k takes the entry at order[k]; a place that has its entry points to itself.
+// The natural order of Paths (each key worked out once); none when they are in it already, as the files a file
+// manager hands over often are.
+std::vector<std::size_t> NaturalOrderOf(const std::vector<std::string>& paths) {
+  if (std::adjacent_find(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return NaturalCompareText(a, b) > 0;
+      }) == paths.end())
+    return {};
+  return NaturalOrder(std::vector<std::string_view>(paths.begin(), paths.end()));
+}
+
+// Paths, and the facts beside them when there are any, into Order (place k takes the entry at Order[k]; none leaves
+// them). The entries are moved in place, cycle by cycle, so that a long list needs no second copy.
+void Rearrange(std::vector<std::string>& paths, std::span<std::optional<TPathInfo>> infos,
+               std::vector<std::size_t> order) {
+  const bool withInfos = !infos.empty();
+  // A place that has its entry points to itself.
   for (std::size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
     std::string path = std::move(paths[start]);
-    std::optional<TPathInfo> info = infos ? (*infos)[start] : std::nullopt;
+    std::optional<TPathInfo> info = withInfos ? infos[start] : std::nullopt;
     std::size_t k = start;
     for (std::size_t from = order[k]; from != start; k = from, from = order[k]) {
       paths[k] = std::move(paths[from]);
-      if (infos) (*infos)[k] = (*infos)[from];
+      if (withInfos) infos[k] = infos[from];
       order[k] = k;
     }
     paths[k] = std::move(path);
-    if (infos) (*infos)[k] = info;
+    if (withInfos) infos[k] = info;
     order[k] = k;
   }
 }
 
+void SortNatural(std::vector<std::string>& paths) { Rearrange(paths, {}, NaturalOrderOf(paths)); }
+
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
+
+// The facts of dropped paths, read on workers a block at a time as the paths arrive, so that the disk answers while
+// the rest are still converted and sorted. The paths must not move meanwhile: their room is made before the first.
+// The answers go into room of their own that the workers fill, not the caller's thread: fresh memory costs.
+class TDropFacts {
+ public:
+  TDropFacts(const std::vector<std::string>& paths, std::size_t most)
+      : paths_(paths), room_(std::allocator<std::optional<TPathInfo>>().allocate(most)), most_(most) {}
+  TDropFacts(const TDropFacts&) = delete;
+  TDropFacts& operator=(const TDropFacts&) = delete;
+  ~TDropFacts() {
+    pending_.clear();  // waits for the workers before their room goes
+    std::allocator<std::optional<TPathInfo>>().deallocate(room_, most_);
+  }
+  // Sends off every whole block of the paths there are, and with Last the rest as well.
+  void Arrived(bool last = false) {
+    while (paths_.size() - sent_ >= kBlock || (last && sent_ < paths_.size())) {
+      const std::span<const std::string> block(paths_.data() + sent_, std::min(kBlock, paths_.size() - sent_));
+      std::optional<TPathInfo>* out = room_ + sent_;
+      // Each block as soon as it is there, side by side with the ones before (waiting for them keeps the caller
+      // waiting longer at the end); read here, not on a thread of its own, when the system has none to give.
+      pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
+                           ReadPathInfos(block, out);
+                         }));
+      sent_ += block.size();
+    }
+  }
+  // The facts of the paths sent off, in their order, once every block is read.
+  std::span<std::optional<TPathInfo>> Wait() {
+    for (std::future<void>& block : pending_) block.get();
+    return {room_, sent_};
+  }
+
+ private:
+  static_assert(std::is_trivially_destructible_v<std::optional<TPathInfo>>, "the room is freed without unmaking");
+  static constexpr std::size_t kBlock = 16384;
+  const std::vector<std::string>& paths_;
+  std::optional<TPathInfo>* room_;
+  std::size_t most_;
+  std::size_t sent_ = 0;
+  std::vector<std::future<void>> pending_;
+};
+
+// The existing files and their facts in place of Paths and Infos, and the folders apart; in natural order when Sort
+// (worked out while the last facts are still read). Shortcuts and anything else are left out.
+std::vector<std::string> SortOutDropped(std::vector<std::string>& paths, TDropFacts& facts,
+                                        std::span<std::optional<TPathInfo>>& infos, bool sort) {
+  std::vector<std::size_t> order;
+  if (sort) order = NaturalOrderOf(paths);
+  infos = facts.Wait();
+  Rearrange(paths, infos, std::move(order));
+  std::vector<std::string> folders;
+  std::size_t files = 0;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (IsShortcut(paths[i]) || !infos[i]) continue;
+    if (infos[i]->IsFile) {
+      if (files != i) {
+        paths[files] = std::move(paths[i]);
+        infos[files] = infos[i];
+      }
+      ++files;
+    } else if (infos[i]->IsFolder) {
+      folders.push_back(std::move(paths[i]));
+    }
+  }
+  paths.resize(files);
+  infos = infos.first(files);
+  return folders;
+}
 
 // Moves the add-progress dialog, when there is one, every few entries and lets events through now and then.
 // Input waits until the dialog shows: until then nothing else may change the list under the loop.
@@ -182,7 +270,7 @@ void TAddPresenter::CloseProgressAdd() {
   progressAdd_ = nullptr;
 }
 
-void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::optional<TPathInfo>> infos) {
+void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::optional<TPathInfo>> infos) {
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
@@ -218,7 +306,7 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
     ++kept;
   }
   paths.resize(kept);
-  if (withInfos) infos.resize(kept);
+  if (withInfos) infos = infos.first(kept);
   TAddingScope addingScope(adding_, preview_);
   const int start = list.GetCount();
   int duplicates = 0, invalid = 0, zeroBytes = 0;
@@ -253,6 +341,8 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::vector<std::op
                                 slice.Entry();
                                 return true;
                               }});
+    // The items hold the strings now; the room of their list goes before the preview asks for memory.
+    std::vector<std::string>().swap(paths);
     if (AddCancelled) {
       dropAdded();
     } else if (list.GetCount() > start) {
@@ -306,10 +396,10 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
 }
 
 void TAddPresenter::AddFilesAndFolders(std::vector<std::string> files, std::vector<std::string> folders,
-                                       std::vector<std::optional<TPathInfo>> fileInfos) {
+                                       std::span<std::optional<TPathInfo>> fileInfos) {
   if (!files.empty()) {
     host_.SetItemMode(true);
-    AddItems(std::move(files), std::move(fileInfos));
+    AddItems(std::move(files), fileInfos);
   }
   if (folders.empty()) return;
   TfrmAddFolderChoice choice(&window_);
@@ -349,30 +439,31 @@ void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool
 }
 
 void TAddPresenter::AddDroppedPaths(std::vector<std::string> paths, bool sort) {
-  // One look at the disk for all, side by side: a drop may bring a whole folder's files. What it found of the files
-  // goes with them into the list; they keep the drop's own room, as fresh memory costs more than the moves.
-  std::vector<std::optional<TPathInfo>> infos = ReadPathInfos(paths);
-  std::vector<std::string> folders;
-  std::size_t files = 0;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (IsShortcut(paths[i]) || !infos[i]) continue;
-    if (infos[i]->IsFile) {
-      if (files != i) {
-        paths[files] = std::move(paths[i]);
-        infos[files] = infos[i];
-      }
-      ++files;
-    } else if (infos[i]->IsFolder) {
-      folders.push_back(std::move(paths[i]));
-    }
+  TDropFacts facts(paths, paths.size());
+  facts.Arrived(true);
+  std::span<std::optional<TPathInfo>> infos;
+  std::vector<std::string> folders = SortOutDropped(paths, facts, infos, sort);
+  AddFilesAndFolders(std::move(paths), std::move(folders), infos);
+}
+
+void TAddPresenter::AddDroppedUrls(const QList<QUrl>& urls, bool sort) {
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(urls.size()));
+  TDropFacts facts(paths, paths.capacity());
+  // File names are UTF-8 on Linux; each path is encoded into one buffer and copied once, the size it needs.
+  QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  std::string buffer;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    buffer.resize(static_cast<std::size_t>(utf8.requiredSpace(path.size())));
+    paths.emplace_back(buffer.data(), utf8.appendToBuffer(buffer.data(), path));
+    facts.Arrived();
   }
-  paths.resize(files);
-  infos.resize(files);
-  if (sort) {
-    SortNatural(paths, &infos);
-    SortNatural(folders);
-  }
-  AddFilesAndFolders(std::move(paths), std::move(folders), std::move(infos));
+  facts.Arrived(true);
+  std::span<std::optional<TPathInfo>> infos;
+  std::vector<std::string> folders = SortOutDropped(paths, facts, infos, sort);
+  AddFilesAndFolders(std::move(paths), std::move(folders), infos);
 }
 
 void TAddPresenter::mniAddFilesClick() {

@@ -4,8 +4,11 @@
 // lists, CSV files and the path hand-over.
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
+#include <QUrl>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,13 +53,13 @@ class TAddPresenter : public QObject {
   // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
   // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped. The items take
   // the paths' strings: a million of them are not copied on their way in.
-  // Infos, when given, are the paths' file facts, read just before.
-  void AddItems(std::vector<std::string> paths, std::vector<std::optional<TPathInfo>> infos = {});
+  // Infos, when given, are the paths' file facts, read just before; they are rearranged with the paths.
+  void AddItems(std::vector<std::string> paths, std::span<std::optional<TPathInfo>> infos = {});
   // Reads the file facts and metadata of the items First..Last of the shown list.
   void AnalyzeItems(int first, int last);
   // Files are added in file mode; folders are offered through the add-folder choice.
   void AddFilesAndFolders(std::vector<std::string> files, std::vector<std::string> folders,
-                          std::vector<std::optional<TPathInfo>> fileInfos = {});
+                          std::span<std::optional<TPathInfo>> fileInfos = {});
   // The files inside Folders that match Mask (";"-separated, "" for all) and Regex (or not, with NotMatching).
   void AddFilesOfFolders(const std::vector<std::string>& folders, bool recursive, const std::string& mask,
                          const std::string& regex, bool notMatching);
@@ -70,6 +73,8 @@ class TAddPresenter : public QObject {
   void mniFolderPanelAddSelectedClick();
   // Dropped or handed-over paths: existing files and folders are added, anything else is ignored.
   void AddDroppedPaths(std::vector<std::string> paths, bool sort);
+  // The same for a drop's URLs, of which only local files count.
+  void AddDroppedUrls(const QList<QUrl>& urls, bool sort);
   // The path hand-over's paths: existing files and folders, sorted, added as the window's own; the window comes
   // to the front.
   void HandOverPaths(const std::vector<std::string>& paths);

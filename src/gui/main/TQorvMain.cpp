@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStringEncoder>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -252,19 +251,8 @@ void TQorvMain::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  // File names are UTF-8 on Linux; each path is encoded into one buffer and copied once, the size it needs.
   const QList<QUrl> urls = event->mimeData()->urls();
-  std::vector<std::string> paths;
-  paths.reserve(static_cast<std::size_t>(urls.size()));
-  QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-  std::string buffer;
-  for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) continue;
-    const QString path = url.toLocalFile();
-    buffer.resize(static_cast<std::size_t>(utf8.requiredSpace(path.size())));
-    paths.emplace_back(buffer.data(), utf8.appendToBuffer(buffer.data(), path));
-  }
-  Guarded([&] { adder_->AddDroppedPaths(std::move(paths), Config().DragDropSort); })();
+  Guarded([&] { adder_->AddDroppedUrls(urls, Config().DragDropSort); })();
 }
 
 TColumnList& TQorvMain::CurrentColumns() const {
