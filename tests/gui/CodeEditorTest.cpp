@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <fstream>
@@ -8,7 +11,9 @@
 #include "GuiTestSupport.h"
 #include "gui/app/FirstPaintExit.h"
 #include "gui/dialogs/JSScriptU.h"
+#include "gui/frames/MethodFrame.h"
 #include "gui/widgets/CodeEditor.h"
+#include "gui/widgets/EditPopup.h"
 #include "platform/LazyLibrary.h"
 #include "platform/Process.h"
 
@@ -66,6 +71,17 @@ TEST_F(MissingEditorModuleTest, TheEditorSaysWhyAndKeepsItsText) {
   window.Editor->replaceSelectedText("lost");
   window.btnClose->click();
   EXPECT_EQ(window.Text(), "return item.name;");
+}
+
+// The message's menu offers no edit that would do nothing; the tag window, which sets the whole text, stays.
+TEST_F(MissingEditorModuleTest, TheMenuOffersNoEditTheMessageCannotTake) {
+  TCodeEditor editor(TCodeEditor::Plain);
+  editor.setText("return 1;");
+  QApplication::clipboard()->setText("pasted");
+  const std::unique_ptr<QMenu> menu = TEditPopup::Make(editor);
+  for (const char* name : {"mniUndo", "mniCut", "mniCopy", "mniPaste", "mniSelectAll"})
+    EXPECT_FALSE(menu->findChild<QAction*>(name)->isEnabled()) << name;
+  EXPECT_EQ(menu->findChild<QAction*>("mniInsertTag")->isEnabled(), TMethodFrame::HasTagWindow());
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class TCodeEditor : public QWidget {
 
   // What takes the keys, the focus and the context menu: the editing view, or the message that stands for it.
   QWidget* view() const;
+  // False without the module: the message that stands for the editor takes no edits.
+  bool canEdit() const { return backend_ != nullptr; }
 
   void Setup(const TCodeEditorOptions& options);
   void SetColors(const TCodeEditorColors& colors);

@@ -41,12 +41,16 @@ std::unique_ptr<QMenu> TEditPopup::Make(QWidget& target) {
   menu->setObjectName("EditPopup");
   auto* edit = qobject_cast<QLineEdit*>(&target);
   auto* editor = qobject_cast<TCodeEditor*>(&target);
-  const bool hasClipboardText = !QApplication::clipboard()->text().isEmpty();
+  bool canPaste = !QApplication::clipboard()->text().isEmpty();
   bool canUndo = true, hasSelection = false, allSelected = false;
   if (edit) {
     canUndo = edit->isUndoAvailable();
     hasSelection = edit->hasSelectedText();
     allSelected = edit->selectedText() == edit->text();
+  } else if (editor && !editor->canEdit()) {
+    // Entries that would do nothing are not offered; a tag can still be inserted.
+    canUndo = canPaste = false;
+    allSelected = true;
   } else if (editor) {
     hasSelection = editor->hasSelectedText();
     allSelected = editor->selectedText() == editor->text();
@@ -67,7 +71,7 @@ std::unique_ptr<QMenu> TEditPopup::Make(QWidget& target) {
   add("mniUndo", rsUndo, canUndo, [edit, editor] { edit ? edit->undo() : editor->undo(); });
   add("mniCut", rsCut, hasSelection, [edit, editor] { edit ? edit->cut() : editor->cut(); });
   add("mniCopy", rsCopy, hasSelection, [edit, editor] { edit ? edit->copy() : editor->copy(); });
-  add("mniPaste", rsPaste, hasClipboardText, [edit, editor] { edit ? edit->paste() : editor->paste(); });
+  add("mniPaste", rsPaste, canPaste, [edit, editor] { edit ? edit->paste() : editor->paste(); });
   add("mniSelectAll", rsSelectAll, !allSelected, [edit, editor] { edit ? edit->selectAll() : editor->selectAll(); });
   return menu;
 }
