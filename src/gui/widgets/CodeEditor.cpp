@@ -53,7 +53,7 @@ TCodeEditor::TCodeEditor(TKind kind, QWidget* parent) : QWidget(parent) {
   setFocusProxy(shown);
 }
 
-// The view goes while this editor's signals, which its own call, still stand.
+// The view goes first, while the signals that its events call still have this editor to reach.
 TCodeEditor::~TCodeEditor() { delete backend_; }
 
 QWidget* TCodeEditor::view() const { return backend_ ? backend_->View() : missing_; }
@@ -81,7 +81,10 @@ bool TCodeEditor::isReadOnly() const { return backend_ ? backend_->IsReadOnly() 
 QString TCodeEditor::text() const { return backend_ ? backend_->Text() : text_; }
 
 void TCodeEditor::setText(const QString& text) {
-  if (backend_) return backend_->SetText(text);
+  if (backend_) {
+    backend_->SetText(text);
+    return;
+  }
   text_ = text;
   emit textChanged();
 }
