@@ -273,8 +273,10 @@ TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
 TEST_F(AddItemsTest, LongDropKeepsEachFileWithItsFactsAcrossBlocks) {
   const fs::path dir = test::NewTempDir("longdrop");
   std::vector<std::string> paths;
-  for (int i = 0; i < 16400; ++i) paths.push_back((dir / ("gone" + std::to_string(i) + ".txt")).string());
-  const std::vector<std::pair<int, int>> files = {{16399, 1}, {16384, 2}, {5, 3}, {16383, 4}};  // index, size
+  // Blocks of 16384, more of them than are read at once.
+  constexpr int kPaths = 5 * 16384 + 16;
+  for (int i = 0; i < kPaths; ++i) paths.push_back((dir / ("gone" + std::to_string(i) + ".txt")).string());
+  const std::vector<std::pair<int, int>> files = {{kPaths - 1, 1}, {4 * 16384, 2}, {5, 3}, {16383, 4}};  // index, size
   for (const auto& [index, size] : files) {
     paths[static_cast<std::size_t>(index)] = (dir / ("r" + std::to_string(size) + ".txt")).string();
     test::WriteFileBytes(paths[static_cast<std::size_t>(index)], std::string(static_cast<std::size_t>(size), 'x'));

@@ -146,7 +146,9 @@ class TDropFacts {
       const std::span<const std::string> block(paths_.data() + sent_, std::min(kBlock, paths_.size() - sent_));
       std::optional<TPathInfo>* out = room_ + sent_;
       // Each block as soon as it is there, side by side with the ones before (waiting for them keeps the caller
-      // waiting longer at the end); read here, not on a thread of its own, when the system has none to give.
+      // waiting longer at the end), but a few at a time: each has threads of its own, and a drop may be a million.
+      if (pending_.size() - waited_ >= kMostInFlight) pending_[waited_++].get();
+      // Read here, not on a thread of its own, when the system has none to give.
       pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
                            ReadPathInfos(block, out);
                          }));
@@ -155,18 +157,19 @@ class TDropFacts {
   }
   // The facts of the paths sent off, in their order, once every block is read.
   std::span<std::optional<TPathInfo>> Wait() {
-    for (std::future<void>& block : pending_) block.get();
+    for (; waited_ < pending_.size(); ++waited_) pending_[waited_].get();
     return {room_, sent_};
   }
 
  private:
   static_assert(std::is_trivially_destructible_v<std::optional<TPathInfo>>, "the room is freed without unmaking");
-  static constexpr std::size_t kBlock = 16384;
+  static constexpr std::size_t kBlock = 16384, kMostInFlight = 4;
   const std::vector<std::string>& paths_;
   std::optional<TPathInfo>* room_;
   std::size_t most_;
   std::size_t sent_ = 0;
   std::vector<std::future<void>> pending_;
+  std::size_t waited_ = 0;  // the blocks before it are read
 };
 
 // The existing files and their facts in place of Paths and Infos, and the folders apart; in natural order when Sort
