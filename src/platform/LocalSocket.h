@@ -22,8 +22,8 @@ class TListener {
   ~TListener() { Close(); }
 
   // Listens at Path unless a listener answers there; a socket file that a dead process left is replaced. A lock on
-  // Path + ".lock", a file that lasts only as long as the call, keeps two processes from replacing it both. False when another listener answers, another
-  // process is taking the name at that moment, or listening fails.
+  // Path + ".lock", a file that lasts only as long as the call, keeps two processes from replacing it both. False
+  // when another listener answers, another process is taking the name at that moment, or listening fails.
   bool TakeOver(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_.IsOpen(); }
