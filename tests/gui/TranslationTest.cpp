@@ -370,12 +370,14 @@ TEST_F(TranslationGuiTest, AStartInGermanShowsWhatASwitchToGermanShows) {
   {
     TQorvMain window(options);
     window.show();
+    window.Methods().AddMethodClick("replace");
     QApplication::processEvents();
     started = TextsByPlace(window);
   }
   Config().Language = "en";
   TQorvMain window(options);
   window.show();
+  window.Methods().AddMethodClick("replace");
   QApplication::processEvents();
   const std::map<std::string, QString> english = TextsByPlace(window);
   SetGuiLanguage("de");
