@@ -148,6 +148,18 @@ static_assert(std::is_sorted(kLanguageNames.begin(), kLanguageNames.end(),
 // A translation file is a few dozen kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxMoFileBytes = 16 * 1024 * 1024;
 
+// Each translation names its language in that language, so that people find their own in the list.
+const TResourceString rsOwnLanguageName("lang.languagename", "English");
+
+// The translations of File; an unreadable file gives none, as if it were not there.
+std::map<std::string, std::string, std::less<>> ReadTranslations(const std::string& file) {
+  try {
+    return MoTranslations(ReadWholeFile(file, kMaxMoFileBytes));
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
 using TStatusTable = std::array<std::string, kStatusLast - kStatusFirst + 1>;
 
 TStatusTable BuildStatusTexts() {
@@ -229,13 +241,8 @@ std::span<const TLanguageName> LanguageNames() { return kLanguageNames; }
 
 void TLang::SetLanguage(const std::string& code) {
   std::map<std::string, std::string, std::less<>> translations;
-  if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty()) {
-    try {
-      translations = MoTranslations(ReadWholeFile(file, kMaxMoFileBytes));
-    } catch (const Exception&) {
-      // An unreadable file is the same as none: the English texts apply.
-    }
-  }
+  if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty())
+    translations = ReadTranslations(file);
   auto& ids = TranslatedIds();
   ids.clear();
   for (const auto& entry : translations) ids.insert(entry.first);
@@ -274,7 +281,11 @@ std::vector<TLanguage> TLang::GetAvailableLanguages() {
   for (const std::string& file : files) {
     std::string code = AsciiLower(ExtractFileNameOnly(file));
     std::replace(code.begin(), code.end(), '_', '-');
-    if (const std::string_view name = LanguageName(code); !name.empty()) languages.push_back({code, std::string(name)});
+    const std::string_view englishName = LanguageName(code);
+    if (englishName.empty()) continue;
+    const auto translations = ReadTranslations(file);
+    const auto own = translations.find(rsOwnLanguageName.Id());
+    languages.push_back({code, own != translations.end() ? own->second : std::string(englishName)});
   }
   MergeSort(languages.begin(), languages.end(), CompareLanguages);
   return languages;

@@ -55,7 +55,8 @@ auto Guarded(F fn) {
 // The translation of Text for a widget.
 QString Tr(const TResourceString& text);
 
-// Switches the program's language (TLang::SetLanguage) and tells every form.
+// Switches the program's language (TLang::SetLanguage) and Qt's own texts (its file dialogs, key names, box
+// buttons) with it, and tells every form.
 void SetGuiLanguage(const std::string& code);
 // Calls Fn now and after every language switch while Context lives: a form's retranslate().
 template <typename F>
