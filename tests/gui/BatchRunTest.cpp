@@ -403,6 +403,9 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
       QStringList panels;
       for (const QLabel* panel : prompt.StatusBar1->findChildren<QLabel*>()) panels << panel->text();
       EXPECT_EQ(panels, (QStringList{"Total files: 2", "Errors: 1"}));
+      // The window behind the prompt counts the same.
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
       EXPECT_TRUE(prompt.ListView1->topLevelItem(0)->text(1).startsWith("(109) "));
       (skip ? prompt.btnSkip : prompt.btnStop)->click();
       return prompt.result();
