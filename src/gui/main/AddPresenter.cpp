@@ -537,15 +537,16 @@ void TAddPresenter::mniImportFilesCSVFileClick() {
   originals.resize(kept);
   names.resize(kept);
   if (originals.empty()) return;
-  if (host_.IsFileMode())
-    AddItems(std::move(originals));
-  else
-    AddFolderItems(originals, true, false);
+  // The method comes first: the preview that ends the add then shows the imported names.
   auto method = std::make_unique<TBatchMethodList>();
   method->Active = true;
   method->NewNames = std::move(names);
   method->ApplyTo = TApplyTo::NameAndExtension;
   methods_.AddMethod(std::move(method), false);
+  if (host_.IsFileMode())
+    AddItems(std::move(originals));
+  else
+    AddFolderItems(originals, true, false);
 }
 
 void TAddPresenter::mniImportCsvDataClick() {
