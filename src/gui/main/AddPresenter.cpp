@@ -274,6 +274,8 @@ void TAddPresenter::CloseProgressAdd() {
 }
 
 void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::optional<TPathInfo>> infos) {
+  // The last batch's result is not about the list that the add makes.
+  preview_.SetLastResultVisible(false);
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());

@@ -15,6 +15,8 @@
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/dialogs/UndoBatchForm.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ListPresenter.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -78,12 +80,19 @@ void TQorvMain::mniSettingsClick() {
 void TQorvMain::mniUndoBatchClick() {
   TUndoBatchForm dialog(this);
   GuiServices().ExecDialog(dialog);
-  preview_->UndoWindowClosed(dialog.RevertedFiles());
+  preview_->UndoWindowClosed(dialog.RevertedFiles(), dialog.RevertedItems());
 }
 
 void TQorvMain::mniAboutClick() {
   TAbout dialog(this);
   GuiServices().ExecDialog(dialog);
+}
+
+void TQorvMain::ItemsReverted(const std::vector<TUndoItem>& reverted) {
+  bool shownChanged = false;
+  for (TBatchList* list : {&FilesList, &FoldersList})
+    if (TListPresenter::FollowRevert(*list, reverted) && list == CurrentList) shownChanged = true;
+  if (shownChanged) ItemsHelper->RefreshGrid();
 }
 
 void TQorvMain::ReadItemsAgain() {
