@@ -216,6 +216,10 @@ void TfrmItemDetails::SetItem(TRenInfo* item) {
   Image2->setVisible(item != nullptr);
 }
 
+void TfrmItemDetails::ItemReread() {
+  if (item_) ShowItem();
+}
+
 void TfrmItemDetails::ShowNoItem() {
   FileInfoFilename->setText(Tr(rsNoFile));
   FileInfoDirectory->clear();

@@ -15,6 +15,7 @@
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/dialogs/UndoBatchForm.h"
+#include "gui/frames/ItemDetails.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ListPresenter.h"
 #include "gui/main/TQorvMain.h"
@@ -98,6 +99,7 @@ void TQorvMain::ItemsReverted(const std::vector<TUndoItem>& reverted) {
 void TQorvMain::ReadItemsAgain() {
   WaitForExifTool();
   CurrentList->Analyse(0, CurrentList->GetCount());
+  if (preview_->ItemDetails().isVisible()) preview_->ItemDetails().ItemReread();
   preview_->RefreshRows(true, false, 0, -1);
 }
 
