@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "items/BatchList.h"
 #include "items/Config.h"
@@ -368,9 +369,16 @@ void TRenInfo::LoadMetaData() {
   }
   if (dynamic_cast<TExifToolMeta*>(metaData_.get())) {
     LoadExifToolMetaForList();
-  } else {
-    metaData_->LoadFromFile(MetaPath());
+    return;
   }
+  // A re-read starts from a new reader of the same kind: a block keeps the first value of each key, so a filled
+  // one would keep the old values, and a reader that amends a value (EXIF adds the GPS reference) would amend it
+  // again.
+  if (metaData_->Values.Count() > 0 || metaData_->Children.Count() > 0) {
+    std::unique_ptr<TMetaData> fresh = TMetaFileFactory::CreateForFile(MetaPath());
+    if (fresh && typeid(*fresh) == typeid(*metaData_)) metaData_ = std::move(fresh);
+  }
+  metaData_->LoadFromFile(MetaPath());
 }
 
 void TRenInfo::FillImageInfo() {

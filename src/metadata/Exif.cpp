@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/Stuff_Numbers.h"
@@ -406,6 +407,10 @@ bool TExif::ReadIFD(TMetaStream& stream, TTagTable table) {
   visited_.push_back(start);
   ++depth_;
   const std::uint16_t count = ReadWord(stream);
+  // The reference goes only to a position that this directory stored: a block keeps the first value of a key, so
+  // a second GPS directory (of a second EXIF segment) stores none.
+  const bool hadLatitude = table == ttGps && Values.Find("gpslatitude");
+  const bool hadLongitude = table == ttGps && Values.Find("gpslongitude");
   if (count >= 1 && count <= 254) {
     // An IFD cut short by the end of the data keeps the entries that are there.
     const std::int64_t entries = std::min<std::int64_t>(count, stream.BytesLeft() / 12);
@@ -416,11 +421,11 @@ bool TExif::ReadIFD(TMetaStream& stream, TTagTable table) {
     }
   }
   if (table == ttGps) {
-    for (const auto& [valueKey, refKey] : {std::pair{"gpslatitude", "gpslatituderef"},
-                                           std::pair{"gpslongitude", "gpslongituderef"}}) {
+    for (const auto& [valueKey, refKey, had] : {std::tuple{"gpslatitude", "gpslatituderef", hadLatitude},
+                                                std::tuple{"gpslongitude", "gpslongituderef", hadLongitude}}) {
       std::string* value = Values.Find(valueKey);
       const std::string* ref = Values.Find(refKey);
-      if (value && ref) *value += " " + *ref;
+      if (value && ref && !had) *value += " " + *ref;
     }
   }
   --depth_;

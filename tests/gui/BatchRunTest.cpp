@@ -359,7 +359,8 @@ TEST_F(BatchRunTest, RealBatchRemovesCheckedItemsAndAddsBackBySetting) {
     EXPECT_TRUE(fs::exists(folder / "a1.txt") && fs::exists(folder / "b1.txt") && fs::exists(folder / "u.txt"));
     ASSERT_TRUE(window->Preview().ProgressForm());
     EXPECT_EQ(window->Preview().ProgressForm()->isVisible(), c.DialogOpen);
-    EXPECT_TRUE(Control<QWidget>(*window, "pnlLastResult").isVisible());
+    // An add-back, like every add, hides the last result.
+    EXPECT_EQ(Control<QWidget>(*window, "pnlLastResult").isVisible(), c.AddBack != 1);
     EXPECT_EQ(window->Preview().ResultFrame()->lblTotalNumber->text(), "2");
     EXPECT_FALSE(window->Preview().ResultFrame()->btnShowErrors->isVisible());
     if (c.DialogOpen) {
@@ -368,6 +369,7 @@ TEST_F(BatchRunTest, RealBatchRemovesCheckedItemsAndAddsBackBySetting) {
       window->Preview().ProgressForm()->btnOK->click();
       EXPECT_FALSE(window->Preview().ProgressForm()->isVisible());
       EXPECT_EQ(ListedNames(), (std::vector<std::string>{"u.txt", "a1.txt", "b1.txt"}));
+      EXPECT_FALSE(Control<QWidget>(*window, "pnlLastResult").isVisible());
     }
     ++round;
   }
@@ -403,6 +405,9 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
       QStringList panels;
       for (const QLabel* panel : prompt.StatusBar1->findChildren<QLabel*>()) panels << panel->text();
       EXPECT_EQ(panels, (QStringList{"Total files: 2", "Errors: 1"}));
+      // The window behind the prompt counts the same.
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
       EXPECT_TRUE(prompt.ListView1->topLevelItem(0)->text(1).startsWith("(109) "));
       (skip ? prompt.btnSkip : prompt.btnStop)->click();
       return prompt.result();
@@ -509,6 +514,67 @@ TEST_F(BatchRunTest, UndoneBatchLeavesNothingToActOnInTheResultPanel) {
   other.BatchUndone({});
   other.BatchUndone({"/x/another.json"});
   EXPECT_EQ(other.State(), TBatchResultFrame::TState::Done);
+}
+
+// Every add hides the last result: the panel's links, a loaded list.
+TEST_F(BatchRunTest, AddingHidesTheLastResult) {
+  Config().AddFilesAfterBatch = 0;
+  AddFiles({"a.txt", "b.txt"});
+  AddMethod("<Name>1");
+  window->Preview().RunBatch(false);
+  QWidget& panel = Control<QWidget>(*window, "pnlLastResult");
+  ASSERT_TRUE(panel.isVisible());
+  emit window->Preview().ResultFrame()->linkAddAll->clicked();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a1.txt", "b1.txt"}));
+  EXPECT_FALSE(panel.isVisible());
+
+  window->Preview().SetLastResultVisible(true);
+  const fs::path list = folder / "list.txt";
+  test::WriteFileBytes(folder / "c.txt", "c");
+  test::WriteFileBytes(list, (folder / "c.txt").string() + "\n");
+  services.Answers.push_back(QStringList{QString::fromStdString(list.string())});
+  window->Adder().ListLoadClick();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a1.txt", "b1.txt", "c.txt"}));
+  EXPECT_FALSE(panel.isVisible());
+}
+
+// Items added back after a batch and then reverted by the undo window stand at their restored paths, in their
+// places and with their checks, and the preview finds them there.
+TEST_F(BatchRunTest, RevertedItemsShowTheirRestoredPaths) {
+  Config().AddFilesAfterBatch = 1;  // all items
+  AddFiles({"a.txt", "b.txt", "c.txt"});
+  AddMethod("<Name>1");
+  window->Preview().RunBatch(false);
+  AddFiles({"u.txt"});
+  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"a1.txt", "b1.txt", "c1.txt", "u.txt"}));
+  window->FilesList.GetItem(1).FMarked = false;
+  while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
+  // b1 and c1 go back first, through the result panel; a1 then through the window's command.
+  auto revert = [this](std::vector<int> keep) {
+    services.OnDialog = [keep](QDialog& d) {
+      auto& form = static_cast<TUndoBatchForm&>(d);
+      form.SelectJob(0);
+      QAbstractItemModel& rows = *form.listUndoFiles->model();
+      for (int row : keep) rows.setData(rows.index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+      form.btnUndoListClick();
+      return int(QDialog::Rejected);
+    };
+  };
+  revert({0});
+  window->Preview().ResultFrame()->btnUndoBatchClick();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a1.txt", "b.txt", "c.txt", "u.txt"}));
+  revert({});
+  window->mniUndoBatchClick();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "u.txt"}));
+  std::string checks;
+  for (const TRenInfo* item : window->FilesList.Items()) checks += item->FMarked ? 'x' : '-';
+  EXPECT_EQ(checks, "x-xx");
+  window->ReadItemsAgain();
+  for (const TRenInfo* item : window->FilesList.Items()) {
+    EXPECT_TRUE(fs::exists(item->Filename())) << item->Filename();
+    EXPECT_EQ(item->Size, static_cast<std::int64_t>(fs::file_size(item->Filename())));
+    if (item->FMarked) EXPECT_EQ(item->ErrorCode(), kStatusOK) << item->Filename();
+  }
 }
 
 // An ignored duplicate was not touched: the add-back finds it where it was.

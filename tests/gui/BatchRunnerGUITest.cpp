@@ -100,12 +100,14 @@ TEST_F(BatchRunnerGUITest, StopInTheProgressDialogLeavesTheRestUndone) {
 }
 
 // A declined extension question stops the batch before any file changes, and the progress dialog goes with it.
+// The rows and the counts show the names asked about while the question stands.
 TEST_F(BatchRunnerGUITest, DeclinedQuestionsStopTheBatch) {
   Config().ExtensionChangeWarning = true;
   method.Mask = "<Name>.dat";
   method.ApplyTo = TApplyTo::NameAndExtension;
   Run(false);  // the fake answers No
-  EXPECT_EQ(view.Calls, (std::vector<std::string>{"status bar", "progress 2", "stopped"}));
+  EXPECT_EQ(view.Calls,
+            (std::vector<std::string>{"status bar", "progress 2", "rows 0..1", "status bar", "stopped"}));
   EXPECT_EQ(view.Progress(), nullptr);
   EXPECT_EQ(services.Count("yesno"), 1);
 }

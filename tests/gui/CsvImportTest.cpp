@@ -198,6 +198,8 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
   EXPECT_EQ(list->NewNames, (V{"A new.txt", ""}));
   EXPECT_EQ(list->ApplyTo, TApplyTo::NameAndExtension);
   EXPECT_EQ(Config().CsvImportBaseFolder, dir.string());
+  // The add ends with the preview of the imported names.
+  EXPECT_EQ(window.FilesList.GetItem(0).NewName, "A new.txt");
 }
 
 }  // namespace

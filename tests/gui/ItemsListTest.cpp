@@ -153,6 +153,37 @@ TEST_F(ItemsListTest, MovesTheSelection) {
   }
 }
 
+// After a drag that ended in a move, the table view empties every dragged cell of its selection (what it does for a
+// move between views); the rows moved by the drop keep their checks and stay selected.
+TEST_F(ItemsListTest, DraggedRowsKeepTheirChecksAndSelection) {
+  ASSERT_TRUE(grid.dragDropOverwriteMode());
+  const struct {
+    int Target;
+    const char* Order;
+  } cases[] = {{0, "bdace"}, {4, "acebd"}, {-1, "abcde"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Target);
+    std::vector<std::size_t> order(5);
+    for (int i = 0; i < 5; ++i) order[static_cast<std::size_t>(list.GetItem(i).Name()[0] - 'a')] = i;
+    list.Rearrange(order);
+    for (TRenInfo* item : list.Items()) item->FMarked = item->Name() != "d";
+    Select({1, 3});
+    helper->DropAt(c.Target);
+    for (const QModelIndex& index : grid.selectionModel()->selectedIndexes()) {
+      QMap<int, QVariant> roles = model().itemData(index);
+      for (QVariant& value : roles) value = QVariant();
+      model().setItemData(index, roles);
+    }
+    EXPECT_EQ(Order(), c.Order);
+    EXPECT_EQ(Selection(), "bd");
+    std::string checked;
+    for (const TRenInfo* item : list.Items())
+      if (item->FMarked) checked += item->Name();
+    EXPECT_EQ(checked.size(), 4u);
+    EXPECT_EQ(checked.find('d'), std::string::npos);
+  }
+}
+
 TEST_F(ItemsListTest, DropsFromAnotherSourceAreRefused) {
   Select({3});
   QMimeData mime;

@@ -41,10 +41,10 @@ for a in "$@"; do f="$a"; done
 printf '======== %s\n-ExifToolVersion=12.57\n-FileName=%s\n-Directory=%s\n-Model=Tool Model\n' "$f" "${f##*/}" "${f%/*}"
 )sh";
 
-std::string Jpeg() {
+std::string Jpeg(const char* model = "Model X") {
   const TTiffBuilder b(true);
   const std::string tiff =
-      b.Build({{{b.Ascii(0x0110, "Model X"), b.Pointer(0x8769, 1)}}, {{b.Ascii(0x9003, "2021:07:04 13:05:09")}}});
+      b.Build({{{b.Ascii(0x0110, model), b.Pointer(0x8769, 1)}}, {{b.Ascii(0x9003, "2021:07:04 13:05:09")}}});
   const std::string xmp = JpegSegment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
                                                 "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\">"
                                                 "<rdf:Description xmlns:e=\"e\" e:Rating=\"5\"/></rdf:RDF></x:xmpmeta>");
@@ -147,6 +147,26 @@ TEST_F(SidePanelsTest, DetailsGroupsRowsAndTags) {
   frame.SetItem(&text);
   Select(frame, "CSV");
   EXPECT_EQ(TagOf(frame, "Csv:2"), "<Csv:2>");
+}
+
+// Refresh reads the shown item again into a new reader: the panel shows the new read, in the group it had.
+TEST_F(SidePanelsTest, DetailsFollowARereadOfTheShownItem) {
+  TfrmItemDetails frame;
+  TRenInfo& photo = Add("photo.jpg", Jpeg());
+  frame.SetItem(&photo);
+  Select(frame, "Metadata: EXIF");
+  test::WriteFileBytes(folder / "photo.jpg", Jpeg("Model Y"));
+  photo.ReadFileInfo();
+  frame.ItemReread();
+  EXPECT_EQ(frame.cbGroup->currentText(), "Metadata: EXIF");
+  auto valueOf = [&frame](const QString& name) {
+    for (int i = 0; i < frame.lstMetadata->rowCount(); ++i)
+      if (frame.lstMetadata->item(i, 0)->text() == name) return frame.lstMetadata->item(i, 1)->text();
+    return QString();
+  };
+  EXPECT_EQ(valueOf("Model"), "Model Y");
+  Select(frame, "Metadata: XMP");
+  EXPECT_EQ(valueOf("Rating"), "5");
 }
 
 TEST_F(SidePanelsTest, FolderLabelOpensEveryFolderButTheRoot) {

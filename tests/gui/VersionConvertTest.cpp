@@ -1,6 +1,10 @@
 #include <filesystem>
 #include <string>
 
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+
 #include "GuiTestSupport.h"
 #include "items/Config.h"
 #include "base/Errors.h"
@@ -157,6 +161,25 @@ TEST_F(VersionConvertTest, MainWindowOffersTheImport) {
   OfferImportOldSettings(nullptr);
   EXPECT_EQ(services.Count("yesno"), 2);
   EXPECT_TRUE(services.Last("error").startsWith("Error\n\n")) << services.Last("error").toStdString();
+}
+
+// The window's toggles and controls show the imported settings, which the runs use, not those read before.
+TEST_F(VersionConvertTest, ControlsShowTheImportedSettings) {
+  WriteSettings("ver=3880000\r\nPairRename=0\r\nShowMethodButtonBar=0\r\nMenuGroupNames=0\r\n"
+                "MenuPosition=List\r\n[wndset-Main]\r\nShowGrid=1\r\n");
+  ASSERT_TRUE(Config().PairRename);
+  services.Answers.push_back(true);
+  TQorvMainOptions offline;
+  offline.QueryExifTool = false;
+  offline.SettingsRead = true;
+  TQorvMain main(offline);
+  ASSERT_FALSE(Config().PairRename);
+  EXPECT_FALSE(main.findChild<QAction*>("mniPairRenaming")->isChecked());
+  EXPECT_TRUE(main.findChild<QTableView*>("lstItems")->showGrid());
+  EXPECT_FALSE(main.findChild<QWidget*>("pnlMethodsAdd")->isVisibleTo(&main));
+  EXPECT_TRUE(main.ListMenuInList());
+  for (const char* name : {"lblToolbarAdd", "lblToolbarOptions"})
+    EXPECT_FALSE(main.findChild<QLabel*>(name)->isVisibleTo(&main)) << name;
 }
 
 }  // namespace

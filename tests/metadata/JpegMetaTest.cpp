@@ -104,6 +104,17 @@ TEST(JpegMeta, SegmentWalk) {
   }
 }
 
+// A second EXIF segment adds only what the first lacked: its GPS position gains no second reference letter.
+TEST(JpegMeta, SecondExifSegmentKeepsTheFirstPosition) {
+  const TTiffBuilder b(true);
+  const std::string gps = b.Build({{{b.Pointer(0x8825, 1)}},
+                                   {{b.Ascii(0x0001, "N"), b.Rational(0x0002, {{48, 1}, {51, 1}, {2376, 100}}),
+                                     b.Ascii(0x0003, "E"), b.Rational(0x0004, {{2, 1}, {21, 1}, {0, 1}})}}});
+  const auto jpeg = Load(kSoi + ExifApp(0xE1, gps) + ExifApp(0xE1, gps) + Sof(0xC0, 8, 8) + kSos);
+  EXPECT_EQ(jpeg->GetValue("GPSLatitude"), "48 deg 51' 23.76\" N");
+  EXPECT_EQ(jpeg->GetValue("GPSLongitude"), "2 deg 21' 0\" E");
+}
+
 TEST(JpegMeta, TrailerIptcOnlyWithoutBlocks) {
   const auto trailer = Load(AxsTrailer(kSoi + Sof(0xC0, 2, 2) + kSos));
   EXPECT_EQ(trailer->GetValue("Keywords"), "trailer");

@@ -515,6 +515,8 @@ void TUndoBatchForm::btnUndoListClick() {
   if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
       std::find(revertedFiles_.begin(), revertedFiles_.end(), shown.FileName) == revertedFiles_.end())
     revertedFiles_.push_back(shown.FileName);
+  for (const TRevertResult& result : results)
+    if (result.Reverted) revertedItems_.push_back(shown.GetItem(static_cast<std::size_t>(entryRows_[result.Index])));
   const auto errors = std::ranges::count(results, false, &TRevertResult::Reverted);
   // A revert that leaves nothing of the job listed, or only rows the user left unchecked, ends with the job list;
   // the rows it would mark are going anyway. The revert forgets the file's name once it has emptied it.

@@ -38,6 +38,8 @@ class TUndoBatchForm : public QDialog {
   void UncheckErroneous();
   // The undo files that had entries reverted while the window was open, each once.
   const std::vector<std::string>& RevertedFiles() const { return revertedFiles_; }
+  // Every pair reverted while the window was open: the item is back at OldFileName.
+  const std::vector<TUndoItem>& RevertedItems() const { return revertedItems_; }
 
   QListWidget* listUndoJobs = nullptr;
   QTreeView* listUndoFiles = nullptr;
@@ -62,6 +64,7 @@ class TUndoBatchForm : public QDialog {
   // The rows whose entries the job's undo file still holds, in its order.
   std::vector<int> entryRows_;
   std::vector<std::string> revertedFiles_;
+  std::vector<TUndoItem> revertedItems_;
 };
 
 }  // namespace qorv

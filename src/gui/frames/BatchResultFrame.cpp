@@ -150,6 +150,7 @@ void TBatchResultFrame::btnUndoBatchClick() {
   TUndoBatchForm form(this);
   GuiServices().ExecDialog(form);
   BatchUndone(form.RevertedFiles());
+  if (OnItemsReverted) OnItemsReverted(form.RevertedItems());
 }
 
 void TBatchResultFrame::BatchUndone(const std::vector<std::string>& revertedFiles) {

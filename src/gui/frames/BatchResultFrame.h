@@ -17,6 +17,7 @@ class QToolButton;
 namespace qorv {
 
 class TLinkLabel;
+class TUndoItem;
 
 // How a batch ended, beyond its item lists.
 struct TBatchEnd {
@@ -35,7 +36,7 @@ class TBatchResultFrame : public QWidget {
                     QWidget* parent = nullptr);
 
   void retranslate();
-  // The undo window, modal; then BatchUndone with what it reverted.
+  // The undo window, modal; then BatchUndone with what it reverted, and OnItemsReverted with each pair.
   void btnUndoBatchClick();
   // The undo window reverted entries of these undo files: when the batch's own is among them, the batch is undone
   // (in part while its undo file still lists entries).
@@ -45,6 +46,7 @@ class TBatchResultFrame : public QWidget {
   std::function<void(const TPathList&)> OnAddItems;
   std::function<void()> OnShowErrors;
   std::function<void()> OnClose;
+  std::function<void(const std::vector<TUndoItem>&)> OnItemsReverted;
 
   const TPathList AllItems, SuccessfulItems, ErrorItems, UnchangedItems;
 

@@ -66,6 +66,16 @@ void AddDescendants(const TMetaData& block, std::vector<const TMetaData*>& out) 
   }
 }
 
+// The block of a group's place (see FillGroups); null for a group of no block or a place the reader lacks.
+const TMetaData* BlockAt(const TMetaData* reader, const QVariant& place) {
+  if (!reader || !place.isValid()) return nullptr;
+  const int at = place.toInt();
+  if (at == 0) return reader;
+  std::vector<const TMetaData*> blocks;
+  AddDescendants(*reader, blocks);
+  return at > 0 && static_cast<std::size_t>(at) <= blocks.size() ? blocks[static_cast<std::size_t>(at - 1)] : nullptr;
+}
+
 std::pair<std::string, std::string> SplitRow(const std::string& row) {
   const std::size_t eq = row.find('=');
   return eq == std::string::npos ? std::pair{row, std::string()} : std::pair{row.substr(0, eq), row.substr(eq + 1)};
@@ -206,6 +216,10 @@ void TfrmItemDetails::SetItem(TRenInfo* item) {
   Image2->setVisible(item != nullptr);
 }
 
+void TfrmItemDetails::ItemReread() {
+  if (item_) ShowItem();
+}
+
 void TfrmItemDetails::ShowNoItem() {
   FileInfoFilename->setText(Tr(rsNoFile));
   FileInfoDirectory->clear();
@@ -240,14 +254,15 @@ void TfrmItemDetails::FillGroups() {
   const QString previous = cbGroup->currentText();
   cbGroup->clear();
   cbGroup->addItem(kMetadata);
+  // A group names its block by its place in the reader (0 the reader itself, then its descendants depth first):
+  // a re-read of the item replaces the reader and its blocks.
   if (const TMetaData* reader = item_->MetaData(); reader && reader->Children.Count() > 0) {
     if (reader->Values.Count() > 0)
-      cbGroup->addItem("Metadata: " + QString::fromStdString(item_->FileTypeDescription()),
-                       QVariant::fromValue(reinterpret_cast<quintptr>(reader)));
+      cbGroup->addItem("Metadata: " + QString::fromStdString(item_->FileTypeDescription()), 0);
     std::vector<const TMetaData*> blocks;
     AddDescendants(*reader, blocks);
-    for (const TMetaData* block : blocks)
-      cbGroup->addItem("Metadata: " + BlockName(*block), QVariant::fromValue(reinterpret_cast<quintptr>(block)));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      cbGroup->addItem("Metadata: " + BlockName(*blocks[i]), static_cast<int>(i + 1));
   }
   if (const TRenInfoExtra* extra = item_->ExtraIfAny(); extra && !extra->ListValues.empty()) cbGroup->addItem(kCsv);
   cbGroup->addItem(Tr(rsFile));
@@ -266,7 +281,7 @@ void TfrmItemDetails::FillMetadataList() {
   rows_.clear();
   const int index = cbGroup->currentIndex();
   if (item_ && index >= 0) {
-    const auto block = reinterpret_cast<const TMetaData*>(cbGroup->itemData(index, kBlockRole).value<quintptr>());
+    const TMetaData* block = BlockAt(item_->MetaData(), cbGroup->itemData(index, kBlockRole));
     if (IsExifToolGroup()) {
       if (!item_->FExifToolLoaded) TExifToolUtil().ReadItem(*item_);
       rows_ = item_->StoredExifToolValues().ToNameValueList();

@@ -274,6 +274,8 @@ void TAddPresenter::CloseProgressAdd() {
 }
 
 void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::optional<TPathInfo>> infos) {
+  // The last batch's result is not about the list that the add makes.
+  preview_.SetLastResultVisible(false);
   AddCancelled = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
@@ -537,15 +539,16 @@ void TAddPresenter::mniImportFilesCSVFileClick() {
   originals.resize(kept);
   names.resize(kept);
   if (originals.empty()) return;
-  if (host_.IsFileMode())
-    AddItems(std::move(originals));
-  else
-    AddFolderItems(originals, true, false);
+  // The method comes first: the preview that ends the add then shows the imported names.
   auto method = std::make_unique<TBatchMethodList>();
   method->Active = true;
   method->NewNames = std::move(names);
   method->ApplyTo = TApplyTo::NameAndExtension;
   methods_.AddMethod(std::move(method), false);
+  if (host_.IsFileMode())
+    AddItems(std::move(originals));
+  else
+    AddFolderItems(originals, true, false);
 }
 
 void TAddPresenter::mniImportCsvDataClick() {

@@ -58,14 +58,21 @@ void TBatchRunnerGUI::DoItemDone(TRenInfo& item) {
   Pump();
 }
 
+void TBatchRunnerGUI::ShowCheckedNames() {
+  view_.RefreshItemRows(0, Items->GetCount() - 1);
+  view_.UpdateStatusBar();
+}
+
 bool TBatchRunnerGUI::ConfirmExtensionChange() {
   if (!Config().ExtensionChangeWarning) return true;
+  ShowCheckedNames();
   const bool go = GuiServices().AskYesNo(&view_.DialogParent(), Tr(rsConfirmExtChanged));
   if (!go) view_.BatchStopped();
   return go;
 }
 
 bool TBatchRunnerGUI::ConfirmErrors() {
+  ShowCheckedNames();
   TProgressError dialog(*Items, ErrorCount, &view_.DialogParent());
   GuiServices().ExecDialog(dialog);
   if (!dialog.Skip) view_.BatchStopped();

@@ -33,7 +33,7 @@ class TBatchRunView {
   // A real batch stopped before any file changed (at the error prompt or the extension question): the progress
   // dialog goes, and the rows and the status bar show the checked items' statuses and that the batch stopped.
   virtual void BatchStopped() = 0;
-  // The end of a test run: the rows First..Last show their new names.
+  // The rows First..Last show their new names and statuses (the end of a test run, a prompt of a real batch).
   virtual void RefreshItemRows(int first, int last) = 0;
   // The end of a real batch: the marked items that Run reached leave the list, the preview runs again, the result
   // shows.
@@ -57,6 +57,8 @@ class TBatchRunnerGUI : public TBatchRunner {
 
  private:
   void Pump();
+  // A prompt about the checked names comes with rows and counts that show them.
+  void ShowCheckedNames();
 
   TBatchRunView& view_;
   TTimeSlice slice_;

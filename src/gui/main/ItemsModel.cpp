@@ -110,7 +110,9 @@ QVariant TItemsModel::data(const QModelIndex& index, int role) const {
 
 bool TItemsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   TRenInfo* item = ItemAt(index.row());
-  if (!item || index.column() != 0 || role != Qt::CheckStateRole) return false;
+  // After a move drag the table view writes empty values into the dragged cells; the rows have moved already and
+  // keep their checks.
+  if (!item || index.column() != 0 || role != Qt::CheckStateRole || !value.isValid()) return false;
   const bool marked = value.toInt() == Qt::Checked;
   if (item->FMarked == marked) return true;
   item->FMarked = marked;

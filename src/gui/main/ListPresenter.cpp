@@ -14,12 +14,15 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 #include "items/BatchList.h"
 #include "items/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "items/Stuff_Files.h"
+#include "items/Undo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
@@ -196,6 +199,55 @@ void TListPresenter::BuildPopups() {
 void TListPresenter::ClearList() {
   host_.ListHelper().ClearItems();
   UpdateSelectionCommands();
+}
+
+bool TListPresenter::FollowRevert(TBatchList& list, const std::vector<TUndoItem>& reverted) {
+  std::unordered_map<std::string_view, std::string_view> restored;
+  for (const TUndoItem& pair : reverted) restored.emplace(pair.NewFileName, pair.OldFileName);
+  const int count = list.GetCount();
+  std::vector<int> places;
+  std::vector<std::string> paths;
+  std::vector<bool> marks;
+  for (int i = 0; i < count; ++i) {
+    const TRenInfo& item = list.GetItem(i);
+    if (const auto it = restored.find(item.Filename()); it != restored.end()) {
+      places.push_back(i);
+      paths.emplace_back(it->second);
+      marks.push_back(item.FMarked);
+    }
+  }
+  if (places.empty()) return false;
+  const bool folders = !list.GetItem(places.front()).isFile();
+  list.DeleteIf([&](const TRenInfo& item) { return restored.contains(item.Filename()); });
+  const int kept = list.GetCount();
+  std::vector<std::string> adding = paths;
+  list.AddPaths(adding, {.AreFolders = folders,
+                         .WithFileFacts = true,
+                         .OwnedByList = true,
+                         .OnSkipped = [](const EInvalidFileNameException&) {},
+                         .OnDuplicate = [] {}});
+  list.ReadMetaData(kept, list.GetCount() - kept);
+  std::unordered_map<std::string_view, int> added;
+  for (int i = kept; i < list.GetCount(); ++i) added.emplace(list.GetItem(i).Filename(), i);
+  // Each restored item goes to the place its moved-away one had.
+  std::vector<std::size_t> order;
+  order.reserve(static_cast<std::size_t>(list.GetCount()));
+  std::size_t next = 0, back = 0;
+  for (int i = 0; i < count; ++i) {
+    if (back < places.size() && places[back] == i) {
+      if (const auto it = added.find(paths[back]); it != added.end()) {
+        list.GetItem(it->second).FMarked = marks[back];
+        order.push_back(static_cast<std::size_t>(it->second));
+        added.erase(it);
+      }
+      ++back;
+    } else {
+      order.push_back(next++);
+    }
+  }
+  for (const auto& [path, index] : added) order.push_back(static_cast<std::size_t>(index));
+  list.Rearrange(order);
+  return true;
 }
 
 void TListPresenter::UpdateSelectionCommands() {

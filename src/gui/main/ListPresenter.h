@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -18,6 +19,7 @@ class TColumnList;
 class TItemsListHelper;
 class TPreviewPresenter;
 class TResourceString;
+class TUndoItem;
 
 // What the list commands ask of the window around them.
 class TListHost {
@@ -40,6 +42,10 @@ class TListPresenter : public QObject {
   TListPresenter(QMainWindow& window, TListHost& host, TPreviewPresenter& preview);
 
   void ClearList();
+  // The items of List that the undo window moved back stand at their restored paths, in their places and with
+  // their checks, read anew; one whose restored path the list holds already, or where nothing is, leaves it.
+  // Returns whether the list changed.
+  static bool FollowRevert(TBatchList& list, const std::vector<TUndoItem>& reverted);
   void UpdateSelectionCommands();
   void RemoveByPattern(const std::string& pattern, bool isRegex);
   void MarkByPattern(bool unmark, bool notMatching, const std::string& pattern, bool isRegex);

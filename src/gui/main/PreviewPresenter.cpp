@@ -310,12 +310,15 @@ void TPreviewPresenter::ShowBatchResultFrame(const TPathList& successful, const 
     GuiServices().ExecDialog(*progressForm_);
   };
   resultFrame_->OnClose = [this] { SetLastResultVisible(false); };
+  resultFrame_->OnItemsReverted = [this](const std::vector<TUndoItem>& reverted) { host_.ItemsReverted(reverted); };
   SetLastResultVisible(true);
   UpdateStatusBar();
 }
 
-void TPreviewPresenter::UndoWindowClosed(const std::vector<std::string>& revertedFiles) {
+void TPreviewPresenter::UndoWindowClosed(const std::vector<std::string>& revertedFiles,
+                                         const std::vector<TUndoItem>& reverted) {
   if (resultFrame_) resultFrame_->BatchUndone(revertedFiles);
+  host_.ItemsReverted(reverted);
 }
 
 void TPreviewPresenter::SetLastResultVisible(bool visible) {

@@ -37,6 +37,8 @@ class TPreviewHost {
   virtual TItemsListHelper& ListHelper() = 0;
   virtual void UpdateStatusBar() = 0;
   virtual void AddItems(const std::vector<std::string>& paths) = 0;
+  // The undo window moved these items back: the lists show them where they are now.
+  virtual void ItemsReverted(const std::vector<TUndoItem>& reverted) = 0;
 };
 
 class TPreviewPresenter : public QObject, public TBatchRunView {
@@ -78,7 +80,8 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   void ShowBatchResultFrame(const TPathList& successful, const TPathList& errors, const TPathList& all,
                             const TPathList& unchanged, const TBatchEnd& end = {});
   // After the undo window closed: the result frame tells whether it undid the last batch.
-  void UndoWindowClosed(const std::vector<std::string>& revertedFiles);
+  // The undo window reverted pairs (Reverted) of these undo files (RevertedFiles).
+  void UndoWindowClosed(const std::vector<std::string>& revertedFiles, const std::vector<TUndoItem>& reverted);
   void SetLastResultVisible(bool visible);
   // The selected item to the side panels that are shown.
   void FileInfoTimerTimer();

@@ -175,6 +175,8 @@ void TQorvMain::ApplySettings(bool reload) {
   UpdateGettingStarted();
   ApplyStartButtonPlace();
   ApplyLayoutMode();
+  // An import of old settings comes after the toggles were first set.
+  UpdatePairRenamingState();
   // The reload may have replaced the column sets.
   if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
   UpdateModeCaptions();

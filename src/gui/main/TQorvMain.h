@@ -138,6 +138,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   TBatchList& ShownList() override { return *CurrentList; }
   TItemsListHelper& ListHelper() override { return *ItemsHelper; }
   void AddItems(const std::vector<std::string>& paths) override { adder_->AddItems(paths); }
+  void ItemsReverted(const std::vector<TUndoItem>& reverted) override;
   void BatchModeChanged() override;
 
   void ApplySettings(bool reload);

@@ -312,9 +312,9 @@ void TQorvMain::BuildLayout() {
 }
 
 void TQorvMain::BuildSmallMenus() {
-  // The Options drop-down holds the two toggles themselves, so one entry each shows their state by construction.
+  // The Options drop-down holds the two toggles themselves, so one entry each shows their state by construction;
+  // the settings, applied after a possible import, set the pair-renaming one.
   UpdateAutoTestState();
-  UpdatePairRenamingState();
 }
 
 void TQorvMain::UpdateAutoTestState() {

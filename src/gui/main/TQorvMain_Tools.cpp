@@ -14,6 +14,9 @@
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/dialogs/UndoBatchForm.h"
+#include "gui/frames/ItemDetails.h"
+#include "gui/main/ItemsListHelper.h"
+#include "gui/main/ListPresenter.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -77,7 +80,7 @@ void TQorvMain::mniSettingsClick() {
 void TQorvMain::mniUndoBatchClick() {
   TUndoBatchForm dialog(this);
   GuiServices().ExecDialog(dialog);
-  preview_->UndoWindowClosed(dialog.RevertedFiles());
+  preview_->UndoWindowClosed(dialog.RevertedFiles(), dialog.RevertedItems());
 }
 
 void TQorvMain::mniAboutClick() {
@@ -85,9 +88,17 @@ void TQorvMain::mniAboutClick() {
   GuiServices().ExecDialog(dialog);
 }
 
+void TQorvMain::ItemsReverted(const std::vector<TUndoItem>& reverted) {
+  bool shownChanged = false;
+  for (TBatchList* list : {&FilesList, &FoldersList})
+    if (TListPresenter::FollowRevert(*list, reverted) && list == CurrentList) shownChanged = true;
+  if (shownChanged) ItemsHelper->RefreshGrid();
+}
+
 void TQorvMain::ReadItemsAgain() {
   WaitForExifTool();
   CurrentList->Analyse(0, CurrentList->GetCount());
+  if (preview_->ItemDetails().isVisible()) preview_->ItemDetails().ItemReread();
   preview_->RefreshRows(true, false, 0, -1);
 }
 
