@@ -2,6 +2,7 @@
 
 // Only for the types and constants: the library itself is opened at the first download.
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +28,7 @@ struct TCurlFunctions {
     bind(EasyCleanup, "curl_easy_cleanup");
     bind(EasySetopt, "curl_easy_setopt");
     bind(EasyGetinfo, "curl_easy_getinfo");
+    bind(EasyStrerror, "curl_easy_strerror");
     bind(MultiInit, "curl_multi_init");
     bind(MultiCleanup, "curl_multi_cleanup");
     bind(MultiAddHandle, "curl_multi_add_handle");
@@ -43,6 +45,7 @@ struct TCurlFunctions {
   decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
   decltype(&curl_easy_setopt) EasySetopt = nullptr;
   decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_easy_strerror) EasyStrerror = nullptr;
   decltype(&curl_multi_init) MultiInit = nullptr;
   decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
   decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
@@ -64,13 +67,52 @@ int CheckCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
   return cancel && cancel->load() ? 1 : 0;
 }
 
+struct TBody {
+  std::string Text;
+  bool TooLarge = false;
+};
+
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* userData) {
-  auto* body = static_cast<std::string*>(userData);
+  auto* body = static_cast<TBody*>(userData);
   const std::size_t bytes = size * count;
   // Returning less than given makes curl stop with an error.
-  if (bytes > kMaxDownloadBytes - body->size()) return 0;
-  body->append(data, bytes);
+  if (bytes > kMaxDownloadBytes - body->Text.size()) {
+    body->TooLarge = true;
+    return 0;
+  }
+  body->Text.append(data, bytes);
   return bytes;
+}
+
+TDownloadFailure FailureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+      return TDownloadFailure::Tls;
+    case CURLE_HTTP_RETURNED_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_WRITE_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+      return TDownloadFailure::BadAnswer;
+    default:
+      return TDownloadFailure::Network;
+  }
 }
 
 }  // namespace
@@ -78,13 +120,22 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, const std::atomic<bool>* cancel) {
   TDownloadResult result;
   const std::shared_ptr<const TCurlLibrary::TOpened> opened = Curl().Open();
-  if (!opened->Error.empty()) return result;
+  if (!opened->Error.empty()) {
+    result.Failure = TDownloadFailure::NoLibrary;
+    result.Detail = opened->Error;
+    return result;
+  }
   const TCurlFunctions* lib = &opened->Fn;
   const auto setopt = lib->EasySetopt;
   std::unique_ptr<CURL, decltype(lib->EasyCleanup)> curl(lib->EasyInit(), lib->EasyCleanup);
   std::unique_ptr<CURLM, decltype(lib->MultiCleanup)> multi(lib->MultiInit(), lib->MultiCleanup);
-  if (!curl || !multi) return result;
-  std::string body;
+  if (!curl || !multi) {
+    result.Failure = TDownloadFailure::NoLibrary;
+    result.Detail = "did not start";
+    return result;
+  }
+  TBody body;
+  char error[CURL_ERROR_SIZE] = {};
   CURL* h = curl.get();
   // No signals: curl's own time-out alarm is not thread-safe, and the update check runs on a worker thread.
   setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -103,6 +154,7 @@ TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, 
   setopt(h, CURLOPT_USERAGENT, "Qorvane/" QORV_VERSION);
   setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   setopt(h, CURLOPT_WRITEDATA, &body);
+  setopt(h, CURLOPT_ERRORBUFFER, error);
   setopt(h, CURLOPT_NOPROGRESS, 0L);
   setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
   setopt(h, CURLOPT_XFERINFODATA, cancel);
@@ -129,12 +181,23 @@ TDownloadResult TWinDownloadFile::Fetch(const std::string& url, long timeoutMs, 
     result.Outcome = TDownloadOutcome::Cancelled;
     return result;
   }
-  if (code != CURLE_OK) return result;
   long status = 0;
   lib->EasyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return result;
-  result.Outcome = TDownloadOutcome::Reply;
-  result.Body = std::move(body);
+  if (code == CURLE_OK && status < 400) {
+    result.Outcome = TDownloadOutcome::Reply;
+    result.Body = std::move(body.Text);
+    return result;
+  }
+  if (body.TooLarge) {
+    result.Failure = TDownloadFailure::BadAnswer;
+    result.Detail = fmt::format("the reply is larger than {} MiB", kMaxDownloadBytes >> 20);
+  } else if (code == CURLE_OK || code == CURLE_HTTP_RETURNED_ERROR) {
+    result.Failure = TDownloadFailure::BadAnswer;
+    result.Detail = fmt::format("HTTP status {}", status);
+  } else {
+    result.Failure = FailureOf(code);
+    result.Detail = error[0] ? error : lib->EasyStrerror(code);
+  }
   return result;
 }
 

@@ -18,9 +18,20 @@ inline constexpr long kDownloadTimeoutMs = 30'000;
 // time-out, a body above kMaxDownloadBytes), or the caller's cancel flag.
 enum class TDownloadOutcome { Reply, Failed, Cancelled };
 
+// Why a download failed, so that a user can be told what to mend.
+enum class TDownloadFailure {
+  None,       // it did not fail
+  NoLibrary,  // the download library cannot be opened
+  Network,    // no connection: name lookup, refused, cut, timed out, or an address curl cannot use
+  Tls,        // the secure connection failed: certificate, handshake
+  BadAnswer,  // the server answered, but with an HTTP error status, a broken reply or one above kMaxDownloadBytes
+};
+
 struct TDownloadResult {
   TDownloadOutcome Outcome = TDownloadOutcome::Failed;
   std::string Body;  // empty unless Outcome is Reply
+  TDownloadFailure Failure = TDownloadFailure::None;
+  std::string Detail;  // a failure in the library's or the server's own (English) words
 };
 
 class TWinDownloadFile {

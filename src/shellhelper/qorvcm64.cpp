@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/HandOver.h"
@@ -27,10 +28,30 @@ constexpr auto kConnectWait = 1000ms;
 constexpr auto kSendWait = 10'000ms;
 constexpr char kTooLarge[] = "Too many paths to hand over at once; select fewer";
 
+// notify-send returns once the notice is shown, or fails when no notification service answers.
+constexpr auto kNotifyWait = 5000ms;
+
+// A file manager shows no terminal: the user learns of a failure through a desktop notification, else through the
+// first message box program the desktop has.
+void TellUser(const std::string& message) {
+  const std::string text = "Error\n" + message;
+  std::string output;
+  const std::string notify = qorv::FindProgramOnPath("notify-send");
+  if (!notify.empty() && qorv::RunProcess(notify, {"Qorvane", text}, kNotifyWait, output).Succeeded()) return;
+  const std::pair<const char*, std::vector<std::string>> boxes[] = {
+      {"zenity", {"--error", "--no-markup", "--title=Qorvane", "--text=" + text}},
+      {"kdialog", {"--title", "Qorvane", "--error", text}},
+      {"xmessage", {"-center", "-title", "Qorvane", text}},
+  };
+  for (const auto& [name, args] : boxes) {
+    const std::string program = qorv::FindProgramOnPath(name);
+    if (!program.empty() && qorv::StartDetached(program, args) == 0) return;
+  }
+}
+
 [[noreturn]] void Fail(const char* message) {
   std::fprintf(stderr, "qorvcm64: Error: %s\n", message);
-  const std::string notify = qorv::FindProgramOnPath("notify-send");
-  if (!notify.empty()) qorv::StartDetached(notify, {"Qorvane", std::string("Error\n") + message});
+  TellUser(message);
   std::exit(1);
 }
 

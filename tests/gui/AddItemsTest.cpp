@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -369,6 +371,19 @@ TEST_F(AddDialogsTest, AddDirOkRuleAndSelectors) {
     browser.GetSelectedFolders(folders);
     EXPECT_EQ(folders.size(), 1u) << "a folder already listed is not added twice";
   }
+  // The view makes a node current when it takes the focus, without selecting it: that is no choice, and closing
+  // stores nothing for it.
+  Config().AddDirPath.clear();
+  {
+    TAddDir browser;
+    QFileSystemModel& model = browser.treeFolders->FileSystem();
+    browser.treeFolders->selectionModel()->setCurrentIndex(model.index(QString::fromStdString(dir.string())),
+                                                           QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(browser.treeFolders->CurrentPath().empty());
+    EXPECT_FALSE(browser.btnOK->isEnabled());
+    EXPECT_FALSE(browser.btnNewFolder->isEnabled());
+  }
+  EXPECT_EQ(Config().AddDirPath, "");
   // A cancelled selector gives ""; an accepted one its folder, which the next add-folder dialog opens at.
   EXPECT_EQ(TAddDir::SelectOutputFolder(nullptr, (dir / "a").string()), "");
   services.OnDialog = [](QDialog& dialog) {

@@ -2,6 +2,7 @@
 // dialogs, the add-back and the result frame.
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +330,14 @@ TEST_F(BatchRunTest, PreRenamingCancelledOrEmptyRunsNothing) {
   };
   window->Preview().ShowPreRenaming();
   EXPECT_EQ(rows, (std::vector<QString>{"Methods:1", "Items:1", "Batch mode:Rename"}));
+
+  // Short rows fit: no horizontal scroll bar with nothing to scroll.
+  TPreRenaming shown(1);
+  shown.AddRow("Output folder:", "/home/ana/out");
+  shown.show();
+  QApplication::processEvents();
+  EXPECT_EQ(shown.ListView1->horizontalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(shown.ListView1->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(fs::exists(folder / "x.txt"));
 }
 

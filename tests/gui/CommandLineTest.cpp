@@ -15,7 +15,9 @@
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/CommandLineU.h"
+#include "gui/widgets/FolderTree.h"
 #include "support/FakeExifTool.h"
 #include "support/MoFileWriter.h"
 
@@ -115,6 +117,33 @@ TEST_F(CommandLineTest, DialogBuildsAsItIsEdited) {
 
   form.btnCopyCommand->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), command());
+}
+
+// Both folder buttons open the program's folder selector at the edit's folder; a cancelled one keeps the text.
+TEST_F(CommandLineTest, FolderButtonsUseTheFolderSelector) {
+  const fs::path dir = test::NewTempDir("cmdfolders");
+  fs::create_directories(dir / "from");
+  fs::create_directories(dir / "to");
+  TfrmCommandLine form;
+  form.cbBatchMode->setCurrentIndex(1);
+  const std::pair<QPushButton*, QLineEdit*> buttons[] = {{form.btnPath, form.edtPath},
+                                                         {form.btnDestinationFolder, form.edtDestinationFolder}};
+  for (const auto& [button, edit] : buttons) {
+    edit->setText(QString::fromStdString((dir / "from").string()));
+    std::string opened;
+    services.OnDialog = [&](QDialog& d) {
+      auto& selector = dynamic_cast<TAddDir&>(d);
+      opened = selector.treeFolders->SelectedPath();
+      selector.treeFolders->OpenAt((dir / "to").string());
+      return int(QDialog::Accepted);
+    };
+    button->click();
+    EXPECT_EQ(opened, (dir / "from").string());
+    EXPECT_EQ(edit->text().toStdString(), (dir / "to").string());
+    services.OnDialog = nullptr;
+    button->click();
+    EXPECT_EQ(edit->text().toStdString(), (dir / "to").string());
+  }
 }
 
 // The list shows each column's caption in the language in use; the command gets the English key that qorvc knows.

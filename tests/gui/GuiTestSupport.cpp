@@ -72,11 +72,6 @@ QString TFakeGuiServices::ChooseSaveFile(QWidget*, const QString& caption, const
   return Next<QString>().value_or(QString{});
 }
 
-QString TFakeGuiServices::ChooseFolder(QWidget*, const QString& caption, const QString&) {
-  Calls.push_back({"folder", caption});
-  return Next<QString>().value_or(QString{});
-}
-
 bool TFakeGuiServices::OpenUrl(const QUrl& url) {
   Calls.push_back({"url", url.toString()});
   return !OpenFails;

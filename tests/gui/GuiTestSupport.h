@@ -32,12 +32,12 @@ TQorvApplication& GuiApp();
 class TFakeGuiServices : public TGuiServices {
  public:
   struct TCall {
-    QString Kind;  // "info", "error", "yesno", "okcancel", "input", "open", "save", "folder", "url", "document",
+    QString Kind;  // "info", "error", "yesno", "okcancel", "input", "open", "save", "url", "document",
                    // "start", "dialog"
     QString Text;  // the message, caption, URL, path, "exe arg" or the dialog's objectName
   };
   std::vector<TCall> Calls;
-  // Answers in order: a bool for yesno/okcancel, a QString for input/save/folder, a QStringList for open. A call
+  // Answers in order: a bool for yesno/okcancel, a QString for input/save, a QStringList for open. A call
   // whose answer is missing or of another type gets No / Cancel / nothing, and the queue stays as it was.
   std::deque<QVariant> Answers;
   // Runs each dialog instead of exec() and gives its result; without it every dialog is rejected.
@@ -61,7 +61,6 @@ class TFakeGuiServices : public TGuiServices {
                               const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
                          const QString& defaultSuffix, bool confirmOverwrite = true) override;
-  QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;
   bool OpenUrl(const QUrl& url) override;
   bool OpenDocument(const QString& path) override;
   void StartProgram(const std::string& exe, const std::string& arg) override;

@@ -19,7 +19,6 @@ TEST_F(FakeServicesTest, AnswersFromTheQueueElseNoAndCancel) {
   EXPECT_EQ(gui.InputBox(nullptr, "Rename", "New name:", "old"), QString("new name"));
   EXPECT_EQ(gui.ChooseOpenFiles(nullptr, "Add files", "/", "All|*.*"), (QStringList{"/a.txt", "/b.txt"}));
   EXPECT_FALSE(gui.AskOkCancel(nullptr, "Go on?"));
-  EXPECT_EQ(gui.ChooseFolder(nullptr, "Folder", "/"), "");
   EXPECT_EQ(services.Count("input"), 2);
   EXPECT_EQ(services.Last("yesno"), "Overwrite?");
 

@@ -32,11 +32,12 @@ struct THelperRun {
   QString Errors;
 };
 
-// The real helper, with a PATH that holds no notify-send; the event loop runs meanwhile, so a window can answer.
-THelperRun RunHelper(const QStringList& args) {
+// The real helper, with a PATH that holds only Tools (by default no notify-send, no message box); the event loop
+// runs meanwhile, so a window can answer.
+THelperRun RunHelper(const QStringList& args, const fs::path& tools = test::NewTempDir("emptypath")) {
   QProcess helper;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PATH", QString::fromStdString(test::NewTempDir("emptypath").string()));
+  env.insert("PATH", QString::fromStdString(tools.string()));
   helper.setProcessEnvironment(env);
   helper.start(QORV_BUILD_DIR "/qorvcm64", args);
   EXPECT_TRUE(helper.waitForStarted(5000));
@@ -356,6 +357,39 @@ TEST_F(HandOverTest, WithoutAWindowTheHelperStartsTheProgramOrSaysWhyNot) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(run.Errors.contains("Could not open Qorvane")) << run.Errors.toStdString();
   EXPECT_TRUE(fs::exists(dir / "started"));
+}
+
+// Stand-ins for notify-send and the message box programs record their arguments; a failing notify-send is
+// followed by the first box there is.
+TEST_F(HandOverTest, TheHelpersErrorReachesTheDesktop) {
+  const auto tool = [](const fs::path& dir, const std::string& name, int exitCode) {
+    test::WriteFileBytes(dir / name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > '" +
+                                         (dir / (name + ".args")).string() + "'\nexit " + std::to_string(exitCode) + "\n");
+    fs::permissions(dir / name, fs::perms::owner_all);
+  };
+  const auto said = [](const fs::path& file) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(file) && fs::file_size(file) > 0; }, 5000)) << file;
+    return fs::exists(file) ? test::ReadFileBytes(file) : std::string();
+  };
+  const fs::path notifying = test::NewTempDir("notify");
+  tool(notifying, "notify-send", 0);
+  tool(notifying, "zenity", 0);
+  EXPECT_EQ(RunHelper({"/tmp"}, notifying).ExitCode, 1);
+  EXPECT_EQ(said(notifying / "notify-send.args"), "Qorvane|Error\nQorvane not found|");
+  EXPECT_FALSE(fs::exists(notifying / "zenity.args")) << "the notice was shown";
+
+  const fs::path boxes = test::NewTempDir("boxes");
+  tool(boxes, "notify-send", 1);
+  tool(boxes, "kdialog", 0);
+  tool(boxes, "xmessage", 0);
+  EXPECT_EQ(RunHelper({"/tmp"}, boxes).ExitCode, 1);
+  EXPECT_EQ(said(boxes / "kdialog.args"), "--title|Qorvane|--error|Error\nQorvane not found|");
+  EXPECT_FALSE(fs::exists(boxes / "xmessage.args"));
+
+  const fs::path plain = test::NewTempDir("plain");
+  tool(plain, "xmessage", 0);
+  EXPECT_EQ(RunHelper({"/tmp"}, plain).ExitCode, 1);
+  EXPECT_EQ(said(plain / "xmessage.args"), "-center|-title|Qorvane|Error\nQorvane not found|");
 }
 
 TEST_F(HandOverTest, BadFramesAreDroppedAndALaterWindowWaitsForTheFirst) {

@@ -56,11 +56,13 @@ TEST_F(InsertTagWndTest, OpensOnTheNumberOnlyForDigitsWithinTheUpDownsRange) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Value);
     QLineEdit edit(c.Value);
-    bool numericShown = false, numeric = false;
+    bool numericShown = false, patternChoiceShown = false, numeric = false;
     int number = 0;
     QString pattern;
     OnWindow([&](TInsertTagWnd& w) {
       numericShown = !w.rbNumericValue->isHidden();
+      patternChoiceShown = !w.rbPattern->isHidden();
+      EXPECT_TRUE(w.rbNumericValue->isChecked() || w.rbPattern->isChecked()) << "OK takes the pattern, shown or not";
       numeric = w.rbNumericValue->isChecked();
       number = w.udNumericValue->value();
       pattern = w.edtPattern->text();
@@ -70,6 +72,7 @@ TEST_F(InsertTagWndTest, OpensOnTheNumberOnlyForDigitsWithinTheUpDownsRange) {
     TInsertTagWnd window;
     EXPECT_FALSE(window.ExecuteForEdit(edit, c.AllowNumeric, nullptr));
     EXPECT_EQ(numericShown, c.AllowNumeric);
+    EXPECT_EQ(patternChoiceShown, c.AllowNumeric) << "no lone radio button";
     EXPECT_EQ(numeric, c.Numeric);
     if (c.Numeric)
       EXPECT_EQ(number, c.Number);

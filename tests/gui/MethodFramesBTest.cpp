@@ -111,7 +111,7 @@ const TFrameCase kFrameCases[] = {
      {{"cbApplyTo", "Name and extension"}},
      {{[](TLoadedFrame& f) {
          auto* editor = f.Get<TCodeEditor>("NewNames");
-         EXPECT_EQ(editor->text(), "one.jpg\ntwo.jpg\n");
+         EXPECT_EQ(editor->text(), "one.jpg\ntwo.jpg");
          editor->setCurrentPosition(std::string_view("one.jpg\ntwo").size());
          QTest::keyClicks(editor->view(), "X");
        },
@@ -433,7 +433,13 @@ TEST_F(MethodFramesBTest, ListPopulatesFromTheMainWindowsCurrentList) {
   frame.cbApplyTo->setCurrentIndex(0);
   frame.btnPopulate->click();
   EXPECT_EQ(services.Count("yesno"), 1);
-  EXPECT_EQ(frame.NewNames->text(), ".jpg\n\n");
+  EXPECT_EQ(frame.NewNames->text(), ".jpg\n") << "no numbered line after the last name, the empty one kept";
+  frame.NewNames->setText("a\nb");
+  EXPECT_EQ(method.NewNames, (std::vector<std::string>{"a", "b"}));
+  frame.NewNames->setText("a\r\n");
+  EXPECT_EQ(method.NewNames, (std::vector<std::string>{"a", ""})) << "a final break is a last empty line";
+  frame.NewNames->setText("");
+  EXPECT_EQ(method.NewNames, std::vector<std::string>{});
 
   services.Answers.push_back(true);
   frame.btnPopulate->click();

@@ -25,10 +25,12 @@
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
 #include "gui/dialogs/SettingsU.h"
+#include "gui/widgets/FolderTree.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/MethodList.h"
@@ -813,10 +815,21 @@ TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
   EXPECT_TRUE(services.Last("url").endsWith("method_trim")) << services.Last("url").toStdString();
 }
 
-TEST_F(MethodPanelTest, OutputFolderFromChooserAndPatternDialog) {
-  services.Answers.push_back(QString("/chosen"));
+// The program's folder selector, not a generic chooser; a cancelled one keeps the text.
+TEST_F(MethodPanelTest, OutputFolderFromSelectorAndPatternDialog) {
+  const std::string chosen = test::NewTempDir("output").string();
+  services.OnDialog = [&](QDialog& d) {
+    auto& selector = dynamic_cast<TAddDir&>(d);
+    EXPECT_EQ(selector.windowTitle(), "Select folder");
+    selector.treeFolders->OpenAt(chosen);
+    return int(QDialog::Accepted);
+  };
   Control<QToolButton>(window, "btnOutputFolderSelect").click();
-  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/chosen");
+  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, chosen);
+  EXPECT_EQ(Config().AddDirPath, chosen) << "the next add-folder dialog opens there";
+  services.OnDialog = nullptr;
+  Control<QToolButton>(window, "btnOutputFolderSelect").click();
+  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, chosen);
   services.OnDialog = [](QDialog& d) {
     auto& dialog = static_cast<TfrmPattern&>(d);
     dialog.edtSelectedPattern->setText("/out/<Name>");

@@ -1,4 +1,5 @@
 // The Script method's editor frame with its completion, the script window and the JS console.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +229,21 @@ TEST_F(GuiTest, TheScriptWindowGivesOkOnlyThroughItsButton) {
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
+// Escape in the editor closes an open list first, and the window with the next press.
+TEST_F(GuiTest, EscapeInTheScriptEditorClosesTheWindow) {
+  TfrmJSScript window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.Editor->setFocus();
+  window.Editor->showList({"alpha", "beta"});
+  QTest::keyClick(window.Editor->view(), Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible()) << "the list took the first Escape";
+  QTest::keyClick(window.Editor->view(), Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
 // ---- the console ----
 
 class JSConsoleTest : public GuiTest {
@@ -270,6 +286,23 @@ TEST_F(JSConsoleTest, ItemNumberShowsThatItemsLogAndStatus) {
   EXPECT_TRUE(console.edtMatch->isHidden());
   console.edtMatchNumber->setValue(4);
   EXPECT_EQ(Shown(console), TShown("", ""));
+}
+
+// A regular-expression error wraps beside the fields: all of it inside the window, which keeps its size.
+TEST_F(JSConsoleTest, ARegexErrorNoteStaysInsideTheWindow) {
+  TfrmJSConsole console(items, context.Script);
+  console.show();
+  QApplication::processEvents();
+  const QSize size = console.size();
+  console.cbFilter->setCurrentIndex(TfrmJSConsole::FilenameRegexMatch);
+  console.edtMatch->setText("(unclosed [group");
+  console.cbFilterChange();
+  QApplication::processEvents();
+  QLabel& note = *console.lblDesc;
+  ASSERT_GT(note.text().size(), 30) << note.text().toStdString();
+  EXPECT_EQ(console.size(), size);
+  EXPECT_TRUE(console.rect().contains(QRect(note.mapTo(&console, QPoint(0, 0)), note.size())));
+  EXPECT_GE(note.height(), note.heightForWidth(note.width())) << "every wrapped line shows";
 }
 
 TEST_F(JSConsoleTest, FilenameMatchesCountTheItemsTheyShow) {

@@ -1,5 +1,6 @@
 // The side panels: the item details over a JPEG with EXIF and XMP and a stand-in ExifTool, the item preview with
-// a counting thumbnail provider and the thumbnail cache, and the main window's hand-over of the selected item.
+// a counting thumbnail provider, the thumbnail cache and a stand-in thumbnail service on a bus of its own, and the
+// main window's hand-over of the selected item.
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -9,6 +10,10 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <sys/stat.h>
@@ -23,9 +28,11 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DesktopThumbnailer.h"
 #include "gui/widgets/LinkLabel.h"
 #include "gui/widgets/ThumbnailProvider.h"
 #include "metadata/MetaBytes.h"
+#include "platform/Process.h"
 
 namespace qorv {
 namespace {
@@ -228,6 +235,150 @@ TEST_F(SidePanelsTest, PreviewLoadsOncePerItem) {
   frame.lblPathClick();
   EXPECT_EQ(services.Count("document"), opened);
   SetThumbnailProvider(nullptr);
+}
+
+fs::path ThumbnailCache() {
+  const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+  return fs::path(cache.isEmpty() ? qgetenv("HOME").toStdString() + "/.cache" : cache.toStdString()) / "thumbnails";
+}
+
+QString CacheEntryName(const std::string& path) {
+  const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded();
+  return QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+}
+
+// A bus of the test's own: dbus-daemon with the least configuration, ended with the object. Address stays empty
+// without the program.
+class TPrivateBus {
+ public:
+  TPrivateBus() {
+    // The fixture's PATH holds only the stand-in ExifTool.
+    const std::string program = "/usr/bin/dbus-daemon";
+    if (!IsExecutableFile(program)) return;
+    const fs::path dir = test::NewTempDir("bus");
+    test::WriteFileBytes(dir / "bus.conf", "<busconfig><type>custom</type><listen>unix:dir=" + dir.string() +
+                                               "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                               "<allow user=\"*\"/><allow own=\"*\"/><allow send_destination=\"*\"/>"
+                                               "<allow receive_sender=\"*\"/></policy></busconfig>");
+    daemon_.start(QString::fromStdString(program),
+                  {"--nofork", "--nopidfile", "--print-address=1", "--config-file=" + QString::fromStdString((dir / "bus.conf").string())});
+    if (daemon_.waitForReadyRead(5000)) Address = QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+  ~TPrivateBus() {
+    daemon_.kill();
+    daemon_.waitForFinished(5000);
+  }
+  QString Address;
+
+ private:
+  QProcess daemon_;
+};
+
+// The thumbnail service as the desktop offers it: Queue writes each file's cache entry at once and says Ready.
+class TFakeThumbnailService : public QDBusVirtualObject {
+ public:
+  QStringList Asked;
+  QString Flavour;
+
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != "Queue" || message.arguments().size() != 5) return false;
+    const QStringList uris = message.arguments()[0].toStringList();
+    Asked += uris;
+    Flavour = message.arguments()[2].toString();
+    for (const QString& uri : uris) {
+      const std::string path = QUrl::fromEncoded(uri.toUtf8()).toLocalFile().toStdString();
+      struct stat info {};
+      ::stat(path.c_str(), &info);
+      QImage thumb(256, 128, QImage::Format_RGB32);
+      thumb.fill(Qt::green);
+      thumb.setText("Thumb::URI", uri);
+      thumb.setText("Thumb::MTime", QString::number(info.st_mtim.tv_sec));
+      const fs::path folder = ThumbnailCache() / Flavour.toStdString();
+      fs::create_directories(folder);
+      thumb.save(QString::fromStdString(folder.string()) + "/" + CacheEntryName(path));
+    }
+    connection.send(message.createReply(QVariantList{QVariant::fromValue(7u)}));
+    QDBusMessage ready = QDBusMessage::createSignal("/org/freedesktop/thumbnails/Thumbnailer1",
+                                                    "org.freedesktop.thumbnails.Thumbnailer1", "Ready");
+    ready << 7u << uris;
+    connection.send(ready);
+    return true;
+  }
+};
+
+// A file without a picture: the service is asked, and its thumbnail shows when it is ready.
+TEST_F(SidePanelsTest, ThumbnailServiceDrawsWhatTheCacheLacks) {
+  TPrivateBus bus;
+  if (bus.Address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+  QDBusConnection service = QDBusConnection::connectToBus(bus.Address, "qorv-test-thumbnail-service");
+  ASSERT_TRUE(service.isConnected());
+  TFakeThumbnailService fake;
+  ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/thumbnails/Thumbnailer1", &fake));
+  ASSERT_TRUE(service.registerService("org.freedesktop.thumbnails.Thumbnailer1"));
+  {
+    TDesktopThumbnailer thumbnailer(bus.Address);
+    SetDesktopThumbnailer(&thumbnailer);
+    TRenInfo& doc = Add("report.xyz", "not an image");
+    TfrmItemPreview frame;
+    frame.resize(300, 400);
+    frame.SetItem(&doc);
+    EXPECT_TRUE(frame.lblNoPreview->isVisibleTo(&frame)) << "until the service has drawn it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->isVisibleTo(&frame); }, 5000));
+    EXPECT_FALSE(frame.lblNoPreview->isVisibleTo(&frame));
+    EXPECT_EQ(fake.Asked, QStringList{QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(doc.Filename())).toEncoded())});
+    EXPECT_EQ(fake.Flavour, "large") << "the page is wider than the normal flavour";
+    EXPECT_LE(frame.imgPreview->pixmap().width(), 280);
+    EXPECT_TRUE(thumbnailer.Available());
+    SetDesktopThumbnailer(nullptr);
+  }
+  service.unregisterService("org.freedesktop.thumbnails.Thumbnailer1");
+  service.unregisterObject("/org/freedesktop/thumbnails/Thumbnailer1");
+  QDBusConnection::disconnectFromBus("qorv-test-thumbnail-service");
+}
+
+// No bus, or a bus without the service: "No preview available", no word to the user, and no further asking.
+TEST_F(SidePanelsTest, NoThumbnailServiceStaysQuiet) {
+  TPrivateBus bus;
+  for (const QString& address : {QString("unix:path=/nonexistent/qorv-bus"), bus.Address}) {
+    if (address.isEmpty()) continue;
+    SCOPED_TRACE(address.toStdString());
+    TDesktopThumbnailer thumbnailer(address);
+    SetDesktopThumbnailer(&thumbnailer);
+    TRenInfo& doc = Add("plain" + std::to_string(list.GetCount()) + ".xyz", "text");
+    TfrmItemPreview frame;
+    frame.SetItem(&doc);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !thumbnailer.Available(); }, 5000));
+    EXPECT_TRUE(frame.lblNoPreview->isVisibleTo(&frame));
+    EXPECT_TRUE(services.Calls.empty());
+    SetDesktopThumbnailer(nullptr);
+  }
+}
+
+// The message is plain text in the window's colours, light or dark; a shown picture follows the page's size.
+TEST_F(SidePanelsTest, NoPreviewIsPlainTextAndPicturesRefit) {
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder / "big.png").string())));
+  list.AddFiles({(folder / "big.png").string()}, nullptr);
+  TfrmItemPreview frame;
+  for (const QColor text : {QColor(Qt::black), QColor(Qt::white)}) {
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Link, QColor(0, 0, 255));
+    frame.setPalette(palette);
+    EXPECT_EQ(frame.lblNoPreview->palette().color(QPalette::WindowText), text);
+    EXPECT_FALSE(frame.lblNoPreview->font().underline());
+    EXPECT_EQ(frame.lblPath->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << "the folder stays a link";
+  }
+  frame.resize(200, 300);
+  frame.show();
+  frame.SetItem(&list.GetItem(0));
+  ASSERT_TRUE(frame.imgPreview->isVisibleTo(&frame));
+  EXPECT_LE(frame.imgPreview->pixmap().width(), 180);
+  frame.resize(500, 600);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->pixmap().width() > 400; }, 2000));
+  EXPECT_LE(frame.imgPreview->pixmap().width(), 480);
 }
 
 TEST_F(SidePanelsTest, ThumbnailCacheOnlyWhenAsNewAsTheFile) {

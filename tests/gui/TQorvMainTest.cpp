@@ -546,6 +546,15 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   entry("Clear1")->trigger();
   EXPECT_EQ(window.FilesList.GetCount(), 0);
   EXPECT_FALSE(Control<QAction>(window, "mniListUp").isEnabled());
+
+  // Emptied by a way other than the menu's: the arrows follow all the same.
+  AddFiles({"d.txt"});
+  window.ItemsHelper->RefreshGrid();
+  Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(0, 1));
+  ASSERT_TRUE(Control<QAction>(window, "mniListBottom").isEnabled());
+  window.ItemsHelper->ClearItems();
+  for (const char* name : {"mniListTop", "mniListUp", "mniListDown", "mniListBottom"})
+    EXPECT_FALSE(Control<QAction>(window, name).isEnabled()) << name;
 }
 
 TEST_F(TQorvMainListTest, F9StartsTheBatchOnlyWithoutModifiers) {

@@ -144,7 +144,7 @@ TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {
   Control<QAction>(window, "mniForum").trigger();
   EXPECT_EQ(services.Last("url"), QString::fromUtf8(ProgramWebAddress) + "/forum_show");
   Control<QAction>(window, "mniCheckNewVersion").trigger();
-  EXPECT_EQ(services.Last("error"), "Error\n\nCould not check for updates.");
+  EXPECT_EQ(services.Last("error"), "Error\n\nCould not check for updates.\n\nNo update server is configured.");
   const int dialogs = services.Count("dialog");
   window.findChild<QAction*>("mniUndoBatch")->trigger();
   EXPECT_EQ(services.Count("dialog"), dialogs + 1) << "Undo batch opens the undo window";

@@ -9,12 +9,15 @@
 #include "items/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/app/Updater.h"
 #include "support/LoopbackServer.h"
+#include "support/MoFileWriter.h"
 
 namespace qorv {
 namespace {
 
+namespace fs = std::filesystem;
 using test::HttpOk;
 using test::LoopbackServer;
 
@@ -166,15 +169,22 @@ TEST_F(UpdaterTest, OnDemandTellsFoundNothingAndFailure) {
       {"/found/softwareupdate.php?obj=16&ver=4110000&cli=", HttpOk("[UPDATE]")},
       {"/none/softwareupdate.php?obj=16&ver=4110000&cli=", HttpOk("")},
   });
+  const std::string closedHost = LoopbackServer(std::map<std::string, std::string>{}).Url("");
+  const LoopbackServer plainPort(LoopbackServer::AnswerAtOnce{}, HttpOk(""));
+  std::string plainAsTls = plainPort.Url("");
+  plainAsTls.replace(0, 4, "https");
+  const QString failed = "Error\n\nCould not check for updates.\n\n";
   struct Case {
     std::string host;
     const char* kind;
-    QString text;
+    QString text;  // the whole text, or its start when it ends in ": "
   } cases[] = {
       {server.Url("/found"), "yesno", "A new version of Qorvane is available.\n\nWould you like to download the new version?"},
       {server.Url("/none"), "info", "There is no new version of Qorvane at this time."},
-      {server.Url("/gone"), "error", "Error\n\nCould not check for updates."},
-      {"", "error", "Error\n\nCould not check for updates."},
+      {server.Url("/gone"), "error", failed + "The update server gave no usable answer: HTTP status 404"},
+      {"", "error", failed + "No update server is configured."},
+      {closedHost, "error", failed + "The update server could not be reached: "},
+      {plainAsTls, "error", failed + "The secure connection to the update server failed: "},
   };
   for (const Case& c : cases) {
     services.Calls.clear();
@@ -183,7 +193,12 @@ TEST_F(UpdaterTest, OnDemandTellsFoundNothingAndFailure) {
     CheckForUpdateOnDemand(nullptr);
     ASSERT_EQ(services.Calls.size(), c.kind == std::string("yesno") ? 2u : 1u) << c.host;
     EXPECT_EQ(services.Calls[0].Kind, c.kind);
-    EXPECT_EQ(services.Calls[0].Text, c.text);
+    if (c.text.endsWith(": ")) {
+      EXPECT_TRUE(services.Calls[0].Text.startsWith(c.text)) << services.Calls[0].Text.toStdString();
+      EXPECT_GT(services.Calls[0].Text.size(), c.text.size()) << "the reason's detail follows";
+    } else {
+      EXPECT_EQ(services.Calls[0].Text, c.text);
+    }
     if (services.Calls.size() == 2) {
       EXPECT_EQ(services.Calls[1].Text, QString::fromUtf8(ProgramWebAddress) + "/download");
     }
@@ -191,6 +206,21 @@ TEST_F(UpdaterTest, OnDemandTellsFoundNothingAndFailure) {
   }
   EXPECT_EQ(server.Requests().size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(StateFile()));
+}
+
+// The reasons are translated; the download's own words stay as they are.
+TEST_F(UpdaterTest, FailureReasonIsTranslated) {
+  const fs::path lang = GetAppFilePath(TAppFileKind::LangFolder);
+  fs::create_directories(lang);
+  test::WriteFileBytes(lang / "de.mo", test::MoFile({{"lang.msg_error_updateserveranswer\x04"
+                                                      "The update server gave no usable answer: %s",
+                                                      "Keine brauchbare Antwort: %s"}}));
+  SetGuiLanguage("de");
+  const TUpdateAnswer answer{TUpdateResult::Failed, TDownloadFailure::BadAnswer, "HTTP status 500"};
+  EXPECT_EQ(UpdateFailureReason(answer), "Keine brauchbare Antwort: HTTP status 500");
+  SetGuiLanguage("en");
+  EXPECT_EQ(UpdateFailureReason(answer), "The update server gave no usable answer: HTTP status 500");
+  EXPECT_EQ(UpdateFailureReason({TUpdateResult::NotFound}), "");
 }
 
 }  // namespace

@@ -72,6 +72,41 @@ TEST_F(WinDownloadFile, FetchTellsAFailureFromAReply) {
   EXPECT_EQ(TWinDownloadFile::Fetch(closedUrl).Outcome, TDownloadOutcome::Failed);
 }
 
+// A failure says what kind it is, in the words of the library or the server.
+TEST_F(WinDownloadFile, FailureTellsItsKindAndDetail) {
+  LoopbackServer server({
+      {"/error", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy"},
+      {"/huge", HttpOk(std::string(kMaxDownloadBytes + 1, 'x'))},
+      {"/text", HttpOk("plain")},
+  });
+  const std::string closedUrl = LoopbackServer(std::map<std::string, std::string>{}).Url("/");
+  const LoopbackServer plainPort(LoopbackServer::AnswerAtOnce{}, HttpOk("plain"));
+  std::string plainAsTls = plainPort.Url("/");
+  plainAsTls.replace(0, 4, "https");
+  struct Case {
+    std::string url;
+    TDownloadFailure failure;
+    std::string detail;  // a part of the detail
+  } cases[] = {
+      {server.Url("/error"), TDownloadFailure::BadAnswer, "HTTP status 503"},
+      {server.Url("/missing"), TDownloadFailure::BadAnswer, "HTTP status 404"},
+      {server.Url("/huge"), TDownloadFailure::BadAnswer, "larger than 16 MiB"},
+      {closedUrl, TDownloadFailure::Network, "127.0.0.1"},
+      {plainAsTls, TDownloadFailure::Tls, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const TDownloadResult result = TWinDownloadFile::Fetch(c.url);
+    EXPECT_EQ(result.Outcome, TDownloadOutcome::Failed);
+    EXPECT_EQ(result.Failure, c.failure);
+    EXPECT_FALSE(result.Detail.empty());
+    EXPECT_NE(result.Detail.find(c.detail), std::string::npos) << result.Detail;
+  }
+  const TDownloadResult reply = TWinDownloadFile::Fetch(server.Url("/text"));
+  EXPECT_EQ(reply.Failure, TDownloadFailure::None);
+  EXPECT_EQ(reply.Detail, "");
+}
+
 // The flag ends a download whose server keeps quiet, long before the time-out.
 TEST_F(WinDownloadFile, CancelFlagEndsAHeldBackDownload) {
   test::HeldLoopbackServer server(HttpOk("late"));
@@ -90,11 +125,13 @@ TEST_F(WinDownloadFile, MissingLibraryFailsWithAReason) {
   LoopbackServer server({{"/text", HttpOk("[UPDATE]")}});
   items::testing::UseDownloadLibrary("libqorv-absent.so.4");
   testing::internal::CaptureStderr();
-  const TDownloadOutcome first = TWinDownloadFile::Fetch(server.Url("/text")).Outcome;
+  const TDownloadResult first = TWinDownloadFile::Fetch(server.Url("/text"));
   const std::string second = DownloadToString(server.Url("/text"));
   const std::string said = testing::internal::GetCapturedStderr();
   items::testing::UseDownloadLibrary(kDownloadLibrary);
-  EXPECT_EQ(first, TDownloadOutcome::Failed);
+  EXPECT_EQ(first.Outcome, TDownloadOutcome::Failed);
+  EXPECT_EQ(first.Failure, TDownloadFailure::NoLibrary);
+  EXPECT_NE(first.Detail.find("libqorv-absent.so.4"), std::string::npos) << first.Detail;
   EXPECT_EQ(second, "");
   EXPECT_EQ(said.find("Downloads are not available: libqorv-absent.so.4"), 0u) << said;
   EXPECT_EQ(said.find("Downloads", 1), std::string::npos) << "said once";

@@ -9,7 +9,10 @@
 
 namespace qorv::test {
 
-LoopbackServer::LoopbackServer(THandler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(THandler handler) : LoopbackServer(std::move(handler), false) {}
+
+LoopbackServer::LoopbackServer(THandler handler, bool answerAtOnce)
+    : handler_(std::move(handler)), answerAtOnce_(answerAtOnce) {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -30,6 +33,9 @@ LoopbackServer::LoopbackServer(std::map<std::string, std::string> responses)
         return it != responses.end() ? it->second
                                      : std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
       }) {}
+
+LoopbackServer::LoopbackServer(AnswerAtOnce, std::string response)
+    : LoopbackServer([response = std::move(response)](const std::string&) { return response; }, true) {}
 
 LoopbackServer::~LoopbackServer() {
   shutdown(listener_, SHUT_RDWR);
@@ -53,7 +59,8 @@ void LoopbackServer::Serve() {
     std::string request;
     char buffer[4096];
     ssize_t n;
-    while (request.find("\r\n\r\n") == std::string::npos && (n = recv(conn, buffer, sizeof buffer, 0)) > 0)
+    while (!answerAtOnce_ && request.find("\r\n\r\n") == std::string::npos &&
+           (n = recv(conn, buffer, sizeof buffer, 0)) > 0)
       request.append(buffer, static_cast<std::size_t>(n));
     const auto targetStart = request.find(' ') + 1;
     const std::string target = request.substr(targetStart, request.find(' ', targetStart) - targetStart);

@@ -20,6 +20,10 @@ class LoopbackServer {
   explicit LoopbackServer(THandler handler);
   // Canned responses by exact target; 404 for any other.
   explicit LoopbackServer(std::map<std::string, std::string> responses);
+  // Sends Response as soon as a client connects, before reading a request: what a TLS client meets at a port
+  // that speaks plain HTTP. Its Requests are empty texts.
+  struct AnswerAtOnce {};
+  LoopbackServer(AnswerAtOnce, std::string response);
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
   ~LoopbackServer();
@@ -30,9 +34,11 @@ class LoopbackServer {
   std::vector<std::string> Requests() const;
 
  private:
+  LoopbackServer(THandler handler, bool answerAtOnce);
   void Serve();
 
   THandler handler_;
+  const bool answerAtOnce_;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   int listener_ = -1;

@@ -81,10 +81,10 @@ QString& LastChosenFolder() {
 }
 
 // The chosen paths, empty when cancelled; the first one's folder is remembered.
-QStringList RunChooser(QFileDialog& dialog, bool folders) {
+QStringList RunChooser(QFileDialog& dialog) {
   SizeChooserColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  RememberChosenPath(dialog.selectedFiles().first(), folders);
+  RememberChosenPath(dialog.selectedFiles().first(), false);
   return dialog.selectedFiles();
 }
 
@@ -118,7 +118,7 @@ QStringList TQtGuiServices::ChooseOpenFiles(QWidget* parent, const QString& capt
                                             const QString& filter) {
   QFileDialog dialog(parent, caption, ChooserStartPath(folder), QtFileFilter(filter));
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  return RunChooser(dialog, false);
+  return RunChooser(dialog);
 }
 
 QString TQtGuiServices::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
@@ -127,14 +127,7 @@ QString TQtGuiServices::ChooseSaveFile(QWidget* parent, const QString& caption, 
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
   dialog.setDefaultSuffix(defaultSuffix);
-  return RunChooser(dialog, false).value(0);
-}
-
-QString TQtGuiServices::ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) {
-  QFileDialog dialog(parent, caption, ChooserStartPath(folder));
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  return RunChooser(dialog, true).value(0);
+  return RunChooser(dialog).value(0);
 }
 
 bool TQtGuiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -1,6 +1,6 @@
 #pragma once
 // Everything in the GUI that blocks on the user or leaves the process goes through one services object: message
-// boxes, the input box, the file and folder choosers, opening web pages and documents, starting programs and running
+// boxes, the input box, the file choosers, opening web pages and documents, starting programs and running
 // our own modal dialogs. Forms call GuiServices(); tests install a fake that records and answers, so no test ever
 // waits in a real box's exec().
 
@@ -40,7 +40,6 @@ class TGuiServices {
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
                                  const QString& filter, const QString& defaultSuffix,
                                  bool confirmOverwrite = true) = 0;
-  virtual QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
 
   // In the desktop's default program; false when nothing could take it.
   virtual bool OpenUrl(const QUrl& url) = 0;
@@ -68,7 +67,6 @@ class TQtGuiServices : public TGuiServices {
                               const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
                          const QString& defaultSuffix, bool confirmOverwrite = true) override;
-  QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;
   bool OpenUrl(const QUrl& url) override;
   bool OpenDocument(const QString& path) override;
   void StartProgram(const std::string& exe, const std::string& arg) override;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUuid>
+#include <fmt/printf.h>
 
 #include "items/Config.h"
 #include "platform/IniFile.h"
@@ -22,6 +23,13 @@ const TResourceString rsNoNewVersion("lang.msg_info_nonewversion", "There is no 
 const TResourceString rsNewVersion("lang.msg_info_newversion",
                                    "A new version of Qorvane is available.\n\nWould you like to download the new version?");
 const TResourceString rsCheckFailed("lang.msg_error_checkupdates", "Error\n\nCould not check for updates.");
+const TResourceString rsNoUpdateServer("lang.msg_error_noupdateserver", "No update server is configured.");
+const TResourceString rsNoDownloads("lang.msg_error_nodownloads", "Downloads are not available on this system: %s");
+const TResourceString rsServerUnreachable("lang.msg_error_updateserverunreachable",
+                                          "The update server could not be reached: %s");
+const TResourceString rsSecureConnection("lang.msg_error_updateservertls",
+                                         "The secure connection to the update server failed: %s");
+const TResourceString rsBadAnswer("lang.msg_error_updateserveranswer", "The update server gave no usable answer: %s");
 const TResourceString rsUpgradeText("tqorvmain.lblupgradetext.caption", "A new version of Qorvane is available. ");
 const TResourceString rsUpgradeNow("tqorvmain.lblupgradenow.caption", "Upgrade now!");
 const TResourceString rsUpgradeClose("tqorvmain.lblupdateclosebtn.caption", "close");
@@ -64,26 +72,47 @@ std::string TUpdater::RequestUrl() const {
          "&ver=" + std::to_string(ProgramVersion) + "&cli=" + ClientId;
 }
 
-TUpdateResult TUpdater::CheckForUpdate(const std::atomic<bool>* cancel) const {
+TUpdateAnswer TUpdater::CheckForUpdate(const std::atomic<bool>* cancel) const {
   const std::string url = RequestUrl();
-  if (url.empty()) return TUpdateResult::Failed;
-  const TDownloadResult reply = TWinDownloadFile::Fetch(url, kDownloadTimeoutMs, cancel);
+  if (url.empty()) return {TUpdateResult::NoServer};
+  TDownloadResult reply = TWinDownloadFile::Fetch(url, kDownloadTimeoutMs, cancel);
   switch (reply.Outcome) {
     case TDownloadOutcome::Reply:
-      return reply.Body.find("[UPDATE]") != std::string::npos ? TUpdateResult::Found : TUpdateResult::NotFound;
+      return {reply.Body.find("[UPDATE]") != std::string::npos ? TUpdateResult::Found : TUpdateResult::NotFound};
     case TDownloadOutcome::Cancelled:
-      return TUpdateResult::Cancelled;
+      return {TUpdateResult::Cancelled};
     case TDownloadOutcome::Failed:
       break;
   }
-  return TUpdateResult::Failed;
+  return {TUpdateResult::Failed, reply.Failure, std::move(reply.Detail)};
+}
+
+QString UpdateFailureReason(const TUpdateAnswer& answer) {
+  if (answer.Result == TUpdateResult::NoServer) return Tr(rsNoUpdateServer);
+  if (answer.Result != TUpdateResult::Failed) return {};
+  const TResourceString* text = &rsServerUnreachable;
+  switch (answer.Failure) {
+    case TDownloadFailure::NoLibrary:
+      text = &rsNoDownloads;
+      break;
+    case TDownloadFailure::Tls:
+      text = &rsSecureConnection;
+      break;
+    case TDownloadFailure::BadAnswer:
+      text = &rsBadAnswer;
+      break;
+    case TDownloadFailure::None:
+    case TDownloadFailure::Network:
+      break;
+  }
+  return QString::fromStdString(fmt::sprintf(ResStr(*text), answer.Detail));
 }
 
 TUpdaterThread::TUpdaterThread(TUpdater updater, QObject* receiver, std::function<void(bool)> onTerminate) {
   thread_ = std::thread([this, updater = std::move(updater), receiver, onTerminate = std::move(onTerminate)] {
     bool found = false;
     try {
-      const TUpdateResult result = updater.CheckForUpdate(&cancel_);
+      const TUpdateResult result = updater.CheckForUpdate(&cancel_).Result;
       if (result == TUpdateResult::Cancelled) return;
       found = result == TUpdateResult::Found;
     } catch (...) {
@@ -142,18 +171,21 @@ void TUpdateCheck::Finished(bool updateFound) {
 }
 
 void CheckForUpdateOnDemand(QWidget* parent) {
-  switch (TUpdater{Config().VendorBaseUrl(), ""}.CheckForUpdate()) {
+  const TUpdateAnswer answer = TUpdater{Config().VendorBaseUrl(), ""}.CheckForUpdate();
+  switch (answer.Result) {
     case TUpdateResult::Found:
       if (GuiServices().AskYesNo(parent, Tr(rsNewVersion))) TAppGuiHelper::OpenWebPage(kDownloadPage);
       return;
     case TUpdateResult::NotFound:
       GuiServices().ShowInfo(parent, Tr(rsNoNewVersion));
       return;
+    case TUpdateResult::NoServer:
     case TUpdateResult::Failed:
     case TUpdateResult::Cancelled:
-      GuiServices().ShowError(parent, Tr(rsCheckFailed));
-      return;
+      break;
   }
+  const QString reason = UpdateFailureReason(answer);
+  GuiServices().ShowError(parent, reason.isEmpty() ? Tr(rsCheckFailed) : Tr(rsCheckFailed) + "\n\n" + reason);
 }
 
 TUpdateNotice::TUpdateNotice(QWidget* parent) : QWidget(parent) {

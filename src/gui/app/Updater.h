@@ -4,6 +4,7 @@
 // the data folder, the check on demand, and the notice panel of the main window.
 
 #include <QObject>
+#include <QString>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "base/DateTime.h"
+#include "items/WinDownloadFile.h"
 
 class QLabel;
 
@@ -40,7 +42,13 @@ TUpdateStep DecideUpdateStep(const TUpdateState& state, TDateTime now, int runni
 // A new GUID's 32 hexadecimal digits, upper case.
 std::string NewClientId();
 
-enum class TUpdateResult { Found, NotFound, Failed, Cancelled };
+enum class TUpdateResult { Found, NotFound, NoServer, Failed, Cancelled };
+
+struct TUpdateAnswer {
+  TUpdateResult Result = TUpdateResult::Failed;
+  TDownloadFailure Failure = TDownloadFailure::None;  // why, when Failed
+  std::string Detail;                                 // the download's own words, when Failed
+};
 
 // One request. Holds copies of what it needs, so that it runs on any thread.
 class TUpdater {
@@ -50,9 +58,12 @@ class TUpdater {
 
   // BaseUrl + "softwareupdate.php?obj=16&ver=<version>&cli=<id>"; empty while BaseUrl is.
   std::string RequestUrl() const;
-  // Found when the reply holds "[UPDATE]"; Failed without a host or a reply.
-  TUpdateResult CheckForUpdate(const std::atomic<bool>* cancel = nullptr) const;
+  // Found when the reply holds "[UPDATE]"; NoServer without a host; Failed without a reply.
+  TUpdateAnswer CheckForUpdate(const std::atomic<bool>* cancel = nullptr) const;
 };
+
+// The reason of a check that did not get an answer, for the user: "" for an answer.
+QString UpdateFailureReason(const TUpdateAnswer& answer);
 
 // The worker: runs one TUpdater and posts whether it found an update to Receiver's thread by a queued call, unless
 // it was cancelled or Receiver is gone. Destroying it cancels the request and joins the thread at once.
@@ -89,8 +100,8 @@ class TUpdateCheck : public QObject {
   std::unique_ptr<TUpdaterThread> thread_;
 };
 
-// "Check for new version...": a request in the GUI thread without client id, then one of three messages; writes no
-// state.
+// "Check for new version...": a request in the GUI thread without client id, then one of three messages, the error
+// with its reason; writes no state.
 void CheckForUpdateOnDemand(QWidget* parent);
 
 // The notice panel (pnlUpgrade), hidden until shown; "Upgrade now!" opens the download page, "close" hides it.

@@ -39,7 +39,7 @@ std::string RunSelector(QWidget* parent, const std::string& start, bool newFolde
   dialog->btnNewFolder->setVisible(newFolder);
   if (IsDirectory(start)) dialog->treeFolders->OpenAt(start);
   if (GuiServices().ExecDialog(*dialog) != QDialog::Accepted) return {};
-  return dialog->treeFolders->CurrentPath();
+  return dialog->treeFolders->SelectedPath();
 }
 }  // namespace
 
@@ -120,7 +120,7 @@ TAddDir::~TAddDir() {
     TAppGuiHelper::SaveFormPlacement(*this);
     TConfig& config = Config();
     config.AddDirSubfolders = chkIncludeSubFolders->isChecked();
-    if (std::string path = treeFolders->CurrentPath(); !path.empty()) config.AddDirPath = std::move(path);
+    if (std::string path = treeFolders->SelectedPath(); !path.empty()) config.AddDirPath = std::move(path);
     config.AddDirMask = edtMask->text().toStdString();
     config.AddDirRegex = edtRegExMatch->text().toStdString();
     config.AddDirNotMatching = chkNotMatching->isChecked();
@@ -183,7 +183,9 @@ void TAddDir::SetShowFiles(bool show) { treeFolders->SetShowFiles(show); }
 void TAddDir::UpdateNotMatching() { chkNotMatching->setEnabled(!edtRegExMatch->text().isEmpty()); }
 
 void TAddDir::UpdateOk() {
-  const bool ok = treeFolders->SelectedPaths().size() >= 2 || IsDirectory(treeFolders->CurrentPath());
+  // A node the view made current on its own, unselected, is no choice.
+  const std::string selected = treeFolders->SelectedPath();
+  const bool ok = treeFolders->SelectedPaths().size() >= 2 || (!selected.empty() && IsDirectory(selected));
   btnOK->setEnabled(ok);
   btnNewFolder->setEnabled(ok);
 }
@@ -195,7 +197,7 @@ void TAddDir::GetSelectedFolders(std::vector<std::string>& folders) const {
 }
 
 void TAddDir::btnNewFolderClick() {
-  std::string base = treeFolders->CurrentPath();
+  std::string base = treeFolders->SelectedPath();
   if (!base.ends_with('/')) base += '/';
   const std::optional<QString> name = GuiServices().InputBox(
       this, Tr(rsNewFolderTitle), Tr(rsFolderLocation) + ": " + QString::fromStdString(base), {});

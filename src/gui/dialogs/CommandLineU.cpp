@@ -30,6 +30,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/AddDir.h"
 #include "metadata/MetaData.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemError.h"
@@ -290,8 +291,8 @@ TfrmCommandLine::TfrmCommandLine(QWidget* parent) : QDialog(parent) {
     if (!files.isEmpty()) target->setText(files.first());
   };
   auto chooseFolder = [this](QLineEdit* target) {
-    const QString folder = GuiServices().ChooseFolder(this, QString(), target->text());
-    if (!folder.isEmpty()) target->setText(folder);
+    const std::string folder = TAddDir::SelectFolder(this, target->text().toStdString());
+    if (!folder.empty()) target->setText(QString::fromStdString(folder));
   };
   connect(btnMethodListFile, &QPushButton::clicked, this, Guarded([this, chooseFile] {
             chooseFile(edtMethodListFile, rsOpenMethodList, "Qorvane files (*.qorv)|*.qorv|All files (*.*)|*.*");

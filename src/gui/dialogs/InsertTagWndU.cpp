@@ -67,6 +67,8 @@ const TCheatRow kCheatSheet[] = {
 constexpr int kValidationMs = 250;
 constexpr int kNumericMin = 1;
 constexpr int kNumericMax = 999;
+// The fields under a radio button sit this far in, so that each reads as that choice's.
+constexpr int kChoiceIndent = 20;
 
 // Digits only, within the up-down's range and without leading zeros: anything else would come back as another
 // text on OK.
@@ -119,7 +121,7 @@ TInsertTagWnd::TInsertTagWnd(QWidget* owner) : QDialog(owner) {
   pnlNumericValue = new QWidget(panel1);
   pnlNumericValue->setObjectName("pnlNumericValue");
   auto* numericRow = new QHBoxLayout(pnlNumericValue);
-  numericRow->setContentsMargins(20, 0, 0, 0);
+  numericRow->setContentsMargins(kChoiceIndent, 0, 0, 0);
   udNumericValue = new QSpinBox(pnlNumericValue);
   udNumericValue->setObjectName("udNumericValue");
   udNumericValue->setRange(kNumericMin, kNumericMax);
@@ -132,7 +134,7 @@ TInsertTagWnd::TInsertTagWnd(QWidget* owner) : QDialog(owner) {
   pnlPattern = new QWidget(panel1);
   pnlPattern->setObjectName("pnlPattern");
   auto* patternBox = new QGridLayout(pnlPattern);
-  patternBox->setContentsMargins(20, 0, 0, 0);
+  patternBox->setContentsMargins(kChoiceIndent, 0, 0, 0);
   edtPattern = new QLineEdit(pnlPattern);
   edtPattern->setObjectName("edtPattern");
   // A script's whole text passes through here: QLineEdit would cut it at 32 767 characters.
@@ -273,6 +275,9 @@ bool TInsertTagWnd::ExecuteCommon(bool allowNumericValue, QCheckBox* regexCheckB
   const QString value = TargetText();
   rbNumericValue->setVisible(allowNumericValue);
   pnlNumericValue->setVisible(allowNumericValue);
+  // Without a second choice a lone radio button chooses nothing: the pattern field stands alone, not indented.
+  rbPattern->setVisible(allowNumericValue);
+  pnlPattern->layout()->setContentsMargins(allowNumericValue ? kChoiceIndent : 0, 0, 0, 0);
   const std::optional<int> number = allowNumericValue ? NumericValue(value) : std::nullopt;
   if (number) {
     rbNumericValue->setChecked(true);

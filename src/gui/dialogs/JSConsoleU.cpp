@@ -81,6 +81,9 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   edtMatchNumber->setRange(1, INT_MAX);
   edtMatchNumber->setMinimumWidth(100);
   lblDesc = Named(new QLabel(panel), "lblDesc");
+  // A regular-expression error is a sentence: it wraps in the room beside the fields rather than run off the edge.
+  lblDesc->setTextFormat(Qt::PlainText);
+  lblDesc->setWordWrap(true);
   row->addWidget(lblFilter);
   row->addWidget(cbFilter);
   row->addSpacing(12);
@@ -88,8 +91,7 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   row->addWidget(edtMatch);
   row->addWidget(edtMatchNumber);
   row->addSpacing(12);
-  row->addWidget(lblDesc);
-  row->addStretch(1);
+  row->addWidget(lblDesc, 1);
 
   Editor = Named(new TCodeEditor(TCodeEditor::Plain, this), "Editor");
   TAppGuiHelper::SetupScriptEditor(*Editor);

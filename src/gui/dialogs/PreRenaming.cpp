@@ -31,7 +31,8 @@ TPreRenaming::TPreRenaming(int listCount, QWidget* parent) : QDialog(parent), li
   auto* layout = new QVBoxLayout(this);
   lblMessage = new QLabel;
   lblMessage->setWordWrap(true);
-  ListView1 = NewReportView("ListView1", {150, 300});
+  // The values take what the captions leave: a fixed width there would overrun the view by a scroll bar's worth.
+  ListView1 = NewReportView("ListView1", {150, 0});
   ListView1->setHeaderHidden(true);
   ListView1->setFrameShape(QFrame::NoFrame);
   ListView1->setSelectionMode(QAbstractItemView::NoSelection);

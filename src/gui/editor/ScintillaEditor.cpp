@@ -1,6 +1,7 @@
 // The code-editor module: the script editors' component, loaded with the first editor.
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qsciscintilla.h>
@@ -139,6 +140,17 @@ class TScintillaEditor final : public QsciScintilla, public TCodeEditorBackend {
     SendScintilla(SCI_AUTOCSETORDER, SC_ORDER_CUSTOM);
     SendScintilla(SCI_AUTOCSETTYPESEPARATOR, kNoTypeSeparator);
     showUserList(kUserListId, entries);
+  }
+
+ protected:
+  // Escape first closes an open list or tip; with none it goes on to the window, so a dialog closes as elsewhere.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isListActive() &&
+        !isCallTipActive()) {
+      event->ignore();
+      return;
+    }
+    QsciScintilla::keyPressEvent(event);
   }
 };
 

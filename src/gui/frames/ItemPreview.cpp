@@ -5,8 +5,11 @@
 
 #include "base/Paths.h"
 #include "items/RenInfo.h"
+#include "platform/FileOps.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/widgets/DebounceTimer.h"
+#include "gui/widgets/DesktopThumbnailer.h"
 #include "gui/widgets/LinkLabel.h"
 #include "gui/widgets/ThumbnailProvider.h"
 
@@ -15,6 +18,8 @@ namespace qorv {
 namespace {
 
 const TResourceString rsNoPreview("tfrmitempreview.lblnopreview.caption", "No preview available");
+// A resize drag gives many sizes; the picture is read again for the last.
+constexpr int kRefitDelayMs = 150;
 
 }  // namespace
 
@@ -29,10 +34,7 @@ TfrmItemPreview::TfrmItemPreview(QWidget* parent) : QWidget(parent) {
   lblNoPreview = new TLinkLabel;
   lblNoPreview->setObjectName("lblNoPreview");
   // Not a link to look at: it only shares the folder's click.
-  lblNoPreview->setFont(font());
-  QPalette plain = lblNoPreview->palette();
-  plain.setColor(QPalette::Link, plain.color(QPalette::WindowText));
-  lblNoPreview->setPalette(plain);
+  lblNoPreview->SetPlainLook();
   imgPreview = new QLabel;
   imgPreview->setObjectName("imgPreview");
   imgPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -47,6 +49,13 @@ TfrmItemPreview::TfrmItemPreview(QWidget* parent) : QWidget(parent) {
   connect(lblFilename, &TLinkLabel::clicked, this, Guarded([this] { lblFilenameClick(); }));
   connect(lblPath, &TLinkLabel::clicked, this, Guarded([this] { lblPathClick(); }));
   connect(lblNoPreview, &TLinkLabel::clicked, this, Guarded([this] { lblPathClick(); }));
+  refit_ = new TDebounceTimer(kRefitDelayMs, this);
+  connect(refit_, &TDebounceTimer::timeout, this, Guarded([this] {
+            if (imgPreview->isVisibleTo(this)) LoadThumbnail(CurrentFile);
+          }));
+  connect(&DesktopThumbnailer(), &TDesktopThumbnailer::Ready, this, Guarded([this](const QString& path) {
+            if (path.toStdString() == CurrentFile && lblNoPreview->isVisibleTo(this)) ShowThumbnail();
+          }));
   OnLanguageChanged(this, [this] { retranslate(); });
   ShowNoPreview();
 }
@@ -67,19 +76,38 @@ void TfrmItemPreview::SetItem(const TRenInfo* item) {
   // Without an item the message takes the name's place.
   lblFilename->setVisible(item != nullptr);
   lblPath->setVisible(item != nullptr);
-  if (!item || !LoadThumbnail(CurrentFile)) {
+  if (!item) {
     ShowNoPreview();
     return;
   }
+  if (ShowThumbnail() || !IsRegularFile(CurrentFile)) return;
+  // The desktop may draw one; it arrives through Ready.
+  DesktopThumbnailer().Request(CurrentFile, PictureBox());
+}
+
+bool TfrmItemPreview::ShowThumbnail() {
+  if (!LoadThumbnail(CurrentFile)) {
+    ShowNoPreview();
+    return false;
+  }
   imgPreview->show();
   lblNoPreview->hide();
+  return true;
+}
+
+QSize TfrmItemPreview::PictureBox() const {
+  // The page's free space: the image control itself is hidden while there is no picture.
+  const int labels = lblFilename->sizeHint().height() + lblPath->sizeHint().height();
+  return {std::max(64, width() - 20), std::max(64, height() - labels - 40)};
+}
+
+void TfrmItemPreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (imgPreview->isVisibleTo(this)) refit_->Restart();
 }
 
 bool TfrmItemPreview::LoadThumbnail(const std::string& fileName) {
-  // The page's free space: the image control itself is hidden while there is no picture.
-  const int labels = lblFilename->sizeHint().height() + lblPath->sizeHint().height();
-  const QSize box(std::max(64, width() - 20), std::max(64, height() - labels - 40));
-  const QImage image = ThumbnailProvider().Thumbnail(fileName, box);
+  const QImage image = ThumbnailProvider().Thumbnail(fileName, PictureBox());
   if (image.isNull()) return false;
   imgPreview->setPixmap(QPixmap::fromImage(image));
   return true;

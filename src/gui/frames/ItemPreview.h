@@ -1,14 +1,17 @@
 #pragma once
 // The preview page of the side panel: the selected item's name and folder, which open the file and its folder,
-// and its picture, or "No preview available".
+// and its picture, or "No preview available" while the desktop's thumbnail service may still draw one. The picture
+// is read again in the new size when the page is resized.
 
 #include <QWidget>
 #include <string>
 
 class QLabel;
+class QResizeEvent;
 
 namespace qorv {
 
+class TDebounceTimer;
 class TLinkLabel;
 class TRenInfo;
 
@@ -32,8 +35,15 @@ class TfrmItemPreview : public QWidget {
   TLinkLabel* lblNoPreview = nullptr;
   QLabel* imgPreview = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void ShowNoPreview();
+  // The current file's picture, else the no-preview state; True with a picture.
+  bool ShowThumbnail();
+  QSize PictureBox() const;
+  TDebounceTimer* refit_ = nullptr;
 };
 
 }  // namespace qorv

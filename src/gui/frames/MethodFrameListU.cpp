@@ -30,11 +30,25 @@ const TResourceString rsOverwrite("tmethodframelist.overwrite",
 const TResourceString rsPopulateQuestion("tmethodframelist.populatequestion",
                                          "Populate the text box with the original names of the items in the list?");
 
-// Every line ends with LF, so that a last empty line (an item without extension) survives the way back.
+// A list file: every line ends with LF, so that a last empty line (an item without extension) survives the way back.
 std::string LinesText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
   return text;
+}
+
+// The editor numbers every line it shows, the one after a final break too: its lines are exactly the names, so
+// LF goes only between them, and a break at the end is a last empty name.
+std::string EditorText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text.append(i == 0 ? "" : "\n").append(lines[i]);
+  return text;
+}
+
+std::vector<std::string> EditorLines(std::string_view text) {
+  std::vector<std::string> lines = TextToLines(text);
+  if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) lines.emplace_back();
+  return lines;
 }
 
 QString ListFilter() { return Tr(rsTextList) + " (*.txt);;" + Tr(rsAll) + " (*)"; }
@@ -83,7 +97,7 @@ TMethodFrameList::TMethodFrameList(QWidget* parent) : TMethodFrameOf(parent) {
 
   Binder.Bind(
       NewNames, [this](TBatchMethodList& m) { SetLines(m.NewNames); },
-      [this](TBatchMethodList& m) { m.NewNames = TextToLines(NewNames->text().toStdString()); });
+      [this](TBatchMethodList& m) { m.NewNames = EditorLines(NewNames->text().toStdString()); });
   Binder.Bind(cbApplyTo, &TBatchMethodList::ApplyTo);
   FinishBindings();
   connect(NewNames, &TCodeEditor::textChanged, this, Guarded([this] { ControlChanged(); }));
@@ -105,7 +119,7 @@ void TMethodFrameList::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyTo)
 
 // The editor's change signal runs the change handler.
 void TMethodFrameList::SetLines(const std::vector<std::string>& lines) {
-  NewNames->setText(QString::fromStdString(LinesText(lines)));
+  NewNames->setText(QString::fromStdString(EditorText(lines)));
 }
 
 void TMethodFrameList::btnLoadClick() {
@@ -127,7 +141,7 @@ void TMethodFrameList::btnSaveClick() {
   const QString path = GuiServices().ChooseSaveFile(this, Tr(rsSave), QString(), ListFilter(), "txt", false);
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) && !GuiServices().AskYesNo(this, Tr(rsOverwrite).arg(path))) return;
-  WriteFileAtomic(path.toStdString(), LinesText(TextToLines(NewNames->text().toStdString())));
+  WriteFileAtomic(path.toStdString(), LinesText(EditorLines(NewNames->text().toStdString())));
 }
 
 void TMethodFrameList::btnPopulateClick() {

@@ -101,6 +101,9 @@ void TListPresenter::ConnectCommands() {
           Guarded([this] { UpdateSelectionCommands(); }));
   connect(lstItems.selectionModel(), &QItemSelectionModel::currentChanged, this,
           Guarded([this] { UpdateSelectionCommands(); }));
+  // A reset or a removal by any command may take the current row away without a selection signal.
+  connect(lstItems.model(), &QAbstractItemModel::modelReset, this, Guarded([this] { UpdateSelectionCommands(); }));
+  connect(lstItems.model(), &QAbstractItemModel::rowsRemoved, this, Guarded([this] { UpdateSelectionCommands(); }));
   connect(&lstItems, &TItemsGrid::openRequested, this, Guarded([h] { h->OpenCurrentItem(); }));
   connect(&lstItems, &TItemsGrid::removeRequested, this, Guarded([this, h] {
             h->RemoveSelected();

@@ -28,6 +28,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
 #include "gui/frames/MethodFrame.h"
@@ -715,8 +716,8 @@ void TMethodsPresenter::StoreMethodDefaults() const {
 }
 
 void TMethodsPresenter::btnOutputFolderSelectClick() {
-  const QString folder = GuiServices().ChooseFolder(&window_, Tr(rsOutputFolderTitle), edtOutputFolder->text());
-  if (!folder.isEmpty()) edtOutputFolder->setText(folder);
+  const std::string folder = TAddDir::SelectOutputFolder(&window_, edtOutputFolder->text().toStdString());
+  if (!folder.empty()) edtOutputFolder->setText(QString::fromStdString(folder));
 }
 
 }  // namespace qorv

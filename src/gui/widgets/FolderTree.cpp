@@ -68,6 +68,12 @@ std::string TFolderTree::CurrentPath() const {
   return current.isValid() ? model_->filePath(current).toStdString() : std::string();
 }
 
+std::string TFolderTree::SelectedPath() const {
+  if (selectionModel()->isSelected(currentIndex())) return CurrentPath();
+  std::vector<std::string> paths = SelectedPaths();
+  return paths.empty() ? std::string() : std::move(paths.back());
+}
+
 std::vector<std::string> TFolderTree::SelectedPaths() const {
   std::vector<std::string> paths;
   for (const QModelIndex& index : selectionModel()->selectedRows()) {

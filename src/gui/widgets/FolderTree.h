@@ -22,8 +22,10 @@ class TFolderTree : public QTreeView {
   bool ShowFiles() const;
   // Selects Path and scrolls to it once its folder is loaded; a path that does not exist is ignored.
   void OpenAt(const std::string& path);
-  // The current node's path, "" without one.
+  // The current node's path, "" without one. The view makes a node current on focus without selecting it.
   std::string CurrentPath() const;
+  // The current node's path while it is selected, else the last selected node's; "" while nothing is selected.
+  std::string SelectedPath() const;
   // The selected nodes' paths in selection order, each once.
   std::vector<std::string> SelectedPaths() const;
   // Reads the folder below the current node again.

@@ -12,6 +12,16 @@ TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
   ApplyLinkColor();
 }
 
+void TLinkLabel::SetPlainLook() {
+  plain_ = true;
+  unsetCursor();
+  QFont f = font();
+  f.setUnderline(false);
+  setFont(f);
+  // An empty palette sets no role, so the label follows the window's colours again, also through a mode change.
+  setPalette(QPalette());
+}
+
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
@@ -23,6 +33,7 @@ void TLinkLabel::changeEvent(QEvent* event) {
 }
 
 void TLinkLabel::ApplyLinkColor() {
+  if (plain_) return;
   // A disabled link keeps the greyed text, so that it does not invite a click.
   QPalette p = palette();
   bool changed = false;

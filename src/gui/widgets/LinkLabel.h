@@ -10,6 +10,8 @@ class TLinkLabel : public QLabel {
   Q_OBJECT
  public:
   explicit TLinkLabel(const QString& text = {}, QWidget* parent = nullptr);
+  // Plain text to look at, in the window's text colour, that still emits clicked().
+  void SetPlainLook();
 
  signals:
   void clicked();
@@ -20,6 +22,7 @@ class TLinkLabel : public QLabel {
 
  private:
   void ApplyLinkColor();
+  bool plain_ = false;
 };
 
 }  // namespace qorv

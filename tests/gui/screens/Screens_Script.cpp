@@ -61,4 +61,13 @@ QORV_SCREEN("js-console-match") {
   return console;
 }
 
+// The note of a regular expression that does not compile wraps beside the fields.
+QORV_SCREEN("js-console-regex-error") {
+  const TLoggedRun& run = LoggedRun();
+  auto console = std::make_unique<TfrmJSConsole>(run.Items, run.Context.Script);
+  console->cbFilter->setCurrentIndex(TfrmJSConsole::FilenameRegexMatch);
+  console->edtMatch->setText("(img_[0-9");
+  return console;
+}
+
 }  // namespace qorv::screens

@@ -70,4 +70,7 @@ QORV_SCREEN("tag-window-numeric") { return TagWindow("12", true, false); }
 
 QORV_SCREEN("tag-window-pattern-error") { return TagWindow("(<Name>-<Inc Nr:1>", true, true); }
 
+// As the pattern commands open it: no numeric choice, no regular expressions.
+QORV_SCREEN("tag-window-pattern-only") { return TagWindow("IMG_*", false, false); }
+
 }  // namespace qorv::screens
