@@ -1,5 +1,8 @@
 #include "console/ConsoleController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
 
@@ -77,9 +81,15 @@ void TConsoleController::Output(std::string_view line) {
 
 void TConsoleController::OpenLog() {
   if (LogFile.empty()) return;
-  log_ = std::fopen(LogFile.c_str(), "ab");
-  if (log_ == nullptr)
-    throw Exception(fmt::format("Cannot open log file \"{}\": {}", LogFile, SystemErrorText(errno)));
+  // fopen's mode, made private within the XDG base folders.
+  const int fd =
+      open(LogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, NewPathMode(LogFile, 0666));
+  if (fd >= 0) log_ = fdopen(fd, "ab");
+  if (log_ == nullptr) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    throw Exception(fmt::format("Cannot open log file \"{}\": {}", LogFile, SystemErrorText(error)));
+  }
 }
 
 void TConsoleController::ValidateParams() const {

@@ -20,6 +20,7 @@
 #include "base/Paths.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
 
@@ -33,9 +34,9 @@ namespace {
   throw Exception(fmt::format("Cannot read \"{}\": {}", path, why));
 }
 
-// mkstemp creates 0600; a new file should get what open(0644) would have given. The umask can only be read
-// without changing it through /proc.
-mode_t NewFileMode() {
+// mkstemp creates 0600; a new file should get what open(0644) would have given, or open(0600) where the XDG rules
+// keep files private. The umask can only be read without changing it through /proc.
+mode_t NewFileMode(const std::string& path) {
   mode_t mask = 022;
   if (FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
@@ -52,7 +53,7 @@ mode_t NewFileMode() {
     }
     std::fclose(f);
   }
-  return 0644 & ~mask;
+  return NewPathMode(path, 0644) & ~mask;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (fd < 0) RaiseWrite(path, errno);
 
   struct stat existing {};
-  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode(path);
   int error = fchmod(fd, mode) != 0 ? errno : WriteAllAt(fd, bytes, 0);
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -93,7 +94,7 @@ int TAppendFile::CreateUnnamed(const std::string& path) {
   Close();
   if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Create)) return fault;
   // Read access is the mapping's.
-  if (const int error = file_.Create(path, NewFileMode())) return error;
+  if (const int error = file_.Create(path, NewFileMode(path))) return error;
   fd_ = file_.Fd();
   // A new file: nobody else can hold its lock yet. Where the file system has no locks, readers see none.
   flock(fd_, LOCK_EX | LOCK_NB);

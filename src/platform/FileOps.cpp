@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "base/Paths.h"
 #include "platform/KeptFolder.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 #include "base/Utf8.h"
 
 namespace qorv {
@@ -427,9 +427,25 @@ int TNewFile::Close() {
 
 TFileOpResult ForceDirectories(const std::string& path) {
   if (path.empty()) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) return Failure(ec.value(), fmt::format("Could not create folder \"{}\": {}", path, SystemErrorText(ec.value())));
+  const auto failure = [&](int error) {
+    return Failure(error, fmt::format("Could not create folder \"{}\": {}", path, SystemErrorText(error)));
+  };
+  // The missing folders, deepest first; each is made with the mode that the whole path asks for.
+  std::vector<std::string> missing;
+  for (std::string folder = ExcludeTrailingPathDelimiter(path); !folder.empty() && !IsDirectory(folder);) {
+    if (PathExists(folder)) return failure(ENOTDIR);
+    missing.push_back(folder);
+    const std::string up = ParentFolder(folder);
+    if (up == folder) break;
+    folder = up;
+  }
+  const mode_t mode = NewPathMode(path, 0777);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (mkdir(it->c_str(), mode) == 0) continue;
+    const int error = errno;
+    // Another process may have made it meanwhile.
+    if (error != EEXIST || !IsDirectory(*it)) return failure(error);
+  }
   return {};
 }
 

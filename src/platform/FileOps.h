@@ -109,7 +109,8 @@ class TNewFile {
   std::string temp_;  // the temporary name while it has one; empty for an unnamed file
 };
 
-// Creates Path and every missing folder above it; an existing folder is success.
+// Creates Path and every missing folder above it; an existing folder is success. Within the XDG base folders
+// the folders made are private (NewPathMode).
 TFileOpResult ForceDirectories(const std::string& path);
 
 // Removes one file or link (not a folder); undoes a copy.
