@@ -21,6 +21,7 @@
 #include "base/Utf8.h"
 #include "metadata/MetaFileFactory.h"
 #include "platform/Digest.h"
+#include "platform/FileOps.h"
 #include "platform/PlatformUtils.h"
 
 namespace qorv {
@@ -276,13 +277,14 @@ const std::string& TRenInfo::Digest(bool sha1) {
   if (!isFile_ || Size < 1) return kEmpty;
   std::string& cached = sha1 ? Extra().Sha1 : Extra().Md5;
   if (!cached.empty()) return cached;
-  const int fd = ::open(filename_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kEmpty;
+  // Never a FIFO that the file may have become since it was added: its writer would decide the checksum.
+  const TReadFile file = OpenRegularFile(filename_);
+  if (!file) return kEmpty;
   TDigest digest(sha1 ? TDigestKind::Sha1 : TDigestKind::Md5);
   std::array<char, 65536> buffer;
   bool ok = true;
   while (ok) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t n = ::read(file.Fd.Get(), buffer.data(), buffer.size());
     if (n == 0) break;
     if (n < 0) {
       ok = errno == EINTR;
@@ -290,7 +292,6 @@ const std::string& TRenInfo::Digest(bool sha1) {
     }
     ok = digest.Update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
-  ::close(fd);
   const std::string bytes = ok ? digest.Finish() : std::string();
   if (bytes.empty()) return kEmpty;
   for (const char byte : bytes) {

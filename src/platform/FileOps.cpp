@@ -196,27 +196,17 @@ int CopyData(int in, int out) {
 // belongs to whoever runs the program. The copy gets its name only once it is whole and on the disk.
 TFileOpResult CopyRegularFile(const std::string& source, const std::string& target, bool followLinks,
                               bool keepAccessTime, TFileOpWitness* witness, const struct timespec* times) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
-  if (in < 0) {
-    const int error = errno;
-    return CopyFailure(error, source, target, SystemErrorText(error));
+  const TReadFile in = OpenRegularFile(source, followLinks);
+  if (!in) {
+    return CopyFailure(in.Error == TReadFile::kNotRegular ? EINVAL : in.Error, source, target,
+                       in.Error == EISDIR ? "a folder cannot be copied" : in.Why());
   }
-  struct stat st{};
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(in);
-    return CopyFailure(error, source, target, error == EISDIR ? "a folder cannot be copied" : "not a regular file");
-  }
+  const struct stat& st = in.Stat;
   // Nothing is to be at Target when the copy starts, as with an exclusive create.
-  if (PathExists(target)) {
-    close(in);
-    return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
-  }
+  if (PathExists(target)) return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
   TNewFile out;
   int error = out.Create(target, st.st_mode & 0777);
-  if (!error) error = CopyData(in, out.Fd());
-  close(in);
+  if (!error) error = CopyData(in.Fd.Get(), out.Fd());
   struct timespec given[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
   for (int i = 0; times && i < 2; ++i)
     if (times[i].tv_nsec != UTIME_OMIT) given[i] = times[i];
@@ -372,9 +362,7 @@ TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders) {
 
 std::string TempFileTemplate(const std::string& path) {
   std::string name = ExtractFileName(path);
-  std::size_t keep = std::min<std::size_t>(name.size(), 64);
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  name.resize(keep);
+  name.resize(Utf8CutLength(name, 64));
   return ExtractFilePath(path) + "." + name + ".XXXXXX";
 }
 
@@ -423,6 +411,21 @@ int TNewFile::Close() {
   const int error = fd_ >= 0 && close(fd_) != 0 ? errno : 0;
   fd_ = -1;
   return error;
+}
+
+std::string TReadFile::Why() const { return Error == kNotRegular ? "not a regular file" : SystemErrorText(Error); }
+
+TReadFile OpenRegularFile(const std::string& path, bool followLinks) {
+  TReadFile file;
+  // O_NONBLOCK: the open of a FIFO returns at once instead of waiting for a writer.
+  file.Fd.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW)));
+  if (!file.Fd.IsOpen() || fstat(file.Fd.Get(), &file.Stat) != 0) {
+    file.Error = errno;
+  } else if (!S_ISREG(file.Stat.st_mode)) {
+    file.Error = S_ISDIR(file.Stat.st_mode) ? EISDIR : TReadFile::kNotRegular;
+  }
+  if (file.Error != 0) file.Fd.Reset();
+  return file;
 }
 
 TFileOpResult ForceDirectories(const std::string& path) {

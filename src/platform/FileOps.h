@@ -15,6 +15,7 @@
 
 #include "base/PassProgress.h"
 #include "base/TextTable.h"
+#include "platform/UniqueFd.h"
 
 namespace qorv {
 
@@ -61,6 +62,23 @@ class TFileOpWitness {
  protected:
   ~TFileOpWitness() = default;
 };
+
+// A regular file opened for reading, or why it was not.
+struct TReadFile {
+  TUniqueFd Fd;
+  struct stat Stat {};
+  int Error = 0;  // errno of the failure, kNotRegular for a FIFO, socket or device; 0 when open
+
+  static constexpr int kNotRegular = -1;
+  explicit operator bool() const { return Fd.IsOpen(); }
+  // The failure for the user: the system's text, or "not a regular file".
+  std::string Why() const;
+};
+
+// Opens Path for reading when it is a regular file (links followed unless FollowLinks is false), without ever
+// waiting: a FIFO whose writer never comes, or a device, is refused at once, and so is a file replaced by one
+// between a look at its kind and the open.
+TReadFile OpenRegularFile(const std::string& path, bool followLinks = true);
 
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times under a temporary name beside NewPath, then put

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "items/Config.h"
@@ -202,6 +203,18 @@ TEST_F(RenInfoAnalysis, HashesOfContent) {
   empty.ReadFileInfo();
   EXPECT_EQ(empty.Md5(), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(empty.Sha1(), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+// A listed file that has become a FIFO since it was added: its hash is empty at once, never that of what a writer
+// sends into the FIFO.
+TEST_F(RenInfoAnalysis, HashOfAFileThatBecameAFifoIsEmptyAtOnce) {
+  std::shared_ptr<TRenInfo> item = Analysed("IMG_0001.JPG", "abc");
+  std::filesystem::remove(item->Filename());
+  ASSERT_EQ(mkfifo(item->Filename().c_str(), 0600), 0);
+  const auto hashes = std::make_shared<std::string>("unset");
+  ASSERT_TRUE(test::ReturnsWithin([item, hashes] { *hashes = item->Md5() + item->Sha1(); }))
+      << "the hash waits for the FIFO's writer";
+  EXPECT_EQ(*hashes, "");
 }
 
 // Without the library a hash is empty, as for an unreadable file, and the first says why; none is kept, so the

@@ -195,7 +195,9 @@ TEST(AtomicFile, ReadWholeFile) {
   EXPECT_THROW(ReadWholeFile((dir / "missing").string(), 100), Exception);
   EXPECT_THROW(ReadWholeFile(dir.string(), 100), Exception);
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_THROW(ReadWholeFile((dir / "fifo").string(), 100), Exception);
+  EXPECT_TRUE(test::ReturnsWithin([fifo = (dir / "fifo").string()] {
+    EXPECT_THROW(ReadWholeFile(fifo, 100), Exception);
+  })) << "the read waits for the FIFO's writer";
 }
 
 }  // namespace

@@ -460,5 +460,32 @@ TEST_F(FileOpsTest, FileAndFolderTestsFollowLinks) {
   }
 }
 
+// What is no regular file is refused at once: a FIFO without a writer never holds the caller.
+TEST_F(FileOpsTest, OpenRegularFileNeverWaits) {
+  WriteFileBytes(P("a.txt"), "a");
+  fs::create_directory(P("sub"));
+  fs::create_symlink(P("a.txt"), P("to-file"));
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  fs::create_symlink(P("fifo"), P("to-fifo"));
+  const struct {
+    const char* name;
+    bool followLinks;
+    int error;
+  } cases[] = {{"a.txt", false, 0},    {"to-file", true, 0},      {"to-file", false, ELOOP},
+               {"sub", true, EISDIR},  {"missing", true, ENOENT}, {"fifo", true, TReadFile::kNotRegular},
+               {"to-fifo", true, TReadFile::kNotRegular}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto error = std::make_shared<int>(-2);
+    ASSERT_TRUE(test::ReturnsWithin([path = P(c.name), follow = c.followLinks, error] {
+      const TReadFile file = OpenRegularFile(path, follow);
+      *error = file ? 0 : file.Error;
+    })) << "the open waits";
+    EXPECT_EQ(*error, c.error);
+  }
+  EXPECT_EQ(OpenRegularFile(P("fifo")).Why(), "not a regular file");
+  EXPECT_EQ(OpenRegularFile(P("a.txt")).Stat.st_size, 1);
+}
+
 }  // namespace
 }  // namespace qorv
