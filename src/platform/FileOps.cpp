@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -175,19 +177,71 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Copies the bytes of In to the new file Out. Holes are skipped, not written, so that a sparse file stays sparse
+// (as "cp --sparse=auto" keeps it); where the file system cannot tell them, every byte is copied.
 int CopyData(int in, int out) {
   std::vector<char> buffer(256 * 1024);
-  for (long long offset = 0;;) {
-    const ssize_t n = read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+  off_t offset = 0;
+  bool seekData = true;
+  for (bool atEnd = false; !atEnd;) {
+    off_t dataEnd = std::numeric_limits<off_t>::max();
+    if (seekData) {
+      const off_t data = lseek(in, offset, SEEK_DATA);
+      if (data < 0 && errno == ENXIO) break;  // only a hole is left
+      if (data < 0) {
+        seekData = false;
+      } else {
+        offset = data;
+        if (const off_t hole = lseek(in, data, SEEK_HOLE); hole > data) dataEnd = hole;
+      }
     }
-    if (n == 0) return 0;
-    if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
-    offset += n;
-    platform::testing::ReachPoint("copy");
-    if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
+    while (offset < dataEnd) {
+      const auto want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(buffer.size()), dataEnd - offset));
+      const ssize_t n = pread(in, buffer.data(), want, offset);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) {
+        atEnd = true;
+        break;
+      }
+      if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
+      offset += n;
+      platform::testing::ReachPoint("copy");
+      if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
+    }
+  }
+  // A hole at the end has no data to write: the length makes it.
+  struct stat st{};
+  if (fstat(in, &st) != 0) return errno;
+  return ftruncate(out, std::max(offset, st.st_size)) == 0 ? 0 : errno;
+}
+
+// Copies the extended attributes that the target's file system and the caller's rights take: user attributes
+// (tags, ratings, where a download came from), security labels, the ACLs. The others stay behind, as with mv.
+void CopyExtendedAttributes(int in, int out) {
+  std::vector<char> names;
+  for (;;) {
+    const ssize_t size = flistxattr(in, nullptr, 0);
+    if (size <= 0) return;
+    names.resize(static_cast<size_t>(size));
+    const ssize_t got = flistxattr(in, names.data(), names.size());
+    if (got >= 0) {
+      names.resize(static_cast<size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return;  // ERANGE: the list grew meanwhile
+  }
+  std::vector<char> value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t size = fgetxattr(in, name, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t got = fgetxattr(in, name, value.data(), value.size());
+    if (got >= 0) fsetxattr(out, name, value.data(), static_cast<size_t>(got), 0);
   }
 }
 
@@ -207,6 +261,7 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
   TNewFile out;
   int error = out.Create(target, st.st_mode & 0777);
   if (!error) error = CopyData(in.Fd.Get(), out.Fd());
+  if (!error) CopyExtendedAttributes(in.Fd.Get(), out.Fd());
   struct timespec given[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
   for (int i = 0; times && i < 2; ++i)
     if (times[i].tv_nsec != UTIME_OMIT) given[i] = times[i];
