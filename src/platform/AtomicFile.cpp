@@ -24,6 +24,10 @@
 
 namespace qorv {
 
+namespace platform::testing {
+bool SkipFlushes = false;
+}
+
 namespace {
 
 [[noreturn]] void RaiseWrite(const std::string& path, int error) {
@@ -56,6 +60,21 @@ mode_t NewFileMode(const std::string& path) {
   return NewPathMode(path, 0644) & ~mask;
 }
 
+// fdatasync, or fsync with its metadata; nothing while the fuzz targets ask for no flushes. 0 or the errno.
+int Flush(int fd, bool withMetadata) {
+  if (platform::testing::SkipFlushes) return 0;
+  return (withMetadata ? fsync(fd) : fdatasync(fd)) == 0 ? 0 : errno;
+}
+
+// Flushes the folder that holds Path, so that a new name there lasts. Some file systems refuse to flush a folder;
+// the name is in place then all the same.
+void FlushFolderOf(const std::string& path) {
+  if (platform::testing::SkipFlushes) return;
+  const std::string folder = ExtractFileDir(path);
+  const TUniqueFd dirFd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.IsOpen()) fsync(dirFd.Get());
+}
+
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
@@ -67,7 +86,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   struct stat existing {};
   const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode(path);
   int error = fchmod(fd, mode) != 0 ? errno : WriteAllAt(fd, bytes, 0);
-  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (error == 0) error = Flush(fd, true);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -75,14 +94,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     RaiseWrite(path, error);
   }
 
-  // The new content is in place now; a folder that cannot be flushed (some file systems refuse) is not a
-  // failure of the write.
-  const std::string folder = ExtractFileDir(path);
-  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  FlushFolderOf(path);
 }
 
 int TAppendFile::Create(const std::string& path) {
@@ -109,16 +121,11 @@ int TAppendFile::CreateUnnamed(const std::string& path) {
 int TAppendFile::Name(const std::string& path) {
   if (fd_ < 0) return EBADF;
   // What the name shows must survive a crash as well as the name.
-  if (fdatasync(fd_) != 0) return errno;
+  if (const int error = Flush(fd_, false)) return error;
   if (const int error = file_.Name(path)) return error;
   path_ = path;
   named_ = true;
-  const std::string folder = ExtractFileDir(path);
-  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  FlushFolderOf(path);
   return 0;
 }
 
@@ -202,7 +209,7 @@ void TAppendFile::Append(std::string_view bytes) {
 
 void TAppendFile::Sync() {
   if (fd_ < 0) RaiseWrite(path_, EBADF);
-  if (fdatasync(fd_) != 0) RaiseWrite(path_, errno);
+  if (const int error = Flush(fd_, false)) RaiseWrite(path_, error);
 }
 
 // A reserve that cannot be cut off stays as zero bytes after the last piece; the journal's reader takes the

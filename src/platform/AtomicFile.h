@@ -88,4 +88,10 @@ class TFileLock {
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+namespace platform::testing {
+// Set by the fuzz targets, which write each input to a file and read it back: WriteFileAtomic and TAppendFile
+// then flush nothing to the disk, which would cost most of their time. False outside them.
+extern bool SkipFlushes;
+}  // namespace platform::testing
+
 }  // namespace qorv
