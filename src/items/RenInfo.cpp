@@ -14,6 +14,7 @@
 #include "items/Lang.h"
 #include "base/Paths.h"
 #include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
 #include "base/Stuff_Dates.h"
 #include "items/Stuff_Files.h"
 #include "items/Stuff_Gps.h"
@@ -157,6 +158,7 @@ void TRenInfo::SetErrorCode(int code) {
 
 std::string TRenInfo::GetStatusText() const {
   if (ErrorMessage.empty()) return qorv::GetStatusText(errorCode_);
+  if (errorCode_ == kStatusError) return ErrorMessage;
   return fmt::format("{}: {}", qorv::GetStatusText(errorCode_), ErrorMessage);
 }
 

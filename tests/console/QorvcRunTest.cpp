@@ -220,7 +220,7 @@ TEST(QorvcRun, FailedItemsGiveTheirStatusTextAndExitCodeThree) {
   }
 }
 
-TEST(QorvcRun, FileOperationThatFailsGivesUnknownErrorWithTheReason) {
+TEST(QorvcRun, FileOperationThatFailsGivesThePreciseReasonAlone) {
   const fs::path dir = fs::canonical(test::NewTempDir());
   test::MakeFiles(dir, {"a.txt", "not-a-folder"});
   const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
@@ -229,7 +229,8 @@ TEST(QorvcRun, FileOperationThatFailsGivesUnknownErrorWithTheReason) {
   EXPECT_EQ(run.ExitCode, 3);
   const Lines statuses = run.Statuses();
   ASSERT_EQ(statuses.size(), 1u);
-  EXPECT_TRUE(statuses[0].starts_with("Unknown error: ")) << statuses[0];
+  EXPECT_EQ(statuses[0],
+            fmt::format("Could not create folder \"{}\": Not a directory", (dir / "not-a-folder").string()));
   EXPECT_TRUE(run.Has("Failed: 1"));
   EXPECT_TRUE(fs::exists(dir / "a.txt"));
 }

@@ -11,6 +11,7 @@
 #include "items/Config.h"
 #include "base/Errors.h"
 #include "items/ExifToolUtil.h"
+#include "items/Lang.h"
 #include "platform/Digest.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
@@ -101,9 +102,15 @@ TEST(RenInfo, GetFolderPart) {
 
 TEST(RenInfo, StatusTextAndErrorCode) {
   TRenInfo item("/a/x.txt", true);
+  item.SetErrorCode(101);
+  EXPECT_EQ(item.GetStatusText(), "Unknown error");
+  // The precise error stands alone; other codes keep their text in front.
+  item.ErrorMessage = "Could not create folder \"/a/b\": Not a directory";
+  EXPECT_EQ(item.GetStatusText(), "Could not create folder \"/a/b\": Not a directory");
+  item.SetErrorCode(117);
+  EXPECT_EQ(item.GetStatusText(), qorv::GetStatusText(117) + ": Could not create folder \"/a/b\": Not a directory");
   item.ErrorMessage = "Error";
   item.SetErrorCode(101);
-  EXPECT_EQ(item.GetStatusText(), "Unknown error: Error");
   item.SetErrorCode(100);
   EXPECT_EQ(item.ErrorMessage, "");
   EXPECT_EQ(item.GetStatusText(), "OK");
