@@ -95,7 +95,7 @@ void TConsoleController::OpenLog() {
 void TConsoleController::ValidateParams() const {
   if (MethodListFile.empty()) throw EInvalidInputParam("No method list file");
   if (!IsRegularFile(MethodListFile)) throw EInvalidInputParam("Method list file not found: " + MethodListFile);
-  if (!ItemsFile.empty() && !IsRegularFile(ItemsFile)) throw EInvalidInputParam("Items file not found: " + ItemsFile);
+  if (!ItemsFile.empty() && !IsFileOrPipe(ItemsFile)) throw EInvalidInputParam("Items file not found: " + ItemsFile);
   if (!FolderPath.empty() && !IsDirectory(FolderPath)) throw EInvalidInputParam("Folder path not found: " + FolderPath);
   if (ItemsFile.empty() && FolderPath.empty() && FilesList.empty())
     throw EInvalidInputParam("No items file, folder path, or files list supplied");
@@ -107,7 +107,7 @@ void TConsoleController::ValidateParams() const {
 std::vector<std::string> TConsoleController::AddItems() {
   std::vector<std::string> paths;
   if (!ItemsFile.empty()) {
-    paths = ReadItemsFile(ItemsFile);
+    paths = ReadItemsFile(ItemsFile, true);
   } else if (!FilesList.empty()) {
     for (const std::string& part : SplitAtSemicolons(FilesList))
       if (!part.empty()) paths.push_back(ExpandFileName(part));

@@ -232,44 +232,43 @@ int TFileLock::TryLock(const std::string& path) {
   return 0;
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) RaiseRead(path, SystemErrorText(errno));
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int error = errno;
-    close(fd);
-    RaiseRead(path, SystemErrorText(error));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    RaiseRead(path, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a regular file");
-  }
-  const auto tooLarge = [&] {
-    close(fd);
-    RaiseRead(path, fmt::format("the file is larger than {} bytes", maxBytes));
-  };
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
+namespace {
 
+// Fd to its end; St is what it is.
+std::string ReadToEnd(int fd, const struct stat& st, const std::string& path, std::size_t maxBytes) {
+  const auto tooLarge = [&] { RaiseRead(path, fmt::format("the file is larger than {} bytes", maxBytes)); };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
   std::string result;
-  result.reserve(static_cast<std::size_t>(st.st_size));
+  if (S_ISREG(st.st_mode)) result.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      RaiseRead(path, SystemErrorText(error));
+      RaiseRead(path, SystemErrorText(errno));
     }
     // The file may have grown since fstat.
     if (result.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
     result.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
   return result;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  const TReadFile file = OpenRegularFile(path);
+  if (!file) RaiseRead(path, file.Why());
+  return ReadToEnd(file.Fd.Get(), file.Stat, path, maxBytes);
+}
+
+std::string ReadWholeStream(const std::string& path, std::size_t maxBytes) {
+  const TUniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat st {};
+  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) RaiseRead(path, SystemErrorText(errno));
+  if (S_ISDIR(st.st_mode)) RaiseRead(path, SystemErrorText(EISDIR));
+  return ReadToEnd(fd.Get(), st, path, maxBytes);
 }
 
 }  // namespace qorv

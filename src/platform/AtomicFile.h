@@ -87,6 +87,8 @@ class TFileLock {
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
+// ReadWholeFile, also of a pipe, FIFO or terminal, read to its end: waits for what its writer still sends.
+std::string ReadWholeStream(const std::string& path, std::size_t maxBytes);
 
 namespace platform::testing {
 // Set by the fuzz targets, which write each input to a file and read it back: WriteFileAtomic and TAppendFile

@@ -604,6 +604,11 @@ bool IsRegularFile(const std::string& path) {
   return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsFileOrPipe(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st{};
   return stat(CaseFolded(path), &st) == 0 && S_ISDIR(st.st_mode);

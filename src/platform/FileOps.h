@@ -143,6 +143,9 @@ bool PathExists(const std::string& path);
 // Whether Path, links followed, is a regular file or a folder.
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether Path, links followed, is a regular file or what a program reads a stream from: a pipe, a FIFO or a
+// terminal ("/dev/stdin", "<(find ...)").
+bool IsFileOrPipe(const std::string& path);
 
 // Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
 bool SameFile(const std::string& a, const std::string& b);

@@ -568,7 +568,11 @@ TEST_F(FileOpsTest, FileAndFolderTestsFollowLinks) {
   for (const auto& c : cases) {
     EXPECT_EQ(IsRegularFile(P(c.name)), c.file) << c.name;
     EXPECT_EQ(IsDirectory(P(c.name)), c.folder) << c.name;
+    EXPECT_EQ(IsFileOrPipe(P(c.name)), c.file) << c.name;
   }
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  EXPECT_TRUE(IsFileOrPipe(P("fifo")));
+  EXPECT_TRUE(IsFileOrPipe("/dev/null"));
 }
 
 // What is no regular file is refused at once: a FIFO without a writer never holds the caller.
