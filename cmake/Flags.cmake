@@ -11,6 +11,8 @@ if(QORV_SANITIZE)
   target_link_options(qorv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(QORV_FUZZ)
-  target_compile_options(qorv_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour ends the run, as in the dev preset, so that libFuzzer keeps the input that caused it.
+  target_compile_options(qorv_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
   target_link_options(qorv_flags INTERFACE -fsanitize=address,undefined)
 endif()

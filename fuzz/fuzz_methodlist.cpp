@@ -27,6 +27,8 @@ struct TState : qorv::TBatchJob {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The files live only as long as one input: no flush to the disk.
+  qorv::platform::testing::SkipFlushes = true;
   static const std::string input = qorv::GetPrivateTempFolder() + "input.qorv";
   static const std::string first = qorv::GetPrivateTempFolder() + "first.qorv";
   static const std::string second = qorv::GetPrivateTempFolder() + "second.qorv";

@@ -10,6 +10,8 @@
 #include "platform/AtomicFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The files live only as long as one input: no flush to the disk.
+  qorv::platform::testing::SkipFlushes = true;
   static const std::string input = qorv::GetPrivateTempFolder() + "input.json";
   static const std::string output = qorv::GetPrivateTempFolder() + "output.json";
   qorv::WriteFileAtomic(input, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -58,6 +58,12 @@ std::size_t Utf8ByteOffset(std::string_view s, std::size_t index) {
   return pos;
 }
 
+std::size_t Utf8CutLength(std::string_view s, std::size_t maxBytes) {
+  std::size_t keep = std::min(s.size(), maxBytes);
+  while (keep > 0 && keep < s.size() && (static_cast<unsigned char>(s[keep]) & 0xC0) == 0x80) --keep;
+  return keep;
+}
+
 std::size_t Utf8CodePointIndex(std::string_view s, std::size_t offset) {
   std::size_t n = 0;
   for (std::size_t pos = 0; pos < s.size(); ++n) {

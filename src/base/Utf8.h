@@ -25,6 +25,9 @@ std::size_t Utf8Length(std::string_view s);
 std::size_t Utf8ByteOffset(std::string_view s, std::size_t index);
 // 0-based code-point index of the character that holds byte Offset (the length when Offset is past the end).
 std::size_t Utf8CodePointIndex(std::string_view s, std::size_t offset);
+// The length of S's longest prefix of at most MaxBytes bytes that ends before a continuation byte, so that a cut
+// there splits no UTF-8 sequence.
+std::size_t Utf8CutLength(std::string_view s, std::size_t maxBytes);
 
 // Pascal-style editing by 1-based code-point positions; out-of-range arguments are clamped, never an error.
 std::string Utf8Copy(std::string_view s, long long start, long long count);

@@ -1,5 +1,8 @@
 #include "console/ConsoleController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
 
@@ -77,15 +81,21 @@ void TConsoleController::Output(std::string_view line) {
 
 void TConsoleController::OpenLog() {
   if (LogFile.empty()) return;
-  log_ = std::fopen(LogFile.c_str(), "ab");
-  if (log_ == nullptr)
-    throw Exception(fmt::format("Cannot open log file \"{}\": {}", LogFile, SystemErrorText(errno)));
+  // fopen's mode, made private within the XDG base folders.
+  const int fd =
+      open(LogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, NewPathMode(LogFile, 0666));
+  if (fd >= 0) log_ = fdopen(fd, "ab");
+  if (log_ == nullptr) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    throw Exception(fmt::format("Cannot open log file \"{}\": {}", LogFile, SystemErrorText(error)));
+  }
 }
 
 void TConsoleController::ValidateParams() const {
   if (MethodListFile.empty()) throw EInvalidInputParam("No method list file");
   if (!IsRegularFile(MethodListFile)) throw EInvalidInputParam("Method list file not found: " + MethodListFile);
-  if (!ItemsFile.empty() && !IsRegularFile(ItemsFile)) throw EInvalidInputParam("Items file not found: " + ItemsFile);
+  if (!ItemsFile.empty() && !IsFileOrPipe(ItemsFile)) throw EInvalidInputParam("Items file not found: " + ItemsFile);
   if (!FolderPath.empty() && !IsDirectory(FolderPath)) throw EInvalidInputParam("Folder path not found: " + FolderPath);
   if (ItemsFile.empty() && FolderPath.empty() && FilesList.empty())
     throw EInvalidInputParam("No items file, folder path, or files list supplied");
@@ -97,7 +107,7 @@ void TConsoleController::ValidateParams() const {
 std::vector<std::string> TConsoleController::AddItems() {
   std::vector<std::string> paths;
   if (!ItemsFile.empty()) {
-    paths = ReadItemsFile(ItemsFile);
+    paths = ReadItemsFile(ItemsFile, true);
   } else if (!FilesList.empty()) {
     for (const std::string& part : SplitAtSemicolons(FilesList))
       if (!part.empty()) paths.push_back(ExpandFileName(part));

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <type_traits>
 #include <utility>
@@ -15,7 +14,6 @@
 #include "platform/Stuff_AppFiles.h"
 #include "base/Utf8.h"
 #include "platform/FileOps.h"
-#include "platform/SystemError.h"
 
 namespace qorv {
 
@@ -128,6 +126,9 @@ class TSaver {
 };
 
 // The settings file as a JSON object; an empty object when there is none.
+// Broken settings files kept side by side before the next one is refused.
+constexpr int kMaxBrokenFiles = 1000;
+
 TJson ReadConfigFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return TJson::object();
@@ -340,11 +341,8 @@ void TConfig::Save() {
   try {
     obj = ReadConfigFile(path);
   } catch (const Exception&) {
-    // A broken file must never stop the user's settings from being saved; it stays for a look by hand.
-    const std::string bad = path + ".bad";
-    if (std::rename(path.c_str(), bad.c_str()) != 0) {
-      throw Exception(fmt::format("Could not rename \"{}\" to \"{}\": {}", path, bad, SystemErrorText(errno)));
-    }
+    // A broken file must never stop the user's settings from being saved.
+    SetAsideBrokenFile(path);
     obj = TJson::object();
   }
   obj["program"] = ProgramTitle;
@@ -352,6 +350,21 @@ void TConfig::Save() {
   TSaver saver(obj);
   VisitKeys(saver);
   SaveJsonFile(path, obj);
+}
+
+void TConfig::SetAsideBrokenFile(const std::string& path) {
+  // A folder in the file's place is no broken file: the write that follows says why it fails.
+  if (IsDirectory(path)) return;
+  // Each broken file stays for a look by hand: a later one never replaces an earlier one.
+  for (int number = 1;; ++number) {
+    const std::string bad = number == 1 ? path + ".bad" : fmt::format("{}.bad.{}", path, number);
+    const TFileOpResult moved = MovePath(path, bad);
+    if (moved) {
+      BrokenFileKeptAs = bad;
+      return;
+    }
+    if (moved.Error != EEXIST || number >= kMaxBrokenFiles) throw Exception(moved.Message);
+  }
 }
 
 std::string TConfig::VendorBaseUrl() const {
@@ -432,10 +445,22 @@ TConfig& Config() {
 }
 
 void LoadConfig() {
+  TConfig& config = Config();
   try {
-    Config().Load();
+    config.Load();
   } catch (const std::exception&) {
-    // The program runs with what was read so far; Loaded tells the difference.
+    // The program runs with what was read so far; Loaded tells the difference. A file that is no settings at all
+    // goes out of the way now, so that the window can say so before anything is saved over it.
+    try {
+      const std::string path = GetAppFilePath(TAppFileKind::SettingsFile);
+      try {
+        ReadConfigFile(path);
+      } catch (const Exception&) {
+        config.SetAsideBrokenFile(path);
+      }
+    } catch (const std::exception&) {
+      // Left where it is; the next save tries again.
+    }
   }
 }
 

@@ -196,9 +196,14 @@ class TConfig : public TConfigValues {
   // and Loaded stays false.
   void Load();
   // Writes every key into the current "config.json" (replacing members in place, appending new ones, keeping the
-  // rest), atomically. A file that cannot be read as a JSON object is kept as "config.json.bad" and the new file
-  // starts empty. Raises Exception when the file cannot be written.
+  // rest), atomically. A file that cannot be read as a JSON object is set aside (SetAsideBrokenFile) and the new
+  // file starts empty. Raises Exception when the file cannot be written.
   void Save();
+  // Moves the broken settings file Path to the first free name of Path + ".bad", ".bad.2", ".bad.3" ... and
+  // remembers that name in BrokenFileKeptAs; a folder at Path stays. Raises Exception when it cannot.
+  void SetAsideBrokenFile(const std::string& path);
+  // Where the last broken settings file went; the window tells the user once and empties it.
+  std::string BrokenFileKeptAs;
 
   // The vendor's web address, ending in "/": "https://" + VendorHost, or VendorHost as it stands when it names its
   // own scheme (http:// or https://, any letter case), such as a server on the loopback address. Empty while
@@ -252,7 +257,8 @@ class TConfig : public TConfigValues {
 // The one instance, created with the defaults on first use.
 TConfig& Config();
 
-// Config().Load() at start-up; any failure is swallowed and the program runs with what was read so far.
+// Config().Load() at start-up; any failure is swallowed and the program runs with what was read so far. A file
+// that cannot be read as a JSON object is set aside (SetAsideBrokenFile) where it can be.
 void LoadConfig();
 
 }  // namespace qorv

@@ -19,6 +19,7 @@
 #include "base/Utf8.h"
 #include "metadata/MetaFileFactory.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/Process.h"
 
 namespace qorv {
@@ -164,7 +165,9 @@ void TExifToolUtil::ReadItems(std::span<TRenInfo* const> items) {
       continue;
     }
     std::string path = ExpandFileName(item->Filename());
-    if (HasControlChar(path)) {
+    // A FIFO (the file may have become one since it was added) would hold ExifTool until its time-out; a missing
+    // file is ExifTool's to report.
+    if (HasControlChar(path) || (PathExists(path) && !IsRegularFile(path))) {
       item->FExifToolLoaded = true;
       item->SetErrorCode(kStatusExifToolError);
       continue;

@@ -26,8 +26,9 @@ std::vector<std::string> SplitAtSemicolons(std::string_view text) {
   }
 }
 
-std::vector<std::string> ReadItemsFile(const std::string& fileName) {
-  std::string text = ReadWholeFile(fileName, kMaxItemsFileBytes);
+std::vector<std::string> ReadItemsFile(const std::string& fileName, bool orPipe) {
+  std::string text =
+      orPipe ? ReadWholeStream(fileName, kMaxItemsFileBytes) : ReadWholeFile(fileName, kMaxItemsFileBytes);
   text.erase(0, Utf8BomLength(text));
   std::vector<std::string> paths;
   std::size_t number = 0;

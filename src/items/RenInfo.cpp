@@ -15,6 +15,7 @@
 #include "items/Lang.h"
 #include "base/Paths.h"
 #include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
 #include "base/Stuff_Dates.h"
 #include "items/Stuff_Files.h"
 #include "items/Stuff_Gps.h"
@@ -22,6 +23,7 @@
 #include "base/Utf8.h"
 #include "metadata/MetaFileFactory.h"
 #include "platform/Digest.h"
+#include "platform/FileOps.h"
 #include "platform/PlatformUtils.h"
 
 namespace qorv {
@@ -157,6 +159,7 @@ void TRenInfo::SetErrorCode(int code) {
 
 std::string TRenInfo::GetStatusText() const {
   if (ErrorMessage.empty()) return qorv::GetStatusText(errorCode_);
+  if (errorCode_ == kStatusError) return ErrorMessage;
   return fmt::format("{}: {}", qorv::GetStatusText(errorCode_), ErrorMessage);
 }
 
@@ -277,13 +280,14 @@ const std::string& TRenInfo::Digest(bool sha1) {
   if (!isFile_ || Size < 1) return kEmpty;
   std::string& cached = sha1 ? Extra().Sha1 : Extra().Md5;
   if (!cached.empty()) return cached;
-  const int fd = ::open(filename_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kEmpty;
+  // Never a FIFO that the file may have become since it was added: its writer would decide the checksum.
+  const TReadFile file = OpenRegularFile(filename_);
+  if (!file) return kEmpty;
   TDigest digest(sha1 ? TDigestKind::Sha1 : TDigestKind::Md5);
   std::array<char, 65536> buffer;
   bool ok = true;
   while (ok) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t n = ::read(file.Fd.Get(), buffer.data(), buffer.size());
     if (n == 0) break;
     if (n < 0) {
       ok = errno == EINTR;
@@ -291,7 +295,6 @@ const std::string& TRenInfo::Digest(bool sha1) {
     }
     ok = digest.Update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
-  ::close(fd);
   const std::string bytes = ok ? digest.Finish() : std::string();
   if (bytes.empty()) return kEmpty;
   for (const char byte : bytes) {

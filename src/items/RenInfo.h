@@ -120,7 +120,8 @@ class TRenInfo {
   // The status code; 100 also empties ErrorMessage.
   int ErrorCode() const { return errorCode_; }
   void SetErrorCode(int code);
-  // The status text of ErrorCode, then ": " and ErrorMessage when that is not empty.
+  // The status text of ErrorCode, then ": " and ErrorMessage when that is not empty; for the general error (101)
+  // with a message, the message alone, which says more than "Unknown error".
   std::string GetStatusText() const;
 
   // FormatFileSize for a file whose size is known, else "".

@@ -57,8 +57,14 @@ std::string GetFirstFile(const std::string& folder);
 // when Start is negative or Count not positive, or when the file cannot be read. Never allocates more than the
 // file holds.
 std::string ReadFileContent(const std::string& fileName, int start, int count);
+// What ReadFileLine reads at most for each line up to the one asked for, and keeps of that line: what a name can
+// hold and a margin, so that a huge file without line breaks is never read whole.
+inline constexpr std::size_t kFileLineBytes = 255 + 4096;
+
 // Line Index (from 0) of a text file, lines ending at LF: without a CR before the LF and, on line 0, without a
-// UTF-8 byte-order mark. "" past the last line, for a negative Index or when the file cannot be read.
+// UTF-8 byte-order mark. "" past the last line, for a negative Index or when the file cannot be read. A line longer
+// than kFileLineBytes gives its first kFileLineBytes (less a split character); "" when the lines before it are
+// longer than kFileLineBytes each on average, as reading stops there.
 std::string ReadFileLine(const std::string& fileName, int index);
 
 // The file as a JSON object; raises Exception when it cannot be read or parsed or holds no object.

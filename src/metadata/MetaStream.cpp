@@ -1,15 +1,13 @@
 #include "metadata/MetaStream.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/FileOps.h"
-#include "platform/SystemError.h"
+#include "platform/UniqueFd.h"
 
 namespace qorv {
 
@@ -22,15 +20,13 @@ constexpr std::int64_t kBufferSize = 64 * 1024;
 
 struct TMetaStream::TSource {
   std::string bytes;  // a memory source
-  int fd = -1;        // a file source
-  ~TSource() {
-    if (fd >= 0) ::close(fd);
-  }
+  TUniqueFd fd;        // a file source
   // Reads up to Count bytes at Offset; fewer only at the end of the file. A read error raises.
   std::size_t ReadAt(std::int64_t offset, unsigned char* dst, std::size_t count) const {
     std::size_t done = 0;
     while (done < count) {
-      const ssize_t got = ::pread(fd, dst + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+      const ssize_t got =
+          ::pread(fd.Get(), dst + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throw EReadError();
       if (got == 0) break;
@@ -43,17 +39,13 @@ struct TMetaStream::TSource {
 EReadError::EReadError() : EStreamError("Stream read error") {}
 
 TMetaStream TMetaStream::OpenFile(const std::string& fileName) {
-  // O_NONBLOCK: a FIFO or device that happens to carry a media extension must not hang the analysis.
+  // A FIFO or device that happens to carry a media extension must not hang the analysis.
   if (platform::testing::Faults) ++platform::testing::Faults->MetaFileOpens;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EStreamError(fmt::format("Cannot open file \"{}\": {}", fileName, SystemErrorText(errno)));
+  TReadFile file = OpenRegularFile(fileName);
+  if (!file) throw EStreamError(fmt::format("Cannot open file \"{}\": {}", fileName, file.Why()));
   auto source = std::make_shared<TSource>();
-  source->fd = fd;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0)
-    throw EStreamError(fmt::format("Cannot open file \"{}\": {}", fileName, SystemErrorText(errno)));
-  if (!S_ISREG(st.st_mode)) throw EStreamError(fmt::format("Cannot open file \"{}\": not a regular file", fileName));
-  return TMetaStream(std::move(source), 0, st.st_size);
+  source->fd = std::move(file.Fd);
+  return TMetaStream(std::move(source), 0, file.Stat.st_size);
 }
 
 TMetaStream TMetaStream::FromBytes(std::string bytes) {
@@ -88,7 +80,7 @@ TMetaStream& TMetaStream::operator=(const TMetaStream& other) {
 TMetaStream::~TMetaStream() = default;
 
 void TMetaStream::ResetWindow() {
-  if (source_->fd < 0) {
+  if (!source_->fd.IsOpen()) {
     win_ = reinterpret_cast<const unsigned char*>(source_->bytes.data()) + begin_;
     winStart_ = begin_;
     winEnd_ = end_;

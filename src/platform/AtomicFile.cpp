@@ -20,8 +20,13 @@
 #include "base/Paths.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 
 namespace qorv {
+
+namespace platform::testing {
+bool SkipFlushes = false;
+}
 
 namespace {
 
@@ -33,9 +38,9 @@ namespace {
   throw Exception(fmt::format("Cannot read \"{}\": {}", path, why));
 }
 
-// mkstemp creates 0600; a new file should get what open(0644) would have given. The umask can only be read
-// without changing it through /proc.
-mode_t NewFileMode() {
+// mkstemp creates 0600; a new file should get what open(0644) would have given, or open(0600) where the XDG rules
+// keep files private. The umask can only be read without changing it through /proc.
+mode_t NewFileMode(const std::string& path) {
   mode_t mask = 022;
   if (FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
@@ -52,7 +57,22 @@ mode_t NewFileMode() {
     }
     std::fclose(f);
   }
-  return 0644 & ~mask;
+  return NewPathMode(path, 0644) & ~mask;
+}
+
+// fdatasync, or fsync with its metadata; nothing while the fuzz targets ask for no flushes. 0 or the errno.
+int Flush(int fd, bool withMetadata) {
+  if (platform::testing::SkipFlushes) return 0;
+  return (withMetadata ? fsync(fd) : fdatasync(fd)) == 0 ? 0 : errno;
+}
+
+// Flushes the folder that holds Path, so that a new name there lasts. Some file systems refuse to flush a folder;
+// the name is in place then all the same.
+void FlushFolderOf(const std::string& path) {
+  if (platform::testing::SkipFlushes) return;
+  const std::string folder = ExtractFileDir(path);
+  const TUniqueFd dirFd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.IsOpen()) fsync(dirFd.Get());
 }
 
 }  // namespace
@@ -64,9 +84,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (fd < 0) RaiseWrite(path, errno);
 
   struct stat existing {};
-  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode(path);
   int error = fchmod(fd, mode) != 0 ? errno : WriteAllAt(fd, bytes, 0);
-  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (error == 0) error = Flush(fd, true);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -74,14 +94,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     RaiseWrite(path, error);
   }
 
-  // The new content is in place now; a folder that cannot be flushed (some file systems refuse) is not a
-  // failure of the write.
-  const std::string folder = ExtractFileDir(path);
-  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  FlushFolderOf(path);
 }
 
 int TAppendFile::Create(const std::string& path) {
@@ -93,7 +106,7 @@ int TAppendFile::CreateUnnamed(const std::string& path) {
   Close();
   if (const int fault = platform::testing::TakeFault(&platform::testing::TFaults::Create)) return fault;
   // Read access is the mapping's.
-  if (const int error = file_.Create(path, NewFileMode())) return error;
+  if (const int error = file_.Create(path, NewFileMode(path))) return error;
   fd_ = file_.Fd();
   // A new file: nobody else can hold its lock yet. Where the file system has no locks, readers see none.
   flock(fd_, LOCK_EX | LOCK_NB);
@@ -108,16 +121,11 @@ int TAppendFile::CreateUnnamed(const std::string& path) {
 int TAppendFile::Name(const std::string& path) {
   if (fd_ < 0) return EBADF;
   // What the name shows must survive a crash as well as the name.
-  if (fdatasync(fd_) != 0) return errno;
+  if (const int error = Flush(fd_, false)) return error;
   if (const int error = file_.Name(path)) return error;
   path_ = path;
   named_ = true;
-  const std::string folder = ExtractFileDir(path);
-  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  FlushFolderOf(path);
   return 0;
 }
 
@@ -201,7 +209,7 @@ void TAppendFile::Append(std::string_view bytes) {
 
 void TAppendFile::Sync() {
   if (fd_ < 0) RaiseWrite(path_, EBADF);
-  if (fdatasync(fd_) != 0) RaiseWrite(path_, errno);
+  if (const int error = Flush(fd_, false)) RaiseWrite(path_, error);
 }
 
 // A reserve that cannot be cut off stays as zero bytes after the last piece; the journal's reader takes the
@@ -224,44 +232,43 @@ int TFileLock::TryLock(const std::string& path) {
   return 0;
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) RaiseRead(path, SystemErrorText(errno));
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int error = errno;
-    close(fd);
-    RaiseRead(path, SystemErrorText(error));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    RaiseRead(path, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a regular file");
-  }
-  const auto tooLarge = [&] {
-    close(fd);
-    RaiseRead(path, fmt::format("the file is larger than {} bytes", maxBytes));
-  };
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
+namespace {
 
+// Fd to its end; St is what it is.
+std::string ReadToEnd(int fd, const struct stat& st, const std::string& path, std::size_t maxBytes) {
+  const auto tooLarge = [&] { RaiseRead(path, fmt::format("the file is larger than {} bytes", maxBytes)); };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
   std::string result;
-  result.reserve(static_cast<std::size_t>(st.st_size));
+  if (S_ISREG(st.st_mode)) result.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      RaiseRead(path, SystemErrorText(error));
+      RaiseRead(path, SystemErrorText(errno));
     }
     // The file may have grown since fstat.
     if (result.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
     result.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
   return result;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  const TReadFile file = OpenRegularFile(path);
+  if (!file) RaiseRead(path, file.Why());
+  return ReadToEnd(file.Fd.Get(), file.Stat, path, maxBytes);
+}
+
+std::string ReadWholeStream(const std::string& path, std::size_t maxBytes) {
+  const TUniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat st {};
+  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) RaiseRead(path, SystemErrorText(errno));
+  if (S_ISDIR(st.st_mode)) RaiseRead(path, SystemErrorText(EISDIR));
+  return ReadToEnd(fd.Get(), st, path, maxBytes);
 }
 
 }  // namespace qorv

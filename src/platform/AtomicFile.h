@@ -12,8 +12,8 @@
 namespace qorv {
 
 // Writes Bytes to a temporary file in Path's folder, flushes it to disk and renames it over Path, then flushes the
-// folder. A replaced file keeps its permission bits; a new one gets 0644 minus the umask. On failure the temporary
-// file is removed and Path is left as it was.
+// folder. A replaced file keeps its permission bits; a new one gets 0644 minus the umask, 0600 within the XDG base
+// folders (NewPathMode). On failure the temporary file is removed and Path is left as it was.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // A new file that only grows. An append is with the system when Append returns, so that a kill or crash of the
@@ -87,5 +87,13 @@ class TFileLock {
 
 // The whole content of the regular file Path; a file larger than MaxBytes is refused rather than read.
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
+// ReadWholeFile, also of a pipe, FIFO or terminal, read to its end: waits for what its writer still sends.
+std::string ReadWholeStream(const std::string& path, std::size_t maxBytes);
+
+namespace platform::testing {
+// Set by the fuzz targets, which write each input to a file and read it back: WriteFileAtomic and TAppendFile
+// then flush nothing to the disk, which would cost most of their time. False outside them.
+extern bool SkipFlushes;
+}  // namespace platform::testing
 
 }  // namespace qorv

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,13 +13,14 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "base/Paths.h"
 #include "platform/KeptFolder.h"
 #include "platform/SystemError.h"
+#include "platform/XdgFolders.h"
 #include "base/Utf8.h"
 
 namespace qorv {
@@ -175,19 +177,71 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Copies the bytes of In to the new file Out. Holes are skipped, not written, so that a sparse file stays sparse
+// (as "cp --sparse=auto" keeps it); where the file system cannot tell them, every byte is copied.
 int CopyData(int in, int out) {
   std::vector<char> buffer(256 * 1024);
-  for (long long offset = 0;;) {
-    const ssize_t n = read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+  off_t offset = 0;
+  bool seekData = true;
+  for (bool atEnd = false; !atEnd;) {
+    off_t dataEnd = std::numeric_limits<off_t>::max();
+    if (seekData) {
+      const off_t data = lseek(in, offset, SEEK_DATA);
+      if (data < 0 && errno == ENXIO) break;  // only a hole is left
+      if (data < 0) {
+        seekData = false;
+      } else {
+        offset = data;
+        if (const off_t hole = lseek(in, data, SEEK_HOLE); hole > data) dataEnd = hole;
+      }
     }
-    if (n == 0) return 0;
-    if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
-    offset += n;
-    platform::testing::ReachPoint("copy");
-    if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
+    while (offset < dataEnd) {
+      const auto want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(buffer.size()), dataEnd - offset));
+      const ssize_t n = pread(in, buffer.data(), want, offset);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) {
+        atEnd = true;
+        break;
+      }
+      if (const int error = WriteAllAt(out, {buffer.data(), static_cast<size_t>(n)}, offset)) return error;
+      offset += n;
+      platform::testing::ReachPoint("copy");
+      if (const int fault = TakeFault(&TFaults::CopyWrite)) return fault;
+    }
+  }
+  // A hole at the end has no data to write: the length makes it.
+  struct stat st{};
+  if (fstat(in, &st) != 0) return errno;
+  return ftruncate(out, std::max(offset, st.st_size)) == 0 ? 0 : errno;
+}
+
+// Copies the extended attributes that the target's file system and the caller's rights take: user attributes
+// (tags, ratings, where a download came from), security labels, the ACLs. The others stay behind, as with mv.
+void CopyExtendedAttributes(int in, int out) {
+  std::vector<char> names;
+  for (;;) {
+    const ssize_t size = flistxattr(in, nullptr, 0);
+    if (size <= 0) return;
+    names.resize(static_cast<size_t>(size));
+    const ssize_t got = flistxattr(in, names.data(), names.size());
+    if (got >= 0) {
+      names.resize(static_cast<size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return;  // ERANGE: the list grew meanwhile
+  }
+  std::vector<char> value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t size = fgetxattr(in, name, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t got = fgetxattr(in, name, value.data(), value.size());
+    if (got >= 0) fsetxattr(out, name, value.data(), static_cast<size_t>(got), 0);
   }
 }
 
@@ -196,27 +250,18 @@ int CopyData(int in, int out) {
 // belongs to whoever runs the program. The copy gets its name only once it is whole and on the disk.
 TFileOpResult CopyRegularFile(const std::string& source, const std::string& target, bool followLinks,
                               bool keepAccessTime, TFileOpWitness* witness, const struct timespec* times) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
-  if (in < 0) {
-    const int error = errno;
-    return CopyFailure(error, source, target, SystemErrorText(error));
+  const TReadFile in = OpenRegularFile(source, followLinks);
+  if (!in) {
+    return CopyFailure(in.Error == TReadFile::kNotRegular ? EINVAL : in.Error, source, target,
+                       in.Error == EISDIR ? "a folder cannot be copied" : in.Why());
   }
-  struct stat st{};
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(in);
-    return CopyFailure(error, source, target, error == EISDIR ? "a folder cannot be copied" : "not a regular file");
-  }
+  const struct stat& st = in.Stat;
   // Nothing is to be at Target when the copy starts, as with an exclusive create.
-  if (PathExists(target)) {
-    close(in);
-    return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
-  }
+  if (PathExists(target)) return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
   TNewFile out;
   int error = out.Create(target, st.st_mode & 0777);
-  if (!error) error = CopyData(in, out.Fd());
-  close(in);
+  if (!error) error = CopyData(in.Fd.Get(), out.Fd());
+  if (!error) CopyExtendedAttributes(in.Fd.Get(), out.Fd());
   struct timespec given[2] = {keepAccessTime ? st.st_atim : timespec{0, UTIME_NOW}, st.st_mtim};
   for (int i = 0; times && i < 2; ++i)
     if (times[i].tv_nsec != UTIME_OMIT) given[i] = times[i];
@@ -372,9 +417,7 @@ TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders) {
 
 std::string TempFileTemplate(const std::string& path) {
   std::string name = ExtractFileName(path);
-  std::size_t keep = std::min<std::size_t>(name.size(), 64);
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  name.resize(keep);
+  name.resize(Utf8CutLength(name, 64));
   return ExtractFilePath(path) + "." + name + ".XXXXXX";
 }
 
@@ -425,11 +468,42 @@ int TNewFile::Close() {
   return error;
 }
 
+std::string TReadFile::Why() const { return Error == kNotRegular ? "not a regular file" : SystemErrorText(Error); }
+
+TReadFile OpenRegularFile(const std::string& path, bool followLinks) {
+  TReadFile file;
+  // O_NONBLOCK: the open of a FIFO returns at once instead of waiting for a writer.
+  file.Fd.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW)));
+  if (!file.Fd.IsOpen() || fstat(file.Fd.Get(), &file.Stat) != 0) {
+    file.Error = errno;
+  } else if (!S_ISREG(file.Stat.st_mode)) {
+    file.Error = S_ISDIR(file.Stat.st_mode) ? EISDIR : TReadFile::kNotRegular;
+  }
+  if (file.Error != 0) file.Fd.Reset();
+  return file;
+}
+
 TFileOpResult ForceDirectories(const std::string& path) {
   if (path.empty()) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) return Failure(ec.value(), fmt::format("Could not create folder \"{}\": {}", path, SystemErrorText(ec.value())));
+  const auto failure = [&](int error) {
+    return Failure(error, fmt::format("Could not create folder \"{}\": {}", path, SystemErrorText(error)));
+  };
+  // The missing folders, deepest first; each is made with the mode that the whole path asks for.
+  std::vector<std::string> missing;
+  for (std::string folder = ExcludeTrailingPathDelimiter(path); !folder.empty() && !IsDirectory(folder);) {
+    if (PathExists(folder)) return failure(ENOTDIR);
+    missing.push_back(folder);
+    const std::string up = ParentFolder(folder);
+    if (up == folder) break;
+    folder = up;
+  }
+  const mode_t mode = NewPathMode(path, 0777);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (mkdir(it->c_str(), mode) == 0) continue;
+    const int error = errno;
+    // Another process may have made it meanwhile.
+    if (error != EEXIST || !IsDirectory(*it)) return failure(error);
+  }
   return {};
 }
 
@@ -528,6 +602,11 @@ void TFolderNames::Prefetch(std::string_view path) const {
 bool IsRegularFile(const std::string& path) {
   struct stat st{};
   return stat(CaseFolded(path), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFileOrPipe(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
 }
 
 bool IsDirectory(const std::string& path) {

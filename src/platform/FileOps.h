@@ -15,6 +15,7 @@
 
 #include "base/PassProgress.h"
 #include "base/TextTable.h"
+#include "platform/UniqueFd.h"
 
 namespace qorv {
 
@@ -61,6 +62,23 @@ class TFileOpWitness {
  protected:
   ~TFileOpWitness() = default;
 };
+
+// A regular file opened for reading, or why it was not.
+struct TReadFile {
+  TUniqueFd Fd;
+  struct stat Stat {};
+  int Error = 0;  // errno of the failure, kNotRegular for a FIFO, socket or device; 0 when open
+
+  static constexpr int kNotRegular = -1;
+  explicit operator bool() const { return Fd.IsOpen(); }
+  // The failure for the user: the system's text, or "not a regular file".
+  std::string Why() const;
+};
+
+// Opens Path for reading when it is a regular file (links followed unless FollowLinks is false), without ever
+// waiting: a FIFO whose writer never comes, or a device, is refused at once, and so is a file replaced by one
+// between a look at its kind and the open.
+TReadFile OpenRegularFile(const std::string& path, bool followLinks = true);
 
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times under a temporary name beside NewPath, then put
@@ -109,7 +127,8 @@ class TNewFile {
   std::string temp_;  // the temporary name while it has one; empty for an unnamed file
 };
 
-// Creates Path and every missing folder above it; an existing folder is success.
+// Creates Path and every missing folder above it; an existing folder is success. Within the XDG base folders
+// the folders made are private (NewPathMode).
 TFileOpResult ForceDirectories(const std::string& path);
 
 // Removes one file or link (not a folder); undoes a copy.
@@ -124,6 +143,9 @@ bool PathExists(const std::string& path);
 // Whether Path, links followed, is a regular file or a folder.
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether Path, links followed, is a regular file or what a program reads a stream from: a pipe, a FIFO or a
+// terminal ("/dev/stdin", "<(find ...)").
+bool IsFileOrPipe(const std::string& path);
 
 // Whether both paths name one inode. Links are not followed, so two links to one file are not the same.
 bool SameFile(const std::string& a, const std::string& b);

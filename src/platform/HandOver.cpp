@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "base/Errors.h"
+#include "base/Paths.h"
+#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "platform/SystemError.h"
 #include "platform/XdgFolders.h"
@@ -101,7 +103,9 @@ std::string ReadProgramPath() {
 }
 
 void WriteProgramPath(const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(RegistryFile()).parent_path());
+  if (const TFileOpResult made = ForceDirectories(ExtractFilePath(RegistryFile())); !made) {
+    throw Exception(made.Message);
+  }
   TIniFile ini(RegistryFile());
   ini.WriteString(kRegistrySection, "path", path);
   ini.UpdateFile();

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "base/Errors.h"
+#include "base/Paths.h"
 #include "platform/Stuff_AppFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAssociation.h"
+#include "platform/FileOps.h"
 #include "platform/HandOver.h"
 #include "platform/XdgFolders.h"
 
@@ -100,8 +102,7 @@ std::string ShellQuoted(const std::string& arg) {
 }
 
 void WriteEntry(const std::string& file, const std::string& text, bool executable) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  ForceDirectories(ExtractFilePath(file));  // a folder that cannot be made fails the write
   WriteFileAtomic(file, text);
   if (executable && ::chmod(file.c_str(), 0755) != 0) throw Exception("Could not make executable: " + file);
 }

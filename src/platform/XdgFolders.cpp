@@ -37,4 +37,17 @@ std::string XdgConfigHome() { return BaseFolder("XDG_CONFIG_HOME", ".config/"); 
 
 std::string XdgDataHome() { return BaseFolder("XDG_DATA_HOME", ".local/share/"); }
 
+mode_t NewPathMode(std::string_view path, mode_t mode) {
+  const std::string normal = IncludeTrailingPathDelimiter(ExpandFileName(path));
+  try {
+    for (const std::string& base : {XdgConfigHome(), XdgDataHome(), BaseFolder("XDG_STATE_HOME", ".local/state/"),
+                                    BaseFolder("XDG_CACHE_HOME", ".cache/")}) {
+      if (normal.starts_with(IncludeTrailingPathDelimiter(NormalizePath(base)))) return mode & 0700;
+    }
+  } catch (const Exception&) {
+    // No home folder: no base folder lies in it.
+  }
+  return mode;
+}
+
 }  // namespace qorv

@@ -1,7 +1,10 @@
 #pragma once
 // The user's base folders as the XDG base-directory rules place them. Folders carry a trailing "/".
 
+#include <sys/types.h>
+
 #include <string>
+#include <string_view>
 
 namespace qorv {
 
@@ -12,5 +15,10 @@ std::string HomeFolder();
 std::string XdgConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share/, with the same rule.
 std::string XdgDataHome();
+
+// The permission bits to create a file or folder at Path with: Mode, or only its owner's bits of it where Path lies
+// at or below one of the user's base folders (config, data, state, cache), which the XDG rules keep private. The
+// umask still applies.
+mode_t NewPathMode(std::string_view path, mode_t mode);
 
 }  // namespace qorv

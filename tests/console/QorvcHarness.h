@@ -32,14 +32,10 @@ struct TQorvcRun {
 
 inline std::string QorvcPath() { return QORV_BUILD_DIR "/qorvc"; }
 
-// Env: further "NAME=value" settings of the environment.
-inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDir(), const Lines& env = {}) {
-  Lines argv = {"-C", workDir.string(), "TZ=UTC"};
-  argv.insert(argv.end(), env.begin(), env.end());
-  argv.push_back(QorvcPath());
-  argv.insert(argv.end(), args.begin(), args.end());
+// Program run with Argv, its standard output as the lines of a qorvc run.
+inline TQorvcRun RunForLines(const std::string& program, const Lines& argv) {
   std::string output;
-  const ProcessResult result = RunProcess("env", argv, std::chrono::seconds(60), output);
+  const ProcessResult result = RunProcess(program, argv, std::chrono::seconds(60), output);
   EXPECT_EQ(result.Ending, ProcessResult::End::Exited) << "qorvc did not end normally";
   TQorvcRun run;
   run.ExitCode = result.ExitStatus;
@@ -51,6 +47,20 @@ inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDi
     start = end + 1;
   }
   return run;
+}
+
+// Env: further "NAME=value" settings of the environment.
+inline TQorvcRun RunQorvc(const Lines& args, const fs::path& workDir = SandboxDir(), const Lines& env = {}) {
+  Lines argv = {"-C", workDir.string(), "TZ=UTC"};
+  argv.insert(argv.end(), env.begin(), env.end());
+  argv.push_back(QorvcPath());
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunForLines("env", argv);
+}
+
+// A bash command line that runs qorvc, named there "$QORVC", with what a shell gives it: pipes, "<(...)".
+inline TQorvcRun RunQorvcInBash(const std::string& script, const fs::path& workDir) {
+  return RunForLines("env", {"-C", workDir.string(), "TZ=UTC", "QORVC=" + QorvcPath(), "bash", "-c", script});
 }
 
 // The line of one item: Result: <status>, "<original>" -> "<new>".

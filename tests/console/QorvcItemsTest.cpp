@@ -92,6 +92,19 @@ TEST_F(QorvcItems, EachSourceWithMasksAndRegexFilter) {
   }
 }
 
+// The names may come through a pipe: standard input, or the shell's "<(...)".
+TEST_F(QorvcItems, ItemsFileFromAPipe) {
+  const std::string run = "\"$QORVC\" -v -e '" + methods_ + "' -i ";
+  for (const std::string& script : {"printf 'a1.txt\\nsub/d4.txt\\n' | " + run + "/dev/stdin",
+                                    run + "<(printf 'a1.txt\\nsub/d4.txt\\n')"}) {
+    SCOPED_TRACE(script);
+    const test::TQorvcRun piped = test::RunQorvcInBash(script, dir_);
+    EXPECT_EQ(piped.ExitCode, 0) << testing::PrintToString(piped.Out);
+    EXPECT_TRUE(piped.Has("Items: 2 files"));
+    EXPECT_EQ(piped.Originals(), test::PathsIn(dir_, {"a1.txt", "sub/d4.txt"}));
+  }
+}
+
 TEST_F(QorvcItems, PathListedTwiceEndsTheRunWithExitCodeOne) {
   for (const Lines& args : {Lines{"-f", "a1.txt;" + At("a1.txt")}, Lines{"-f", "b2.jpg;a1.txt;./a1.txt"}}) {
     SCOPED_TRACE(testing::PrintToString(args));

@@ -1,5 +1,6 @@
 // qorvc's batch runs: the lines of a test run and a real one, copy and move, results that fail, and the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -219,7 +220,7 @@ TEST(QorvcRun, FailedItemsGiveTheirStatusTextAndExitCodeThree) {
   }
 }
 
-TEST(QorvcRun, FileOperationThatFailsGivesUnknownErrorWithTheReason) {
+TEST(QorvcRun, FileOperationThatFailsGivesThePreciseReasonAlone) {
   const fs::path dir = fs::canonical(test::NewTempDir());
   test::MakeFiles(dir, {"a.txt", "not-a-folder"});
   const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
@@ -228,7 +229,8 @@ TEST(QorvcRun, FileOperationThatFailsGivesUnknownErrorWithTheReason) {
   EXPECT_EQ(run.ExitCode, 3);
   const Lines statuses = run.Statuses();
   ASSERT_EQ(statuses.size(), 1u);
-  EXPECT_TRUE(statuses[0].starts_with("Unknown error: ")) << statuses[0];
+  EXPECT_EQ(statuses[0],
+            fmt::format("Could not create folder \"{}\": Not a directory", (dir / "not-a-folder").string()));
   EXPECT_TRUE(run.Has("Failed: 1"));
   EXPECT_TRUE(fs::exists(dir / "a.txt"));
 }
@@ -244,6 +246,43 @@ TEST(QorvcRun, MethodErrorOnAnItemIsItsStatusWithTheDetail) {
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_TRUE(statuses[0].starts_with("Invalid regular expression: ")) << statuses[0];
   EXPECT_TRUE(fs::exists(dir / "a.txt"));
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat st{};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A real run on a fresh account (umask 022, no ~/.config yet): the folders that qorvc makes for its data, its undo
+// list and a log in the XDG state folder are its user's alone; the state folder that was there keeps its mode.
+TEST(QorvcRun, FilesOfAFreshAccountArePrivate) {
+  const mode_t oldMask = umask(022);
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"a_1.txt"});
+  const std::string methods = test::WriteMethodList(dir, kReplaceUnderscore).string();
+  const fs::path home = fs::canonical(test::NewTempDir("home"));
+  fs::create_directories(home / ".local/state");
+  const fs::path log = home / ".local/state/qorvc.log";
+  const test::TQorvcRun run =
+      RunQorvc({"-e", methods, "-p", dir.string(), "-l", log.string()}, dir,
+               {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                "XDG_STATE_HOME=" + (home / ".local/state").string()});
+  umask(oldMask);
+  EXPECT_EQ(run.ExitCode, 0) << testing::PrintToString(run.Out);
+  EXPECT_TRUE(fs::exists(dir / "a-1.txt"));
+
+  const fs::path data = home / ".config/Pemdrake/Qorvane 4/Data";
+  for (const fs::path& folder :
+       {home / ".config", home / ".config/Pemdrake", data.parent_path(), data, data / "UndoLists"}) {
+    EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+  }
+  std::vector<fs::path> undoFiles;
+  for (const auto& entry : fs::directory_iterator(data / "UndoLists")) undoFiles.push_back(entry.path());
+  ASSERT_EQ(undoFiles.size(), 1u);
+  EXPECT_EQ(ModeOf(undoFiles[0]), 0600u);
+  EXPECT_EQ(ModeOf(log), 0600u);
+  EXPECT_EQ(ModeOf(home / ".local/state"), 0755u);
 }
 
 std::string AsLog(const Lines& lines) {

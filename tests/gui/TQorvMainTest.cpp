@@ -238,8 +238,10 @@ TEST_F(TQorvMainTest, ClosingWritesSettingsAndMethodListEvenWhenNothingChanged) 
   EXPECT_EQ(services.Count("error"), 0);
 }
 
+// A broken settings file is set aside, and the window says where, once.
 TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
-  test::WriteFileBytes(GetAppFilePath(TAppFileKind::SettingsFile), "{ \"language\": ");
+  const std::string settings = GetAppFilePath(TAppFileKind::SettingsFile);
+  test::WriteFileBytes(settings, "{ \"language\": ");
   Config().MenuPosition = "top";
   TQorvMain window(Offline());
   window.show();
@@ -247,6 +249,15 @@ TEST_F(TQorvMainTest, UnreadableSettingsDoNotStopTheWindow) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.ListMenuInList());  // what was loaded before the failure stays
   EXPECT_EQ(services.Count("error"), 0);
+  ASSERT_EQ(services.Count("info"), 1);
+  const QString said = services.Calls.back().Text;
+  EXPECT_TRUE(said.contains(QString::fromStdString("\"" + settings + ".bad\""))) << said.toStdString();
+  EXPECT_EQ(test::ReadFileBytes(settings + ".bad"), "{ \"language\": ");
+
+  TQorvMain again(Offline());
+  again.show();
+  QApplication::processEvents();
+  EXPECT_EQ(services.Count("info"), 1) << "said once";
 }
 
 // The program reads the settings before Qt starts; its window applies those, and reads the file itself only when

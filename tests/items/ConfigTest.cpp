@@ -191,11 +191,13 @@ TEST_F(ConfigFile, WrongKindOfStructuredMemberStopsTheLoadThere) {
   EXPECT_EQ(config.FileColumns.Count(), 4u);
 }
 
+// Each broken file is kept under a name of its own; none replaces an earlier one.
 TEST_F(ConfigFile, CorruptFileKeepsDefaultsAndIsSetAsideOnSave) {
-  for (const char* broken : {"{\"language\":", "[1,2]", "\xFF\xFE{}"}) {
-    SCOPED_TRACE(broken);
-    fs::remove(path_.string() + ".bad");
-    WriteConfig(broken);
+  const std::string kept[] = {path_.string() + ".bad", path_.string() + ".bad.2", path_.string() + ".bad.3"};
+  const char* broken[] = {"{\"language\":", "[1,2]", "\xFF\xFE{}"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(broken[i]);
+    WriteConfig(broken[i]);
     TConfig config;
     config.ListLimit = 30000;
     EXPECT_THROW(config.Load(), Exception);
@@ -204,15 +206,28 @@ TEST_F(ConfigFile, CorruptFileKeepsDefaultsAndIsSetAsideOnSave) {
     EXPECT_EQ(config.ListLimit, 30000);
 
     config.Save();
-    EXPECT_EQ(ReadFileBytes(path_.string() + ".bad"), broken);
+    EXPECT_EQ(config.BrokenFileKeptAs, kept[i]);
     const TJson saved = ReadConfig();
     EXPECT_EQ(Keys(saved)[0], "program");
     EXPECT_EQ(saved["main.list.limit"], 30000);
   }
-  // The global instance swallows the failure.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFileBytes(kept[i]), broken[i]);
+
+  // The global instance swallows the failure and sets the file aside at once, for the window to tell.
   WriteConfig("not json");
   EXPECT_NO_THROW(LoadConfig());
   EXPECT_FALSE(Config().Loaded);
+  EXPECT_EQ(Config().BrokenFileKeptAs, path_.string() + ".bad.4");
+  EXPECT_EQ(ReadFileBytes(path_.string() + ".bad.4"), "not json");
+  EXPECT_FALSE(fs::exists(path_));
+  // A file that is settings but holds a wrong kind stays: saving mends it.
+  Config() = TConfig();
+  WriteConfig(R"({"patterns":"wrong"})");
+  EXPECT_NO_THROW(LoadConfig());
+  EXPECT_FALSE(Config().Loaded);
+  EXPECT_EQ(Config().BrokenFileKeptAs, "");
+  EXPECT_TRUE(fs::exists(path_));
+  Config() = TConfig();
 }
 
 TEST_F(ConfigFile, SaveKeepsUnknownMembersInTheirPlace) {

@@ -1,6 +1,7 @@
 #include "items/ExifToolUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -164,6 +165,8 @@ TEST_F(ExifToolUtilTest, ItemsThatAreNeverSent) {
   TRenInfo& lf = Item("a\nb.raf");
   TRenInfo& cr = Item("a\rb.raf");
   TRenInfo& tab = Item("a\tb.raf");  // ExifTool would report it as "a.b.raf"
+  TRenInfo& fifo = Item("IMG_0001.raf");  // a file that has become a FIFO since it was added
+  ASSERT_EQ(mkfifo(fifo.Filename().c_str(), 0600), 0);
   Respond(Block(files_ / "ok.raf", {"-Make=Fuji"}));
   TExifToolUtil util;
   util.ReadItems(Pointers());
@@ -171,10 +174,10 @@ TEST_F(ExifToolUtilTest, ItemsThatAreNeverSent) {
   EXPECT_EQ(Argv(), (Strings{"-args", "-fast", "--UserComment", "-api", "LargeFileSupport", sent.Filename()}));
   EXPECT_EQ(util.Timeout, 750 + 7000);
   EXPECT_EQ(sent.ExifToolValue("Make"), "Fuji");
-  for (TRenInfo* item : {&sent, &dash, &dot, &folder, &empty, &unreadable, &loaded, &lf, &cr, &tab}) {
+  for (TRenInfo* item : {&sent, &dash, &dot, &folder, &empty, &unreadable, &loaded, &lf, &cr, &tab, &fifo}) {
     SCOPED_TRACE(item->Filename());
     EXPECT_TRUE(item->FExifToolLoaded);
-    const bool badName = item == &lf || item == &cr || item == &tab;
+    const bool badName = item == &lf || item == &cr || item == &tab || item == &fifo;
     EXPECT_EQ(item->ErrorCode(), badName ? kStatusExifToolError : 0);
   }
 

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "items/Config.h"
 #include "base/Errors.h"
 #include "items/ExifToolUtil.h"
+#include "items/Lang.h"
 #include "platform/Digest.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
@@ -100,9 +102,15 @@ TEST(RenInfo, GetFolderPart) {
 
 TEST(RenInfo, StatusTextAndErrorCode) {
   TRenInfo item("/a/x.txt", true);
+  item.SetErrorCode(101);
+  EXPECT_EQ(item.GetStatusText(), "Unknown error");
+  // The precise error stands alone; other codes keep their text in front.
+  item.ErrorMessage = "Could not create folder \"/a/b\": Not a directory";
+  EXPECT_EQ(item.GetStatusText(), "Could not create folder \"/a/b\": Not a directory");
+  item.SetErrorCode(117);
+  EXPECT_EQ(item.GetStatusText(), qorv::GetStatusText(117) + ": Could not create folder \"/a/b\": Not a directory");
   item.ErrorMessage = "Error";
   item.SetErrorCode(101);
-  EXPECT_EQ(item.GetStatusText(), "Unknown error: Error");
   item.SetErrorCode(100);
   EXPECT_EQ(item.ErrorMessage, "");
   EXPECT_EQ(item.GetStatusText(), "OK");
@@ -202,6 +210,18 @@ TEST_F(RenInfoAnalysis, HashesOfContent) {
   empty.ReadFileInfo();
   EXPECT_EQ(empty.Md5(), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(empty.Sha1(), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+// A listed file that has become a FIFO since it was added: its hash is empty at once, never that of what a writer
+// sends into the FIFO.
+TEST_F(RenInfoAnalysis, HashOfAFileThatBecameAFifoIsEmptyAtOnce) {
+  std::shared_ptr<TRenInfo> item = Analysed("IMG_0001.JPG", "abc");
+  std::filesystem::remove(item->Filename());
+  ASSERT_EQ(mkfifo(item->Filename().c_str(), 0600), 0);
+  const auto hashes = std::make_shared<std::string>("unset");
+  ASSERT_TRUE(test::ReturnsWithin([item, hashes] { *hashes = item->Md5() + item->Sha1(); }))
+      << "the hash waits for the FIFO's writer";
+  EXPECT_EQ(*hashes, "");
 }
 
 // Without the library a hash is empty, as for an unreadable file, and the first says why; none is kept, so the

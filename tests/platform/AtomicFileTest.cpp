@@ -195,7 +195,29 @@ TEST(AtomicFile, ReadWholeFile) {
   EXPECT_THROW(ReadWholeFile((dir / "missing").string(), 100), Exception);
   EXPECT_THROW(ReadWholeFile(dir.string(), 100), Exception);
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_THROW(ReadWholeFile((dir / "fifo").string(), 100), Exception);
+  EXPECT_TRUE(test::ReturnsWithin([fifo = (dir / "fifo").string()] {
+    EXPECT_THROW(ReadWholeFile(fifo, 100), Exception);
+  })) << "the read waits for the FIFO's writer";
+}
+
+// A list of names from a pipe ("-i <(find ...)", "-i /dev/stdin") is read to its writer's end.
+TEST(AtomicFile, ReadWholeStreamReadsFilesAndPipes) {
+  const fs::path dir = test::NewTempDir();
+  test::WriteFileBytes(dir / "f", "a\nb\n");
+  EXPECT_EQ(ReadWholeStream((dir / "f").string(), 4), "a\nb\n");
+  EXPECT_THROW(ReadWholeStream((dir / "f").string(), 3), Exception);
+  EXPECT_THROW(ReadWholeStream(dir.string(), 100), Exception);
+  EXPECT_THROW(ReadWholeStream((dir / "missing").string(), 100), Exception);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text(60000, 'x');  // what the pipe holds without a reader
+  EXPECT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fds[1]);
+  std::string read;
+  EXPECT_NO_THROW(read = ReadWholeStream("/proc/self/fd/" + std::to_string(fds[0]), 1 << 20));
+  close(fds[0]);
+  EXPECT_EQ(read, text);
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,6 +382,113 @@ TEST_F(FileOpsTest, MovesAFileToARealOtherFileSystem) {
   fs::remove_all(shm);
 }
 
+// A file system other than the sandbox's, taking user attributes: a tmpfs mounted for the test (tests run as root),
+// else the machine's tmpfs at /dev/shm. Empty Path, with the reason in Missing, where neither is to be had.
+class TOtherFileSystem {
+ public:
+  explicit TOtherFileSystem(const fs::path& sandbox) {
+    const fs::path mountPoint = test::NewTempDir("mnt");
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m,mode=0700") == 0) {
+      path_ = mountPoint;
+      mounted_ = true;
+    } else {
+      const std::string refused = "mounting a tmpfs was refused (" + std::string(strerror(errno)) + ")";
+      std::string shm = "/dev/shm/qorvtest.XXXXXX";
+      if (mkdtemp(shm.data()) == nullptr) {
+        Missing = refused + ", and /dev/shm is not writable";
+        return;
+      }
+      path_ = shm;
+      if (LStat(path_).st_dev == LStat(sandbox).st_dev) {
+        Missing = refused + ", and /dev/shm lies on the sandbox's file system";
+        Release();
+        return;
+      }
+    }
+    // tmpfs takes user attributes from Linux 6.6 on.
+    WriteFileBytes(path_ / "probe", "");
+    if (setxattr((path_ / "probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+      Missing = "the tmpfs takes no user attributes (" + std::string(strerror(errno)) + "; Linux 6.6 or later does)";
+      Release();
+      return;
+    }
+    fs::remove(path_ / "probe");
+  }
+  ~TOtherFileSystem() { Release(); }
+  TOtherFileSystem(const TOtherFileSystem&) = delete;
+  TOtherFileSystem& operator=(const TOtherFileSystem&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  std::string Missing;
+
+ private:
+  void Release() {
+    if (mounted_) {
+      umount2(path_.c_str(), MNT_DETACH);
+    } else if (!path_.empty()) {
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+    }
+    path_.clear();
+    mounted_ = false;
+  }
+
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+// A sparse file of 40 MiB holding 4 KiB of data, with user attributes: moved to another file system, copied back,
+// and copied within one, it keeps its holes and its attributes, as mv and cp --sparse=auto keep them.
+TEST_F(FileOpsTest, MovesAndCopiesKeepHolesAndAttributes) {
+  constexpr off_t kSize = 40 << 20, kDataAt = 20 << 20;
+  const std::string data(4096, 'd');
+  const std::string source = P("sparse.bin");
+  {
+    WriteFileBytes(source, "");
+    const int fd = open(source.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, data.data(), data.size(), kDataAt), static_cast<ssize_t>(data.size()));
+    ASSERT_EQ(ftruncate(fd, kSize), 0);
+    close(fd);
+  }
+  if (LStat(source).st_blocks * 512 >= kSize) GTEST_SKIP() << "the sandbox's file system makes no holes";
+  if (setxattr(source.c_str(), "user.rating", "5", 1, 0) != 0) {
+    GTEST_SKIP() << "the sandbox's file system takes no user attributes: " << strerror(errno);
+  }
+  const std::string origin = "https://example.org/sparse.bin";
+  ASSERT_EQ(setxattr(source.c_str(), "user.xdg.origin.url", origin.data(), origin.size(), 0), 0);
+  TOtherFileSystem other(dir_);
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system: " << other.Missing;
+
+  const auto expectSparseCopy = [&](const std::string& path) {
+    SCOPED_TRACE(path);
+    const struct stat st = LStat(path);
+    EXPECT_EQ(st.st_size, kSize);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the holes were filled";
+    std::string read(data.size() + 2, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(pread(fd, read.data(), read.size(), kDataAt - 1), static_cast<ssize_t>(read.size()));
+    close(fd);
+    EXPECT_EQ(read, std::string(1, '\0') + data + std::string(1, '\0'));
+    char value[64] = {};
+    EXPECT_EQ(getxattr(path.c_str(), "user.rating", value, sizeof value), 1);
+    EXPECT_STREQ(value, "5");
+    const ssize_t n = getxattr(path.c_str(), "user.xdg.origin.url", value, sizeof value);
+    EXPECT_EQ(std::string(value, n > 0 ? static_cast<size_t>(n) : 0), origin);
+  };
+
+  const std::string moved = (other.Path() / "sparse.bin").string();
+  const TFileOpResult move = MovePath(source, moved);
+  ASSERT_TRUE(move.Ok) << move.Message;
+  EXPECT_FALSE(fs::exists(source));
+  expectSparseCopy(moved);
+  ASSERT_TRUE(CopyFile(moved, P("back.bin")).Ok);
+  expectSparseCopy(P("back.bin"));
+  ASSERT_TRUE(CopyFile(P("back.bin"), P("copy.bin")).Ok);
+  expectSparseCopy(P("copy.bin"));
+}
+
 TEST_F(FileOpsTest, CopyKeepsContentModeAndModificationTime) {
   WriteFileBytes(P("a.txt"), std::string("with\0zero", 9));
   ASSERT_EQ(chmod(P("a.txt").c_str(), 0604), 0);
@@ -457,7 +568,38 @@ TEST_F(FileOpsTest, FileAndFolderTestsFollowLinks) {
   for (const auto& c : cases) {
     EXPECT_EQ(IsRegularFile(P(c.name)), c.file) << c.name;
     EXPECT_EQ(IsDirectory(P(c.name)), c.folder) << c.name;
+    EXPECT_EQ(IsFileOrPipe(P(c.name)), c.file) << c.name;
   }
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  EXPECT_TRUE(IsFileOrPipe(P("fifo")));
+  EXPECT_TRUE(IsFileOrPipe("/dev/null"));
+}
+
+// What is no regular file is refused at once: a FIFO without a writer never holds the caller.
+TEST_F(FileOpsTest, OpenRegularFileNeverWaits) {
+  WriteFileBytes(P("a.txt"), "a");
+  fs::create_directory(P("sub"));
+  fs::create_symlink(P("a.txt"), P("to-file"));
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  fs::create_symlink(P("fifo"), P("to-fifo"));
+  const struct {
+    const char* name;
+    bool followLinks;
+    int error;
+  } cases[] = {{"a.txt", false, 0},    {"to-file", true, 0},      {"to-file", false, ELOOP},
+               {"sub", true, EISDIR},  {"missing", true, ENOENT}, {"fifo", true, TReadFile::kNotRegular},
+               {"to-fifo", true, TReadFile::kNotRegular}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto error = std::make_shared<int>(-2);
+    ASSERT_TRUE(test::ReturnsWithin([path = P(c.name), follow = c.followLinks, error] {
+      const TReadFile file = OpenRegularFile(path, follow);
+      *error = file ? 0 : file.Error;
+    })) << "the open waits";
+    EXPECT_EQ(*error, c.error);
+  }
+  EXPECT_EQ(OpenRegularFile(P("fifo")).Why(), "not a regular file");
+  EXPECT_EQ(OpenRegularFile(P("a.txt")).Stat.st_size, 1);
 }
 
 }  // namespace

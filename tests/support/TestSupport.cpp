@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -95,6 +98,22 @@ int WaitForChild(int pid) {
 }
 
 int RunInChild(const std::function<void()>& body) { return WaitForChild(StartInChild(body)); }
+
+bool ReturnsWithin(std::function<void()> body, std::chrono::seconds wait) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> returned = done->get_future();
+  std::thread([body = std::move(body), done] {
+    try {
+      body();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (returned.wait_for(wait) != std::future_status::ready) return false;
+  returned.get();  // passes on what Body raised
+  return true;
+}
 
 std::string ReadAppendedBytes(const fs::path& path) {
   std::string bytes = ReadFileBytes(path);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by all test programs: the per-process sandbox folder, small file I/O, the shared sample folder.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ int RunInChild(const std::function<void()>& body);
 int StartInChild(const std::function<void()>& body);
 // The wait status of the child, once it has ended.
 int WaitForChild(int pid);
+
+// Runs Body on a thread of its own and waits for it at most Wait, so that a call that should return at once but
+// blocks (a read of a FIFO) fails its test instead of hanging it. True when Body returned (what it raised is
+// raised again); a Body that did not is left running, detached, with what it captured.
+bool ReturnsWithin(std::function<void()> body, std::chrono::seconds wait = std::chrono::seconds(60));
 
 // Sets an environment variable (nullopt: unsets it) for the lifetime of the object.
 class TScopedEnv {

@@ -42,6 +42,10 @@ const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)
 
 namespace {
 
+const TResourceString rsMsgBrokenSettingsKept(
+    "lang.msg_info_brokensettingskept",
+    "The settings file could not be read. It was kept as \"%1\", and the settings start from their defaults.");
+
 // Whole captions per batch mode (in the order of TBatchMode) and kind, since languages order verb and noun apart.
 const TResourceString rsModeCaptions[3][2] = {
     {{"tqorvmain.btnfilemode.caption", "Rename Files"}, {"tqorvmain.btnfoldermode.caption", "Rename Folders"}},
@@ -198,6 +202,11 @@ void TQorvMain::showEvent(QShowEvent* event) {
 }
 
 void TQorvMain::FormShow() {
+  // Said once: the broken file has gone out of the way.
+  if (!Config().BrokenFileKeptAs.empty()) {
+    GuiServices().ShowInfo(this, Tr(rsMsgBrokenSettingsKept).arg(QString::fromStdString(Config().BrokenFileKeptAs)));
+    Config().BrokenFileKeptAs.clear();
+  }
   const std::string lastMethods = GetAppFilePath(TAppFileKind::LastMethodsFile);
   if (std::filesystem::exists(lastMethods)) methods_->LoadMethodsFile(lastMethods, false);
   TakeArguments();
