@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -21,14 +22,26 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 1u << 20;
 
-// The text is not JSON where it ends (the end of the file included); the journal's end is told apart by the caller.
+// The text is not JSON where it ends; the journal's end is told apart by the caller.
 struct TSyntaxError {
-  bool AtNul = false;  // the byte that did not fit is a zero byte, as a journal's reserve leaves
+  int Got;  // the byte that did not fit: -1 the end of the file, 0 a zero byte (a journal's reserve), -2 none
 };
 // The text is in another form than the programs write, or the file cannot be read whole.
 struct TOtherForm {};
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Whether the eight bytes at P are ASCII that a string holds as it is: none a quote, a backslash or a control
+// character. Each test sets the high bit of a byte that meets it, once the bytes are known to be below 0x80.
+bool IsPlainAscii(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if (word & kHighs) return false;
+  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  return ((word - kOnes * 0x20) & ~word & kHighs) == 0 && zeroByte(word ^ (kOnes * '"')) == 0 &&
+         zeroByte(word ^ (kOnes * '\\')) == 0;
+}
 
 // A pull reader of JSON over the blocks of a file.
 class TScanner {
@@ -59,7 +72,7 @@ class TScanner {
     const int got = NextToken();
     if (got != static_cast<unsigned char>(c)) Fail(got);
   }
-  [[noreturn]] static void Fail(int got) { throw TSyntaxError{got == 0}; }
+  [[noreturn]] static void Fail(int got) { throw TSyntaxError{got}; }
 
   // The rest of a string whose opening quote was taken, unescaped, into Out.
   void String(std::string& out) {
@@ -69,6 +82,9 @@ class TScanner {
       if (p_ == end_ && !Fill()) Fail(-1);
       const char* start = p_;
       while (p_ < end_) {
+        // Paths are mostly ASCII: eight bytes at a time while none of them ends the run or is other than ASCII.
+        while (end_ - p_ >= 8 && IsPlainAscii(p_)) p_ += 8;
+        if (p_ == end_) break;
         const auto c = static_cast<unsigned char>(*p_);
         if (c == '"' || c == '\\' || c < 0x20) break;
         ascii = ascii && c < 0x80;
@@ -82,7 +98,7 @@ class TScanner {
       Escape(out);
     }
     // The escapes give UTF-8 of their own; the bytes taken as they are must be UTF-8 too.
-    if (!ascii && !Utf8IsValid(out)) Fail(-1);
+    if (!ascii && !Utf8IsValid(out)) Fail(-2);
   }
 
   enum class TKind : std::uint8_t { String, Integer, Other, Container };
@@ -155,13 +171,13 @@ class TScanner {
       default: Fail(c);
     }
     char32_t cp = Hex4();
-    if (cp >= 0xDC00 && cp <= 0xDFFF) Fail(-1);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) Fail(-2);
     if (cp >= 0xD800 && cp <= 0xDBFF) {
       // Only as the first half of a pair.
       for (const char expected : {'\\', 'u'})
         if (const int got = Next(); got != expected) Fail(got);
       const char32_t low = Hex4();
-      if (low < 0xDC00 || low > 0xDFFF) Fail(-1);
+      if (low < 0xDC00 || low > 0xDFFF) Fail(-2);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
     Utf8Append(out, cp);
@@ -176,9 +192,8 @@ class TScanner {
     if (c != '0') {
       while ((c = Peek()) >= '0' && c <= '9') {
         ++p_;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        overflow = overflow || value > (~0ull - digit) / 10;
-        value = value * 10 + digit;
+        overflow = __builtin_mul_overflow(value, 10u, &value) ||
+                   __builtin_add_overflow(value, static_cast<std::uint64_t>(c - '0'), &value) || overflow;
       }
     }
     bool integer = true;
@@ -315,13 +330,13 @@ class TUndoFileParser {
   }
 
   bool EntryMember(Key key) {
-    const TScanner::TKind kind = in_.Value(text_, number_);
+    const bool name = key == Key::Old || key == Key::New;
+    std::string& text = key == Key::Old ? old_ : key == Key::New ? new_ : text_;
+    const TScanner::TKind kind = in_.Value(text, number_);
     if (kind == TScanner::TKind::Container) throw TOtherForm{};
-    if (key == Key::Old || key == Key::New) {
-      std::string& name = key == Key::Old ? old_ : new_;
+    if (name) {
       // Another kind reads as no name, as a document's getter gives it.
-      if (kind == TScanner::TKind::String) name.assign(text_);
-      else name.clear();
+      if (kind != TScanner::TKind::String) text.clear();
     } else if (key >= Key::Device) {
       std::optional<std::uint64_t>& value = identity_[static_cast<std::size_t>(key) - static_cast<std::size_t>(Key::Device)];
       value.reset();
@@ -369,7 +384,7 @@ std::optional<TUndoFileContent> ReadUndoFileContent(const std::string& fileName,
     parser.File();
   } catch (const TSyntaxError& error) {
     // A journal ends inside its "files", where a kill cut it, before its reserve of zero bytes.
-    if (!parser.InFiles || !(error.AtNul ? in.RestIsZero() : in.Peek() < 0)) return std::nullopt;
+    if (!parser.InFiles || !(error.Got == -1 || (error.Got == 0 && in.RestIsZero()))) return std::nullopt;
     parser.Content.Complete = false;
   } catch (const TOtherForm&) {
     return std::nullopt;

@@ -97,7 +97,10 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
   const TCase cases[] = {
       {TUndoType::Files,
        TBatchMode::Rename,
-       {{"/p/a.txt", "/p/b.txt"}, {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"}, {"/p/tab\t\x01\x7f", "/p/\xF0\x9F\x98\x80"}},
+       {{"/p/a.txt", "/p/b.txt"},
+        {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"},
+        {"/p/tab\t\x01\x7f", "/p/\xF0\x9F\x98\x80"},
+        {"/p/a name longer than a word before a quote\" and a backslash\\ of eight\tand ü", "/p/12345678\"12345678"}},
        "files",
        "Rename"},
       {TUndoType::Folders, TBatchMode::Move, {{"/p/old", "/q/new"}}, "folders", "Move"},
