@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "items/BatchList.h"
@@ -33,7 +34,7 @@ class TPrefixMethod : public TBatchMethod {
 };
 
 // A folder of N empty files, listed as items, with the paths the method gives them; the undo lists of the real
-// runs go to a private data folder. Made once per N and removed at exit.
+// runs go to a private data folder. Made once per N (and path length) and removed at exit.
 class TBenchBatches {
  public:
   struct TBatch {
@@ -52,15 +53,18 @@ class TBenchBatches {
     std::filesystem::remove_all(dataRoot_);
   }
 
-  TBatch& Get(int count) {
-    std::unique_ptr<TBatch>& batch = batches_[count];
+  // PathBytes: the names are padded so that each path takes that many bytes (0: short names).
+  TBatch& Get(int count, std::size_t pathBytes = 0) {
+    std::unique_ptr<TBatch>& batch = batches_[{count, pathBytes}];
     if (!batch) {
       batch = std::make_unique<TBatch>();
       std::string pattern = TempRoot() + "/qorv-bench-XXXXXX";
       batch->Root = ::mkdtemp(pattern.data());
       std::vector<std::string> paths;
       for (int i = 0; i < count; ++i) {
-        const std::string name = "IMG_" + std::to_string(i) + ".qvbench";
+        std::string name = "IMG_" + std::to_string(i) + ".qvbench";
+        const std::size_t length = batch->Root.size() + 1 + name.size();
+        if (length < pathBytes) name.insert(4, pathBytes - length, 'x');
         const std::string path = batch->Root + "/" + name;
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
@@ -86,7 +90,7 @@ class TBenchBatches {
   }
 
   std::string dataRoot_;
-  std::map<int, std::unique_ptr<TBatch>> batches_;
+  std::map<std::pair<int, std::size_t>, std::unique_ptr<TBatch>> batches_;
 };
 
 inline TBenchBatches& Batches() {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,29 @@ void BM_UndoListSave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UndoListSave)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The undo file of a batch read back, as the undo window loads it: renames of paths of 100 bytes, each with what it
+// made. "file_mb" is the size of the file.
+void BM_UndoListLoad(benchmark::State& state) {
+  TUndoList list;
+  std::size_t i = 0;
+  for (auto [from, to] : MakeOperations(static_cast<std::size_t>(state.range(0)))) {
+    from.insert(from.size() - 4, 100 - std::min<std::size_t>(from.size(), 100), 'x');
+    to.insert(to.size() - 4, 100 - std::min<std::size_t>(to.size(), 100), 'x');
+    list.Add(from, to, TFileIdentity{2049, 123456789 + i++, 4096, 1700000000123456789});
+  }
+  bench::Batches().ClearUndoLists();
+  const std::string fileName = MakeUndoFileName();
+  list.SaveToFile(fileName);
+  for (auto _ : state) {
+    TUndoList loaded;
+    loaded.LoadFromFile(fileName);
+    if (loaded.GetCount() != list.GetCount()) state.SkipWithError("not every entry loaded");
+  }
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(fileName)) / (1 << 20);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UndoListLoad)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qorv

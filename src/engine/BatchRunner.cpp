@@ -257,6 +257,14 @@ void TBatchRunner::Run(bool testMode) {
   undoList.BatchMode = Job.BatchMode;
   std::optional<TUndoJournal> journal;
   try {
+    // Refused whole rather than cut off at an undo file that the reader could not take.
+    std::uint64_t operations = 0, pathBytes = 0;
+    for (const TRenInfo* item : all) {
+      if (!item->FMarked || !IsStatusOK(item->ErrorCode())) continue;
+      ++operations;
+      pathBytes += item->Filename().size() + item->NewPath.size() + 1 + item->NewName.size();
+    }
+    CheckUndoFileRoom(operations, pathBytes);
     journal.emplace(undoList);
   } catch (const Exception& e) {
     throw Exception(fmt::format("{}. No file was changed.", e.what()));
@@ -623,7 +631,7 @@ class TJournalWitness final : public TFileOpWitness {
   void Record(const TFileIdentity& made) override {
     if (recorded_) Retract();
     try {
-      journal_.Add(oldPath_, newPath_, made);
+      journal_.Add(oldPath_, newPath_, made, Copied);
     } catch (const std::exception& e) {
       Error = e.what();
       throw;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <fmt/printf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/ResourceStrings.h"
 #include "base/Stuff_Numbers.h"
 #include "base/Utf8.h"
 #include "base/Wildcard.h"
@@ -24,6 +26,10 @@
 namespace qorv {
 
 namespace {
+
+const TResourceString rsCopyIsTheOnlyOneLeft("undo.copyistheonlyoneleft",
+                                             "The original \"%s\" is gone or no longer the file that was copied; its "
+                                             "copy is the only one left");
 
 enum class TEntryKind { File, Folder, FolderLink };
 
@@ -351,15 +357,18 @@ TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const
                                   : MovePath(oldPath, newPath, folders, witness);
 }
 
+std::string CopyIsTheOnlyOneLeft(const std::string& oldPath, const std::optional<TFileIdentity>& source) {
+  if (source ? TargetIdentityAt(oldPath) == source : IsRegularFile(oldPath)) return {};
+  return fmt::sprintf(ResStr(rsCopyIsTheOnlyOneLeft), oldPath);
+}
+
 TFileOpResult UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath,
-                                TKeptFolder* folders) {
+                                TKeptFolder* folders, const std::optional<TFileIdentity>& source) {
   CheckBatchMode(mode);
   TKeptFolder own;
   TKeptFolder& kept = folders ? *folders : own;
   if (mode == TBatchMode::Copy) {
-    if (!IsRegularFile(oldPath)) {
-      return {false, ENOENT, fmt::format("The original \"{}\" is gone; its copy is the only one left", oldPath)};
-    }
+    if (std::string why = CopyIsTheOnlyOneLeft(oldPath, source); !why.empty()) return {false, ENOENT, std::move(why)};
     return DeletePathAt(newPath, kept);
   }
   const std::string folder = ParentFolder(oldPath);

@@ -8,6 +8,7 @@
 // those of its sub-folders.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,10 +81,14 @@ std::string MakeUniqueFileName(const std::string& fileName);
 TFileOpResult DoFileOperation(TBatchMode mode, const std::string& oldPath, const std::string& newPath,
                               TKeptFolder* folders = nullptr, TFileOpWitness* witness = nullptr,
                               const struct timespec* copyTimes = nullptr);
-// Reverts DoFileOperation: moves NewPath back to OldPath, or deletes a copy, but only while its source OldPath
-// still holds a file (otherwise the copy is the only one left and the result is a failure). Through Folders as
-// DoFileOperation goes, so that whatever it did can be reverted.
+// Why the copy of OldPath may not be deleted, for the user: OldPath no longer holds a file or, when Source tells
+// what was copied, that file (links followed); the copy is then the only one left. Empty when it may.
+std::string CopyIsTheOnlyOneLeft(const std::string& oldPath, const std::optional<TFileIdentity>& source);
+// Reverts DoFileOperation: moves NewPath back to OldPath, or deletes a copy, but only while CopyIsTheOnlyOneLeft
+// has no objection (else the result is a failure with its reason). Through Folders as DoFileOperation goes, so
+// that whatever it did can be reverted.
 TFileOpResult UndoFileOperation(TBatchMode mode, const std::string& newPath, const std::string& oldPath,
-                                TKeptFolder* folders = nullptr);
+                                TKeptFolder* folders = nullptr,
+                                const std::optional<TFileIdentity>& source = std::nullopt);
 
 }  // namespace qorv

@@ -21,6 +21,7 @@
 #include "platform/Stuff_AppFiles.h"
 #include "base/Stuff_Dates.h"
 #include "items/Stuff_Files.h"
+#include "items/UndoFileReader.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"
 #include "platform/SystemError.h"
@@ -39,8 +40,15 @@ const TResourceString rsUndoFileChanged("undo.undofilechanged",
 constexpr int kUndoKeepDays = 30;
 // How long written operations of a running batch may wait for the disk.
 constexpr std::chrono::milliseconds kJournalSyncInterval{20};
-// What LoadJsonFile reads at most.
-constexpr std::size_t kMaxUndoFileBytes = 64u << 20;
+// What the undo file of a batch may take, far above what the memory of a batch's items lets it write (a million
+// renames of paths of 100 bytes write 400 MB); the runner refuses a batch that could pass it (CheckUndoFileRoom).
+constexpr std::uint64_t kMaxUndoFileBytes = 64ull << 30;
+// What an undo file in another form than the programs write is read at most, as a whole document.
+constexpr std::size_t kMaxDocumentBytes = 64u << 20;
+// What an entry takes besides its two paths: keys, layout and eight numbers of at most 20 digits.
+constexpr std::uint64_t kMaxEntryOverhead = 512;
+// What a byte of a path takes at most in the file: a control character written as "\u00XX".
+constexpr std::uint64_t kMaxPathByteGrowth = 6;
 
 // A member that is missing reads as Fallback; one of another JSON type as its JSON text, so that the error
 // message shows what the file holds.
@@ -75,24 +83,29 @@ std::string UndoHeaderText(const TUndoList& list) {
 
 // Strings are written straight into the text: a TJson per entry cost a tenth of a large batch's time.
 void AppendUndoEntry(std::string& text, const std::string& oldFileName, const std::string& newFileName,
-                     const std::optional<TFileIdentity>& made, bool first) {
+                     const std::optional<TFileIdentity>& made, const std::optional<TFileIdentity>& source,
+                     bool first) {
   text += first ? "\n    {\n      \"oldfilename\": " : ",\n    {\n      \"oldfilename\": ";
   AppendJsonString(text, oldFileName);
   text += ",\n      \"newfilename\": ";
   AppendJsonString(text, newFileName);
-  if (made) {
+  const auto identity = [&](const std::optional<TFileIdentity>& id, std::string_view prefix) {
+    if (!id) return;
     fmt::format_to(std::back_inserter(text),
-                   ",\n      \"device\": {},\n      \"inode\": {},\n      \"size\": {},\n      \"modified\": {}",
-                   made->Device, made->Inode, made->Size, made->Modified);
-  }
+                   ",\n      \"{0}device\": {1},\n      \"{0}inode\": {2},\n      \"{0}size\": {3},\n      "
+                   "\"{0}modified\": {4}",
+                   prefix, id->Device, id->Inode, id->Size, id->Modified);
+  };
+  identity(made, "");
+  identity(source, "source");
   text += kEntryClose;
 }
 
-// The identity an entry records; none when any of its keys is missing or not an integer (a file of an earlier
-// version, or one edited by hand).
-std::optional<TFileIdentity> EntryIdentity(const TJson& entry) {
+// An identity an entry records, under its keys with Prefix; none when any of them is missing or not an integer (a
+// file of an earlier version, or one edited by hand).
+std::optional<TFileIdentity> EntryIdentity(const TJson& entry, const std::string& prefix) {
   const auto number = [&](const char* key) -> const TJson* {
-    const auto it = entry.find(key);
+    const auto it = entry.find(prefix + key);
     return it != entry.end() && it->is_number_integer() ? &*it : nullptr;
   };
   const TJson* device = number("device");
@@ -136,7 +149,7 @@ TUndoJson LoadUndoJson(const std::string& fileName) {
     return {LoadJSONFile(fileName), true};
   } catch (const Exception&) {
     try {
-      const std::string closed = CloseJournal(ReadWholeFile(fileName, kMaxUndoFileBytes));
+      const std::string closed = CloseJournal(ReadWholeFile(fileName, kMaxDocumentBytes));
       if (!closed.empty()) return {ParseJson(closed, fileName), false};
     } catch (const Exception&) {
     }
@@ -147,141 +160,6 @@ TUndoJson LoadUndoJson(const std::string& fileName) {
 std::size_t EntryCount(const TJson& json) {
   const auto files = json.find("files");
   return files != json.end() && files->is_array() ? files->size() : 0;
-}
-
-// An undo file as the programs write it, complete, read without a JSON document in between: for a batch of
-// 100 000 entries the document costs more than the parse. The fields are what the document's getters would give.
-struct TPlainUndoFile {
-  std::string UndoType;
-  std::string BatchMode = "Rename";
-  std::string DateTime;
-  std::size_t Count = 0;  // the entries of "files"
-  std::vector<TUndoItem> Items;
-  std::string Error;  // why the first entry without both names cannot be an item
-};
-
-// Gives up on anything else (a value of another type or shape where the programs write a string, a number or an
-// entry, bad syntax), which the general reader then settles.
-class TPlainUndoReader final : public nlohmann::json_sax<TJson> {
- public:
-  explicit TPlainUndoReader(bool withItems) : withItems_(withItems) {}
-
-  bool null() override { return Scalar(); }
-  bool boolean(bool) override { return Scalar(); }
-  bool number_integer(number_integer_t value) override { return Integer(static_cast<std::uint64_t>(value)); }
-  bool number_unsigned(number_unsigned_t value) override { return Integer(value); }
-  bool number_float(number_float_t, const string_t&) override { return Scalar(); }
-  bool binary(binary_t&) override { return false; }
-  bool string(string_t& value) override {
-    if (depth_ == kInEntry) {
-      // Copied, not moved: the parser's buffer keeps its room for the next text.
-      if (key_ == kOld || key_ == kNew) (key_ == kOld ? old_ : new_) = value;
-      if (key_ >= kDevice) identity_[key_ - kDevice].reset();
-      return true;
-    }
-    if (depth_ != kInFile || key_ == kFiles) return false;
-    if (key_ == kUndoType) File.UndoType = std::move(value);
-    if (key_ == kBatchMode) File.BatchMode = std::move(value);
-    if (key_ == kDateTime) File.DateTime = std::move(value);
-    return true;
-  }
-  bool key(string_t& name) override {
-    static constexpr std::string_view kFileKeys[] = {"undotype", "batchmode", "datetime", "files"};
-    static constexpr std::string_view kEntryKeys[] = {"oldfilename", "newfilename", "device", "inode", "size",
-                                                      "modified"};
-    const auto find = [&](const auto& keys, int first) {
-      const auto it = std::ranges::find(keys, name);
-      return it == std::end(keys) ? kOther : first + static_cast<int>(it - std::begin(keys));
-    };
-    key_ = depth_ == kInEntry ? find(kEntryKeys, kOld) : find(kFileKeys, kUndoType);
-    return true;
-  }
-  bool start_object(std::size_t) override {
-    if (depth_ == kInFiles) {
-      old_.clear();
-      new_.clear();
-      identity_ = {};
-    } else if (depth_ != kOutside) {
-      return false;
-    }
-    ++depth_;
-    return true;
-  }
-  bool end_object() override {
-    --depth_;
-    if (depth_ == kInFiles) AddEntry();
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    if (depth_ != kInFile || key_ != kFiles) return false;
-    // The last "files" counts, as in a document.
-    File.Count = 0;
-    File.Items.clear();
-    File.Error.clear();
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-  TPlainUndoFile File;
-
- private:
-  enum : int { kOutside, kInFile, kInFiles, kInEntry };
-  enum : int { kOther = -1, kUndoType, kBatchMode, kDateTime, kFiles, kOld = 0, kNew, kDevice, kInode, kSize, kModified };
-
-  bool Scalar() {
-    if (depth_ == kInEntry) {
-      if (key_ == kOld || key_ == kNew) (key_ == kOld ? old_ : new_).clear();
-      if (key_ >= kDevice) identity_[key_ - kDevice].reset();
-      return true;
-    }
-    return depth_ == kInFile && key_ == kOther;
-  }
-  bool Integer(std::uint64_t value) {
-    if (depth_ == kInEntry && key_ >= kDevice) {
-      identity_[key_ - kDevice] = value;
-      return true;
-    }
-    return Scalar();
-  }
-  void AddEntry() {
-    ++File.Count;
-    if (!withItems_ || !File.Error.empty()) return;
-    std::optional<TFileIdentity> made;
-    if (std::ranges::all_of(identity_, [](const auto& value) { return value.has_value(); }))
-      made = TFileIdentity{*identity_[0], *identity_[1], static_cast<std::int64_t>(*identity_[2]),
-                           static_cast<std::int64_t>(*identity_[3])};
-    try {
-      File.Items.emplace_back(std::move(old_), std::move(new_), made);
-    } catch (const Exception& e) {
-      File.Error = e.what();
-    }
-  }
-
-  bool withItems_;
-  int depth_ = kOutside;
-  int key_ = kOther;
-  std::string old_, new_;
-  std::array<std::optional<std::uint64_t>, 4> identity_;  // device, inode, size, modified as written
-};
-
-// Nullopt when the general reader must read the file (or raise its error).
-std::optional<TPlainUndoFile> ReadPlainUndoFile(const std::string& fileName, bool withItems) {
-  std::string text;
-  try {
-    text = ReadWholeFile(fileName, kMaxUndoFileBytes);
-  } catch (const Exception&) {
-    return std::nullopt;
-  }
-  std::string_view view = text;
-  view.remove_prefix(Utf8BomLength(view));
-  TPlainUndoReader reader(withItems);
-  if (!TJson::sax_parse(view.begin(), view.end(), &reader)) return std::nullopt;
-  return std::move(reader.File);
 }
 
 TDateTime UndoDateTime(const std::string& text) {
@@ -300,8 +178,9 @@ struct TUndoSummary {
 };
 
 TUndoSummary ReadUndoSummary(const std::string& fileName) {
-  if (const std::optional<TPlainUndoFile> plain = ReadPlainUndoFile(fileName, false))
-    return {UndoDateTime(plain->DateTime), plain->Count, true};
+  if (const std::optional<TUndoFileContent> plain =
+          ReadUndoFileContent(fileName, TUndoFileRead::FirstEntry, kMaxUndoFileBytes))
+    return {UndoDateTime(plain->DateTime), plain->Count, plain->Complete};
   const TUndoJson undo = LoadUndoJson(fileName);
   return {UndoDateTime(GetStr(undo.Json, "datetime", "")), EntryCount(undo.Json), undo.Complete};
 }
@@ -315,15 +194,16 @@ const TEnumTableOf<TUndoType> kUndoTypeTable{{.Texts = kUndoTypeTexts,
 
 }  // namespace
 
-TUndoItem::TUndoItem(std::string oldFileName, std::string newFileName, std::optional<TFileIdentity> made)
-    : NewFileName(std::move(newFileName)), OldFileName(std::move(oldFileName)), Made(made) {
+TUndoItem::TUndoItem(std::string oldFileName, std::string newFileName, std::optional<TFileIdentity> made,
+                     std::optional<TFileIdentity> source)
+    : NewFileName(std::move(newFileName)), OldFileName(std::move(oldFileName)), Made(made), Source(source) {
   if (OldFileName.empty()) throw Exception("Old filename cannot be blank");
   if (NewFileName.empty()) throw Exception("New filename cannot be blank");
 }
 
 void TUndoList::Add(const std::string& oldFileName, const std::string& newFileName,
-                    std::optional<TFileIdentity> made) {
-  items_.emplace_back(oldFileName, newFileName, made);
+                    std::optional<TFileIdentity> made, std::optional<TFileIdentity> source) {
+  items_.emplace_back(oldFileName, newFileName, made, source);
 }
 
 void TUndoList::Delete(std::size_t index) {
@@ -339,7 +219,7 @@ void TUndoList::Clear() {
 void TUndoList::SaveToFile(const std::string& fileName) {
   std::string text = UndoHeaderText(*this);
   for (std::size_t i = 0; i < items_.size(); ++i)
-    AppendUndoEntry(text, items_[i].OldFileName, items_[i].NewFileName, items_[i].Made, i == 0);
+    AppendUndoEntry(text, items_[i].OldFileName, items_[i].NewFileName, items_[i].Made, items_[i].Source, i == 0);
   text += items_.empty() ? kNoFilesClose : kFilesClose;
   WriteFileAtomic(fileName, text);
   FileName = fileName;
@@ -350,26 +230,29 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
   Clear();
   // Taken before the read: a file that grows meanwhile is no longer what was read.
   const std::optional<TFileIdentity> state = IdentityAt(fileName);
-  if (std::optional<TPlainUndoFile> plain = ReadPlainUndoFile(fileName, true)) {
-    const TUndoType undoType = kUndoTypeTable.Value(plain->UndoType);
-    const TBatchMode batchMode = StrToBatchMode(plain->BatchMode);
-    if (!plain->Error.empty()) throw Exception(plain->Error);
-    FileName = fileName;
-    FileState = state;
-    UndoType = undoType;
-    BatchMode = batchMode;
-    items_ = std::move(plain->Items);
-    return;
-  }
-  const auto [json, complete] = LoadUndoJson(fileName);
-  const TUndoType undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
-  const TBatchMode batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
+  TUndoType undoType{};
+  TBatchMode batchMode{};
   std::vector<TUndoItem> items;
-  if (const auto files = json.find("files"); files != json.end()) {
-    if (!files->is_array()) throw Exception(fmt::format("Invalid JSON in {}: \"files\" is not an array", fileName));
-    items.reserve(files->size());
-    for (const TJson& entry : *files)
-      items.emplace_back(GetStr(entry, "oldfilename", ""), GetStr(entry, "newfilename", ""), EntryIdentity(entry));
+  bool complete = true;
+  if (std::optional<TUndoFileContent> plain = ReadUndoFileContent(fileName, TUndoFileRead::Items, kMaxUndoFileBytes)) {
+    undoType = kUndoTypeTable.Value(plain->UndoType);
+    batchMode = StrToBatchMode(plain->BatchMode);
+    if (!plain->Error.empty()) throw Exception(plain->Error);
+    items = std::move(plain->Items);
+    complete = plain->Complete;
+  } else {
+    TUndoJson undo = LoadUndoJson(fileName);
+    const TJson& json = undo.Json;
+    complete = undo.Complete;
+    undoType = kUndoTypeTable.Value(MemberText(json, "undotype", ""));
+    batchMode = StrToBatchMode(MemberText(json, "batchmode", "Rename"));
+    if (const auto files = json.find("files"); files != json.end()) {
+      if (!files->is_array()) throw Exception(fmt::format("Invalid JSON in {}: \"files\" is not an array", fileName));
+      items.reserve(files->size());
+      for (const TJson& entry : *files)
+        items.emplace_back(GetStr(entry, "oldfilename", ""), GetStr(entry, "newfilename", ""),
+                           EntryIdentity(entry, ""), EntryIdentity(entry, "source"));
+    }
   }
   // Each entry is recorded before its operation: the last one of an unclosed file may not have happened.
   if (!complete && !items.empty() && !IsEntryDone(items.back(), batchMode)) items.pop_back();
@@ -383,6 +266,16 @@ void TUndoList::LoadFromFile(const std::string& fileName) {
 std::string UndoTypeToStr(TUndoType value) { return kUndoTypeTable.Text(value); }
 
 TDateTime ReadUndoFileDateTime(const std::string& fileName) { return ReadUndoSummary(fileName).DateTime; }
+
+void CheckUndoFileRoom(std::uint64_t operations, std::uint64_t pathBytes) {
+  // Each bound stays far below 2^64 before it is compared: a batch holds its paths in memory.
+  if (operations > kMaxUndoFileBytes / kMaxEntryOverhead || pathBytes > kMaxUndoFileBytes / kMaxPathByteGrowth ||
+      operations * kMaxEntryOverhead + pathBytes * kMaxPathByteGrowth > kMaxUndoFileBytes) {
+    throw Exception(fmt::format("The batch is too large for its undo list: {} operations on paths of {} bytes in all "
+                                "could write more than {} bytes",
+                                operations, pathBytes, kMaxUndoFileBytes));
+  }
+}
 
 std::string MakeUndoFileName(TDateTime localNow) {
   // Through whole milliseconds, so that a value a hair below a full second still names that second.
@@ -422,14 +315,15 @@ void TUndoJournal::SyncLoop(std::stop_token stop) {
   }
 }
 
-void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFileName, const TFileIdentity& made) {
+void TUndoJournal::Add(const std::string& oldFileName, const std::string& newFileName, const TFileIdentity& made,
+                       const std::optional<TFileIdentity>& source) {
   {
     const std::scoped_lock lock(mutex_);
     if (!syncError_.empty()) throw Exception(syncError_);
   }
-  TUndoItem item(oldFileName, newFileName, made);
+  TUndoItem item(oldFileName, newFileName, made, list_.BatchMode == TBatchMode::Copy ? source : std::nullopt);
   entry_.clear();
-  AppendUndoEntry(entry_, oldFileName, newFileName, made, written_ == 0);
+  AppendUndoEntry(entry_, oldFileName, newFileName, item.Made, item.Source, written_ == 0);
   const long long start = file_.Size();
   file_.Append(entry_);
   if (!file_.Named()) {

@@ -6,9 +6,11 @@
 //   {"type": "undo", "datetime": "yyyy-mm-dd hh:nn:ss" (local), "program": ProgramTitle, "version": ProgramVersion,
 //    "undotype": "files" | "folders", "batchmode": "Rename" | "Move" | "Copy",
 //    "files": [{"oldfilename": ..., "newfilename": ..., "device": ..., "inode": ..., "size": ...,
-//               "modified": ...}, ...]}   (in the order the operations were done)
-// The last four keys of an entry (integers; "modified" in nanoseconds since 1970) tell what the batch made at the
-// new path, so that a revert touches nothing else; files without them are read as before.
+//               "modified": ...[, "sourcedevice": ..., "sourceinode": ..., "sourcesize": ...,
+//               "sourcemodified": ...]}, ...]}   (in the order the operations were done)
+// The identity keys of an entry (integers; "modified" in nanoseconds since 1970) tell what the batch made at the
+// new path, so that a revert touches nothing else; the "source" ones, written for a copy, what it copied, so that
+// a revert never deletes a copy whose original is gone or changed. Files without them are read as before.
 // While a batch runs, its undo file is the same text cut after the last operation recorded (TUndoJournal); such
 // a file loads as the operations it lists.
 
@@ -32,16 +34,18 @@ namespace qorv {
 
 enum class TUndoType : std::uint8_t { Files = 0, Folders = 1 };
 
-// One done operation: the path before and after it, and what the batch made at the new path (unknown in files
-// of earlier versions).
+// One done operation: the path before and after it, what the batch made at the new path and, for a copy, what
+// it copied (each unknown in files of earlier versions).
 class TUndoItem {
  public:
   // Raises Exception "Old filename cannot be blank", else "New filename cannot be blank".
-  TUndoItem(std::string oldFileName, std::string newFileName, std::optional<TFileIdentity> made = std::nullopt);
+  TUndoItem(std::string oldFileName, std::string newFileName, std::optional<TFileIdentity> made = std::nullopt,
+            std::optional<TFileIdentity> source = std::nullopt);
 
   std::string NewFileName;
   std::string OldFileName;
   std::optional<TFileIdentity> Made;
+  std::optional<TFileIdentity> Source;
 };
 
 class TUndoList {
@@ -53,7 +57,7 @@ class TUndoList {
 
   // Raises the blank-filename errors of TUndoItem.
   void Add(const std::string& oldFileName, const std::string& newFileName,
-           std::optional<TFileIdentity> made = std::nullopt);
+           std::optional<TFileIdentity> made = std::nullopt, std::optional<TFileIdentity> source = std::nullopt);
   void Add(TUndoItem item) { items_.push_back(std::move(item)); }
   // An index out of range changes nothing.
   void Delete(std::size_t index);
@@ -63,7 +67,8 @@ class TUndoList {
   // Writes the undo file (replacing one of that name) atomically, with the local time now as "datetime", and sets
   // FileName. Raises Exception when it cannot be written, "Unknown undotype" for an UndoType outside the two.
   void SaveToFile(const std::string& fileName);
-  // Clear, then reads the file. A file that its batch left incomplete gives the operations it lists, the last
+  // Clear, then reads the file, in one pass whatever its size when it is in the form the programs write. A file
+  // that its batch left incomplete gives the operations it lists, the last
   // one only when the disk shows it done (its operation may have been cut off after it was recorded). Raises
   // Exception for a file that cannot be read or parsed, "Unkown undotype: "
   // followed by the "undotype" text for anything but "files" and "folders" (a missing key included), "Batch mode
@@ -88,6 +93,10 @@ std::string UndoTypeToStr(TUndoType value);
 // a file that cannot be read, is not valid JSON or holds no object.
 TDateTime ReadUndoFileDateTime(const std::string& fileName);
 
+// Raises Exception when a batch of Operations whose old and new paths hold PathBytes bytes in all could write an
+// undo file larger than the reader takes (tens of GiB: far above what the memory of such a batch allows).
+void CheckUndoFileRoom(std::uint64_t operations, std::uint64_t pathBytes);
+
 // A free path in the undo folder for a batch saved at LocalNow: the seconds from 1970 to that local time (not
 // converted to UTC) + ".json", with a counter 2, 3, ... before ".json" when that name is taken. Creates the undo
 // folder when it is missing; raises Exception when it cannot.
@@ -106,9 +115,11 @@ class TUndoJournal {
   explicit TUndoJournal(TUndoList& list, TDateTime localNow = Now());
 
   // Records an operation that is about to be done: adds it to the list and to the file, which gets a name under
-  // MakeUndoFileName's rules with the first one (and sets List.FileName). Raises Exception when the file cannot
-  // take it, or when it could not be put on the disk since the last Add; list and file are then as before.
-  void Add(const std::string& oldFileName, const std::string& newFileName, const TFileIdentity& made);
+  // MakeUndoFileName's rules with the first one (and sets List.FileName). Source, what a copy copies, is recorded
+  // in a list of copies only. Raises Exception when the file cannot take it, or when it could not be put on the
+  // disk since the last Add; list and file are then as before.
+  void Add(const std::string& oldFileName, const std::string& newFileName, const TFileIdentity& made,
+           const std::optional<TFileIdentity>& source = std::nullopt);
   // Takes back the operation of the last Add, which was not done after all (once; an earlier one stays).
   // Raises Exception when the file cannot take it back; the list has dropped it anyway.
   void Retract();

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/Errors.h"
@@ -22,8 +26,45 @@ bool IsRecordedPath(const std::string& path) {
   return IsAbsolutePath(path) && path.back() != PathDelim && NormalizePath(path) == path;
 }
 
+// Whether a revert that was cut off (a kill) did the entry before it could drop it from the file: what the batch
+// moved is back at the old path, or a copy is gone while its original is still what was copied. Found: what is at
+// the new path.
+bool IsRevertedAlready(const TUndoItem& item, bool copy, const std::optional<TFileIdentity>& found,
+                       TKeptFolder* folders) {
+  if (copy) return !found && item.Source && TargetIdentityAt(item.OldFileName) == item.Source;
+  if (!item.Made || (found && found->SameInode(*item.Made))) return false;
+  const std::optional<TFileIdentity> old = IdentityAt(item.OldFileName, folders);
+  return old && old->SameInode(*item.Made);
+}
+
 TRevertResult Refused(std::size_t index, int status, std::string message) {
   return {index, false, status, std::move(message)};
+}
+
+// Settles the refused entries that Results names in MovedOn: one whose item came to its old path by an earlier
+// entry (a to b, then this b to c) is reverted already when that earlier entry is: a revert that was cut off had
+// taken the item back through both. Returns how many it found so.
+std::size_t DropMovedOn(const TUndoList& list, std::vector<TRevertResult>& results, std::vector<std::size_t>& movedOn,
+                        std::vector<bool>& reverted) {
+  // In list order, so that a chain settles from its first entry on.
+  std::ranges::sort(movedOn, std::greater{}, [&](std::size_t at) { return results[at].Index; });
+  std::unordered_map<std::string_view, std::size_t> lastTo;  // new path -> the latest entry so far that made it
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < list.GetCount() && !movedOn.empty(); ++i) {
+    const TUndoItem& item = list.GetItem(i);
+    if (TRevertResult& result = results[movedOn.back()]; result.Index == i) {
+      movedOn.pop_back();
+      const auto before = lastTo.find(item.OldFileName);
+      if (before != lastTo.end() && reverted[before->second] &&
+          list.GetItem(before->second).Made->SameInode(*item.Made)) {
+        result = {i, true, kStatusOK, {}};
+        reverted[i] = true;
+        ++dropped;
+      }
+    }
+    if (item.Made) lastTo[item.NewFileName] = i;
+  }
+  return dropped;
 }
 
 }  // namespace
@@ -35,8 +76,9 @@ TRevertResult CheckRevert(const TUndoList& list, std::size_t index, TKeptFolder*
                    fmt::format("\"{}\" and \"{}\" are not the paths of a batch", item.OldFileName, item.NewFileName));
   }
   const std::optional<TFileIdentity> found = IdentityAt(item.NewFileName, folders);
-  if (!found) return Refused(index, kStatusError, fmt::format("\"{}\" could not be found", item.NewFileName));
   const bool copy = list.BatchMode == TBatchMode::Copy;
+  if (IsRevertedAlready(item, copy, found, folders)) return {index, true, kStatusOK, {}};
+  if (!found) return Refused(index, kStatusError, fmt::format("\"{}\" could not be found", item.NewFileName));
   bool same = true;
   if (item.Made) {
     // Renaming back what was renamed loses nothing, also after an edit; deleting an edited copy would.
@@ -50,6 +92,10 @@ TRevertResult CheckRevert(const TUndoList& list, std::size_t index, TKeptFolder*
   if (!same) {
     return Refused(index, kStatusChangedSinceBatch,
                    fmt::format("\"{}\" is not the item that the batch made", item.NewFileName));
+  }
+  if (copy) {
+    if (std::string why = CopyIsTheOnlyOneLeft(item.OldFileName, item.Source); !why.empty())
+      return Refused(index, kStatusSourceMissing, std::move(why));
   }
   return {index, false, kStatusOK, {}};
 }
@@ -68,15 +114,21 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
   results.reserve(total);
   std::vector<bool> reverted(count);
   std::size_t failed = 0;
+  // Refused entries whose item an older entry may have moved on since (by a revert that was cut off): the
+  // positions of their results.
+  std::vector<std::size_t> movedOn;
+  const bool copy = list.BatchMode == TBatchMode::Copy;
   // Most entries of a batch lie in few folders; the batch itself renamed through them, paths past PATH_MAX too.
   TKeptFolder folders;
   // The last operation first: a chain (b to c after a to b) or a swap through a free name comes undone in one go.
   for (std::size_t i = count; i-- > 0;) {
     if (!chosen(i)) continue;
     TRevertResult result = CheckRevert(list, i, &folders);
-    if (result.Status == kStatusOK) {
+    if (result.Status != kStatusOK && !copy && list.GetItem(i).Made) movedOn.push_back(results.size());
+    if (result.Status == kStatusOK && !result.Reverted) {
       const TUndoItem& item = list.GetItem(i);
-      const TFileOpResult undone = UndoFileOperation(list.BatchMode, item.NewFileName, item.OldFileName, &folders);
+      const TFileOpResult undone =
+          UndoFileOperation(list.BatchMode, item.NewFileName, item.OldFileName, &folders, item.Source);
       result.Reverted = undone.Ok;
       if (!undone) result = Refused(i, kStatusError, undone.Message);
     }
@@ -85,6 +137,7 @@ std::vector<TRevertResult> RevertUndoList(TUndoList& list, const std::vector<boo
     results.push_back(std::move(result));
     if (progress && !progress(results.size(), failed, total)) break;
   }
+  if (!movedOn.empty()) failed -= DropMovedOn(list, results, movedOn, reverted);
 
   TUndoList rest;
   rest.UndoType = list.UndoType;

@@ -269,7 +269,10 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
   if (!error && fsync(out.Fd()) != 0) error = errno;
   struct stat made{};
   if (!error && fstat(out.Fd(), &made) != 0) error = errno;
-  if (!error && witness) witness->Record(IdentityOf(made));
+  if (!error && witness) {
+    witness->Copied = IdentityOf(st);
+    witness->Record(IdentityOf(made));
+  }
   if (!error) error = out.Name(target);
   if (!error && (error = out.Close()) != 0) unlink(target.c_str());
   if (error) {
@@ -405,6 +408,12 @@ TFileOpResult CopyFile(const std::string& source, const std::string& target, TFi
 std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* folders) {
   struct stat st{};
   if (LstatAt(CaseFolded(path), folders, st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+std::optional<TFileIdentity> TargetIdentityAt(const std::string& path) {
+  struct stat st{};
+  if (stat(CaseFolded(path), &st) != 0) return std::nullopt;
   return IdentityOf(st);
 }
 

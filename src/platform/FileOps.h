@@ -44,6 +44,8 @@ struct TFileIdentity {
 // The identity of what is at Path (a link itself, not followed); nullopt when nothing is. Through Folders when
 // Path lies in a folder worth keeping, so that a path longer than the system takes whole is reached too.
 std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* folders = nullptr);
+// The identity of what Path leads to, links followed; nullopt when nothing is there.
+std::optional<TFileIdentity> TargetIdentityAt(const std::string& path);
 
 // Told by a file operation what it is about to make appear at the new path, right before it does: a record
 // kept by then is never missing an operation. An exception from Record cancels the operation, which then
@@ -58,6 +60,8 @@ class TFileOpWitness {
   // own. Should the item have been swapped since, the record names the one that is gone, and a revert refuses the
   // one that came.
   std::optional<TFileIdentity> Known;
+  // What a copy copies (links followed), set before its Record: the file whose copy the record names.
+  std::optional<TFileIdentity> Copied;
 
  protected:
   ~TFileOpWitness() = default;

@@ -498,6 +498,32 @@ TEST_F(BatchRunner, CopyModeWritesTimesOnTheCopy) {
   EXPECT_EQ(Content("a.txt"), "a.txt");
 }
 
+// A copy is deleted by the revert only while its original is still the file that was copied: one that another
+// file took the name of, or that was edited since, leaves the copy as the only one of its content.
+TEST_F(BatchRunner, CopyWhoseOriginalChangedIsKept) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) AddFile(name);
+  method_.Names = {{"a.txt", "a2.txt"}, {"b.txt", "b2.txt"}, {"c.txt", "c2.txt"}};
+  runner_.Job.BatchMode = TBatchMode::Copy;
+  runner_.Run(false);
+  ASSERT_EQ(runner_.SuccessCount, 3);
+  WriteFileBytes(dir_ / "a.new", "other a");
+  fs::rename(dir_ / "a.new", dir_ / "a.txt");
+  WriteFileBytes(dir_ / "b.txt", "edited b");
+  ASSERT_EQ(UndoFiles().size(), 1u);
+  TUndoList undo;
+  undo.LoadFromFile(UndoFiles()[0].string());
+  const std::vector<TRevertResult> results = RevertUndoList(undo);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].Reverted) << results[0].Message;
+  for (const std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(results[i].Status, kStatusSourceMissing);
+    EXPECT_NE(results[i].Message.find("its copy is the only one left"), std::string::npos) << results[i].Message;
+  }
+  EXPECT_EQ(Content("a2.txt") + Content("b2.txt") + Content("c2.txt"), "a.txtb.txt(none)");
+  EXPECT_EQ(Content("a.txt") + Content("b.txt"), "other aedited b");
+  EXPECT_EQ(undo.GetCount(), 2u);
+}
+
 TEST_F(BatchRunner, OnlyCreatedTimeCannotBeSet) {
   TRenInfo& a = AddFile("a.txt");
   method_.OnApply = [](TRenInfo& item, int) { item.NewCreatedDate = EncodeDateTime(2001, 2, 3, 4, 5, 6, 0); };

@@ -151,16 +151,29 @@ TEST_F(UndoBatchFormTest, StatusOfEachPair) {
   EXPECT_EQ(Check(form, 1), Qt::Checked);
 }
 
-TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneStays) {
+// A copy whose original is gone, or is another file since (as the batch recorded what it copied), is the only one
+// left of its content: its row says so and the copy stays.
+TEST_F(UndoBatchFormTest, CopyWhoseOriginalIsGoneOrChangedStays) {
   const fs::path copy = Write("copy");
-  SaveUndo(TBatchMode::Copy, {{folder / "original", copy}});
+  const fs::path replaced = Write("replaced"), replacedCopy = folder / "replaced2";
+  fs::copy_file(replaced, replacedCopy);
+  TUndoList list;
+  list.BatchMode = TBatchMode::Copy;
+  list.Add((folder / "original").string(), copy.string());
+  list.Add(replaced.string(), replacedCopy.string(), IdentityAt(replacedCopy.string()),
+           TargetIdentityAt(replaced.string()));
+  list.SaveToFile(MakeUndoFileName());
+  test::WriteFileBytes(folder / "new", "another file");
+  fs::rename(folder / "new", replaced);
   TUndoBatchForm form;
   form.listUndoJobs->setCurrentRow(0);
-  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file not found"}));
+  const QString onlyCopy = "Original gone or changed; its copy is the only one left";
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Original file not found", onlyCopy}));
   EXPECT_EQ(Caption(form, 4), "Copied item path");
   form.btnUndoList->click();
   EXPECT_TRUE(fs::exists(copy));
-  EXPECT_EQ(Statuses(form), (std::vector<QString>{"Could not revert item"}));
+  EXPECT_EQ(Read("replaced2"), "bytes of replaced");
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{onlyCopy, onlyCopy}));
 }
 
 TEST_F(UndoBatchFormTest, EditedCopyIsKeptAndItsRowFails) {
@@ -192,6 +205,24 @@ TEST_F(UndoBatchFormTest, SecondPressRetriesOnlyTheFailedRow) {
   form.btnUndoList->click();
   EXPECT_EQ(Read("b"), "bytes of b2");
   EXPECT_EQ(Read("a"), "bytes of a2");
+  EXPECT_EQ(form.listUndoJobs->count(), 0);
+}
+
+// A pair that a revert cut off by a kill had done shows as reverted, and the revert run again ends without errors.
+TEST_F(UndoBatchFormTest, PairRevertedByAKilledRevertIsDone) {
+  const fs::path a2 = Write("a2"), b2 = Write("b2");
+  TUndoList list;
+  for (const fs::path& made : {a2, b2}) {
+    list.Add((folder / made.filename().string().substr(0, 1)).string(), made.string(), IdentityAt(made.string()));
+  }
+  list.SaveToFile(MakeUndoFileName());
+  fs::rename(b2, folder / "b");
+  TUndoBatchForm form;
+  form.listUndoJobs->setCurrentRow(0);
+  EXPECT_EQ(Statuses(form), (std::vector<QString>{"OK", "Item reverted OK"}));
+  form.btnUndoList->click();
+  EXPECT_EQ(services.Last("info"), "The batch has been successfully reverted.");
+  EXPECT_EQ(Read("a") + Read("b"), "bytes of a2bytes of b2");
   EXPECT_EQ(form.listUndoJobs->count(), 0);
 }
 

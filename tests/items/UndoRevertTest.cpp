@@ -1,6 +1,8 @@
 #include "items/UndoRevert.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,10 +37,13 @@ class UndoRevert : public testing::Test {
     return fs::exists(dir_ / name) ? ReadFileBytes(dir_ / name) : "(none)";
   }
   // Does what a batch does: the operation, recorded with what it made, in a list saved to an undo file.
+  // A copy also records what it copied.
   void Do(TUndoList& list, const std::string& from, const std::string& to) {
+    const std::optional<TFileIdentity> source =
+        list.BatchMode == TBatchMode::Copy ? TargetIdentityAt(P(from)) : std::nullopt;
     const TFileOpResult done = DoFileOperation(list.BatchMode, P(from), P(to));
     ASSERT_TRUE(done.Ok) << done.Message;
-    list.Add(P(from), P(to), IdentityAt(P(to)));
+    list.Add(P(from), P(to), IdentityAt(P(to)), source);
   }
   static std::string Outcomes(const std::vector<TRevertResult>& results) {
     std::string text;
@@ -101,6 +106,58 @@ TEST_F(UndoRevert, EditedCopyIsKept) {
   EXPECT_EQ(Outcomes(results), "4:131 3+ 2:131 1:131 0+ ");
   EXPECT_EQ(Content("a2") + Content("b2") + Content("c2") + Content("d2") + Content("e2"), "(none)Bc(none)edited");
   EXPECT_EQ(list.GetCount(), 3u);
+}
+
+// A revert killed halfway leaves its file listing every entry. Run again, it drops the entries that the disk shows
+// reverted (what the batch moved back at the old path, also where a later entry's revert has filled the new path
+// since, or further back along a chain; a copy gone while its original is what was copied) and reverts the rest:
+// nothing fails.
+TEST_F(UndoRevert, RevertKilledHalfwayIsRunAgain) {
+  for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Copy}) {
+    // Every point inside the swap, and after the last entry (before the file is rewritten).
+    for (const std::size_t killAfter : {1u, 2u, 3u, mode == TBatchMode::Rename ? 5u : 4u}) {
+      SCOPED_TRACE(BatchModeToStr(mode) + " killed after " + std::to_string(killAfter));
+      const std::string round = BatchModeToStr(mode) + std::to_string(killAfter);
+      TUndoList list;
+      list.BatchMode = mode;
+      const auto doOne = [&](const std::string& from, const std::string& to) { Do(list, round + from, round + to); };
+      for (const char* name : {"a", "b", "c", "d"}) WriteFileBytes(P(round + name), name);
+      doOne("c", "c2");
+      doOne("d", "d2");
+      if (mode == TBatchMode::Rename) {
+        // A swap through a free name, reverted first.
+        doOne("a", "t");
+        doOne("b", "a");
+        doOne("t", "b");
+      } else {
+        doOne("a", "a2");
+        doOne("b", "b2");
+      }
+      list.SaveToFile(MakeUndoFileName());
+      const std::string file = list.FileName;
+      const std::size_t count = list.GetCount();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        RevertUndoList(list, {}, [&](std::size_t tried, std::size_t, std::size_t) {
+          if (tried == killAfter) kill(getpid(), SIGKILL);
+          return true;
+        });
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      TUndoList again;
+      again.LoadFromFile(file);
+      ASSERT_EQ(again.GetCount(), count);
+      for (const TRevertResult& result : RevertUndoList(again)) EXPECT_TRUE(result.Reverted) << result.Message;
+      EXPECT_FALSE(fs::exists(file));
+      std::string names;
+      for (const char* name : {"a", "b", "c", "d", "t", "c2", "d2", "a2", "b2"}) names += Content(round + name) + " ";
+      EXPECT_EQ(names, "a b c d (none) (none) (none) (none) (none) ");
+    }
+  }
 }
 
 // Entries that a batch did not write are refused and touch nothing: paths to another file, through "..", or

@@ -1,5 +1,6 @@
 #include "items/Undo.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,12 @@ std::string DumpOfUndoFile(const TUndoList& list, const std::string& datetime) {
       entry["size"] = item.Made->Size;
       entry["modified"] = item.Made->Modified;
     }
+    if (item.Source) {
+      entry["sourcedevice"] = item.Source->Device;
+      entry["sourceinode"] = item.Source->Inode;
+      entry["sourcesize"] = item.Source->Size;
+      entry["sourcemodified"] = item.Source->Modified;
+    }
     files.push_back(entry);
   }
   return DumpJson(TJson{{"type", "undo"},
@@ -90,7 +97,10 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
   const TCase cases[] = {
       {TUndoType::Files,
        TBatchMode::Rename,
-       {{"/p/a.txt", "/p/b.txt"}, {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"}, {"/p/tab\t\x01\x7f", "/p/\xF0\x9F\x98\x80"}},
+       {{"/p/a.txt", "/p/b.txt"},
+        {"/p/c d.txt", "/p/Ünï\"cödé\\.txt"},
+        {"/p/tab\t\x01\x7f", "/p/\xF0\x9F\x98\x80"},
+        {"/p/a name longer than a word before a quote\" and a backslash\\ of eight\tand ü", "/p/12345678\"12345678"}},
        "files",
        "Rename"},
       {TUndoType::Folders, TBatchMode::Move, {{"/p/old", "/q/new"}}, "folders", "Move"},
@@ -136,18 +146,22 @@ TEST_F(Undo, SaveAndLoadRoundTrip) {
     }
   }
 
-  // What the batch made rides along in keys of their own, which readers of the earlier form pass over; an entry
-  // with a key missing or of another type reads as one of the earlier form.
+  // What the batch made, and what a copy copied, ride along in keys of their own, which readers of the earlier
+  // form pass over; an entry with a key missing or of another type reads as one of the earlier form.
   TUndoList made;
   made.Add("/p/a", "/p/b", TFileIdentity{2049, 1ull << 40, 12, -5'000'000'123});
   made.Add("/p/c", "/p/d");
+  made.Add("/p/e", "/p/f", TFileIdentity{1, 2, 3, 4}, TFileIdentity{5, 6, 7, 8});
   made.SaveToFile(path);
   EXPECT_EQ(ReadFileBytes(path), DumpOfUndoFile(made, GetStr(LoadJsonFile(path), "datetime", "")));
   TUndoList loaded;
   loaded.LoadFromFile(path);
-  ASSERT_EQ(loaded.GetCount(), 2u);
+  ASSERT_EQ(loaded.GetCount(), 3u);
   EXPECT_EQ(loaded.GetItem(0).Made, made.GetItem(0).Made);
+  EXPECT_FALSE(loaded.GetItem(0).Source);
   EXPECT_FALSE(loaded.GetItem(1).Made);
+  EXPECT_EQ(loaded.GetItem(2).Made, made.GetItem(2).Made);
+  EXPECT_EQ(loaded.GetItem(2).Source, made.GetItem(2).Source);
   loaded.LoadFromFile(WriteUndoFile("partial.json", UndoJson(R"("files": [{"oldfilename": "/a", "newfilename": "/b",)"
                                                              R"( "device": 1, "inode": "2", "size": 3, "modified": 4}])")));
   EXPECT_FALSE(loaded.GetItem(0).Made);
@@ -528,6 +542,44 @@ TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
   // A second listing starts afresh.
   jobs.LoadAll(now);
   EXPECT_EQ(jobs.Count(), 3u);
+}
+
+// Whatever a batch writes, the reader reads: the undo file of a million renames with paths of 100 bytes (about
+// 400 MB, written as a batch writes it) is listed and loaded whole; a batch whose file could pass what the reader
+// takes is refused before it starts.
+TEST_F(Undo, MillionEntriesAreWrittenListedAndLoaded) {
+  constexpr std::size_t kCount = 1'000'000;
+  const auto path = [](char kind, std::size_t i) {
+    std::string text = fmt::format("/home/user/Pictures/{}/IMG_{:07}.JPG", kind, i);
+    text.insert(text.size() - 4, 100 - text.size(), 'x');
+    return text;
+  };
+  ASSERT_EQ(path('a', 0).size(), 100u);
+  {
+    TUndoList list;
+    TUndoJournal journal(list);
+    for (std::size_t i = 0; i < kCount; ++i)
+      journal.Add(path('a', i), path('b', i), TFileIdentity{2049, 1'000'000 + i, 4096, 1'700'000'000'123'456'789});
+    journal.Complete();
+    EXPECT_GT(fs::file_size(journal.FileName()), 64u << 20);
+  }
+  TUndoJobList jobs;
+  jobs.LoadAll();
+  ASSERT_EQ(jobs.Count(), 1u);
+  TUndoList loaded;
+  loaded.LoadFromFile(jobs[0].FileName);
+  ASSERT_EQ(loaded.GetCount(), kCount);
+  for (const std::size_t i : {std::size_t{0}, kCount / 2, kCount - 1}) {
+    EXPECT_EQ(loaded.GetItem(i).OldFileName, path('a', i));
+    EXPECT_EQ(loaded.GetItem(i).NewFileName, path('b', i));
+    EXPECT_EQ(loaded.GetItem(i).Made->Inode, 1'000'000 + i);
+  }
+
+  EXPECT_NO_THROW(CheckUndoFileRoom(kCount, 200 * kCount));
+  EXPECT_NO_THROW(CheckUndoFileRoom(20 * kCount, 2 * 4096 * kCount));
+  EXPECT_THROW(CheckUndoFileRoom(kCount, std::uint64_t{16} << 30), Exception);
+  EXPECT_THROW(CheckUndoFileRoom(std::uint64_t{1} << 40, 0), Exception);
+  EXPECT_THROW(CheckUndoFileRoom(~std::uint64_t{0}, ~std::uint64_t{0}), Exception);
 }
 
 TEST_F(Undo, LoadAllWithoutAFolderListsNothing) {

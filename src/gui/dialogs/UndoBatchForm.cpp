@@ -75,6 +75,8 @@ const TResourceString rsOriginalFileExists("undobatchu.originalfilestillexists",
 const TResourceString rsOriginalFolderExists("undobatchu.originalfolderstillexists", "Original folder still exists");
 const TResourceString rsOriginalFileMissing("undobatchu.originalfilenotfound", "Original file not found");
 const TResourceString rsOriginalFolderMissing("undobatchu.originalfoldernotfound", "Original folder not found");
+const TResourceString rsOnlyCopyLeft("undobatchu.copyistheonlyoneleft",
+                                     "Original gone or changed; its copy is the only one left");
 const TResourceString rsReverted("lang.txtitemrevertedok", "Item reverted OK");
 const TResourceString rsNotReverted("undobatchu.couldnotrevertitem", "Could not revert item");
 const TResourceString rsNoList("undobatchu.noundolistselected", "No undo list has been selected.");
@@ -121,11 +123,25 @@ enum class TPairStatus : std::uint8_t {
   OldExists,
   OldMissing,
   Changed,
+  OnlyCopyLeft,
   Reverted,
   NotReverted,
 };
 
+// The status of a pair that the revert refuses, or may do (OK), by the revert's status.
+TPairStatus RefusalStatus(int status) {
+  switch (status) {
+    case kStatusOK: return TPairStatus::Ok;
+    case kStatusChangedSinceBatch: return TPairStatus::Changed;
+    case kStatusSourceMissing: return TPairStatus::OnlyCopyLeft;
+    default: return TPairStatus::NotReverted;
+  }
+}
+
 TPairStatus PairStatus(const TUndoList& list, std::size_t index) {
+  const TRevertResult check = CheckRevert(list, index);
+  // By a revert that was cut off before it could drop the pair from the file.
+  if (check.Reverted) return TPairStatus::Reverted;
   const TUndoItem& item = list.GetItem(index);
   const bool files = list.UndoType == TUndoType::Files;
   const bool copy = list.BatchMode == TBatchMode::Copy;
@@ -136,8 +152,7 @@ TPairStatus PairStatus(const TUndoList& list, std::size_t index) {
       !SameFile(item.OldFileName, item.NewFileName))
     return TPairStatus::OldExists;
   if (copy && !exists(item.OldFileName)) return TPairStatus::OldMissing;
-  if (CheckRevert(list, index).Status == kStatusChangedSinceBatch) return TPairStatus::Changed;
-  return TPairStatus::Ok;
+  return RefusalStatus(check.Status);
 }
 
 }  // namespace
@@ -195,7 +210,7 @@ class TUndoFilesModel : public QAbstractTableModel {
         state.Checked = false;
         tips_.erase(row);
       } else {
-        state.Status = result.Status == kStatusChangedSinceBatch ? TPairStatus::Changed : TPairStatus::NotReverted;
+        state.Status = RefusalStatus(result.Status);
         tips_[row] = Q(result.Message);
       }
       first = std::min(first, row);
@@ -280,6 +295,7 @@ class TUndoFilesModel : public QAbstractTableModel {
     at(TPairStatus::OldExists) = Tr(files ? rsOriginalFileExists : rsOriginalFolderExists);
     at(TPairStatus::OldMissing) = Tr(files ? rsOriginalFileMissing : rsOriginalFolderMissing);
     at(TPairStatus::Changed) = Q(GetStatusText(kStatusChangedSinceBatch));
+    at(TPairStatus::OnlyCopyLeft) = Tr(rsOnlyCopyLeft);
     at(TPairStatus::Reverted) = Tr(rsReverted);
     at(TPairStatus::NotReverted) = Tr(rsNotReverted);
   }

@@ -145,6 +145,10 @@ QORV_SCREEN("undo-window") {
   TUndoList copy;
   copy.BatchMode = TBatchMode::Copy;
   copy.Add((folder / "deleted.jpg").string(), file("copy of deleted.jpg"));
+  const std::string replaced = file("replaced.jpg"), replacedCopy = file("copy of replaced.jpg");
+  copy.Add(replaced, replacedCopy, IdentityAt(replacedCopy), TargetIdentityAt(replaced));
+  fs::remove(replaced);
+  file("replaced.jpg");  // another file under the original's name
   copy.SaveToFile(MakeUndoFileName());
   auto form = std::make_unique<TUndoBatchForm>();
   form->listUndoJobs->setCurrentRow(1);
