@@ -174,6 +174,8 @@ TEST_F(QorvaneWords, ScriptEntriesAreNamedInTheDesktopsLanguage) {
   EXPECT_TRUE(fs::exists(data / "nautilus/scripts" / german));
   EXPECT_TRUE(fs::exists(config / "caja/scripts" / german));
   EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
+  // The desktop speaks English now, but the entry is still in the menus.
+  EXPECT_TRUE(TShellRegistration::IsContextMenuRegistered());
 
   ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
   EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
