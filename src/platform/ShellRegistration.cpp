@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string_view>
 
@@ -115,9 +117,12 @@ std::vector<std::string> TShellRegistration::ContextMenuFiles() {
 
 bool TShellRegistration::IsContextMenuRegistered() {
   std::error_code ec;
-  for (const std::string& file : ContextMenuFiles())
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-  return true;
+  auto exists = [&ec](const std::string& file) { return std::filesystem::is_regular_file(file, ec); };
+  if (!exists(KioFile()) || !exists(NemoFile())) return false;
+  // Scripts named on a desktop that spoke another language still put the entry in the menus.
+  return std::any_of(std::begin(kEntryTexts), std::end(kEntryTexts), [&](const TEntryTexts& texts) {
+    return exists(NautilusScript(texts.Caption)) && exists(CajaScript(texts.Caption));
+  });
 }
 
 void TShellRegistration::RegisterContextMenu() {

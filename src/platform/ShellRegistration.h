@@ -13,7 +13,7 @@ class TShellRegistration {
  public:
   TShellRegistration() = delete;
 
-  // Every entry file is in place.
+  // Every entry file is in place, the scripts in any language.
   static bool IsContextMenuRegistered();
   // Stores the program's path where the helper looks for it, then writes every entry. Raises Exception when the
   // helper is not beside the program or an entry cannot be written.

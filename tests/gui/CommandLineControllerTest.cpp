@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/CommandLineController.h"
@@ -92,6 +93,8 @@ class QorvaneWords : public testing::Test {
   test::TScopedEnv platform_{"QT_QPA_PLATFORM", std::nullopt};
   test::TScopedEnv config_{"XDG_CONFIG_HOME", test::NewTempDir("config").string()};
   test::TScopedEnv data_{"XDG_DATA_HOME", test::NewTempDir("data").string()};
+  // A desktop's list of languages would name the scripts whatever locale a test sets.
+  test::TScopedEnv language_{"LANGUAGE", std::nullopt};
 };
 
 TEST_F(QorvaneWords, FailingWordPrintsErrorAndExitsOne) {
@@ -174,6 +177,8 @@ TEST_F(QorvaneWords, ScriptEntriesAreNamedInTheDesktopsLanguage) {
   EXPECT_TRUE(fs::exists(data / "nautilus/scripts" / german));
   EXPECT_TRUE(fs::exists(config / "caja/scripts" / german));
   EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
+  // The desktop speaks English now, but the entry is still in the menus.
+  EXPECT_TRUE(TShellRegistration::IsContextMenuRegistered());
 
   ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
   EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
@@ -187,6 +192,31 @@ TEST_F(QorvaneWords, ScriptEntriesAreNamedInTheDesktopsLanguage) {
   ASSERT_TRUE(Run({"unregistercontextmenu"}, output).Succeeded()) << output;
   EXPECT_TRUE(fs::is_empty(data / "nautilus/scripts"));
   EXPECT_TRUE(fs::is_empty(config / "caja/scripts"));
+}
+
+// The scripts take the language that gettext would: LANGUAGE's first entry unless the locale is C, else the locale
+// of LC_ALL, LC_MESSAGES or LANG (the first one set), without region, code set or variant.
+TEST_F(QorvaneWords, ScriptNamesFollowGettextsChoiceOfLanguage) {
+  struct TCase {
+    std::optional<std::string> All, Messages, Language;
+    bool German;
+  };
+  const TCase cases[] = {
+      {"de_DE.UTF-8", std::nullopt, std::nullopt, true},
+      {std::nullopt, "de_AT@euro", std::nullopt, true},
+      {"en_GB.UTF-8", "de_DE.UTF-8", std::nullopt, false},
+      {"en_US.UTF-8", std::nullopt, "de:en", true},
+      {"de_DE.UTF-8", std::nullopt, "en_US:de", false},
+      {"C.UTF-8", std::nullopt, "de", false},
+      {std::nullopt, std::nullopt, "de", false},
+  };
+  for (const TCase& c : cases) {
+    test::TScopedEnv all("LC_ALL", c.All), messages("LC_MESSAGES", c.Messages), language("LANGUAGE", c.Language),
+        lang("LANG", std::nullopt);
+    const fs::path script = TShellRegistration::ContextMenuFiles()[2];  // the Nautilus script
+    EXPECT_EQ(script.filename() == "Zu Qorvane hinzuf\xC3\xBCgen", c.German)
+        << c.All.value_or("-") << " " << c.Messages.value_or("-") << " " << c.Language.value_or("-");
+  }
 }
 
 }  // namespace

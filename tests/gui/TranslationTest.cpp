@@ -422,6 +422,12 @@ TEST_F(TranslationGuiTest, QtsOwnTextsFollowTheLanguage) {
   SetGuiLanguage("en");
   EXPECT_EQ(lookIn.text(), "Look in:");
   EXPECT_EQ(QKeySequence("Ctrl+A").toString(QKeySequence::NativeText), "Ctrl+A");
+
+  // A language that Qt has no texts for leaves them English, not in the language before it.
+  SetGuiLanguage("de");
+  SetGuiLanguage("xx");
+  EXPECT_EQ(lookIn.text(), "Look in:");
+  EXPECT_EQ(QKeySequence("Ctrl+A").toString(QKeySequence::NativeText), "Ctrl+A");
 }
 
 }  // namespace
