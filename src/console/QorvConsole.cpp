@@ -100,7 +100,7 @@ void TQorvConsole::WriteHelp() const {
 }
 
 void TQorvConsole::WriteVersion() const {
-  writeLine_(fmt::format("qorvc ({}) {}.{}", ProgramName, FormatVersionNumber(ProgramVersion), ProgramVersion / 100 % 100));
+  writeLine_(fmt::format("qorvc ({}) {}", ProgramName, QORV_VERSION));
 }
 
 void TQorvConsole::WriteOrderHelp() const {

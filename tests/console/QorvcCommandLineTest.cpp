@@ -90,7 +90,7 @@ TEST(QorvcHelp, VersionWithExitCodeZero) {
   for (const Lines& args : {Lines{"--version"}, Lines{"-v", "--Version", "-x"}}) {
     const test::TQorvcRun run = RunQorvc(args);
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out, Lines{"qorvc (Qorvane) 4.11.0"});
+    EXPECT_EQ(run.Out, Lines{"qorvc (Qorvane) " QORV_VERSION});
   }
 }
 
