@@ -98,4 +98,8 @@ void TShellRegistration::UnregisterContextMenu() {
 
 bool TShellRegistration::IsFileAssociationRegistered() { return TFileAssociation(GetExeFileName()).IsAssociated(); }
 
+bool TShellRegistration::IsFileAssociationInstalled() {
+  return TFileAssociation(GetExeFileName()).IsRegisteredByInstallation();
+}
+
 }  // namespace qorv

@@ -24,6 +24,9 @@ class TShellRegistration {
   static std::vector<std::string> ContextMenuFiles();
   // The association is in place for the running program (TFileAssociation::IsAssociated).
   static bool IsFileAssociationRegistered();
+  // The running program's installation registers the association for every user
+  // (TFileAssociation::IsRegisteredByInstallation), so the user's own would only repeat it.
+  static bool IsFileAssociationInstalled();
 };
 
 }  // namespace qorv

@@ -2,6 +2,7 @@
 // The user's base folders as the XDG base-directory rules place them. Folders carry a trailing "/".
 
 #include <string>
+#include <vector>
 
 namespace qorv {
 
@@ -12,5 +13,8 @@ std::string HomeFolder();
 std::string XdgConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share/, with the same rule.
 std::string XdgDataHome();
+// The system's data folders, most important first: $XDG_DATA_DIRS (its absolute entries), else /usr/local/share/
+// and /usr/share/.
+std::vector<std::string> XdgDataDirs();
 
 }  // namespace qorv
