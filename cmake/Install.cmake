@@ -1,5 +1,5 @@
 # Where an installed Qorvane keeps its files: the programs in bin/, the editor module in lib/qorvane/ (found through
-# Qorvane's RUNPATH), the program-folder files in share/qorvane/
+# Qorvane's RUNPATH) with the file managers' helper qorvcm64, the program-folder files in share/qorvane/
 # (found there through <program folder>/../share/qorvane/), the desktop integration in the freedesktop folders and
 # the user guide in share/doc/qorvane/. Other build files install their own parts (the translations) next to these.
 include(GNUInstallDirs)
@@ -7,7 +7,8 @@ set(QORV_APP_ID example.pemdrake.Qorvane)
 set(QORV_PROGRAM_DATA_DIR ${CMAKE_INSTALL_DATADIR}/qorvane)
 
 if(NOT QORV_FUZZ)
-  install(TARGETS Qorvane qorvc qorvcm64 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS Qorvane qorvc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS qorvcm64 RUNTIME DESTINATION ${QORV_MODULE_INSTALL_DIR})
   install(TARGETS qorv_editor LIBRARY DESTINATION ${QORV_MODULE_INSTALL_DIR})
 endif()
 install(FILES resources/globalsettings resources/writeable.txt resources/Qorvane.svg
