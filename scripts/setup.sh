@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libutf8proc-dev libfmt-dev
   qt6-base-dev libqscintilla2-qt6-dev libimage-exiftool-perl
   xz-utils ca-certificates patch python3
-  desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev
+  desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev lintian xvfb x11-utils
 )
 
 sudo_cmd=()
