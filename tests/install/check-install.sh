@@ -131,8 +131,9 @@ if command -v Xvfb >/dev/null && command -v xprop >/dev/null; then
   display=:$((100 + $$ % 800))
   Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
+  # env becomes the program, so that waiting for it waits until the program has ended.
   env -i PATH=/usr/bin:/bin HOME="$home" LC_ALL=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    ASAN_OPTIONS=detect_leaks=0 timeout 60 "$usr/bin/Qorvane" >/dev/null 2>&1 &
+    ASAN_OPTIONS=detect_leaks=0 "$usr/bin/Qorvane" >/dev/null 2>&1 &
   gui=$!
   icon=
   for _ in $(seq 1 150); do
