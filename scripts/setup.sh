@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libutf8proc-dev libfmt-dev
   qt6-base-dev qt6-translations-l10n libqscintilla2-qt6-dev libimage-exiftool-perl
   xz-utils ca-certificates patch python3 dbus-daemon
-  desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev
+  desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev lintian xvfb x11-utils
 )
 
 sudo_cmd=()

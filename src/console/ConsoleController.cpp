@@ -119,6 +119,14 @@ std::vector<std::string> TConsoleController::AddItems() {
     runner_->Listed = std::make_unique<TFolderNames>();
     ListFiles(FolderPath, Subs, paths, masks, {}, false, runner_->Listed.get(), &items_->FolderCounts());
   }
+  // The run's own log is no item, whichever source names it. The undo list is made after the listing, so no
+  // source can name it.
+  if (log_ != nullptr) {
+    const std::string logName = ExtractFileName(LogFile);
+    std::erase_if(paths, [&](const std::string& path) {
+      return ExtractFileName(path) == logName && SameFile(path, LogFile);
+    });
+  }
   if (!RegexMask.empty()) FilterByRegex(paths, RegexMask);
   return paths;
 }

@@ -46,6 +46,17 @@ std::vector<std::string> NormalizeArgs(const std::vector<std::string>& args) {
   return list;
 }
 
+// The GNU names, beside the table's: in any position, as no value may start with "-".
+constexpr std::string_view kGnuHelp = "--help";
+constexpr std::string_view kGnuVersion = "--version";
+
+// A wrong option would otherwise go unnoticed, and the run's own checks would report something else.
+void CheckOptionNames(const std::vector<std::string>& args, const std::vector<std::string>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].starts_with('-') && !IsOptionName(list[i]))
+      throw EInvalidInputParam("Unknown option: " + args[i] + " (qorvc --help lists the options)");
+}
+
 bool HasFlag(const std::vector<std::string>& list, TConsoleOption flag) {
   const TConsoleOptionRow& row = ConsoleOption(flag);
   return std::any_of(list.begin(), list.end(),
@@ -83,8 +94,13 @@ void TQorvConsole::WriteHelp() const {
   writeLine_("Example: qorvc -e batch.qorv -p \"/tmp\" ");
   writeLine_("");
   for (const TConsoleOptionRow& row : kConsoleOptions) WriteOptionHelp(row, writeLine_);
+  writeLine_(fmt::format(" {:<32}{}", fmt::format("{}, {}", kGnuHelp, kGnuVersion), "Display help or the version."));
   writeLine_("");
   writeLine_(std::string("More information at ") + ProgramWebAddress);
+}
+
+void TQorvConsole::WriteVersion() const {
+  writeLine_(fmt::format("qorvc ({}) {}", ProgramName, QORV_VERSION));
 }
 
 void TQorvConsole::WriteOrderHelp() const {
@@ -125,8 +141,13 @@ void TQorvConsole::Parse(const std::vector<std::string>& list, TConsoleControlle
 
 int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
   const std::vector<std::string> list = NormalizeArgs(args);
-  if (list.empty() || list.front().empty() || list.front().front() != '-') {
+  if (list.empty() || list.front().empty() || list.front().front() != '-' ||
+      std::find(list.begin(), list.end(), kGnuHelp) != list.end()) {
     WriteHelp();
+    return 0;
+  }
+  if (std::find(list.begin(), list.end(), kGnuVersion) != list.end()) {
+    WriteVersion();
     return 0;
   }
   if (const TConsoleOptionRow& help = ConsoleOption(TConsoleOption::Help);
@@ -139,6 +160,7 @@ int TQorvConsole::ParseAndExecute(const std::vector<std::string>& args) {
   }
   return RunWithExitCode(
       [&] {
+        CheckOptionNames(args, list);
         TConsoleController controller(writeLine_);
         Parse(list, controller);
         const int exitCode = controller.Execute();

@@ -22,6 +22,8 @@ class TQorvConsole {
   int ParseAndExecute(const std::vector<std::string>& args);
   void WriteHelp() const;
   void WriteOrderHelp() const;
+  // "qorvc (Qorvane) 4.11.0": the release, as the package names it.
+  void WriteVersion() const;
 
   // Set by a program whose process ends after the run: the items are then left to the system, which takes their
   // memory back at once, where freeing 100 000 items one by one costs a tenth of a test run.

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   }
   TQorvApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(ProgramName));
+  SetDesktopIdentity();
   const QPalette platformPalette = QGuiApplication::palette();
   ApplyAppStyle(AppColorMode);
   InitColors();

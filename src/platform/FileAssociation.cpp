@@ -68,7 +68,7 @@ std::string MimePackageText() {
          "\">\n"
          "    <comment>Qorvane file</comment>\n"
          "    <comment xml:lang=\"de\">Qorvane-Datei</comment>\n"
-         "    <sub-class-of type=\"text/plain\"/>\n"
+         "    <sub-class-of type=\"application/json\"/>\n"
          "    <glob pattern=\"*.qorv\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
@@ -124,6 +124,7 @@ void RunIfInstalled(const std::string& program, const std::string& folder) {
 TFileAssociation::TFileAssociation(std::string exePath) : ExePath_(std::move(exePath)) {}
 
 void TFileAssociation::Associate() {
+  if (IsRegisteredByInstallation()) return;
   const std::string package = MimePackagePath();
   CreateFolderOf(package);
   WriteFileAtomic(package, MimePackageText());
@@ -159,7 +160,18 @@ void TFileAssociation::Unassociate() {
   NotifyAssocChanged();
 }
 
+bool TFileAssociation::IsRegisteredByInstallation() const {
+  const std::string share = NormalizePath(ExtractFilePath(ExePath_) + "../share/");
+  const std::string id = kDesktopEntryId;
+  for (const std::string& dir : XdgDataDirs())
+    if (NormalizePath(dir) == share)
+      return IsRegularFile(share + "mime/packages/" + id + ".xml") &&
+             IsRegularFile(share + "applications/" + id + ".desktop");
+  return false;
+}
+
 bool TFileAssociation::IsAssociated() const {
+  if (IsRegisteredByInstallation()) return true;
   try {
     if (!IsRegularFile(MimePackagePath())) return false;
     const std::string desktopFile = DesktopFilePath();

@@ -1,6 +1,5 @@
 #include "platform/MimeTypes.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <pugixml.hpp>
 
@@ -20,14 +19,7 @@ std::vector<std::string> XdgMimeFolders() {
   } catch (const Exception&) {
     // No home folder: the system's database alone.
   }
-  const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-  std::string_view dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    if (!dir.empty()) folders.push_back(JoinPath(dir, "mime"));
-    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-  }
+  for (const std::string& dir : XdgDataDirs()) folders.push_back(dir + "mime");
   return folders;
 }
 

@@ -109,6 +109,18 @@ void WriteEntry(const std::string& file, const std::string& text, bool executabl
   if (executable && ::chmod(file.c_str(), 0755) != 0) throw Exception("Could not make executable: " + file);
 }
 
+// The helper lies off the PATH with the editor module: lib/qorvane beside bin/ when installed, below the programs'
+// folder in the build tree.
+std::string HelperPath(const std::string& program) {
+  const std::filesystem::path folder = std::filesystem::path(program).parent_path();
+  std::error_code ec;
+  for (const char* up : {"../", ""}) {
+    const std::filesystem::path helper = (folder / up / "lib/qorvane/qorvcm64").lexically_normal();
+    if (std::filesystem::is_regular_file(helper, ec)) return helper.string();
+  }
+  return (folder / "../lib/qorvane/qorvcm64").lexically_normal().string();
+}
+
 }  // namespace
 
 std::vector<std::string> TShellRegistration::ContextMenuFiles() {
@@ -127,7 +139,7 @@ bool TShellRegistration::IsContextMenuRegistered() {
 
 void TShellRegistration::RegisterContextMenu() {
   const std::string program = GetExeFileName();
-  const std::string helper = (std::filesystem::path(program).parent_path() / "qorvcm64").string();
+  const std::string helper = HelperPath(program);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(helper, ec)) throw Exception("The helper program is missing: " + helper);
   handover::WriteProgramPath(program);
@@ -162,5 +174,9 @@ void TShellRegistration::UnregisterContextMenu() {
 }
 
 bool TShellRegistration::IsFileAssociationRegistered() { return TFileAssociation(GetExeFileName()).IsAssociated(); }
+
+bool TShellRegistration::IsFileAssociationInstalled() {
+  return TFileAssociation(GetExeFileName()).IsRegisteredByInstallation();
+}
 
 }  // namespace qorv

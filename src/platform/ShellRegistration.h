@@ -4,7 +4,7 @@
 #include <vector>
 // Whether the desktop knows the program: the file managers' context-menu entries of the handler and the ".qorv"
 // file association (a MIME type with a desktop entry as its default application), both per user. The entry "Add to
-// Qorvane" runs the helper qorvcm64 beside the program; it is written for KDE's service menus, Nemo's actions and
+// Qorvane" runs the helper qorvcm64 from lib/qorvane; it is written for KDE's service menus, Nemo's actions and
 // the script folders of Nautilus and Caja, in English and German.
 
 namespace qorv {
@@ -16,7 +16,7 @@ class TShellRegistration {
   // Every entry file is in place, the scripts in any language.
   static bool IsContextMenuRegistered();
   // Stores the program's path where the helper looks for it, then writes every entry. Raises Exception when the
-  // helper is not beside the program or an entry cannot be written.
+  // helper is missing or an entry cannot be written.
   static void RegisterContextMenu();
   // Removes exactly the entry files (the scripts in every language); the stored path stays.
   static void UnregisterContextMenu();
@@ -25,6 +25,9 @@ class TShellRegistration {
   static std::vector<std::string> ContextMenuFiles();
   // The association is in place for the running program (TFileAssociation::IsAssociated).
   static bool IsFileAssociationRegistered();
+  // The running program's installation registers the association for every user
+  // (TFileAssociation::IsRegisteredByInstallation), so the user's own would only repeat it.
+  static bool IsFileAssociationInstalled();
 };
 
 }  // namespace qorv

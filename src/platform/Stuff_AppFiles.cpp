@@ -157,6 +157,7 @@ std::string GetAppFilePath(TAppFileKind kind) {
     case TAppFileKind::SettingsFile: return data + "config.json";
     case TAppFileKind::IconFile: return ProgramResource(exe, "Qorvane.svg");
     case TAppFileKind::UserGuideFolder: return ResourcePath(exe, "doc/", "share/doc/qorvane/");
+    case TAppFileKind::IconThemeFolder: return ResourcePath(exe, "icons/hicolor/", "share/icons/hicolor/");
     case TAppFileKind::UserPresetsFolder: {
       // The save dialog starts there, so it has to exist.
       std::string folder = data + "BatchMethods/";

@@ -15,6 +15,8 @@
 namespace qorv {
 
 inline constexpr char ProgramName[] = "Qorvane";
+// The installed desktop entry's id (<id>.desktop), which also names the MIME package and the icon.
+inline constexpr char kDesktopEntryId[] = "example.pemdrake.Qorvane";
 inline constexpr char ProgramTitle[] = "Qorvane 4.11";
 // Major, two digits of minor, four further digits.
 inline constexpr int ProgramVersion = 4110000;
@@ -37,6 +39,7 @@ enum class TAppFileKind : std::uint8_t {
   IconFile,             // program resources: "Qorvane.svg", the program's icon
   UserGuideFolder,      // the user guide's HTML pages
   UserPresetsFolder,    // data folder + "BatchMethods/", where the user's own method lists go by default; created
+  IconThemeFolder,      // the "hicolor" icon theme that holds the program's icon in PNG sizes
 };
 
 // The path of Kind, whether or not it exists. Every kind but GlobalSettingsFile first computes the data folder

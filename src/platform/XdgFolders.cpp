@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "base/Errors.h"
@@ -48,6 +49,19 @@ mode_t NewPathMode(std::string_view path, mode_t mode) {
     // No home folder: no base folder lies in it.
   }
   return mode;
+}
+
+std::vector<std::string> XdgDataDirs() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  std::string_view dirs = value && *value ? value : "/usr/local/share:/usr/share";
+  std::vector<std::string> folders;
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    if (IsAbsolutePath(dir)) folders.push_back(IncludeTrailingPathDelimiter(dir));
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+  }
+  return folders;
 }
 
 }  // namespace qorv

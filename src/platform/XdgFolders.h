@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorv {
 
@@ -15,6 +16,9 @@ std::string HomeFolder();
 std::string XdgConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share/, with the same rule.
 std::string XdgDataHome();
+// The system's data folders, most important first: $XDG_DATA_DIRS (its absolute entries), else /usr/local/share/
+// and /usr/share/.
+std::vector<std::string> XdgDataDirs();
 
 // The permission bits to create a file or folder at Path with: Mode, or only its owner's bits of it where Path lies
 // at or below one of the user's base folders (config, data, state, cache), which the XDG rules keep private. The

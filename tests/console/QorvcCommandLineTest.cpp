@@ -43,6 +43,7 @@ const Lines kHelp = {
     "                                 Only with -p.",
     " -r, -regex                      Only perform batch on files matching this",
     "                                 regular expression. Only with -p.",
+    " --help, --version               Display help or the version.",
     "",
     std::string("More information at ") + ProgramWebAddress,
 };
@@ -69,6 +70,8 @@ TEST(QorvcHelp, PrintsTheHelpOrTheColumnListWithExitCodeZero) {
       {{"-h", "order"}, &kOrderHelp},
       {{"/H", "order"}, &kOrderHelp},
       {{"-help", "order", "-v"}, &kOrderHelp},
+      {{"--help"}, &kHelp},
+      {{"-e", "x.qorv", "--HELP", "-x"}, &kHelp},  // the GNU name counts anywhere
   };
   for (const THelpCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -80,6 +83,14 @@ TEST(QorvcHelp, PrintsTheHelpOrTheColumnListWithExitCodeZero) {
     }
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, *c.Expected);
+  }
+}
+
+TEST(QorvcHelp, VersionWithExitCodeZero) {
+  for (const Lines& args : {Lines{"--version"}, Lines{"-v", "--Version", "-x"}}) {
+    const test::TQorvcRun run = RunQorvc(args);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, Lines{"qorvc (Qorvane) " QORV_VERSION});
   }
 }
 
@@ -122,8 +133,10 @@ TEST(QorvcOptions, ErrorsPrintOneLineWithTheirExitCode) {
       {{"-m", "bad", "-t", "bad", "-e", "m.qorv"}, "Invalid item type: bad", 2},
       {{"-o", "-e", "m.qorv", "-d"}, "Invalid destination folder", 2},
       {{"-r", "-p", "/tmp", "-l"}, "Invalid log file", 2},
-      // Unknown options are ignored, and the run's own checks follow.
-      {{"-x", "-verify"}, "No method list file", 2},
+      // An unknown option is named, before any other check.
+      {{"-verify", "-X"}, "Unknown option: -X (qorvc --help lists the options)", 2},
+      {{"-e", "m.qorv", "-p", "/tmp", "--verbose"}, "Unknown option: --verbose (qorvc --help lists the options)", 2},
+      {{"-e", "-"}, "Unknown option: - (qorvc --help lists the options)", 2},
       {{"-v", "-e", "missing.qorv", "-e", "other.qorv"}, "Method list file not found: missing.qorv", 2},
       {{"-e", "m.qorv", "-r", "("}, "Method list file not found: m.qorv", 2},
   };

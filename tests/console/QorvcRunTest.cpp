@@ -306,6 +306,27 @@ TEST(QorvcLog, RunsAreAppendedWithCrLfAsUtf8) {
   EXPECT_EQ(test::ReadFileBytes(dir / "run.log"), "earlier\r\n" + AsLog(first.Out) + AsLog(second.Out));
 }
 
+// The log of the run is written while the items run, so it is never one of them, however it is named.
+TEST(QorvcLog, LogIsNoItem) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"a b.txt", "c d.txt"});
+  const std::string methods = QORV_TEST_SOURCE_DIR "/../resources/BatchMethods/example.qorv";
+  const Lines sources[] = {{"-p", dir.string()}, {"-f", "a b.txt;run.log;c d.txt"}};
+  for (const Lines& source : sources) {
+    SCOPED_TRACE(testing::PrintToString(source));
+    Lines args = {"-v", "-e", methods, "-l", dir.string() + "/./run.log"};
+    args.insert(args.end(), source.begin(), source.end());
+    const test::TQorvcRun run = RunQorvc(args, dir);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Originals(), (Lines{(dir / "a b.txt").string(), (dir / "c d.txt").string()}));
+    EXPECT_TRUE(run.Has("OK: 2"));
+  }
+  const test::TQorvcRun real = RunQorvc({"-e", methods, "-p", dir.string(), "-l", "run.log"}, dir);
+  EXPECT_EQ(real.ExitCode, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "run.log"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "002_c_d.txt"));
+}
+
 // Errors found after the log is open reach it too; errors of the command line are printed only.
 TEST(QorvcLog, ErrorsOfTheRunReachTheLog) {
   const fs::path dir = fs::canonical(test::NewTempDir());

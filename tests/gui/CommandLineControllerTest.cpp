@@ -142,7 +142,7 @@ TEST_F(QorvaneWords, ContextMenuEntriesAreWrittenThenRemovedAndThePathStays) {
   ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
   EXPECT_TRUE(TShellRegistration::IsContextMenuRegistered());
   const std::string kio = test::ReadFileBytes(data / "kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop");
-  EXPECT_NE(kio.find("Exec=\"" QORV_BUILD_DIR "/qorvcm64\" %F\n"), std::string::npos) << kio;
+  EXPECT_NE(kio.find("Exec=\"" QORV_BUILD_DIR "/lib/qorvane/qorvcm64\" %F\n"), std::string::npos) << kio;
   EXPECT_NE(kio.find("Name=Add to Qorvane\n"), std::string::npos);
   EXPECT_NE(kio.find("Name[de]=Zu Qorvane hinzuf\xC3\xBCgen\n"), std::string::npos) << kio;
   const std::string nemo = test::ReadFileBytes(data / "nemo/actions/QorvGUID_ContextMenuEntry64.nemo_action");
@@ -152,7 +152,7 @@ TEST_F(QorvaneWords, ContextMenuEntriesAreWrittenThenRemovedAndThePathStays) {
               fs::perms::owner_exec, fs::perms::none);
   EXPECT_TRUE(fs::exists(data / "nemo/actions/QorvGUID_ContextMenuEntry64.nemo_action"));
   const std::string script = test::ReadFileBytes(config / "caja/scripts/Add to Qorvane");
-  EXPECT_NE(script.find("exec '" QORV_BUILD_DIR "/qorvcm64' \"$@\""), std::string::npos) << script;
+  EXPECT_NE(script.find("exec '" QORV_BUILD_DIR "/lib/qorvane/qorvcm64' \"$@\""), std::string::npos) << script;
   EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
   EXPECT_EQ(handover::ReadProgramPath(), QORV_BUILD_DIR "/Qorvane");
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTreeView>
@@ -22,6 +23,7 @@
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/widgets/CodeEditor.h"
 
 namespace qorv {
@@ -162,11 +164,14 @@ TEST_F(GuiHelperTest, ComboItems) {
   EXPECT_EQ(applyTo.currentIndex(), 1);
 }
 
-// A dialog owned by a window at (1000, 200) sized 800 x 600, on the screens the case gives.
+// A window of its own, and a dialog owned by a window at (100, 50) sized 600 x 500 (on the offscreen screen of
+// 800 x 600), on the screens the case gives.
 class PlacementTest : public GuiTest {
  protected:
   void SetUp() override {
-    owner_.setGeometry(1000, 200, 800, 600);
+    owner_.setGeometry(100, 50, 600, 500);
+    window_.setObjectName("Window");
+    window_.resize(300, 200);
     dialog_ = new QDialog(&owner_);
     dialog_->setObjectName("Dialog");
     dialog_->resize(300, 200);
@@ -174,10 +179,10 @@ class PlacementTest : public GuiTest {
   void Screens(QRect desk, int monitors) {
     SetScreenLayoutProbe([=] { return TScreenLayout{desk, monitors}; });
   }
-  TWindowSize& Record() { return Config().GetWindowSize("Dialog"); }
-  QPoint OwnerCentred() const { return owner_.frameGeometry().center() - QPoint(dialog_->width() / 2, dialog_->height() / 2); }
+  TWindowSize& Record(const char* name = "Window") { return Config().GetWindowSize(name); }
 
   QMainWindow owner_;
+  QWidget window_;
   QDialog* dialog_ = nullptr;
 };
 
@@ -201,31 +206,48 @@ TEST_F(PlacementTest, StoredPositionIsUsedOnlyWhenOnTheDesktop) {
   for (const Case& c : cases) {
     Screens(c.Desk, 1);
     Record() = TWindowSize{400, 300, c.Left, c.Top, 1, false};
-    dialog_->move(0, 0);
-    TAppGuiHelper::RestoreFormPlacement(*dialog_);
-    EXPECT_EQ(dialog_->size(), QSize(400, 300));
-    EXPECT_EQ(dialog_->pos(), c.Placed ? QPoint(c.Left, c.Top) : OwnerCentred()) << c.Left << "," << c.Top;
+    window_.move(0, 0);
+    TAppGuiHelper::RestoreFormPlacement(window_);
+    EXPECT_EQ(window_.size(), QSize(400, 300));
+    EXPECT_EQ(window_.pos(), c.Placed ? QPoint(c.Left, c.Top) : QPoint(0, 0)) << c.Left << "," << c.Top;
   }
 }
 
 TEST_F(PlacementTest, OtherMonitorCountKeepsTheSizeButNotThePosition) {
   Screens(QRect(0, 0, 1920, 1080), 1);
   Record() = TWindowSize{500, 400, 50, 60, 2, false};
-  TAppGuiHelper::RestoreFormPlacement(*dialog_);
-  EXPECT_EQ(dialog_->size(), QSize(500, 400));
-  EXPECT_EQ(dialog_->pos(), OwnerCentred());
+  TAppGuiHelper::RestoreFormPlacement(window_);
+  EXPECT_EQ(window_.size(), QSize(500, 400));
+  EXPECT_EQ(window_.pos(), QPoint(0, 0));
 
   // A record from before monitors were counted (0) counts as one monitor.
   Record() = TWindowSize{500, 400, 50, 60, 0, false};
+  TAppGuiHelper::RestoreFormPlacement(window_);
+  EXPECT_EQ(window_.pos(), QPoint(50, 60));
+}
+
+// A dialog gets its stored size, and opens centred on its window wherever that window is, at every showing: no
+// stored position, and no size from before its layout.
+TEST_F(PlacementTest, DialogOpensCentredOnItsWindow) {
+  Screens(QRect(0, 0, 800, 600), 1);
+  Record("Dialog") = TWindowSize{320, 220, 5, 5, 1, false};
   TAppGuiHelper::RestoreFormPlacement(*dialog_);
-  EXPECT_EQ(dialog_->pos(), QPoint(50, 60));
+  EXPECT_EQ(dialog_->size(), QSize(320, 220));
+  owner_.show();
+  for (const QPoint ownerAt : {QPoint(100, 50), QPoint(150, 80)}) {
+    owner_.move(ownerAt);
+    dialog_->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog_->geometry().center(), owner_.geometry().center()) << ownerAt.x();
+    dialog_->hide();
+  }
 }
 
 TEST_F(PlacementTest, SaveAndRestoreRoundTrip) {
   Screens(QRect(0, 0, 2560, 1440), 2);
-  dialog_->setGeometry(120, 130, 640, 480);
-  dialog_->move(120, 130);
-  TAppGuiHelper::SaveFormPlacement(*dialog_);
+  window_.setGeometry(120, 130, 640, 480);
+  window_.move(120, 130);
+  TAppGuiHelper::SaveFormPlacement(window_);
   const TWindowSize saved = Record();
   EXPECT_EQ(saved.Width, 640);
   EXPECT_EQ(saved.Height, 480);
@@ -234,8 +256,8 @@ TEST_F(PlacementTest, SaveAndRestoreRoundTrip) {
   EXPECT_EQ(saved.Monitors, 2);
   EXPECT_FALSE(saved.Maximized);
 
-  QDialog again(&owner_);
-  again.setObjectName("Dialog");
+  QWidget again;
+  again.setObjectName("Window");
   TAppGuiHelper::RestoreFormPlacement(again);
   EXPECT_EQ(again.geometry().size(), QSize(640, 480));
   EXPECT_EQ(again.pos(), QPoint(120, 130));
@@ -255,6 +277,20 @@ TEST_F(PlacementTest, MaximisedMainWindowComesBackMaximised) {
   Config().GetWindowSize("QorvMain") = TWindowSize{1000, 700, 10, 10, 1, true};
   TAppGuiHelper::RestoreFormPlacement(window);
   EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+}
+
+// The desktop knows the windows by the installed entry's id and shows their icon, in every size the theme has.
+TEST_F(GuiHelperTest, DesktopIdentityNamesTheEntryAndSetsTheIcon) {
+  std::filesystem::create_directory_symlink(std::filesystem::path(QORV_TEST_SOURCE_DIR) / ".." / "resources" / "icons",
+                                            GetAppFilePath(TAppFileKind::ProgramFolder) + "icons");
+  SetDesktopIdentity();
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "example.pemdrake.Qorvane");
+  const QIcon icon = QApplication::windowIcon();
+  EXPECT_EQ(icon.availableSizes(),
+            (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+  EXPECT_FALSE(icon.pixmap(32, 32).isNull());
+  QApplication::setWindowIcon(QIcon());
+  QGuiApplication::setDesktopFileName(QString());
 }
 
 class ScriptEditorTest : public GuiTest {

@@ -39,7 +39,7 @@ THelperRun RunHelper(const QStringList& args, const fs::path& tools = test::NewT
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("PATH", QString::fromStdString(tools.string()));
   helper.setProcessEnvironment(env);
-  helper.start(QORV_BUILD_DIR "/qorvcm64", args);
+  helper.start(QORV_BUILD_DIR "/lib/qorvane/qorvcm64", args);
   EXPECT_TRUE(helper.waitForStarted(5000));
   for (int waited = 0; helper.state() != QProcess::NotRunning && waited < 20'000; waited += 20) QTest::qWait(20);
   return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardError())};

@@ -150,6 +150,31 @@ TEST_F(TQorvMainToolsTest, HelpEntriesAboutForumAndCheck) {
   EXPECT_EQ(services.Count("dialog"), dialogs + 1) << "Undo batch opens the undo window";
 }
 
+// Settings and About open centred on the main window wherever it stands, not where they were last closed.
+TEST_F(TQorvMainToolsTest, SettingsAndAboutOpenCentredOnTheWindow) {
+  TQorvMain window(Options());
+  window.show();
+  for (const char* name : {"Settings", "About"}) Config().GetWindowSize(name) = TWindowSize{-1, -1, 568, 370, 1, false};
+  std::map<QString, QPoint> offsets;
+  services.OnDialog = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    offsets[dialog.objectName()] = dialog.geometry().center() - window.geometry().center();
+    dialog.hide();
+    return int(QDialog::Rejected);
+  };
+  for (const QPoint at : {QPoint(0, 0), QPoint(40, 30)}) {
+    window.move(at);
+    offsets.clear();
+    Control<QAction>(window, "mniSettings").trigger();
+    window.findChild<QAction*>("mniAbout")->trigger();
+    ASSERT_EQ(offsets.size(), 2u);
+    // Within a pixel: an odd size has no middle pixel.
+    for (const auto& [name, offset] : offsets)
+      EXPECT_LE(offset.manhattanLength(), 2) << name.toStdString() << " at " << offset.x() << "," << offset.y();
+  }
+}
+
 TEST_F(TQorvMainToolsTest, FirstShowingShowsAStoredNoticeWithoutRequest) {
   LoopbackServer server(std::map<std::string, std::string>{});
   Config().VendorHost = server.Url("");

@@ -82,7 +82,7 @@ TEST_F(FileAssociation, AssociateWritesTypeEntryAndDefault) {
   const std::string package = test::ReadFileBytes(Package());
   EXPECT_NE(package.find("<mime-type type=\"application/x-qorvane\">"), std::string::npos);
   EXPECT_NE(package.find("<glob pattern=\"*.qorv\"/>"), std::string::npos);
-  EXPECT_NE(package.find("<sub-class-of type=\"text/plain\"/>"), std::string::npos);
+  EXPECT_NE(package.find("<sub-class-of type=\"application/json\"/>"), std::string::npos);
   const std::string entry = test::ReadFileBytes(DesktopFile());
   EXPECT_NE(entry.find("\nMimeType=application/x-qorvane;\n"), std::string::npos);
   EXPECT_NE(entry.find("Qorvane.svg\n"), std::string::npos);
@@ -106,6 +106,43 @@ TEST_F(FileAssociation, IsAssociatedOnlyForTheSameProgramInAnyLetterCase) {
 
   fs::remove(Package());
   EXPECT_FALSE(TFileAssociation("/opt/qorvane/Qorvane").IsAssociated());
+}
+
+// An installation whose share folder the desktop reads registers the type for every user: a second, per-user copy
+// would only outlive the package.
+TEST_F(FileAssociation, InstallationThatRegistersTheTypeWritesNothing) {
+  const fs::path root = test::NewTempDir("prefix");
+  const std::string id = kDesktopEntryId;
+  test::WriteFileBytes(root / "share/mime/packages" / (id + ".xml"), "<mime-info/>");
+  const std::string exe = (root / "bin/Qorvane").string();
+  struct Case {
+    std::string DataDirs;
+    bool WithEntry;
+    bool Registered;
+  };
+  const Case cases[] = {
+      {"relative/share:" + (root / "share").string() + "/", true, true},
+      {(root / "bin/../share").string(), true, true},
+      {"/usr/share", true, false},   // not a folder the desktop reads
+      {(root / "share").string(), false, false},  // the type without the program's entry
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.DataDirs);
+    const test::TScopedEnv dirs("XDG_DATA_DIRS", c.DataDirs);
+    if (c.WithEntry)
+      test::WriteFileBytes(root / "share/applications" / (id + ".desktop"), "[Desktop Entry]\n");
+    else
+      fs::remove(root / "share/applications" / (id + ".desktop"));
+    TFileAssociation association(exe);
+    EXPECT_EQ(association.IsRegisteredByInstallation(), c.Registered);
+    EXPECT_EQ(association.IsAssociated(), c.Registered);
+    association.Associate();
+    EXPECT_EQ(fs::exists(Package()), !c.Registered);
+    EXPECT_EQ(fs::exists(DesktopFile()), !c.Registered);
+    EXPECT_EQ(fs::exists(MimeApps()), !c.Registered);
+    association.Unassociate();
+    fs::remove(MimeApps());
+  }
 }
 
 TEST_F(FileAssociation, ExecReadsBackAsTheProgramPath) {

@@ -153,6 +153,10 @@ TEST_F(AppFiles, ResourcesBesideTheProgramElseInShare) {
   // The guide of an installed program lies with the other documentation, not with the program's files.
   fs::create_directories(root / "share" / "doc" / "qorvane");
   EXPECT_EQ(GetAppFilePath(TAppFileKind::UserGuideFolder), Slash(root / "share" / "doc" / "qorvane"));
+  // So do the icons, in the desktop's theme.
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::IconThemeFolder), Slash(bin) + "icons/hicolor/");
+  fs::create_directories(root / "share" / "icons" / "hicolor");
+  EXPECT_EQ(GetAppFilePath(TAppFileKind::IconThemeFolder), Slash(root / "share" / "icons" / "hicolor"));
   // What the user saves never goes beside the program, wherever the shipped files are.
   EXPECT_EQ(GetAppFilePath(TAppFileKind::UserPresetsFolder), GetDataFolder(0) + "BatchMethods/");
 

@@ -192,12 +192,10 @@ void TAppGuiHelper::RestoreFormPlacement(QWidget& form) {
                          record.Left <= desk.left() + desk.width() - 150 &&
                          record.Top <= desk.top() + desk.height() - 150;
   if (IsSizeable(form) && record.Width > 99 && record.Height > 99) form.resize(record.Width, record.Height);
-  if (stored && onDesktop && screen.MonitorCount == monitors) {
-    form.move(record.Left, record.Top);
-  } else if (QWidget* owner = form.parentWidget()) {
-    const QRect ownerFrame = owner->window()->frameGeometry();
-    form.move(ownerFrame.center() - QPoint(form.width() / 2, form.height() / 2));
-  }
+  // A dialog of a window opens centred on it, where that window is now and at the dialog's size when shown, as the
+  // desktops place dialogs: left unmoved, Qt centres it at every showing.
+  const bool ownedDialog = qobject_cast<QDialog*>(&form) != nullptr && form.parentWidget() != nullptr;
+  if (!ownedDialog && stored && onDesktop && screen.MonitorCount == monitors) form.move(record.Left, record.Top);
   if (IsSizeable(form) && HasMaximizeButton(form) && record.Maximized)
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }

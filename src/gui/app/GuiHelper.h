@@ -76,8 +76,8 @@ class TAppGuiHelper {
 
   // Stores Form's size, position, monitor count and maximised state under its objectName in the settings.
   static void SaveFormPlacement(QWidget& form);
-  // Puts Form where its stored record says when that lies on the present desktop with the same monitor count,
-  // else centres a form that has a parent on it; a resizable form gets its stored size.
+  // Puts a window where its stored record says when that lies on the present desktop with the same monitor count;
+  // a dialog with a parent is left to open centred on it. A resizable form gets its stored size.
   static void RestoreFormPlacement(QWidget& form);
 
   // The list's export to CSV: a file chooser, then the CSV settings dialog (either cancelled: nothing), then a line

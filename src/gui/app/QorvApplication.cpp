@@ -1,5 +1,7 @@
 #include "gui/app/QorvApplication.h"
 
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -8,6 +10,7 @@
 #include <memory>
 
 #include "items/Lang.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiServices.h"
 
 namespace qorv {
@@ -24,6 +27,18 @@ bool TQorvApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 TQorvApplication* TQorvApplication::Instance() { return qobject_cast<TQorvApplication*>(QCoreApplication::instance()); }
+
+void SetDesktopIdentity() {
+  const QString id = QString::fromUtf8(kDesktopEntryId);
+  QGuiApplication::setDesktopFileName(id);
+  const QString theme = QString::fromStdString(GetAppFilePath(TAppFileKind::IconThemeFolder));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    const QString file = theme + QString("%1x%1/apps/").arg(size) + id + ".png";
+    if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+}
 
 void ShowException(const std::string& message) {
   static bool showing = false;

@@ -30,6 +30,10 @@ class TQorvApplication : public QApplication {
   void languageChanged();
 };
 
+// Names the program to the desktop: the installed entry's id, by which Wayland compositors match its windows with
+// the entry, and the windows' icon from the PNG sizes of the icon theme (no SVG reader needed).
+void SetDesktopIdentity();
+
 // Shows "Error\n\n" + Message in the services' error box. A second exception while the box is up goes to stderr
 // instead of opening another box.
 void ShowException(const std::string& message);

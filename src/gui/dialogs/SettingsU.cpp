@@ -45,6 +45,8 @@ const TResourceString rsOpenFolder("tsettings.btnopensettingsfolder.caption", "O
 const TResourceString rsClearSettings("tsettings.btnclearsettings.caption", "Clear settings...");
 const TResourceString rsContextMenu("tsettings.chkexplorercontextmenu.caption", "File manager &context menu");
 const TResourceString rsAssociation("tsettings.chkqorvfileassociation.caption", "Associate .qorv files with Qorvane");
+const TResourceString rsAssociationInstalled("tsettings.txtassociationinstalled",
+                                             ".qorv files open with Qorvane (set up by the installed package)");
 const TResourceString rsShowGrid("tsettings.chkshowgrid.caption", "Show grid");
 const TResourceString rsGridStripes("tsettings.chkgridstripes.caption", "Grid stripes");
 const TResourceString rsHelpGettingStarted("tsettings.chkshowhelpgettingstarted.caption", "Show help getting started");
@@ -265,7 +267,9 @@ QWidget* TSettings::BuildEnvironmentPage() {
   form->addRow(pnlSettingsFolder);
 
   chkExplorerContextMenu = NewCheck("chkExplorerContextMenu", rsContextMenu);
-  chkQorvFileAssociation = NewCheck("chkQorvFileAssociation", rsAssociation);
+  chkQorvFileAssociation = NewCheck("chkQorvFileAssociation", TShellRegistration::IsFileAssociationInstalled()
+                                                                    ? rsAssociationInstalled
+                                                                    : rsAssociation);
   form->addRow(chkExplorerContextMenu);
   form->addRow(chkQorvFileAssociation);
   return page;
@@ -446,6 +450,8 @@ void TSettings::LoadControls(const TConfig& source) {
   chkExplorerContextMenu->setChecked(contextMenuWasOn_);
   associationWasOn_ = TShellRegistration::IsFileAssociationRegistered();
   chkQorvFileAssociation->setChecked(associationWasOn_);
+  // The package's association is for every user; the user's settings can neither add nor remove it.
+  chkQorvFileAssociation->setEnabled(!TShellRegistration::IsFileAssociationInstalled());
 }
 
 void TSettings::cbMenuSizingChange() { chkMenuGroupNames->setEnabled(cbMenuSizing->currentIndex() != 0); }
