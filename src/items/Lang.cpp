@@ -229,9 +229,12 @@ std::span<const TLanguageName> LanguageNames() { return kLanguageNames; }
 
 void TLang::SetLanguage(const std::string& code) {
   std::map<std::string, std::string, std::less<>> translations;
+  TPluralRule plural;
   if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty()) {
     try {
-      translations = MoTranslations(ReadWholeFile(file, kMaxMoFileBytes));
+      const std::string bytes = ReadWholeFile(file, kMaxMoFileBytes);
+      translations = MoTranslations(bytes);
+      plural = MoPluralRule(bytes);
     } catch (const Exception&) {
       // An unreadable file is the same as none: the English texts apply.
     }
@@ -239,7 +242,7 @@ void TLang::SetLanguage(const std::string& code) {
   auto& ids = TranslatedIds();
   ids.clear();
   for (const auto& entry : translations) ids.insert(entry.first);
-  SetTranslations(std::move(translations));
+  SetTranslations(std::move(translations), std::move(plural));
   CurrentLanguageCode() = code;
   RefreshErrorTexts();
 }
