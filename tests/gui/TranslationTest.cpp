@@ -33,7 +33,9 @@ const fs::path kLangBuilt = fs::path(QORV_BUILD_DIR) / "Lang";
 
 struct TPoMessage {
   std::string Id;
-  std::string Translation;
+  std::string Plural;       // msgid_plural
+  std::string Translation;  // msgstr, or msgstr[0] of a plural message
+  std::vector<std::string> Forms;  // msgstr[0], msgstr[1], ... of a plural message
   bool Fuzzy = false;
 };
 
@@ -74,14 +76,23 @@ std::map<std::string, TPoMessage> ReadPo(const fs::path& path) {
     } else if (line.rfind("msgid ", 0) == 0) {
       field = &message.Id;
       *field = unquote(line.substr(6));
+    } else if (line.rfind("msgid_plural ", 0) == 0) {
+      field = &message.Plural;
+      *field = unquote(line.substr(13));
     } else if (line.rfind("msgstr ", 0) == 0) {
       field = &message.Translation;
       *field = unquote(line.substr(7));
+    } else if (line.rfind("msgstr[", 0) == 0) {
+      const std::size_t value = line.find("] ");
+      message.Forms.push_back(unquote(line.substr(value + 2)));
+      field = &message.Forms.back();
     } else if (line[0] == '"' && field) {
       *field += unquote(line);
     }
   }
   flush();
+  for (auto& [context, message] : messages)
+    if (!message.Forms.empty()) message.Translation = message.Forms[0];
   return messages;
 }
 
@@ -116,6 +127,7 @@ TEST(Translations, TemplateListsEveryDeclaredText) {
       continue;
     }
     EXPECT_EQ(it->second.Id, text->English()) << text->Id() << " changed: run python3 scripts/make-pot.py";
+    EXPECT_EQ(it->second.Plural, text->EnglishPlural()) << text->Id() << ": run python3 scripts/make-pot.py";
   }
   EXPECT_EQ(pot.size(), texts.size()) << "the template holds texts that nobody declares";
 }
@@ -133,6 +145,13 @@ TEST(Translations, GermanTranslatesEveryTextAndKeepsWhatTheCodeNeeds) {
     EXPECT_FALSE(message.Fuzzy || message.Translation.empty()) << text->Id();
     EXPECT_EQ(Placeholders(message.Translation), Placeholders(std::string(text->English())))
         << text->Id() << ": \"" << message.Translation << "\"";
+    // German has two forms: one, and all other counts.
+    EXPECT_EQ(message.Plural, text->EnglishPlural()) << text->Id() << ": update de.po from the template";
+    if (text->HasPlural()) {
+      ASSERT_EQ(message.Forms.size(), 2u) << text->Id();
+      EXPECT_EQ(Placeholders(message.Forms[1]), Placeholders(std::string(text->EnglishPlural())))
+          << text->Id() << ": \"" << message.Forms[1] << "\"";
+    }
   }
 }
 

@@ -39,7 +39,8 @@ const TResourceString rsErrorsFound("tprogress.lblerrorsfound.caption", "Errors 
 const TResourceString rsDone("tprogress.lbldone.caption", "Done:");
 const TResourceString rsDoneOf("tprogress.lbldonevalue.caption", "%d of %d");
 const TResourceString rsStop("tprogress.btnstop.caption", "Stop");
-const TResourceString rsStopped("tprogress.stopped", "Stopped: %d items were not done.");
+const TResourceString rsStopped("tprogress.stopped", "Stopped: %d item was not done.",
+                                "Stopped: %d items were not done.");
 const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors");
 const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
 const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "Error code");
@@ -155,7 +156,7 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
 
 void TProgress::retranslate() {
   setWindowTitle(Tr(rsCaption));
-  lblPleaseWait->setText(notDone_ > 0 ? QString::fromStdString(fmt::sprintf(ResStr(rsStopped), notDone_))
+  lblPleaseWait->setText(notDone_ > 0 ? TrCount(rsStopped, notDone_)
                                       : Tr(rsPleaseWait));
   lblTotalFiles->setText(Tr(rsTotalFiles));
   lblDone->setText(Tr(rsDone));

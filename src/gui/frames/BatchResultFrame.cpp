@@ -143,7 +143,7 @@ void TBatchResultFrame::retranslate() {
                                                            {linkAddSuccessfulItems, &SuccessfulItems},
                                                            {linkAddErrors, &ErrorItems},
                                                            {linkAddUnchangedItems, &UnchangedItems}};
-  for (const auto& [label, list] : hints) label->setToolTip(QString("%1 %2").arg(list->size()).arg(Tr(rsItems)));
+  for (const auto& [label, list] : hints) label->setToolTip(TrCount(rsItemCount, list->size()));
 }
 
 void TBatchResultFrame::btnUndoBatchClick() {

@@ -45,7 +45,8 @@ const TResourceString rsWebsite("tfrmitemdetails.lblexiftoolwebsite.caption", "E
 const TResourceString rsExifToolText("tfrmitemdetails.lblexiftooldescription.caption",
                                      "ExifTool is an external program with support for more file formats.");
 
-const QString kMetadata = "Metadata";
+const TResourceString rsMetadata("tfrmitemdetails.metadata", "Metadata");
+const TResourceString rsMetadataOf("tfrmitemdetails.metadataof", "Metadata: %1");
 const QString kCsv = "CSV";
 const QString kExifTool = "ExifTool";
 constexpr int kBlockRole = Qt::UserRole;
@@ -239,15 +240,15 @@ void TfrmItemDetails::ShowItem() {
 void TfrmItemDetails::FillGroups() {
   const QString previous = cbGroup->currentText();
   cbGroup->clear();
-  cbGroup->addItem(kMetadata);
+  cbGroup->addItem(Tr(rsMetadata));
   if (const TMetaData* reader = item_->MetaData(); reader && reader->Children.Count() > 0) {
     if (reader->Values.Count() > 0)
-      cbGroup->addItem("Metadata: " + QString::fromStdString(item_->FileTypeDescription()),
+      cbGroup->addItem(Tr(rsMetadataOf).arg(QString::fromStdString(item_->FileTypeDescription())),
                        QVariant::fromValue(reinterpret_cast<quintptr>(reader)));
     std::vector<const TMetaData*> blocks;
     AddDescendants(*reader, blocks);
     for (const TMetaData* block : blocks)
-      cbGroup->addItem("Metadata: " + BlockName(*block), QVariant::fromValue(reinterpret_cast<quintptr>(block)));
+      cbGroup->addItem(Tr(rsMetadataOf).arg(BlockName(*block)), QVariant::fromValue(reinterpret_cast<quintptr>(block)));
   }
   if (const TRenInfoExtra* extra = item_->ExtraIfAny(); extra && !extra->ListValues.empty()) cbGroup->addItem(kCsv);
   cbGroup->addItem(Tr(rsFile));
