@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTreeWidget>
 #include <fmt/format.h>
 
@@ -169,6 +171,17 @@ TEST_F(LayoutTest, NonTextControlsStandOutInBothModes) {
     dialog.show();
     Settle();
     EXPECT_THAT(FaintControls(dialog), testing::IsEmpty());
+    // What Fusion alone draws is too faint: the check sees it.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QWidget plain;
+    auto* field = new QLineEdit(&plain);
+    field->setStyle(fusion.get());
+    field->setFocusPolicy(Qt::NoFocus);  // a focused field has a highlighted frame
+    field->setGeometry(10, 10, 150, 24);
+    plain.resize(200, 50);
+    plain.show();
+    Settle();
+    EXPECT_EQ(FaintControls(plain).size(), 1u);
   }
 }
 

@@ -1,5 +1,6 @@
 // qorv_screens <folder>: draws every registered screen to <folder>/<name>-light.png and <name>-dark.png inside the
 // test sandbox, then checks that each image exists and is not blank. Exit status 1 names what failed.
+// qorv_screens <folder> <language>: the same with every screen in that language ("de").
 // qorv_screens --check: builds every screen in the pseudo-translation, light and dark, at its minimum size, and
 // fails on any control that is squashed, overlapped, cut, hidden or too faint (see LayoutCheck.h).
 #include <QApplication>
@@ -38,6 +39,8 @@ namespace {
 
 // While checking, every screen speaks the pseudo-translation, the German ones too.
 bool g_checking = false;
+// The language every screen starts in.
+std::string g_language = "en";
 
 }  // namespace
 
@@ -77,8 +80,8 @@ int DrawAll(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / (screen.Name + "-" + suffix + ".png");
     std::filesystem::remove(file);
     try {
-      // Every screen starts in English, whatever the one before it spoke.
-      if (!TLang::IsDefaultLanguage()) SetGuiLanguage("en");
+      // Every screen starts in its language, whatever the one before it spoke.
+      if (CurrentLanguage() != g_language) SetGuiLanguage(g_language);
       std::unique_ptr<QWidget> widget = screen.Make();
       widget->show();
       QApplication::processEvents();
@@ -125,10 +128,11 @@ int CheckAll() {
 
 int main(int argc, char** argv) {
   using namespace qorv;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qorv_screens <folder> | --check\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: qorv_screens <folder> [language] | --check\n");
     return 2;
   }
+  if (argc == 3) screens::g_language = argv[2];
   const bool check = std::string(argv[1]) == "--check";
   const std::filesystem::path folder = std::filesystem::absolute(check ? "." : argv[1]);
   if (!check) std::filesystem::create_directories(folder);
