@@ -43,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # does not see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl4t64, libzip4 | libzip4t64, libssl3 | libssl3t64")
 # ExifTool adds metadata the built-in readers do not know; the programs run without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libimage-exiftool-perl)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libimage-exiftool-perl, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev nlohmann-json3-dev libpugixml-dev libzip-dev zlib1g-dev libssl-dev
   libcurl4-openssl-dev libutf8proc-dev libfmt-dev
-  qt6-base-dev libqscintilla2-qt6-dev libimage-exiftool-perl
+  qt6-base-dev qt6-translations-l10n libqscintilla2-qt6-dev libimage-exiftool-perl
   xz-utils ca-certificates patch python3
   desktop-file-utils appstream man-db groff-base gettext libxml2-utils dpkg-dev
 )

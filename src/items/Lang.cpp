@@ -148,6 +148,22 @@ static_assert(std::is_sorted(kLanguageNames.begin(), kLanguageNames.end(),
 // A translation file is a few dozen kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxMoFileBytes = 16 * 1024 * 1024;
 
+// Each translation names its language in that language, so that people find their own in the list.
+const TResourceString rsOwnLanguageName("lang.languagename", "English");
+
+// The translations of File, and its plural rule into Plural when given; an unreadable file gives none, as if it
+// were not there.
+std::map<std::string, std::string, std::less<>> ReadTranslations(const std::string& file,
+                                                                  TPluralRule* plural = nullptr) {
+  try {
+    const std::string bytes = ReadWholeFile(file, kMaxMoFileBytes);
+    if (plural) *plural = MoPluralRule(bytes);
+    return MoTranslations(bytes);
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
 using TStatusTable = std::array<std::string, kStatusLast - kStatusFirst + 1>;
 
 TStatusTable BuildStatusTexts() {
@@ -230,15 +246,8 @@ std::span<const TLanguageName> LanguageNames() { return kLanguageNames; }
 void TLang::SetLanguage(const std::string& code) {
   std::map<std::string, std::string, std::less<>> translations;
   TPluralRule plural;
-  if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty()) {
-    try {
-      const std::string bytes = ReadWholeFile(file, kMaxMoFileBytes);
-      translations = MoTranslations(bytes);
-      plural = MoPluralRule(bytes);
-    } catch (const Exception&) {
-      // An unreadable file is the same as none: the English texts apply.
-    }
-  }
+  if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty())
+    translations = ReadTranslations(file, &plural);
   auto& ids = TranslatedIds();
   ids.clear();
   for (const auto& entry : translations) ids.insert(entry.first);
@@ -277,7 +286,11 @@ std::vector<TLanguage> TLang::GetAvailableLanguages() {
   for (const std::string& file : files) {
     std::string code = AsciiLower(ExtractFileNameOnly(file));
     std::replace(code.begin(), code.end(), '_', '-');
-    if (const std::string_view name = LanguageName(code); !name.empty()) languages.push_back({code, std::string(name)});
+    const std::string_view englishName = LanguageName(code);
+    if (englishName.empty()) continue;
+    const auto translations = ReadTranslations(file);
+    const auto own = translations.find(rsOwnLanguageName.Id());
+    languages.push_back({code, own != translations.end() ? own->second : std::string(englishName)});
   }
   MergeSort(languages.begin(), languages.end(), CompareLanguages);
   return languages;

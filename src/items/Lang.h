@@ -1,7 +1,7 @@
 #pragma once
 // The user-interface language: switching it (translations from the "Lang" folder's .mo files go into the
 // resource-string registry), listing the languages that have a file, the status texts of the items, and the
-// translated day and month names. Only the program's own texts are translated; Qt's texts keep Qt's language.
+// translated day and month names. Only the program's own texts are translated here; the GUI switches Qt's with them.
 // Threads: switch the language only while no worker runs (see ResourceStrings.h); reading is safe from any thread.
 
 #include <span>
@@ -42,7 +42,7 @@ std::span<const TLanguageName> LanguageNames();
 // One entry of the language list.
 struct TLanguage {
   std::string Code;
-  std::string Name;
+  std::string Name;  // in the language itself, as its file gives it; else in English
   bool operator==(const TLanguage&) const = default;
 };
 

@@ -67,6 +67,7 @@ std::string MimePackageText() {
          kQorvMimeType +
          "\">\n"
          "    <comment>Qorvane file</comment>\n"
+         "    <comment xml:lang=\"de\">Qorvane-Datei</comment>\n"
          "    <sub-class-of type=\"text/plain\"/>\n"
          "    <glob pattern=\"*.qorv\"/>\n"
          "  </mime-type>\n"

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "base/Errors.h"
 #include "platform/Stuff_AppFiles.h"
@@ -15,14 +17,64 @@ namespace qorv {
 
 namespace {
 
-constexpr const char* kCaption = "Add to Qorvane";
-constexpr const char* kComment = "Add selected items to Qorvane";
+// The entry's texts, English first; the file managers pick the desktop's language from the entry files.
+struct TEntryTexts {
+  std::string_view Language;
+  std::string_view Caption;
+  std::string_view Comment;
+};
+constexpr TEntryTexts kEntryTexts[] = {
+    {"", "Add to Qorvane", "Add selected items to Qorvane"},
+    {"de", "Zu Qorvane hinzuf\xC3\xBCgen", "Ausgew\xC3\xA4hlte Elemente zu Qorvane hinzuf\xC3\xBCgen"},
+};
 constexpr const char* kEntryName = "QorvGUID_ContextMenuEntry64";
+
+// The desktop's language as gettext finds it, without region, code set or variant: the locale's, or the first of
+// LANGUAGE's list unless the locale is "C".
+std::string_view DesktopLanguage() {
+  std::string_view locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  if (locale.empty() || locale == "C" || locale.starts_with("C.") || locale == "POSIX") return {};
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) locale = list;
+  return locale.substr(0, locale.find_first_of("_.@:"));
+}
+
+// A script's file name is its entry in the menu, so it is named in the desktop's language.
+const TEntryTexts& ScriptTexts() {
+  for (const TEntryTexts& texts : kEntryTexts)
+    if (!texts.Language.empty() && texts.Language == DesktopLanguage()) return texts;
+  return kEntryTexts[0];
+}
 
 std::string KioFile() { return XdgDataHome() + "kio/servicemenus/" + kEntryName + ".desktop"; }
 std::string NemoFile() { return XdgDataHome() + "nemo/actions/" + kEntryName + ".nemo_action"; }
-std::string NautilusScript() { return XdgDataHome() + "nautilus/scripts/" + kCaption; }
-std::string CajaScript() { return XdgConfigHome() + "caja/scripts/" + kCaption; }
+std::string NautilusScript(std::string_view caption) {
+  return XdgDataHome() + "nautilus/scripts/" + std::string(caption);
+}
+std::string CajaScript(std::string_view caption) { return XdgConfigHome() + "caja/scripts/" + std::string(caption); }
+
+// The keys of a desktop entry's name and comment in every language.
+std::string NameAndComment() {
+  std::string keys;
+  for (const TEntryTexts& texts : kEntryTexts) {
+    const std::string suffix = texts.Language.empty() ? "" : "[" + std::string(texts.Language) + "]";
+    keys += "Name" + suffix + "=" + std::string(texts.Caption) + "\n";
+    keys += "Comment" + suffix + "=" + std::string(texts.Comment) + "\n";
+  }
+  return keys;
+}
+
+void RemoveEntryFile(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (ec) throw Exception("Could not remove " + file + ": " + ec.message());
+}
 
 // One argument of an Exec key: quoted as the Desktop Entry rules ask, then escaped as any string value is.
 std::string ExecArgument(const std::string& arg) {
@@ -57,7 +109,7 @@ void WriteEntry(const std::string& file, const std::string& text, bool executabl
 }  // namespace
 
 std::vector<std::string> TShellRegistration::ContextMenuFiles() {
-  return {KioFile(), NemoFile(), NautilusScript(), CajaScript()};
+  return {KioFile(), NemoFile(), NautilusScript(ScriptTexts().Caption), CajaScript(ScriptTexts().Caption)};
 }
 
 bool TShellRegistration::IsContextMenuRegistered() {
@@ -75,24 +127,31 @@ void TShellRegistration::RegisterContextMenu() {
   handover::WriteProgramPath(program);
   const std::string exec = ExecArgument(helper) + " %F";
   WriteEntry(KioFile(),
-             std::string("[Desktop Entry]\nType=Service\nMimeType=all/all;\nActions=AddToQorvane;\n"
-                         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n\n[Desktop Action AddToQorvane]\nName=") +
-                 kCaption + "\nComment=" + kComment + "\nExec=" + exec + "\n",
+             "[Desktop Entry]\nType=Service\nMimeType=all/all;\nActions=AddToQorvane;\n"
+             "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n\n[Desktop Action AddToQorvane]\n" +
+                 NameAndComment() + "Exec=" + exec + "\n",
              true);
   WriteEntry(NemoFile(),
-             std::string("[Nemo Action]\nName=") + kCaption + "\nComment=" + kComment + "\nExec=" + exec +
-                 "\nSelection=notnone\nExtensions=any;\n",
-             false);
-  const std::string script = "#!/bin/sh\n# " + std::string(kComment) + "\nexec " + ShellQuoted(helper) + " \"$@\"\n";
-  WriteEntry(NautilusScript(), script, true);
-  WriteEntry(CajaScript(), script, true);
+             "[Nemo Action]\n" + NameAndComment() + "Exec=" + exec + "\nSelection=notnone\nExtensions=any;\n", false);
+  const TEntryTexts& texts = ScriptTexts();
+  // A script of an earlier registration in another language would show the entry twice.
+  for (const TEntryTexts& other : kEntryTexts) {
+    if (&other == &texts) continue;
+    RemoveEntryFile(NautilusScript(other.Caption));
+    RemoveEntryFile(CajaScript(other.Caption));
+  }
+  const std::string script =
+      "#!/bin/sh\n# " + std::string(texts.Comment) + "\nexec " + ShellQuoted(helper) + " \"$@\"\n";
+  WriteEntry(NautilusScript(texts.Caption), script, true);
+  WriteEntry(CajaScript(texts.Caption), script, true);
 }
 
 void TShellRegistration::UnregisterContextMenu() {
-  for (const std::string& file : ContextMenuFiles()) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    if (ec) throw Exception("Could not remove " + file + ": " + ec.message());
+  RemoveEntryFile(KioFile());
+  RemoveEntryFile(NemoFile());
+  for (const TEntryTexts& texts : kEntryTexts) {
+    RemoveEntryFile(NautilusScript(texts.Caption));
+    RemoveEntryFile(CajaScript(texts.Caption));
   }
 }
 

@@ -141,6 +141,10 @@ TEST_F(QorvaneWords, ContextMenuEntriesAreWrittenThenRemovedAndThePathStays) {
   const std::string kio = test::ReadFileBytes(data / "kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop");
   EXPECT_NE(kio.find("Exec=\"" QORV_BUILD_DIR "/qorvcm64\" %F\n"), std::string::npos) << kio;
   EXPECT_NE(kio.find("Name=Add to Qorvane\n"), std::string::npos);
+  EXPECT_NE(kio.find("Name[de]=Zu Qorvane hinzuf\xC3\xBCgen\n"), std::string::npos) << kio;
+  const std::string nemo = test::ReadFileBytes(data / "nemo/actions/QorvGUID_ContextMenuEntry64.nemo_action");
+  EXPECT_NE(nemo.find("Comment[de]=Ausgew\xC3\xA4hlte Elemente zu Qorvane hinzuf\xC3\xBCgen\n"), std::string::npos)
+      << nemo;
   EXPECT_NE(fs::status(data / "kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop").permissions() &
               fs::perms::owner_exec, fs::perms::none);
   EXPECT_TRUE(fs::exists(data / "nemo/actions/QorvGUID_ContextMenuEntry64.nemo_action"));
@@ -153,6 +157,36 @@ TEST_F(QorvaneWords, ContextMenuEntriesAreWrittenThenRemovedAndThePathStays) {
   EXPECT_FALSE(TShellRegistration::IsContextMenuRegistered());
   for (const std::string& file : TShellRegistration::ContextMenuFiles()) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_EQ(handover::ReadProgramPath(), QORV_BUILD_DIR "/Qorvane");
+}
+
+// A script's name is its menu entry: a German desktop gets German scripts, and registering again on an English one
+// leaves only the English ones.
+TEST_F(QorvaneWords, ScriptEntriesAreNamedInTheDesktopsLanguage) {
+  const fs::path data = std::getenv("XDG_DATA_HOME");
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path german = "Zu Qorvane hinzuf\xC3\xBCgen";
+  std::string output;
+  {
+    test::TScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
+    EXPECT_TRUE(TShellRegistration::IsContextMenuRegistered());
+  }
+  EXPECT_TRUE(fs::exists(data / "nautilus/scripts" / german));
+  EXPECT_TRUE(fs::exists(config / "caja/scripts" / german));
+  EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
+
+  ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
+  EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Add to Qorvane"));
+  EXPECT_FALSE(fs::exists(data / "nautilus/scripts" / german));
+  EXPECT_FALSE(fs::exists(config / "caja/scripts" / german));
+
+  {
+    test::TScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    ASSERT_TRUE(Run({"registercontextmenu"}, output).Succeeded()) << output;
+  }
+  ASSERT_TRUE(Run({"unregistercontextmenu"}, output).Succeeded()) << output;
+  EXPECT_TRUE(fs::is_empty(data / "nautilus/scripts"));
+  EXPECT_TRUE(fs::is_empty(config / "caja/scripts"));
 }
 
 }  // namespace

@@ -117,24 +117,27 @@ TEST_F(CommandLineTest, DialogBuildsAsItIsEdited) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), command());
 }
 
-// The list shows the captions of the language in use; the command gets the English key that qorvc knows.
+// The list shows each column's caption in the language in use; the command gets the English key that qorvc knows.
 TEST_F(CommandLineTest, ItemOrderShowsTranslatedCaptionsAndSendsEnglishKeys) {
   const fs::path lang = GetAppFilePath(TAppFileKind::LangFolder);
   fs::create_directories(lang);
-  test::WriteFileBytes(lang / "de.mo", test::MoFile({{"column.columnnamename\x04" "Filename", "Datei Name"},
-                                                     {"column.columnnamesize\x04" "Size", "Gr\xC3\x96\xC3\x9F" "e"}}));
+  test::WriteFileBytes(lang / "de.mo", test::MoFile({{"column.columnnamename\x04" "Filename", "Dateiname"},
+                                                     {"column.columnnamesize\x04" "Size", "Gr\xC3\xB6\xC3\x9F" "e"},
+                                                     {"column.columnnamemodifieddate\x04" "Modified Date",
+                                                      "\xC3\x84nderungsdatum"}}));
   SetGuiLanguage("de");
   TfrmCommandLine form;
-  const int name = form.cbItemOrder->findText("dateiname");
+  const int name = form.cbItemOrder->findText("Dateiname");
   ASSERT_GE(name, 0);
-  EXPECT_GE(form.cbItemOrder->findText("gr\xC3\xB6\xC3\x9F" "e"), 0);
+  EXPECT_GE(form.cbItemOrder->findText("Gr\xC3\xB6\xC3\x9F" "e"), 0);
+  EXPECT_GE(form.cbItemOrder->findText("\xC3\x84nderungsdatum"), 0);
   form.cbItemOrder->setCurrentIndex(name);
   form.chkItemOrderReverse->setChecked(true);
   const std::string command = form.edtCommand->toPlainText().toStdString();
   SetGuiLanguage("en");
   EXPECT_NE(command.find(" -o filename -od "), std::string::npos) << command;
   // The chosen entry survives a switch of the language.
-  EXPECT_EQ(form.cbItemOrder->currentText(), "filename");
+  EXPECT_EQ(form.cbItemOrder->currentText(), "Filename");
 }
 
 // The saved script, run by the shell, hands every value to qorvc unchanged as one argument.

@@ -119,7 +119,7 @@ GuiTest::~GuiTest() {
   SetScreenLayoutProbe({});
   SetDarkModeProbe({});
   TDebounceTimer::SetIntervalOverride(std::nullopt);
-  if (!CurrentLanguage().empty()) TLang::SetLanguage("");
+  if (!CurrentLanguage().empty()) SetGuiLanguage("");
   lang::testing::ForgetLanguages();
   TTimeSlice::SetIntervalOverride(std::nullopt);
   appfiles::testing::ResetAppFolders("");

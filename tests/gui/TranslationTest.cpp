@@ -1,24 +1,39 @@
 // The translations that ship: the template and de.po against the texts the program declares, the compiled de.mo as
 // the program loads it, and a language switch with windows open.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "GuiTestSupport.h"
+#include "items/Config.h"
 #include "items/Lang.h"
 #include "base/ResourceStrings.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/TQorvMain.h"
@@ -33,10 +48,15 @@ const fs::path kLangBuilt = fs::path(QORV_BUILD_DIR) / "Lang";
 
 struct TPoMessage {
   std::string Id;
-  std::string Plural;       // msgid_plural
-  std::string Translation;  // msgstr, or msgstr[0] of a plural message
-  std::vector<std::string> Forms;  // msgstr[0], msgstr[1], ... of a plural message
+  std::string Plural;                     // msgid_plural; empty for a text without plural forms
+  std::vector<std::string> Translations;  // msgstr, or msgstr[0], msgstr[1], ...
+  std::vector<std::string> References;    // the files of the "#:" lines
   bool Fuzzy = false;
+  // The translation, or its first plural form.
+  const std::string& Translation() const {
+    static const std::string none;
+    return Translations.empty() ? none : Translations.front();
+  }
 };
 
 // The messages of a .po file by context; enough of the format for the files we write and msgmerge rewrites.
@@ -65,11 +85,17 @@ std::map<std::string, TPoMessage> ReadPo(const fs::path& path) {
     }
     return text;
   };
+  static const std::regex pluralForm(R"(msgstr\[(\d+)\] (.*))");
+  std::smatch match;
   for (std::string line; std::getline(in, line);) {
     if (line.empty()) {
       flush();
     } else if (line.rfind("#,", 0) == 0) {
       message.Fuzzy = line.find("fuzzy") != std::string::npos;
+    } else if (line.rfind("#: ", 0) == 0) {
+      std::istringstream references(line.substr(3));
+      for (std::string reference; references >> reference;)
+        message.References.push_back(reference.substr(0, reference.rfind(':')));
     } else if (line.rfind("msgctxt ", 0) == 0) {
       field = &context;
       *field = unquote(line.substr(8));
@@ -80,19 +106,16 @@ std::map<std::string, TPoMessage> ReadPo(const fs::path& path) {
       field = &message.Plural;
       *field = unquote(line.substr(13));
     } else if (line.rfind("msgstr ", 0) == 0) {
-      field = &message.Translation;
-      *field = unquote(line.substr(7));
-    } else if (line.rfind("msgstr[", 0) == 0) {
-      const std::size_t value = line.find("] ");
-      message.Forms.push_back(unquote(line.substr(value + 2)));
-      field = &message.Forms.back();
+      field = &message.Translations.emplace_back(unquote(line.substr(7)));
+    } else if (std::regex_match(line, match, pluralForm)) {
+      const std::size_t form = std::stoul(match[1]);
+      EXPECT_EQ(form, message.Translations.size()) << path << ": " << context << " numbers its forms out of order";
+      field = &message.Translations.emplace_back(unquote(match[2]));
     } else if (line[0] == '"' && field) {
       *field += unquote(line);
     }
   }
   flush();
-  for (auto& [context, message] : messages)
-    if (!message.Forms.empty()) message.Translation = message.Forms[0];
   return messages;
 }
 
@@ -132,8 +155,19 @@ TEST(Translations, TemplateListsEveryDeclaredText) {
   EXPECT_EQ(pot.size(), texts.size()) << "the template holds texts that nobody declares";
 }
 
+// The number of plural forms that a .po file's header declares.
+std::size_t PluralForms(const fs::path& path) {
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(R"(Plural-Forms: nplurals=(\d+);)"))) return 0;
+  return std::stoul(match[1]);
+}
+
 TEST(Translations, GermanTranslatesEveryTextAndKeepsWhatTheCodeNeeds) {
   const auto po = ReadPo(kLangSources / "de.po");
+  const std::size_t pluralForms = PluralForms(kLangSources / "de.po");
+  EXPECT_EQ(pluralForms, 2u);
   for (const TResourceString* text : ProgramTexts()) {
     auto it = po.find(std::string(text->Id()));
     if (it == po.end()) {
@@ -142,15 +176,30 @@ TEST(Translations, GermanTranslatesEveryTextAndKeepsWhatTheCodeNeeds) {
     }
     const TPoMessage& message = it->second;
     EXPECT_EQ(message.Id, text->English()) << text->Id() << ": update de.po from the template";
-    EXPECT_FALSE(message.Fuzzy || message.Translation.empty()) << text->Id();
-    EXPECT_EQ(Placeholders(message.Translation), Placeholders(std::string(text->English())))
-        << text->Id() << ": \"" << message.Translation << "\"";
-    // German has two forms: one, and all other counts.
     EXPECT_EQ(message.Plural, text->EnglishPlural()) << text->Id() << ": update de.po from the template";
-    if (text->HasPlural()) {
-      ASSERT_EQ(message.Forms.size(), 2u) << text->Id();
-      EXPECT_EQ(Placeholders(message.Forms[1]), Placeholders(std::string(text->EnglishPlural())))
-          << text->Id() << ": \"" << message.Forms[1] << "\"";
+    EXPECT_FALSE(message.Fuzzy) << text->Id();
+    // A text with plural forms has one translation per form of the language, each keeping what the code needs of
+    // the singular or of the plural.
+    EXPECT_EQ(message.Translations.size(), message.Plural.empty() ? 1 : pluralForms) << text->Id();
+    for (const std::string& translation : message.Translations) {
+      EXPECT_FALSE(translation.empty()) << text->Id();
+      const auto kept = Placeholders(translation);
+      EXPECT_TRUE(kept == Placeholders(message.Id) || (!message.Plural.empty() && kept == Placeholders(message.Plural)))
+          << text->Id() << ": \"" << translation << "\"";
+    }
+  }
+}
+
+// The references follow the sources when folders move: the template's name files that exist, and de.po has been
+// brought up to date with it (make-pot.py, then msgmerge, as the README says).
+TEST(Translations, ReferencesNameTheSources) {
+  const auto pot = ReadPo(kLangSources / "qorvane.pot");
+  const auto po = ReadPo(kLangSources / "de.po");
+  for (const auto& [id, message] : pot) {
+    for (const std::string& reference : message.References)
+      EXPECT_TRUE(fs::is_regular_file(kLangSources / ".." / ".." / reference)) << id << ": " << reference;
+    if (auto it = po.find(id); it != po.end()) {
+      EXPECT_EQ(it->second.References, message.References) << id;
     }
   }
 }
@@ -174,12 +223,15 @@ TEST(Translations, EnglishTextsAvoidKnownSlips) {
 }
 
 TEST_F(TranslationGuiTest, BuiltFilesListBothLanguagesAndLoadTheGermanTexts) {
-  EXPECT_EQ(TLang::GetLanguages(), (std::vector<TLanguage>{{"en", "English"}, {"de", "German"}}));
+  EXPECT_EQ(TLang::GetLanguages(), (std::vector<TLanguage>{{"de", "Deutsch"}, {"en", "English"}}));
+  TSelectLanguage dialog;
+  EXPECT_EQ(dialog.cbLanguage->itemText(0), "Deutsch");
+  EXPECT_EQ(dialog.cbLanguage->itemText(1), "English");
 
   const auto po = ReadPo(kLangSources / "de.po");
   SetGuiLanguage("de");
   for (const TResourceString* text : ProgramTexts())
-    EXPECT_EQ(ResStr(*text), po.at(std::string(text->Id())).Translation) << text->Id();
+    EXPECT_EQ(ResStr(*text), po.at(std::string(text->Id())).Translation()) << text->Id();
   EXPECT_EQ(GetStatusText(116), "Ungültiger Tag");
   const TFormatSettings names = TranslatedFormatSettings();
   EXPECT_EQ(names.LongDayNames[1], "Montag");
@@ -211,8 +263,10 @@ struct TBothLanguages {
   TBothLanguages() {
     const auto po = ReadPo(kLangSources / "de.po");
     for (const TResourceString* text : ProgramTexts()) {
+      // A language's name reads the same in every language.
+      if (text->Id() == "lang.languagename") continue;
       English.insert(QString::fromUtf8(text->English().data(), qsizetype(text->English().size())));
-      German.insert(QString::fromStdString(po.at(std::string(text->Id())).Translation));
+      German.insert(QString::fromStdString(po.at(std::string(text->Id())).Translation()));
     }
   }
 };
@@ -254,6 +308,122 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.German, texts.English), std::set<std::string>())
         << form->objectName().toStdString();
+}
+
+// Every text that Root and what it holds show, by where each sits (the chain of class, name and place among its
+// like siblings): captions, titles, tooltips, placeholders, list entries, tabs, column headers, menus and actions.
+void CollectTexts(const QObject& object, const std::string& place, std::map<std::string, QString>& texts) {
+  auto put = [&](const char* what, const QString& text) {
+    if (!text.isEmpty()) texts[place + " " + what] = text;
+  };
+  if (auto* widget = qobject_cast<const QWidget*>(&object)) {
+    put("title", widget->windowTitle());
+    put("tooltip", widget->toolTip());
+    put("status", widget->statusTip());
+  }
+  if (auto* label = qobject_cast<const QLabel*>(&object)) put("text", label->text());
+  if (auto* button = qobject_cast<const QAbstractButton*>(&object)) put("text", button->text());
+  if (auto* group = qobject_cast<const QGroupBox*>(&object)) put("text", group->title());
+  if (auto* menu = qobject_cast<const QMenu*>(&object)) put("text", menu->title());
+  if (auto* edit = qobject_cast<const QLineEdit*>(&object)) {
+    put("text", edit->text());
+    put("placeholder", edit->placeholderText());
+  }
+  if (auto* edit = qobject_cast<const QPlainTextEdit*>(&object)) put("placeholder", edit->placeholderText());
+  if (auto* edit = qobject_cast<const QTextEdit*>(&object)) put("placeholder", edit->placeholderText());
+  if (auto* combo = qobject_cast<const QComboBox*>(&object))
+    for (int i = 0; i < combo->count(); ++i) put(("entry " + std::to_string(i)).c_str(), combo->itemText(i));
+  if (auto* tabs = qobject_cast<const QTabBar*>(&object))
+    for (int i = 0; i < tabs->count(); ++i) put(("tab " + std::to_string(i)).c_str(), tabs->tabText(i));
+  if (auto* view = qobject_cast<const QAbstractItemView*>(&object); view && view->model()) {
+    const QAbstractItemModel& model = *view->model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+      put(("header " + std::to_string(column)).c_str(), model.headerData(column, Qt::Horizontal).toString());
+      for (int row = 0; row < std::min(model.rowCount(), 50); ++row)
+        put(("cell " + std::to_string(row) + "," + std::to_string(column)).c_str(),
+            model.index(row, column).data().toString());
+    }
+  }
+  if (auto* action = qobject_cast<const QAction*>(&object)) {
+    put("text", action->text());
+    put("tooltip", action->toolTip());
+  }
+  std::map<std::string, int> seen;
+  for (const QObject* child : object.children()) {
+    const std::string kind = std::string(child->metaObject()->className()) + ":" + child->objectName().toStdString();
+    CollectTexts(*child, place + "/" + kind + "#" + std::to_string(seen[kind]++), texts);
+  }
+}
+
+std::map<std::string, QString> TextsByPlace(const QObject& root) {
+  std::map<std::string, QString> texts;
+  CollectTexts(root, root.objectName().toStdString(), texts);
+  return texts;
+}
+
+// Forms fill their texts when they are made and again on a switch: a start in German must not leave the first
+// ones English.
+TEST_F(TranslationGuiTest, AStartInGermanShowsWhatASwitchToGermanShows) {
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  options.SettingsRead = true;
+  std::map<std::string, QString> started;
+  Config().Language = "de";
+  {
+    TQorvMain window(options);
+    window.show();
+    window.Methods().AddMethodClick("replace");
+    QApplication::processEvents();
+    started = TextsByPlace(window);
+  }
+  Config().Language = "en";
+  TQorvMain window(options);
+  window.show();
+  window.Methods().AddMethodClick("replace");
+  QApplication::processEvents();
+  const std::map<std::string, QString> english = TextsByPlace(window);
+  SetGuiLanguage("de");
+  QApplication::processEvents();
+  const std::map<std::string, QString> switched = TextsByPlace(window);
+
+  EXPECT_NE(english, switched);
+  std::set<std::string> places;
+  for (const auto& [place, text] : started) places.insert(place);
+  for (const auto& [place, text] : switched) places.insert(place);
+  for (const std::string& place : places) {
+    const QString a = started.count(place) ? started.at(place) : "(none)";
+    const QString b = switched.count(place) ? switched.at(place) : "(none)";
+    EXPECT_EQ(a.toStdString(), b.toStdString()) << place;
+  }
+}
+
+// Qt's own file dialog, key names and box buttons follow the language, and follow a switch while open.
+TEST_F(TranslationGuiTest, QtsOwnTextsFollowTheLanguage) {
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+    GTEST_SKIP() << "Qt's German texts (qtbase_de.qm, Debian package qt6-translations-l10n) are not installed";
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  auto& lookIn = Control<QLabel>(dialog, "lookInLabel");
+  auto& fileName = Control<QLabel>(dialog, "fileNameLabel");
+  auto& fileType = Control<QLabel>(dialog, "fileTypeLabel");
+  auto& buttons = Control<QDialogButtonBox>(dialog, "buttonBox");
+  EXPECT_EQ(lookIn.text(), "Look in:");
+
+  SetGuiLanguage("de");
+  EXPECT_EQ(lookIn.text(), "Suchen in:");
+  EXPECT_EQ(fileName.text(), "Datei&name:");
+  EXPECT_EQ(fileType.text(), "Dateien des Typs:");
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
+  EXPECT_EQ(QKeySequence("Ctrl+A").toString(QKeySequence::NativeText), "Strg+A");
+  QFileDialog saving;
+  saving.setOption(QFileDialog::DontUseNativeDialog);
+  saving.setAcceptMode(QFileDialog::AcceptSave);
+  EXPECT_EQ(Control<QDialogButtonBox>(saving, "buttonBox").button(QDialogButtonBox::Save)->text(), "S&peichern");
+
+  SetGuiLanguage("en");
+  EXPECT_EQ(lookIn.text(), "Look in:");
+  EXPECT_EQ(QKeySequence("Ctrl+A").toString(QKeySequence::NativeText), "Ctrl+A");
 }
 
 }  // namespace

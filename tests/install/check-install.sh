@@ -31,6 +31,14 @@ desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop ent
 echo "appstreamcli validate:"
 appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 xmllint --noout "$usr/share/mime/packages/$id.xml" || fail "MIME package"
+# The desktop shows the program in German too: the menu entry, the software centre's texts and the file type.
+for key in 'GenericName[de]' 'Comment[de]' 'Keywords[de]'; do
+  grep -qF "$key=" "$usr/share/applications/$id.desktop" || fail "the desktop entry has no $key"
+done
+for element in '<summary xml:lang="de">' '<p xml:lang="de">'; do
+  grep -qF "$element" "$usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo has no $element"
+done
+grep -qF '<comment xml:lang="de">' "$usr/share/mime/packages/$id.xml" || fail "the MIME type has no German comment"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/qorvc.1" 2>&1 >/dev/null) \
   || fail "man page does not render"
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
@@ -74,6 +82,10 @@ grep -qxF "Exec=\"$usr/bin/Qorvane\" %f" "$entry" || fail "the association does 
 grep -qxF "Icon=$usr/share/qorvane/Qorvane.svg" "$entry" || fail "the association does not show the installed icon"
 grep -qF "$usr/bin/qorvcm64" "$home/.local/share/kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop" \
   || fail "the file managers' entry does not start the installed helper"
+grep -qxF "Name[de]=Zu Qorvane hinzufügen" "$home/.local/share/kio/servicemenus/QorvGUID_ContextMenuEntry64.desktop" \
+  || fail "the file managers' entry has no German name"
+grep -qF '<comment xml:lang="de">' "$home/.local/share/mime/packages/QorvaneFile.xml" \
+  || fail "the association's file type has no German comment"
 [ -z "$(find "$usr" -newer "$root/stamp")" ] || fail "the installed Qorvane wrote into the prefix"
 
 # The installed Qorvane opens its editor module from the prefix: a method list with an editor loads it at start.

@@ -284,6 +284,18 @@ TEST_F(LangTest, AvailableLanguages) {
   EXPECT_TRUE(TLang::GetAvailableLanguages().empty());
 }
 
+// People look for their own language: a file names it in that language; one that does not, or cannot be read,
+// is listed by its English name.
+TEST_F(LangTest, EachLanguageInItsOwnName) {
+  WriteMo("de.mo", {{"lang.languagename\x04" "English", "Deutsch"}, {"lang.day_long_7\x04Sunday", "Sonntag"}});
+  WriteMo("nb.mo", {{"lang.languagename\x04" "English", "norsk bokm\xC3\xA5l"}});
+  WriteMo("fr.mo", {{"lang.day_long_7\x04Sunday", "dimanche"}});
+  test::WriteFileBytes(langFolder_ / "it.mo", "not a translation");
+  const std::vector<TLanguage> expected = {
+      {"de", "Deutsch"}, {"fr", "French"}, {"it", "Italian"}, {"nb", "norsk bokm\xC3\xA5l"}};
+  EXPECT_EQ(TLang::GetAvailableLanguages(), expected);
+}
+
 TEST(LanguageNames, TheFullTable) {
   const auto names = LanguageNames();
   EXPECT_EQ(names.size(), 285u);

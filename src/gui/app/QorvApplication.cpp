@@ -1,7 +1,11 @@
 #include "gui/app/QorvApplication.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 
 #include "items/Lang.h"
 #include "gui/app/GuiServices.h"
@@ -59,8 +63,30 @@ QString TrCount(const TResourceString& text, std::uint64_t n) {
   return QString::fromStdString(ResStrN(text, n)).replace("%d", QString::number(n));
 }
 
+namespace {
+
+// Qt's own texts (its dialogs, the names of keys in shortcuts, the buttons of its boxes) from the translations
+// that the desktop installs beside Qt. Without a file for the language they stay English.
+void SetQtLanguage(const std::string& code) {
+  static std::unique_ptr<QTranslator> translator;
+  // Its destructor takes it out of the application.
+  translator.reset();
+  if (code.empty()) return;
+  auto loaded = std::make_unique<QTranslator>();
+  if (!loaded->load(QLocale(QString::fromStdString(code).replace('-', '_')), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  translator = std::move(loaded);
+  QCoreApplication::installTranslator(translator.get());
+}
+
+}  // namespace
+
 void SetGuiLanguage(const std::string& code) {
   TLang::SetLanguage(code);
+  SetQtLanguage(code);
+  // Qt's widgets take the switch from a posted event: at once, as the forms below do.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   if (auto* app = TQorvApplication::Instance()) emit app->languageChanged();
 }
 

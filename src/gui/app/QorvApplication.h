@@ -57,7 +57,8 @@ QString Tr(const TResourceString& text);
 // The form of a plural Text that the count N takes, with N put in for its one "%d".
 QString TrCount(const TResourceString& text, std::uint64_t n);
 
-// Switches the program's language (TLang::SetLanguage) and tells every form.
+// Switches the program's language (TLang::SetLanguage) and Qt's own texts (its file dialogs, key names, box
+// buttons) with it, and tells every form.
 void SetGuiLanguage(const std::string& code);
 // Calls Fn now and after every language switch while Context lives: a form's retranslate().
 template <typename F>

@@ -89,7 +89,7 @@ std::string JoinLines(std::string_view text) {
   return result;
 }
 
-// What a metadata key or a caption gives the order list: lower case without blanks.
+// The option word of a metadata key: lower case without blanks.
 std::string OrderText(std::string_view text) {
   std::string result;
   for (char c : Utf8Lower(text))
@@ -351,7 +351,7 @@ void TfrmCommandLine::FillItemOrder() {
   const QVariant selected = cbItemOrder->currentData();
   cbItemOrder->clear();
   for (const auto& column : TColumnList::CreateDefault(false)) {
-    if (column->Sortable()) cbItemOrder->addItem(ToQ(OrderText(column->Caption())), ToQ(ColumnKey(*column)));
+    if (column->Sortable()) cbItemOrder->addItem(ToQ(column->Caption()), ToQ(ColumnKey(*column)));
   }
   for (const std::string& name : TMetaDataDictionary::GetAllKeyNames()) {
     const QString key = ToQ(OrderText(name));

@@ -69,6 +69,9 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   TAppGuiHelper::SetHelpKeyword(*this, "gettingstarted");
   TAppGuiHelper::InstallHelpKey(*this);
   setMinimumSize(kMinWidth, kMinHeight);
+  // Before any widget: each fills its texts when it is made, so a start in a language shows what a switch to it
+  // shows.
+  SetLanguageAtCreation();
   BuildLayout();
   // Under 1200 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;
@@ -89,7 +92,6 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   preview_ = std::make_unique<TPreviewPresenter>(*this, static_cast<TPreviewHost&>(*this), *methods_);
   lists_ = std::make_unique<TListPresenter>(*this, static_cast<TListHost&>(*this), *preview_);
 
-  SetLanguageAtCreation();
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
   // Only an import changes the settings file after the program has read it.

@@ -53,6 +53,7 @@ void TQorvMain::BuildShortcuts() {
   auto& selectAll = Control<QAction>(*this, "mniSelectAll");
   selectAll.setShortcuts(QKeySequence::SelectAll);
   selectAll.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  SetActionToolTip(selectAll);
   ItemsHelper->Grid().addAction(&selectAll);
 }
 

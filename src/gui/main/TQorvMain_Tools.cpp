@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "items/Config.h"
-#include "items/Lang.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
@@ -32,7 +31,7 @@ void TQorvMain::SetLanguageAtCreation() {
     TSelectLanguage dialog(this);
     GuiServices().ExecDialog(dialog);
   } else {
-    TLang::SetLanguage(Config().Language);
+    SetGuiLanguage(Config().Language);
   }
 }
 

@@ -1,11 +1,14 @@
 // The settings dialog's five pages, the language dialog, the about box and the update notice, alone and in the main
-// window.
+// window; Qt's own file dialog and message box in German.
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <filesystem>
 
 #include "items/Config.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/app/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
@@ -51,6 +54,37 @@ QORV_SCREEN("settings-renaming-de") { return German([] { return SettingsPage(2);
 QORV_SCREEN("select-language") {
   SampleLanguages();
   return std::make_unique<TSelectLanguage>();
+}
+
+// Qt's widget-based dialogs, which the desktop's own replace where it offers them.
+QORV_SCREEN("file-dialog-open-de") {
+  return German([] {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(),
+                                                QString::fromStdString(GetAppFilePath(TAppFileKind::ProgramFolder)));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter("*.qorv");
+    dialog->resize(760, 460);
+    return dialog;
+  });
+}
+
+QORV_SCREEN("file-dialog-save-de") {
+  return German([] {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(),
+                                                QString::fromStdString(GetAppFilePath(TAppFileKind::ProgramFolder)));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->resize(760, 460);
+    return dialog;
+  });
+}
+
+QORV_SCREEN("message-box-de") {
+  return German([] {
+    return std::make_unique<QMessageBox>(QMessageBox::Question, "Qorvane",
+                                         Tr(*FindResourceString("lang.msg_confirm_clearmethodlist")),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  });
 }
 
 QORV_SCREEN("about") { return std::make_unique<TAbout>(); }
