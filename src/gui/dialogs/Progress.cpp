@@ -166,8 +166,7 @@ void TProgress::FitSize(QSize least, bool fixed) {
 
 void TProgress::retranslate() {
   setWindowTitle(Tr(rsCaption));
-  lblPleaseWait->setText(notDone_ > 0 ? TrCount(rsStopped, notDone_)
-                                      : Tr(rsPleaseWait));
+  lblPleaseWait->setText(notDone_ > 0 ? TrCount(rsStopped, notDone_) : Tr(rsPleaseWait));
   lblTotalFiles->setText(Tr(rsTotalFiles));
   lblDone->setText(Tr(rsDone));
   ShowCounts();
