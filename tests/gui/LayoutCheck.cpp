@@ -16,10 +16,14 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <fmt/format.h>
+#include <filesystem>
 #include <regex>
 
 #include "base/ResourceStrings.h"
-#include "items/Lang.h"
+#include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
+#include "support/MoFileWriter.h"
+#include "support/TestSupport.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 
@@ -209,20 +213,23 @@ std::string Pseudo(std::string_view english) {
 
 }  // namespace
 
-std::map<std::string, std::string, std::less<>> PseudoTranslations() {
-  std::map<std::string, std::string, std::less<>> translations;
-  for (const TResourceString* text : AllResourceStrings()) {
-    std::string translation = Pseudo(text->English());
-    if (text->HasPlural()) translation += '\0' + Pseudo(text->EnglishPlural());
-    translations.emplace(text->Id(), std::move(translation));
-  }
-  return translations;
-}
-
 void UsePseudoTranslation() {
-  SetTranslations(PseudoTranslations());
-  TLang::RefreshErrorTexts();
-  if (auto* app = TQorvApplication::Instance()) emit app->languageChanged();
+  TMoPairs pairs = {{"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=(n != 1);\n"}};
+  for (const TResourceString* text : AllResourceStrings()) {
+    std::string original = std::string(text->Id()) + '\x04' + std::string(text->English());
+    std::string translation = Pseudo(text->English());
+    if (text->HasPlural()) {
+      original += '\0' + std::string(text->EnglishPlural());
+      translation += '\0' + Pseudo(text->EnglishPlural());
+    }
+    pairs.emplace_back(std::move(original), std::move(translation));
+  }
+  const std::filesystem::path folder = GetAppFilePath(TAppFileKind::LangFolder);
+  std::filesystem::create_directories(folder);
+  WriteFileBytes(folder / (std::string(kPseudoLanguage) + ".mo"), MoFile(pairs));
+  // A main window made now keeps it.
+  Config().Language = kPseudoLanguage;
+  SetGuiLanguage(kPseudoLanguage);
 }
 
 }  // namespace qorv::test

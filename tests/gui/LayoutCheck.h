@@ -3,7 +3,6 @@
 // or hidden, and non-text controls that hardly stand out; and the pseudo-translation they run the windows in.
 
 #include <QWidget>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,12 @@ std::vector<std::string> CutControls(const QWidget& top);
 // check box or radio button, the frame of a field, an icon-only button.
 std::vector<std::string> FaintControls(const QWidget& top);
 
-// A translation of every declared text into pseudo-English: each word about 40 % longer and written with accented
-// letters, with its placeholders, tags, line breaks and mnemonic kept. Keys as SetTranslations takes them.
-std::map<std::string, std::string, std::less<>> PseudoTranslations();
-// Switches the GUI to the pseudo-translation (SetGuiLanguage("en") goes back).
+// The code of the pseudo-translation, a language that no translation file ships for.
+inline constexpr char kPseudoLanguage[] = "qps";
+// Switches the GUI, and the settings for a main window made next, to the pseudo-translation: every declared text
+// in pseudo-English, each word about 40 % longer and written with accented letters, its placeholders, tags, line
+// breaks and mnemonic kept. It is written as a .mo file into the language folder of the test's program folder.
+// SetGuiLanguage("en") goes back.
 void UsePseudoTranslation();
 
 }  // namespace qorv::test

@@ -152,7 +152,8 @@ TEST(Translations, TemplateListsEveryDeclaredText) {
     EXPECT_EQ(it->second.Id, text->English()) << text->Id() << " changed: run python3 scripts/make-pot.py";
     EXPECT_EQ(it->second.Plural, text->EnglishPlural()) << text->Id() << ": run python3 scripts/make-pot.py";
   }
-  EXPECT_EQ(pot.size(), texts.size()) << "the template holds texts that nobody declares";
+  for (const auto& [id, message] : pot)
+    EXPECT_TRUE(FindResourceString(id)) << id << ": the template holds a text that nobody declares";
 }
 
 // The number of plural forms that a .po file's header declares.

@@ -44,6 +44,8 @@ std::string g_language = "en";
 
 }  // namespace
 
+std::string LanguageInForce() { return CurrentLanguage().empty() ? "en" : CurrentLanguage(); }
+
 std::unique_ptr<QWidget> German(const TScreenMaker& make) {
   if (!g_checking) SetGuiLanguage("de");
   return make();
