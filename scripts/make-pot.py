@@ -4,6 +4,8 @@
 Every translatable text is declared as a TResourceString with an identifier and its English text, either as
 `TResourceString name("id", "English")` or as an entry `{"id", "English"}` of an array. Each becomes one message
 whose context is the identifier (the program looks translations up by it) and whose msgid is the English text.
+A text that a count decides, `TResourceString name("id", "%d file", "%d files")`, becomes a message with a
+msgid_plural and one msgstr per plural form.
 """
 
 import pathlib
@@ -15,10 +17,12 @@ SOURCES = ROOT / "src"
 TARGET = ROOT / "resources" / "Lang" / "qorvane.pot"
 
 LITERAL = r'"(?:[^"\\\n]|\\.)*"'
-# An identifier right after "(" or "{", then the English text as one or more adjacent literals, then ")" or "}".
+# An identifier right after "(" or "{", then the English text as one or more adjacent literals (and its plural
+# likewise), then ")" or "}".
+TEXT = LITERAL + r'(?:\s*' + LITERAL + r')*'
 DECLARATION = re.compile(
-    r'[({]\s*"(?P<id>[a-z][a-z0-9_]*(?:\.[a-z0-9_]+(?:\[\d+\])?)+)"\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
-    r')*)\s*[)}]')
+    r'[({]\s*"(?P<id>[a-z][a-z0-9_]*(?:\.[a-z0-9_]+(?:\[\d+\])?)+)"\s*,\s*(?P<text>' + TEXT +
+    r')(?:\s*,\s*(?P<plural>' + TEXT + r'))?\s*[)}]')
 # The tag picker declares its descriptions through a macro that builds the identifier from the tag's name.
 TAG_DESCRIPTION = re.compile(r'QORV_TAG_TEXT\(\s*(?P<name>\w+)\s*,\s*(?P<text>' + LITERAL + r'(?:\s*' + LITERAL +
                              r')*)\s*\)')
@@ -81,15 +85,16 @@ def main():
         if path.suffix not in (".cpp", ".h"):
             continue
         source = without_comments(path.read_text(encoding="utf-8"))
-        found = [(m.start(), m.group("id"), m.group("text")) for m in DECLARATION.finditer(source)]
-        found += [(m.start(), TAG_DESCRIPTION_PREFIX + m.group("name"), m.group("text"))
+        found = [(m.start(), m.group("id"), m.group("text"), m.group("plural") or "")
+                 for m in DECLARATION.finditer(source)]
+        found += [(m.start(), TAG_DESCRIPTION_PREFIX + m.group("name"), m.group("text"), "")
                   for m in TAG_DESCRIPTION.finditer(source)]
-        for start, ident, text in sorted(found):
+        for start, ident, text, plural in sorted(found):
             where = f"{path.relative_to(ROOT)}:{source.count(chr(10), 0, start) + 1}"
             if ident in seen:
                 sys.exit(f"make-pot: {ident} is declared twice ({seen[ident]} and {where})")
             seen[ident] = where
-            messages.append((where, ident, decode(text)))
+            messages.append((where, ident, decode(text), decode(plural)))
 
     out = [
         "# Template of the translatable texts of Qorvane; scripts/make-pot.py writes it from the sources.\n",
@@ -104,15 +109,21 @@ def main():
         '"MIME-Version: 1.0\\n"\n',
         '"Content-Type: text/plain; charset=UTF-8\\n"\n',
         '"Content-Transfer-Encoding: 8bit\\n"\n',
+        '"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n"\n',
     ]
-    for where, ident, text in messages:
+    for where, ident, text, plural in messages:
         out.append("\n")
         out.append(f"#: {where}\n")
-        if PRINTF.search(text):
+        if PRINTF.search(text + plural):
             out.append("#, c-format\n")
         out.append(po_string("msgctxt", ident))
         out.append(po_string("msgid", text))
-        out.append('msgstr ""\n')
+        if plural:
+            out.append(po_string("msgid_plural", plural))
+            out.append('msgstr[0] ""\n')
+            out.append('msgstr[1] ""\n')
+        else:
+            out.append('msgstr ""\n')
     TARGET.parent.mkdir(parents=True, exist_ok=True)
     TARGET.write_text("".join(out), encoding="utf-8")
     print(f"make-pot: {len(messages)} texts written to {TARGET.relative_to(ROOT)}")

@@ -18,6 +18,21 @@ std::map<std::string, std::string, std::less<>>& Translations() {
   return translations;
 }
 
+TPluralRule& Plural() {
+  static TPluralRule rule;
+  return rule;
+}
+
+// Form Index of a translation whose forms are separated by zero bytes; empty when it has fewer.
+std::string_view FormOf(std::string_view forms, int index) {
+  for (; index > 0; --index) {
+    const std::size_t end = forms.find('\0');
+    if (end == std::string_view::npos) return {};
+    forms.remove_prefix(end + 1);
+  }
+  return forms.substr(0, forms.find('\0'));
+}
+
 }  // namespace
 
 TResourceString::TResourceString(const char* id, const char* english) : id_(id), english_(english) {
@@ -27,20 +42,41 @@ TResourceString::TResourceString(const char* id, const char* english) : id_(id),
   }
 }
 
+TResourceString::TResourceString(const char* id, const char* english, const char* englishPlural)
+    : TResourceString(id, english) {
+  englishPlural_ = englishPlural;
+}
+
 TResourceString::~TResourceString() { Registry().erase(id_); }
 
 std::string ResStr(const TResourceString& text) {
   const auto& translations = Translations();
   auto it = translations.find(text.Id());
-  if (it != translations.end() && !it->second.empty()) return it->second;
+  if (it != translations.end()) {
+    if (const std::string_view first = FormOf(it->second, 0); !first.empty()) return std::string(first);
+  }
   return std::string(text.English());
 }
 
-void SetTranslations(std::map<std::string, std::string, std::less<>> translations) {
-  Translations() = std::move(translations);
+std::string ResStrN(const TResourceString& text, std::uint64_t n) {
+  if (!text.HasPlural()) return ResStr(text);
+  const auto& translations = Translations();
+  auto it = translations.find(text.Id());
+  if (it != translations.end()) {
+    if (const std::string_view form = FormOf(it->second, Plural().FormOf(n)); !form.empty()) return std::string(form);
+  }
+  return std::string(n == 1 ? text.English() : text.EnglishPlural());
 }
 
-void ClearTranslations() { Translations().clear(); }
+void SetTranslations(std::map<std::string, std::string, std::less<>> translations, TPluralRule plural) {
+  Translations() = std::move(translations);
+  Plural() = std::move(plural);
+}
+
+void ClearTranslations() {
+  Translations().clear();
+  Plural() = {};
+}
 
 std::vector<const TResourceString*> AllResourceStrings() {
   std::vector<const TResourceString*> all;

@@ -151,10 +151,14 @@ constexpr std::size_t kMaxMoFileBytes = 16 * 1024 * 1024;
 // Each translation names its language in that language, so that people find their own in the list.
 const TResourceString rsOwnLanguageName("lang.languagename", "English");
 
-// The translations of File; an unreadable file gives none, as if it were not there.
-std::map<std::string, std::string, std::less<>> ReadTranslations(const std::string& file) {
+// The translations of File, and its plural rule into Plural when given; an unreadable file gives none, as if it
+// were not there.
+std::map<std::string, std::string, std::less<>> ReadTranslations(const std::string& file,
+                                                                  TPluralRule* plural = nullptr) {
   try {
-    return MoTranslations(ReadWholeFile(file, kMaxMoFileBytes));
+    const std::string bytes = ReadWholeFile(file, kMaxMoFileBytes);
+    if (plural) *plural = MoPluralRule(bytes);
+    return MoTranslations(bytes);
   } catch (const Exception&) {
     return {};
   }
@@ -241,12 +245,13 @@ std::span<const TLanguageName> LanguageNames() { return kLanguageNames; }
 
 void TLang::SetLanguage(const std::string& code) {
   std::map<std::string, std::string, std::less<>> translations;
+  TPluralRule plural;
   if (const std::string file = FindTranslationFile(GetAppFilePath(TAppFileKind::LangFolder), code); !file.empty())
-    translations = ReadTranslations(file);
+    translations = ReadTranslations(file, &plural);
   auto& ids = TranslatedIds();
   ids.clear();
   for (const auto& entry : translations) ids.insert(entry.first);
-  SetTranslations(std::move(translations));
+  SetTranslations(std::move(translations), std::move(plural));
   CurrentLanguageCode() = code;
   RefreshErrorTexts();
 }

@@ -42,15 +42,14 @@ class TMoReader {
     return originals_ + at + 8 <= bytes_.size() && translations_ + at + 8 <= bytes_.size();
   }
 
-  // The string of a descriptor up to its first zero byte (which ends the singular form or the first plural form);
-  // false when it does not lie inside the file.
+  // The string of a descriptor, with the zero bytes that separate plural forms; false when it does not lie inside
+  // the file.
   bool String(std::uint64_t table, std::uint32_t index, std::string_view& out) const {
     const std::uint64_t descriptor = table + std::uint64_t{8} * index;
     const std::uint64_t length = U32(descriptor);
     const std::uint64_t offset = U32(descriptor + 4);
     if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
     out = bytes_.substr(offset, length);
-    out = out.substr(0, out.find('\0'));
     return true;
   }
 
@@ -79,8 +78,14 @@ bool ReadMoMessages(std::string_view bytes, const std::function<void(const TMoMe
   for (std::uint32_t i = 0; i < reader.Count() && reader.HasDescriptors(i); ++i) {
     TMoMessage message;
     if (!reader.String(reader.Originals(), i, message.Original) ||
-        !reader.String(reader.Translations(), i, message.Translation))
+        !reader.String(reader.Translations(), i, message.Forms))
       continue;
+    message.Translation = message.Forms.substr(0, message.Forms.find('\0'));
+    if (const std::size_t end = message.Original.find('\0'); end != std::string_view::npos) {
+      message.Plural = message.Original.substr(end + 1);
+      message.Plural = message.Plural.substr(0, message.Plural.find('\0'));
+      message.Original = message.Original.substr(0, end);
+    }
     if (const std::size_t eot = message.Original.find('\x04'); eot != std::string_view::npos) {
       message.HasContext = true;
       message.Context = message.Original.substr(0, eot);
@@ -105,16 +110,25 @@ std::map<std::string, std::string, std::less<>> MoTranslations(std::string_view 
   };
   ReadMoMessages(bytes, [&](const TMoMessage& message) {
     if (message.Translation.empty()) return;
+    const std::string_view translation = message.Plural.empty() ? message.Translation : message.Forms;
     if (message.HasContext) {
-      if (FindResourceString(message.Context)) keep(byContext, message.Context, message.Translation);
+      if (FindResourceString(message.Context)) keep(byContext, message.Context, translation);
       return;
     }
     if (message.Original.empty()) return;  // the file's header
     auto [first, last] = idsByEnglish.equal_range(message.Original);
-    for (auto it = first; it != last; ++it) keep(byEnglish, it->second, message.Translation);
+    for (auto it = first; it != last; ++it) keep(byEnglish, it->second, translation);
   });
   byContext.merge(byEnglish);  // keys already there stay as the context gave them
   return byContext;
+}
+
+TPluralRule MoPluralRule(std::string_view bytes) {
+  TPluralRule rule;
+  ReadMoMessages(bytes, [&rule](const TMoMessage& message) {
+    if (!message.HasContext && message.Original.empty()) rule = TPluralRule::FromHeader(message.Translation);
+  });
+  return rule;
 }
 
 }  // namespace qorv

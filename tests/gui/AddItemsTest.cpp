@@ -130,13 +130,13 @@ TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
   window.Adder().AddItems({"/n/b.txt", "/n/a.txt", "/n/bad\xff.txt", "", "/n/link.LNK", "/n/c.txt", "/n/A.txt"});
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/n/a.txt", "/n/b.txt", "/n/c.txt", "/n/A.txt"}));
   EXPECT_EQ(Rows(), 4);
-  EXPECT_EQ(services.Last("info"), "1 of the items are already in the list");
+  EXPECT_EQ(services.Last("info"), "1 of the items is already in the list");
   EXPECT_EQ(services.Count("error"), 1);
-  EXPECT_TRUE(services.Last("error").startsWith("1 of the items were not added"));
+  EXPECT_TRUE(services.Last("error").startsWith("1 of the items was not added"));
   EXPECT_EQ(window.FilesList.GetItem(0).FOwnerList, &window.FilesList);
   window.Adder().AddItems({"/n/d.txt", std::string("/n/a\0-b.txt", 11)});
   EXPECT_EQ(Rows(), 5);
-  EXPECT_EQ(services.Last("error"), "1 of the items were not added: their paths hold a zero byte.");
+  EXPECT_EQ(services.Last("error"), "1 of the items was not added: its path holds a zero byte.");
 }
 
 TEST_F(AddItemsTest, CancelLeavesTheListAsBefore) {

@@ -169,7 +169,7 @@ TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
   EXPECT_FALSE(window->Preview().ProgressForm());
   EXPECT_TRUE(services.Calls.empty());
   // Both items became x.txt: a clash for each, counted in the status bar.
-  EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "2 Errors");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "2 errors");
   EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
   EXPECT_FALSE(Control<QAction>(*window, "mniGPSValues").isEnabled());
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
@@ -428,7 +428,7 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
     EXPECT_EQ(static_cast<bool>(window->Preview().ProgressForm()), skip);
     if (!skip) {
       // The status bar counts the statuses the rows show, and says that the batch stopped.
-      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 error");
       EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Batch stopped, 2 items not done");
       window->Preview().RunBatch(true);  // the next preview has its own status
       EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
@@ -470,7 +470,7 @@ TEST_F(BatchRunTest, StopInTheProgressDialogKeepsTheRestAndSaysSo) {
   EXPECT_EQ(frame.lblLastResult->text(), "Last result: batch stopped");
   EXPECT_EQ(frame.lblNumberNotDone->text(), "2");
   EXPECT_TRUE(frame.lblNumberNotDone->isVisibleTo(&frame));
-  EXPECT_EQ(Control<QLabel>(*window, "lblStatusItemCount").text(), "   2 Items");
+  EXPECT_EQ(Control<QLabel>(*window, "lblStatusItemCount").text(), "   2 items");
   EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Batch stopped, 2 items not done");
   progress.btnOK->click();
 
@@ -607,7 +607,7 @@ TEST_F(BatchRunTest, ResultFrameLinksAddBackAndClose) {
   frame.OnClose = [&] { closed = true; };
   emit frame.linkAddErrors->clicked();
   EXPECT_EQ(added, (std::vector<std::string>{"/nowhere/e.txt"}));
-  EXPECT_EQ(frame.linkAddErrors->toolTip(), "1 Items");
+  EXPECT_EQ(frame.linkAddErrors->toolTip(), "1 item");
   EXPECT_EQ(frame.lblNumberErrors->palette().color(QPalette::WindowText), AppColors().StatusColorError);
   frame.btnClose->click();
   EXPECT_TRUE(closed);

@@ -92,7 +92,8 @@ TEST_F(InsertTagWndTest, StatusLineReportsTheFirstProblem) {
     EXPECT_EQ(StatusAfterTyping(w, "<Name"), "* Invalid tag");
     EXPECT_EQ(w.lblStatus->palette().color(QPalette::WindowText), AppColors().StatusColorError);
     const QString regexError = StatusAfterTyping(w, "a(b<Name>");
-    EXPECT_TRUE(regexError.startsWith(" * missing closing parenthesis")) << regexError.toStdString();
+    EXPECT_TRUE(regexError.startsWith(" * Error in the regular expression: missing closing parenthesis"))
+        << regexError.toStdString();
     EXPECT_EQ(StatusAfterTyping(w, "a(b)"), "");
     w.chkUseRegularExpressions->setChecked(false);
     EXPECT_TRUE(w.pnlRegExDescription->isHidden());

@@ -12,14 +12,19 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTreeWidget>
 #include <fmt/format.h>
 
 #include "GuiTestSupport.h"
+#include "LayoutCheck.h"
 #include "engine/MethodRegistry.h"
 #include "items/Config.h"
 #include "items/RenInfo.h"
+#include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/dialogs/CustomizeCols.h"
 #include "gui/dialogs/GPSValuesU.h"
@@ -37,53 +42,12 @@
 namespace qorv {
 namespace {
 
-bool IsControl(const QWidget& w) {
-  if (qobject_cast<const QScrollArea*>(&w)) return false;  // a holder of controls, not one
-  if (auto* label = qobject_cast<const QLabel*>(&w)) return !label->text().isEmpty() || !label->pixmap().isNull();
-  return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QComboBox*>(&w) ||
-         qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
-         qobject_cast<const QProgressBar*>(&w) || qobject_cast<const QAbstractScrollArea*>(&w);
-}
+using test::CutControls;
+using test::FaintControls;
+using test::LayoutFaults;
 
 QString Name(const QWidget& w) {
   return QString("%1 '%2'").arg(w.metaObject()->className(), w.objectName().isEmpty() ? "?" : w.objectName());
-}
-
-// What the user sees of W: its rectangle in Top's coordinates, cut by every parent on the way.
-QRect ShownRect(const QWidget& w, const QWidget& top) {
-  QRect shown(w.mapTo(&top, QPoint(0, 0)), w.size());
-  for (const QWidget* p = w.parentWidget(); p && p != &top; p = p->parentWidget())
-    shown &= QRect(p->mapTo(&top, QPoint(0, 0)), p->size());
-  return shown & top.rect();
-}
-
-// The faults of Top as it is laid out now: controls on view that overlap, and controls smaller than their minimum
-// (a width the control chose itself to ignore does not count). Controls inside controls are their parts.
-std::vector<std::string> LayoutFaults(const QWidget& top) {
-  std::vector<const QWidget*> controls;
-  for (const QWidget* w : top.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&top) || w->isWindow() || !IsControl(*w) || ShownRect(*w, top).isEmpty()) continue;
-    bool part = false;
-    for (const QWidget* p = w->parentWidget(); p && p != &top && !part; p = p->parentWidget()) part = IsControl(*p);
-    if (!part) controls.push_back(w);
-  }
-  std::vector<std::string> faults;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const QWidget& w = *controls[i];
-    const QSizePolicy policy = w.sizePolicy();
-    const int minWidth = w.minimumWidth() > 0 ? w.minimumWidth() : w.minimumSizeHint().width();
-    const int minHeight = w.minimumHeight() > 0 ? w.minimumHeight() : w.minimumSizeHint().height();
-    if ((policy.horizontalPolicy() != QSizePolicy::Ignored && w.width() < minWidth) ||
-        (policy.verticalPolicy() != QSizePolicy::Ignored && w.height() < minHeight))
-      faults.push_back(fmt::format("{} squashed to {}x{}, needs {}x{}", Name(w).toStdString(), w.width(), w.height(),
-                                   minWidth, minHeight));
-    for (std::size_t j = i + 1; j < controls.size(); ++j) {
-      const QRect overlap = ShownRect(w, top) & ShownRect(*controls[j], top);
-      if (!overlap.isEmpty())
-        faults.push_back(fmt::format("{} overlaps {}", Name(w).toStdString(), Name(*controls[j]).toStdString()));
-    }
-  }
-  return faults;
 }
 
 TQorvMainOptions Offline() {
@@ -169,6 +133,58 @@ TEST_F(LayoutTest, FullScreenKeepsTheBandWhereItWas) {
   EXPECT_THAT(LayoutFaults(*window), testing::IsEmpty());
 }
 
+// The longest language: every caption of the main window fits, at its minimum size in each menu sizing and full
+// screen, with the result of a batch on view; no command of the method bar hides.
+TEST_F(LayoutTest, EveryCaptionFitsInThePseudoTranslation) {
+  for (const char* sizing : {"normal", "compact", "supercompact"}) {
+    SCOPED_TRACE(sizing);
+    Config().MenuSizing = sizing;
+    test::UsePseudoTranslation();
+    auto window = FilledWindow();
+    window->Preview().ShowBatchResultFrame({"/p/a"}, {"/p/b"}, {"/p/a", "/p/b"}, {}, {1, "/p/undo.json"});
+    for (const QSize size : {window->minimumSize(), QSize(1920, 1080)}) {
+      SCOPED_TRACE(size.width());
+      window->resize(size);
+      Settle();
+      EXPECT_THAT(LayoutFaults(*window), testing::IsEmpty());
+      EXPECT_THAT(CutControls(*window), testing::IsEmpty());
+      const QWidget& bar = Control<QWidget>(*window, "MethodBar");
+      for (const char* command : {"mniBatchMethodsLoadButton", "mniBatchMethodsSaveButton"})
+        EXPECT_TRUE(Control<QWidget>(bar, command).isVisibleTo(window.get())) << command;
+    }
+    SetGuiLanguage("en");
+  }
+}
+
+// Every enabled control without a caption of its own stands out 3:1 from the window, in both colour modes.
+TEST_F(LayoutTest, NonTextControlsStandOutInBothModes) {
+  for (const int mode : {kColorModeLight, kColorModeDark}) {
+    SCOPED_TRACE(mode);
+    AppColorMode = mode;
+    ApplyAppStyle(mode);
+    InitColors();
+    auto window = FilledWindow();
+    window->resize(1600, 900);
+    Settle();
+    EXPECT_THAT(FaintControls(*window), testing::IsEmpty());
+    TfrmNameCollisionRule dialog;
+    dialog.show();
+    Settle();
+    EXPECT_THAT(FaintControls(dialog), testing::IsEmpty());
+    // What Fusion alone draws is too faint: the check sees it.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QWidget plain;
+    auto* field = new QLineEdit(&plain);
+    field->setStyle(fusion.get());
+    field->setFocusPolicy(Qt::NoFocus);  // a focused field has a highlighted frame
+    field->setGeometry(10, 10, 150, 24);
+    plain.resize(200, 50);
+    plain.show();
+    Settle();
+    EXPECT_EQ(FaintControls(plain).size(), 1u);
+  }
+}
+
 class LayoutColumnsTest : public LayoutTest {
  protected:
   LayoutColumnsTest() {
@@ -241,7 +257,7 @@ TEST_F(GuiTest, TheErrorDialogShowsTheNameOfALongPath) {
   EXPECT_THAT(LayoutFaults(dialog), testing::IsEmpty());
 }
 
-// Every dialog at its minimum size shows all of its controls whole.
+// Every dialog at its minimum size shows all of its controls and captions whole, also in the longest language.
 TEST_F(GuiTest, DialogsHoldAtTheirMinimumSize) {
   static TColumnList columns = TColumnList::CreateCompact();
   static QLineEdit patternTarget;
@@ -256,15 +272,26 @@ TEST_F(GuiTest, DialogsHoldAtTheirMinimumSize) {
   dialogs.push_back(std::make_unique<TfrmNameCollisionRule>());
   dialogs.push_back(std::make_unique<TfrmPattern>(&patternTarget));
   dialogs.push_back(std::make_unique<TGPSValuesForm>(items));
-  for (const auto& dialog : dialogs) {
-    SCOPED_TRACE(dialog->objectName().toStdString());
-    dialog->show();
-    Settle();
-    dialog->resize(dialog->minimumSize());
-    Settle();
-    EXPECT_FALSE(dialog->minimumSize().isEmpty());
-    EXPECT_THAT(LayoutFaults(*dialog), testing::IsEmpty());
+  // The progress dialog at its end, with the choice of what to add and its check box.
+  auto progress = std::make_unique<TProgress>();
+  progress->Start(1);
+  progress->ItemDone(*items.Items()[0]);
+  progress->ShowBatchResult();
+  dialogs.push_back(std::move(progress));
+  for (const bool pseudo : {false, true}) {
+    if (pseudo) test::UsePseudoTranslation();
+    for (const auto& dialog : dialogs) {
+      SCOPED_TRACE(dialog->objectName().toStdString() + (pseudo ? " in pseudo-English" : ""));
+      dialog->show();
+      Settle();
+      dialog->resize(dialog->minimumSize());
+      Settle();
+      EXPECT_FALSE(dialog->minimumSize().isEmpty());
+      EXPECT_THAT(LayoutFaults(*dialog), testing::IsEmpty());
+      EXPECT_THAT(CutControls(*dialog), testing::IsEmpty());
+    }
   }
+  SetGuiLanguage("en");
 }
 
 }  // namespace

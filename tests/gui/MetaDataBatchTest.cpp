@@ -115,7 +115,7 @@ TEST_F(MetaDataBatchTest, WritesChangedRowsAndVerifies) {
   form.btnStart->click();
 
   EXPECT_EQ(services.Count("error"), 0) << services.Last("error").toStdString();
-  EXPECT_EQ(services.Last("info"), "Batch write completed.\n\n10 items processed.\n7 OK.\n2 not changed.\n1 errors.");
+  EXPECT_EQ(services.Last("info"), "Batch write completed.\n\n10 items processed.\n7 OK.\n2 not changed.\n1 error.");
   EXPECT_EQ(Stored("f3.pdf"), "-Title=New 3\n");
   EXPECT_EQ(Stored("f8.pdf"), "-Title=Old 8\n");
   EXPECT_EQ(list_.GetItem(3).ExifToolValue("title"), "New 3");
@@ -150,7 +150,7 @@ TEST_F(MetaDataBatchTest, CancelAndCloseStopAfterTheFirstRow) {
       }
     });
     form.StartBatch();
-    EXPECT_EQ(services.Last("info"), "Batch write completed.\n\n1 items processed.\n1 OK.\n0 not changed.\n0 errors.");
+    EXPECT_EQ(services.Last("info"), "Batch write completed.\n\n1 item processed.\n1 OK.\n0 not changed.\n0 errors.");
     EXPECT_EQ(Status(*form.Panels()[1]), "");
     EXPECT_EQ(Stored("f1.pdf"), "-Title=Old 1\n");
     EXPECT_EQ(form.isVisible(), true);

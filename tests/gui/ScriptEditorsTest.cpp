@@ -314,7 +314,7 @@ TEST_F(JSConsoleTest, FilenameMatchesCountTheItemsTheyShow) {
   };
   const TCase cases[] = {
       {TfrmJSConsole::FilenameMatch, "", "", "0 matches"},
-      {TfrmJSConsole::FilenameMatch, "b.TXT", "item B\ntwice", "1 matches"},
+      {TfrmJSConsole::FilenameMatch, "b.TXT", "item B\ntwice", "1 match"},
       {TfrmJSConsole::FilenameMatch, "/data/", "item a\ntwice\nitem B\ntwice\nitem c\ntwice", "3 matches"},
       {TfrmJSConsole::FilenameRegexMatch, "", "", "0 matches"},
       {TfrmJSConsole::FilenameRegexMatch, "[ab]\\.TXT$", "item a\ntwice\nitem B\ntwice", "2 matches"},

@@ -414,8 +414,8 @@ TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   window.FilesList.GetItem(3).SetErrorCode(115);  // counts as OK
   window.FilesList.GetItem(0).SetErrorCode(105);  // unchecked: not counted
   window.UpdateStatusBar();
-  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   8 (10) Items");
-  EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").text(), "1 Errors");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   8 (10) items");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").text(), "1 error");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: Errors found");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
   EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").palette().color(QPalette::WindowText), AppColors().StatusColorError);
@@ -423,7 +423,7 @@ TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   window.ItemsHelper->SetMarked(true, false);
   window.FilesList.GetItem(0).SetErrorCode(100);
   window.UpdateStatusBar();
-  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   10 Items");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   10 items");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: OK");
   EXPECT_NE(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
 }
@@ -549,7 +549,7 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Return);
   EXPECT_TRUE(services.Last("error").contains("\"/p/b.txt\"")) << services.Last("error").toStdString();  // not there
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Space);
-  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   2 (3) Items");
+  EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   2 (3) items");
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Delete);
   EXPECT_EQ(Names(), "a.txt c.txt ");
   entry("mniInverseMarks")->trigger();

@@ -150,8 +150,10 @@ TEST(Translations, TemplateListsEveryDeclaredText) {
       continue;
     }
     EXPECT_EQ(it->second.Id, text->English()) << text->Id() << " changed: run python3 scripts/make-pot.py";
+    EXPECT_EQ(it->second.Plural, text->EnglishPlural()) << text->Id() << ": run python3 scripts/make-pot.py";
   }
-  EXPECT_EQ(pot.size(), texts.size()) << "the template holds texts that nobody declares";
+  for (const auto& [id, message] : pot)
+    EXPECT_TRUE(FindResourceString(id)) << id << ": the template holds a text that nobody declares";
 }
 
 // The number of plural forms that a .po file's header declares.
@@ -175,6 +177,7 @@ TEST(Translations, GermanTranslatesEveryTextAndKeepsWhatTheCodeNeeds) {
     }
     const TPoMessage& message = it->second;
     EXPECT_EQ(message.Id, text->English()) << text->Id() << ": update de.po from the template";
+    EXPECT_EQ(message.Plural, text->EnglishPlural()) << text->Id() << ": update de.po from the template";
     EXPECT_FALSE(message.Fuzzy) << text->Id();
     // A text with plural forms has one translation per form of the language, each keeping what the code needs of
     // the singular or of the plural.

@@ -188,7 +188,7 @@ TEST_F(UndoBatchFormTest, EditedCopyIsKeptAndItsRowFails) {
   form.listUndoJobs->setCurrentRow(0);
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Changed since the batch"}));
   form.btnUndoList->click();
-  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");
+  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 error.");
   EXPECT_EQ(Read("a2"), "edited");
   EXPECT_EQ(Statuses(form), (std::vector<QString>{"Changed since the batch"}));
 }
@@ -344,7 +344,7 @@ TEST_F(UndoBatchFormTest, LongRevertShowsProgressAndStops) {
   TDelayedProgress::ShowAfterMs = showAfter;
   ASSERT_GE(tried, 10) << "no progress shown";
   EXPECT_EQ(shown.toStdString(), fmt::format("{} of {} items processed, 1 errors", tried, kEntries));
-  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 errors.");
+  EXPECT_EQ(services.Last("info"), "Undo batch has ended with 1 error.");
   EXPECT_EQ(form.findChild<QProgressDialog*>("RevertProgress"), nullptr);
   const std::vector<QString> statuses = Statuses(form);
   for (int i = 0; i < kEntries; ++i) {

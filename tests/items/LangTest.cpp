@@ -205,6 +205,29 @@ TEST_F(LangTest, SwitchingLanguagesTranslatesAndRestores) {
   EXPECT_EQ(ResStr(*FindResourceString("lang.txtbatchmodecopy")), "Copy");
 }
 
+const TResourceString rsTestItems("test.lang.items", "%d item", "%d items");
+
+// A plural message keeps every form, and the header's rule picks among them; the next language brings its own rule.
+TEST_F(LangTest, PluralFormsFollowTheFilesRule) {
+  using namespace std::string_literals;
+  WriteMo("pl.mo", {{"", "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+                         "n%100>=20) ? 1 : 2);\n"},
+                    {"test.lang.items\x04%d item\0%d items"s, "%d element\0%d elementy\0%d element\xC3\xB3w"s}});
+  WriteMo("de.mo", {{"", "Plural-Forms: nplurals=2; plural=(n != 1);\n"},
+                    {"%d item\0%d items"s, "%d Element\0%d Elemente"s}});  // found by its English
+  TLang::SetLanguage("pl");
+  EXPECT_EQ(ResStr(rsTestItems), "%d element");
+  EXPECT_EQ(ResStrN(rsTestItems, 1), "%d element");
+  EXPECT_EQ(ResStrN(rsTestItems, 22), "%d elementy");
+  EXPECT_EQ(ResStrN(rsTestItems, 12), "%d element\xC3\xB3w");
+  TLang::SetLanguage("de");
+  EXPECT_EQ(ResStrN(rsTestItems, 1), "%d Element");
+  EXPECT_EQ(ResStrN(rsTestItems, 12), "%d Elemente");
+  TLang::SetLanguage("en");
+  EXPECT_EQ(ResStrN(rsTestItems, 1), "%d item");
+  EXPECT_EQ(ResStrN(rsTestItems, 0), "%d items");
+}
+
 TEST_F(LangTest, RegionCodesFindFilesOfAnyLetterCase) {
   WriteMo("pt_BR.mo", {{"OK", "Certo"}});
   TLang::SetLanguage("pt-br");

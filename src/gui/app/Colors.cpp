@@ -224,7 +224,7 @@ class TLazyIconEngine : public QIconEngine {
   bool smallWhenOn_;
 };
 
-// Fusion, with two changes for dark palettes and monochrome icons.
+// Fusion, with outlines that show where a control is and with monochrome icons.
 class TAppStyle : public QProxyStyle {
  public:
   TAppStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
@@ -232,16 +232,30 @@ class TAppStyle : public QProxyStyle {
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    // Fusion frames a check box in a shade of the window colour, which vanishes on dark rows.
-    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck) &&
-        option->palette.color(QPalette::Base).lightness() < 128) {
-      painter->save();
-      painter->setRenderHint(QPainter::Antialiasing, false);
-      painter->setBrush(Qt::NoBrush);
-      painter->setPen(option->palette.color(QPalette::Disabled, QPalette::Text));
-      painter->drawRect(CheckFrame(*option));
-      painter->restore();
+    // Fusion frames check boxes, radio buttons and fields in a shade of the window colour, which hardly shows in
+    // either mode (below 2:1); an enabled control gets an outline that stands out at least 3:1.
+    switch (element) {
+      case PE_IndicatorCheckBox:
+      case PE_IndicatorItemViewItemCheck:
+        DrawOutline(*option, painter, CheckFrame(*option), false);
+        break;
+      case PE_IndicatorRadioButton:
+        DrawOutline(*option, painter, CheckFrame(*option), true);
+        break;
+      case PE_FrameLineEdit:
+        DrawOutline(*option, painter, option->rect.adjusted(0, 0, -1, -1), false);
+        break;
+      default:
+        break;
     }
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if ((control == CC_ComboBox && option->subControls & SC_ComboBoxFrame) ||
+        (control == CC_SpinBox && option->subControls & SC_SpinBoxFrame))
+      DrawOutline(*option, painter, option->rect.adjusted(0, 0, -1, -1), false);
   }
 
   // An icon is the same every time for the same kind and direction, whatever the widget: it is read when something
@@ -289,6 +303,25 @@ class TAppStyle : public QProxyStyle {
   }
 
   // The box Fusion draws: a square of the indicator's size, centred in the option's rectangle.
+  static void DrawOutline(const QStyleOption& option, QPainter* painter, const QRect& rect, bool round) {
+    if (!(option.state & State_Enabled)) return;
+    const QPalette& palette = option.palette;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, round);
+    painter->setBrush(Qt::NoBrush);
+    // A round outline is smoothed, which blends its pixels with what lies around: a wider pen keeps some whole.
+    painter->setPen(QPen(Readable(palette.color(QPalette::Disabled, QPalette::Text),
+                                  {palette.color(QPalette::Window), palette.color(QPalette::Base),
+                                   palette.color(QPalette::Button)},
+                                  3.0),
+                         round ? 1.5 : 1.0));
+    if (round)
+      painter->drawEllipse(QRectF(rect).adjusted(0.75, 0.75, -0.75, -0.75));
+    else
+      painter->drawRect(rect);
+    painter->restore();
+  }
+
   static QRect CheckFrame(const QStyleOption& option) {
     const int side = std::min(option.rect.width(), option.rect.height());
     QRect frame(0, 0, side - 1, side - 1);

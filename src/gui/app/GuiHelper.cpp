@@ -239,9 +239,13 @@ QDialogButtonBox* TAppGuiHelper::MakeOkCancel(QDialog& dialog) {
 void HoldWrappedTextAtMinimumSize(QWidget& form) {
   QLayout* layout = form.layout();
   if (!layout || !layout->hasHeightForWidth()) return;
-  layout->activate();
-  const int width = std::max(form.minimumWidth(), layout->totalMinimumSize().width());
-  form.setMinimumSize(width, std::max(form.minimumHeight(), layout->totalHeightForWidth(width)));
+  // The form's own least size; the texts of each language may need more.
+  const QSize least = form.minimumSize();
+  OnLanguageChanged(&form, [&form, layout, least] {
+    layout->activate();
+    const int width = std::max(least.width(), layout->totalMinimumSize().width());
+    form.setMinimumSize(width, std::max(least.height(), layout->totalHeightForWidth(width)));
+  });
 }
 
 }  // namespace qorv

@@ -38,7 +38,7 @@ TScreenLayout CurrentScreenLayout();
 
 // A form with word-wrapped text gets as its minimum height what its layout needs at its minimum width with the text
 // wrapped there: the layout's own minimum counts the text unwrapped, so the wrapped lines would squash the controls
-// below them.
+// below them. Again after every language switch, as the texts change.
 void HoldWrappedTextAtMinimumSize(QWidget& form);
 
 class TAppGuiHelper {

@@ -15,6 +15,13 @@
 
 namespace qorv {
 
+namespace {
+
+const TResourceString rsErrorBox("lang.msg_error_box", "Error\n\n%1");
+const TResourceString rsUnknownError("lang.msg_error_unknown", "Unknown error");
+
+}  // namespace
+
 TQorvApplication::TQorvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TQorvApplication::notify(QObject* receiver, QEvent* event) {
@@ -48,7 +55,7 @@ void ShowException(const std::string& message) {
   }
   showing = true;
   try {
-    GuiServices().ShowError(QApplication::activeWindow(), "Error\n\n" + QString::fromStdString(message));
+    GuiServices().ShowError(QApplication::activeWindow(), Tr(rsErrorBox).arg(QString::fromStdString(message)));
   } catch (...) {
     std::fprintf(stderr, "Error: %s\n", message.c_str());
   }
@@ -61,11 +68,15 @@ void ShowCurrentException() {
   } catch (const std::exception& e) {
     ShowException(e.what());
   } catch (...) {
-    ShowException("Unknown error");
+    ShowException(ResStr(rsUnknownError));
   }
 }
 
 QString Tr(const TResourceString& text) { return QString::fromStdString(ResStr(text)); }
+
+QString TrCount(const TResourceString& text, std::uint64_t n) {
+  return QString::fromStdString(ResStrN(text, n)).replace("%d", QString::number(n));
+}
 
 namespace {
 

@@ -58,6 +58,8 @@ auto Guarded(F fn) {
 
 // The translation of Text for a widget.
 QString Tr(const TResourceString& text);
+// The form of a plural Text that the count N takes, with N put in for its one "%d".
+QString TrCount(const TResourceString& text, std::uint64_t n);
 
 // Switches the program's language (TLang::SetLanguage) and Qt's own texts (its file dialogs, key names, box
 // buttons) with it, and tells every form.

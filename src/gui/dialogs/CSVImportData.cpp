@@ -219,6 +219,7 @@ TfrmCSVImportData::TfrmCSVImportData(TBatchList& items, QWidget* parent) : QDial
   resize(760, 480);
   TAppGuiHelper::RestoreFormPlacement(*this);
   OnLanguageChanged(this, [this] { retranslate(); });
+  HoldWrappedTextAtMinimumSize(*this);
   retranslate();
 }
 

@@ -35,6 +35,8 @@ namespace {
 const TResourceString rsCaption("tinserttagwnd.caption", "Text field value");
 const TResourceString rsNumericValue("tinserttagwnd.rbnumericvalue.caption", "Numeric value");
 const TResourceString rsPattern("tinserttagwnd.rbpattern.caption", "Pattern");
+// The library's own message, in English, follows.
+const TResourceString rsRegexError("tinserttagwnd.regexerror", "Error in the regular expression: %1");
 const TResourceString rsUseRegex("tinserttagwnd.chkuseregularexpressions.caption", "Use regular expressions");
 const TResourceString rsTags("tinserttagwnd.lbltags.caption", "Tags:");
 const TResourceString rsMetaChars("tinserttagwnd.lblmetacharregex.caption", "Metacharacters for regular expressions:");
@@ -98,10 +100,7 @@ QString TagWindowStatus(const std::string& pattern, bool useRegex) {
   try {
     TRegex(pattern, true).Compile();
   } catch (const ERegexError& e) {
-    QString message = QString::fromUtf8(e.what());
-    message.replace("RegEx.Compile - Error in regex at offset", "Error at", Qt::CaseInsensitive);
-    message.replace("TRegExpr compile: ParseReg:", "Regular expression error:", Qt::CaseInsensitive);
-    return " * " + message;
+    return " * " + Tr(rsRegexError).arg(QString::fromUtf8(e.what()));
   }
   return {};
 }

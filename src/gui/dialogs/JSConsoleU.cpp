@@ -35,7 +35,7 @@ const TResourceString rsEverything("lang.jsconsolefiltereverything", "Everything
 const TResourceString rsItemNumber("lang.jsconsolefilteritemnumber", "Item number");
 const TResourceString rsFilenameMatch("lang.jsconsolefilterfilenamematch", "Filename match");
 const TResourceString rsFilenameRegexMatch("lang.jsconsolefilterfilenameregexmatch", "Filename match (regex)");
-const TResourceString rsMatches("lang.txtmatches", "Matches");
+const TResourceString rsMatches("lang.txtmatches", "%d match", "%d matches");
 
 constexpr int kChangeDelayMs = 500;
 
@@ -176,7 +176,7 @@ std::vector<std::string> TfrmJSConsole::ChosenLines(int mode, QString& note) con
       return {};
     }
   }
-  note = QString::number(count) + " " + Tr(rsMatches).toLower();
+  note = TrCount(rsMatches, count);
   return lines;
 }
 

@@ -1,6 +1,5 @@
 #include "gui/dialogs/MetaDataBatchFormU.h"
 
-#include <fmt/printf.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,9 +40,12 @@ const TResourceString rsNewValue("tmetadatabatchform.lblnewvalue.caption", "New 
 const TResourceString rsStatus("tmetadatabatchform.lblstatus.caption", "Status");
 const TResourceString rsNoChange("lang.txtnochange", "No change");
 const TResourceString rsFieldWriteError("lang.err_fieldwriteerror", "Could not verify field write");
-const TResourceString rsCompleted(
-    "lang.msg_info_batchwritemetadatacompleted",
-    "Batch write completed.\n\n%d items processed.\n%d OK.\n%d not changed.\n%d errors.");
+// The summary: the first line, then one line per count, each a sentence of its own so that it takes its plural.
+const TResourceString rsCompleted("lang.msg_info_batchwritemetadatacompleted", "Batch write completed.");
+const TResourceString rsProcessed("lang.msg_info_batchwriteprocessed", "%d item processed.", "%d items processed.");
+const TResourceString rsOk("lang.msg_info_batchwriteok", "%d OK.");
+const TResourceString rsUnchanged("lang.msg_info_batchwriteunchanged", "%d not changed.");
+const TResourceString rsErrors("lang.msg_info_batchwriteerrors", "%d error.", "%d errors.");
 
 bool LessNoCase(const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); }
 
@@ -232,8 +234,9 @@ void TMetaDataBatchForm::StartBatch() {
     }
   } events(*this);
   const TMetaDataWriteCounts counts = WriteMetaDataField(rows, fieldName_, *exifTool_, events);
-  GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsCompleted), counts.Processed, counts.Ok,
-                                                                    counts.Unchanged, counts.Errors)));
+  const QStringList lines{TrCount(rsProcessed, counts.Processed), TrCount(rsOk, counts.Ok),
+                          TrCount(rsUnchanged, counts.Unchanged), TrCount(rsErrors, counts.Errors)};
+  GuiServices().ShowInfo(this, Tr(rsCompleted) + "\n\n" + lines.join('\n'));
   if (closeAfterBatch_) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 

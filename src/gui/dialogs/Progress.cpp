@@ -39,7 +39,8 @@ const TResourceString rsErrorsFound("tprogress.lblerrorsfound.caption", "Errors 
 const TResourceString rsDone("tprogress.lbldone.caption", "Done:");
 const TResourceString rsDoneOf("tprogress.lbldonevalue.caption", "%d of %d");
 const TResourceString rsStop("tprogress.btnstop.caption", "Stop");
-const TResourceString rsStopped("tprogress.stopped", "Stopped: %d items were not done.");
+const TResourceString rsStopped("tprogress.stopped", "Stopped: %d item was not done.",
+                                "Stopped: %d items were not done.");
 const TResourceString rsSeeErrors("tprogress.btnseeerrors.caption", "See Errors");
 const TResourceString rsColFilename("tprogress.listview1.columns[0].caption", "Filename");
 const TResourceString rsColErrorCode("tprogress.listview1.columns[1].caption", "Error code");
@@ -123,7 +124,8 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
 
   Panel1 = new QWidget;
   Panel1->setObjectName("Panel1");
-  auto* bottom = new QHBoxLayout(Panel1);
+  // The check box has a row of its own, so that a long caption does not squeeze the choices.
+  auto* bottom = new QGridLayout(Panel1);
   bottom->setContentsMargins(0, 0, 0, 0);
   lblAddFiles = new QLabel;
   cbAddFiles = new QComboBox;
@@ -133,16 +135,16 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton;
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
-  bottom->addWidget(lblAddFiles);
-  bottom->addWidget(cbAddFiles, 1);
-  bottom->addWidget(chkNeverAskAgain);
-  bottom->addWidget(btnOK);
+  bottom->addWidget(lblAddFiles, 0, 0);
+  bottom->addWidget(cbAddFiles, 0, 1, 1, 2);
+  bottom->addWidget(chkNeverAskAgain, 1, 0, 1, 2);
+  bottom->addWidget(btnOK, 1, 2, Qt::AlignRight);
+  bottom->setColumnStretch(1, 1);
   Panel1->hide();
 
   layout->addWidget(pnlProgress, 1);
   layout->addWidget(pnlErrors, 1);
   layout->addWidget(Panel1);
-  setFixedSize(420, 240);
 
   connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
   connect(btnSeeErrors, &QPushButton::clicked, this, Guarded([this] { btnSeeErrorsClick(); }));
@@ -151,12 +153,20 @@ TProgress::TProgress(QWidget* parent) : QDialog(parent) {
   FillAddChoices(false);
   const int choice = Config().AddFilesAfterBatch;
   cbAddFiles->setCurrentIndex(choice >= 1 && choice <= 4 ? choice : 0);
+  FitSize(QSize(420, 240), true);
+}
+
+void TProgress::FitSize(QSize least, bool fixed) {
+  // At least what the texts of the language need.
+  const QSize size = layout()->totalMinimumSize().expandedTo(least);
+  setMinimumSize(size);
+  setMaximumSize(fixed ? size : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  resize(size);
 }
 
 void TProgress::retranslate() {
   setWindowTitle(Tr(rsCaption));
-  lblPleaseWait->setText(notDone_ > 0 ? QString::fromStdString(fmt::sprintf(ResStr(rsStopped), notDone_))
-                                      : Tr(rsPleaseWait));
+  lblPleaseWait->setText(notDone_ > 0 ? TrCount(rsStopped, notDone_) : Tr(rsPleaseWait));
   lblTotalFiles->setText(Tr(rsTotalFiles));
   lblDone->setText(Tr(rsDone));
   ShowCounts();
@@ -238,9 +248,7 @@ void TProgress::ShowBatchResult(int notDone) {
   retranslate();
   // The counts widen the choices.
   cbAddFiles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  setMinimumSize(480, 210);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  resize(480, 210);
+  FitSize(QSize(480, 210), false);
   SetErrorColour(lblErrorsFound, !ErrorItems.empty());
   SetErrorColour(lblErrorsFoundValue, !ErrorItems.empty());
   // A stop keeps the dialog open: it says what was left undone.

@@ -89,6 +89,8 @@ class TProgress : public QDialog {
  private:
   void FillAddChoices(bool withCounts);
   void ShowCounts();
+  // Sizes the dialog to its layout's minimum but at least Least; Fixed keeps it at that size.
+  void FitSize(QSize least, bool fixed);
 
   static constexpr int kShowEveryMs = 100;
   int total_ = 0;

@@ -80,7 +80,8 @@ const TResourceString rsOnlyCopyLeft("undobatchu.copyistheonlyoneleft",
 const TResourceString rsReverted("lang.txtitemrevertedok", "Item reverted OK");
 const TResourceString rsNotReverted("undobatchu.couldnotrevertitem", "Could not revert item");
 const TResourceString rsNoList("undobatchu.noundolistselected", "No undo list has been selected.");
-const TResourceString rsEndedWithErrors("undobatchu.undoendedwitherrors", "Undo batch has ended with %d errors.");
+const TResourceString rsEndedWithErrors("undobatchu.undoendedwitherrors", "Undo batch has ended with %d error.",
+                                        "Undo batch has ended with %d errors.");
 const TResourceString rsReverted2("undobatchu.batchreverted", "The batch has been successfully reverted.");
 const TResourceString rsRevertProgress("undobatchu.revertprogress", "%d of %d items processed, %d errors");
 const TResourceString rsStopRevert("undobatchu.stoprevert", "Stop");
@@ -362,13 +363,15 @@ TUndoBatchForm::TUndoBatchForm(QWidget* parent) : QDialog(parent) {
   auto* right = new QVBoxLayout;
   right->addWidget(lblSelectUndoJob, 1);
   right->addWidget(listUndoFiles, 1);
+  // The description wraps across the whole width, not in what the buttons leave of it.
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(lblUndoDesciption, 1);
+  buttons->addStretch(1);
   buttons->addWidget(btnUndoList);
   buttons->addWidget(btnClose);
   layout->addWidget(listUndoJobs, 0, 0);
   layout->addLayout(right, 0, 1);
-  layout->addLayout(buttons, 1, 0, 1, 2);
+  layout->addWidget(lblUndoDesciption, 1, 0, 1, 2);
+  layout->addLayout(buttons, 2, 0, 1, 2);
   layout->setColumnStretch(1, 1);
   resize(1000, 480);
   TAppGuiHelper::RestoreFormPlacement(*this);
@@ -551,7 +554,7 @@ void TUndoBatchForm::btnUndoListClick() {
     if (!reverted[i]) rows.push_back(entryRows_[i]);
   entryRows_ = std::move(rows);
   if (errors > 0)
-    GuiServices().ShowInfo(this, QString::fromStdString(fmt::sprintf(ResStr(rsEndedWithErrors), errors)));
+    GuiServices().ShowInfo(this, TrCount(rsEndedWithErrors, errors));
   if (QListWidgetItem* job = listUndoJobs->item(SelectedJobRow()))
     job->setText(Q(FormatDateTimeISO(ReadUndoFileDateTime(pending.FileName))));
 }

@@ -12,6 +12,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/UndoBatchForm.h"
 #include "gui/main/MainTexts.h"
+#include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/LinkLabel.h"
 
 namespace qorv {
@@ -97,14 +98,17 @@ TBatchResultFrame::TBatchResultFrame(TPathList successful, TPathList errors, TPa
   layout->addWidget(lblNumberErrors, 2, 1);
   layout->addWidget(lblNotDone, 3, 0);
   layout->addWidget(lblNumberNotDone, 3, 1);
-  layout->addWidget(linkAddAll, 1, 2);
-  layout->addWidget(linkAddSuccessfulItems, 2, 2);
-  layout->addWidget(linkAddErrors, 1, 3);
-  layout->addWidget(linkAddUnchangedItems, 2, 3);
-  layout->addWidget(btnUndoBatch, 1, 4);
-  layout->addWidget(btnShowErrors, 2, 4);
-  layout->addWidget(btnClose, 0, 6, Qt::AlignRight | Qt::AlignTop);
-  layout->setColumnStretch(5, 1);
+  // The links flow into as many rows as the width needs, so that each shows its whole caption in any language.
+  auto* links = new QWidget;
+  links->setObjectName("pnlLinks");
+  auto* flow = new TFlowLayout(links, 16, 4);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (TLinkLabel* link :
+       {linkAddAll, linkAddSuccessfulItems, linkAddErrors, linkAddUnchangedItems, btnUndoBatch, btnShowErrors})
+    flow->addWidget(link);
+  layout->addWidget(links, 1, 2, 3, 1, Qt::AlignTop);
+  layout->addWidget(btnClose, 0, 3, Qt::AlignRight | Qt::AlignTop);
+  layout->setColumnStretch(2, 1);
 
   const std::pair<TLinkLabel*, const TPathList*> adds[] = {{linkAddAll, &AllItems},
                                                           {linkAddSuccessfulItems, &SuccessfulItems},
@@ -143,7 +147,7 @@ void TBatchResultFrame::retranslate() {
                                                            {linkAddSuccessfulItems, &SuccessfulItems},
                                                            {linkAddErrors, &ErrorItems},
                                                            {linkAddUnchangedItems, &UnchangedItems}};
-  for (const auto& [label, list] : hints) label->setToolTip(QString("%1 %2").arg(list->size()).arg(Tr(rsItems)));
+  for (const auto& [label, list] : hints) label->setToolTip(TrCount(rsItemCount, list->size()));
 }
 
 void TBatchResultFrame::btnUndoBatchClick() {

@@ -45,7 +45,8 @@ const TResourceString rsWebsite("tfrmitemdetails.lblexiftoolwebsite.caption", "E
 const TResourceString rsExifToolText("tfrmitemdetails.lblexiftooldescription.caption",
                                      "ExifTool is an external program with support for more file formats.");
 
-const QString kMetadata = "Metadata";
+const TResourceString rsMetadata("tfrmitemdetails.metadata", "Metadata");
+const TResourceString rsMetadataOf("tfrmitemdetails.metadataof", "Metadata: %1");
 const QString kCsv = "CSV";
 const QString kExifTool = "ExifTool";
 constexpr int kBlockRole = Qt::UserRole;
@@ -253,16 +254,16 @@ void TfrmItemDetails::ShowItem() {
 void TfrmItemDetails::FillGroups() {
   const QString previous = cbGroup->currentText();
   cbGroup->clear();
-  cbGroup->addItem(kMetadata);
+  cbGroup->addItem(Tr(rsMetadata));
   // A group names its block by its place in the reader (0 the reader itself, then its descendants depth first):
   // a re-read of the item replaces the reader and its blocks.
   if (const TMetaData* reader = item_->MetaData(); reader && reader->Children.Count() > 0) {
     if (reader->Values.Count() > 0)
-      cbGroup->addItem("Metadata: " + QString::fromStdString(item_->FileTypeDescription()), 0);
+      cbGroup->addItem(Tr(rsMetadataOf).arg(QString::fromStdString(item_->FileTypeDescription())), 0);
     std::vector<const TMetaData*> blocks;
     AddDescendants(*reader, blocks);
     for (std::size_t i = 0; i < blocks.size(); ++i)
-      cbGroup->addItem("Metadata: " + BlockName(*blocks[i]), static_cast<int>(i + 1));
+      cbGroup->addItem(Tr(rsMetadataOf).arg(BlockName(*blocks[i])), static_cast<int>(i + 1));
   }
   if (const TRenInfoExtra* extra = item_->ExtraIfAny(); extra && !extra->ListValues.empty()) cbGroup->addItem(kCsv);
   cbGroup->addItem(Tr(rsFile));

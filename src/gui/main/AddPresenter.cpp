@@ -60,10 +60,13 @@ const TResourceString rsCannotAddSoMany(
     "lang.msg_error_cannotaddsomanyfiles",
     "Cannot add files.\n\nYou cannot load more than %d items into the list. The limit is the setting "
     "Settings > Renaming > Item limit.\n\nRaise the limit to %d and add the items?");
-const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items are already in the list");
+const TResourceString rsAlreadyInList("lang.msg_info_itemsalreadyinlist", "%d of the items is already in the list",
+                                      "%d of the items are already in the list");
 const TResourceString rsInvalidNames("lang.msg_error_invalidnames",
+                                     "%d of the items was not added: its name is not valid UTF-8.",
                                      "%d of the items were not added: their names are not valid UTF-8.");
 const TResourceString rsZeroBytePaths("lang.msg_error_zerobytepaths",
+                                      "%d of the items was not added: its path holds a zero byte.",
                                       "%d of the items were not added: their paths hold a zero byte.");
 const TResourceString rsAddingFiles("lang.txtaddingfiles", "Adding files...");
 const TResourceString rsAnalyzingFiles("lang.txtanalyzingfiles", "Analyzing files...");
@@ -370,10 +373,10 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::opti
   addingScope.End();
   host_.ListHelper().RefreshGrid();
   if (duplicates > 0)
-    GuiServices().ShowInfo(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsAlreadyInList), duplicates)));
-  if (invalid > 0) GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsInvalidNames), invalid)));
+    GuiServices().ShowInfo(&window_, TrCount(rsAlreadyInList, duplicates));
+  if (invalid > 0) GuiServices().ShowError(&window_, TrCount(rsInvalidNames, invalid));
   if (zeroBytes > 0)
-    GuiServices().ShowError(&window_, QString::fromStdString(fmt::sprintf(ResStr(rsZeroBytePaths), zeroBytes)));
+    GuiServices().ShowError(&window_, TrCount(rsZeroBytePaths, zeroBytes));
 }
 
 void TAddPresenter::AnalyzeItems(int first, int last) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,7 +11,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/MethodHeaderFrameU.h"
+#include "gui/widgets/FlowLayout.h"
 
 namespace qorv {
 
@@ -89,8 +90,8 @@ QString PresetName(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).stem().string());
 }
 
-// The quick-add buttons in as many columns (at most four) as the panel's width allows, the longest captions cut
-// a little at the narrowest widths.
+// The quick-add buttons in as many columns (at most four) as the panel's width allows; the panel is never narrower
+// than its widest caption, so that no caption is cut in any language.
 class TQuickAddPanel : public QWidget {
  public:
   TQuickAddPanel() {
@@ -110,12 +111,18 @@ class TQuickAddPanel : public QWidget {
     QWidget::resizeEvent(event);
     Arrange();
   }
+  // A caption changed (another language): the widest button may be another.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) Arrange();
+    return QWidget::event(event);
+  }
 
  private:
   void Arrange() {
     if (buttons_.empty()) return;
     int widest = 1;
-    for (QToolButton* b : buttons_) widest = std::max(widest, b->sizeHint().width() * 9 / 10);
+    for (QToolButton* b : buttons_) widest = std::max(widest, b->sizeHint().width());
+    setMinimumWidth(widest);
     const int spacing = grid_->spacing();
     const int columns = std::clamp((width() + spacing) / (widest + spacing), 1, 4);
     if (columns == columns_) return;
@@ -168,11 +175,28 @@ void TMethodsPresenter::BuildMethodPanel() {
     return target;
   };
 
-  // The method bar.
-  auto* bar = new QToolBar;
+  // The method bar: groups of buttons that wrap into more rows where the panel is too narrow for one, so that no
+  // command hides behind an overflow button, in whatever language.
+  auto* bar = new QWidget;
   bar->setObjectName("MethodBar");
-  bar->setIconSize(QSize(16, 16));
-  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto* barLayout = new TFlowLayout(bar, 8, 2);
+  barLayout->setContentsMargins(0, 0, 0, 0);
+  auto group = [barLayout](std::initializer_list<QAction*> actions) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    for (QAction* a : actions) {
+      auto* button = new QToolButton;
+      button->setObjectName(a->objectName() + "Button");
+      button->setDefaultAction(a);
+      button->setAutoRaise(true);
+      button->setIconSize(QSize(16, 16));
+      row->addWidget(button);
+    }
+    barLayout->addWidget(box);
+    return box;
+  };
   QAction* addBatchMethod = nullptr;
   QAction* batchMethodsLoad = nullptr;
   auto* addMethodPopup = new QMenu(&window_);
@@ -188,19 +212,12 @@ void TMethodsPresenter::BuildMethodPanel() {
          st->standardIcon(QStyle::SP_MediaSkipForward));
   action(batchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
   action(mniBatchMethodsSave, "mniBatchMethodsSave", rsMethodsSave, st->standardIcon(QStyle::SP_DialogSaveButton));
-  bar->addAction(addBatchMethod);
-  if (auto* addButton = qobject_cast<QToolButton*>(bar->widgetForAction(addBatchMethod))) {
-    addButton->setPopupMode(QToolButton::InstantPopup);
-    addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
-  bar->addAction(mniDeleteBatchMethod);
-  bar->addAction(mniClearBatchMethods);
-  bar->addSeparator();
-  for (QAction* a : {mniBatchMethodsTop, mniBatchMethodsUp, mniBatchMethodsDown, mniBatchMethodsBottom})
-    bar->addAction(a);
-  bar->addSeparator();
-  bar->addAction(batchMethodsLoad);
-  bar->addAction(mniBatchMethodsSave);
+  group({addBatchMethod, mniDeleteBatchMethod, mniClearBatchMethods});
+  auto& addButton = Control<QToolButton>(*bar, "mniAddBatchMethodButton");
+  addButton.setPopupMode(QToolButton::InstantPopup);
+  addButton.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  group({mniBatchMethodsTop, mniBatchMethodsUp, mniBatchMethodsDown, mniBatchMethodsBottom});
+  group({batchMethodsLoad, mniBatchMethodsSave});
 
   // The quick-add buttons, and the add and change-to menus, from the method index.
   auto* quick = new TQuickAddPanel;

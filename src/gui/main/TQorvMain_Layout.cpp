@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <cmath>
-#include <fmt/printf.h>
 
 #include "items/Config.h"
 #include "platform/Stuff_AppFiles.h"
@@ -40,6 +39,9 @@
 namespace qorv {
 
 const TResourceString rsItems("lang.txtitems", "Items");
+const TResourceString rsItemCount("lang.txtitemcount", "%d item", "%d items");
+// The checked items (%1) of all of them (%d).
+const TResourceString rsMarkedOfItems("tqorvmain.markedofitems", "%1 (%d) item", "%1 (%d) items");
 const TResourceString rsImport("tqorvmain.mniimport.caption", "Import");
 const TResourceString rsClearList("tqorvmain.mniclearlist.caption", "&Clear");
 
@@ -72,10 +74,11 @@ const TResourceString rsHelpGettingStarted("tqorvmain.helpgettingstarted.caption
 const TResourceString rsHelpSkip("tqorvmain.chkhelpgettingstartedskip.caption", "Don't show this again");
 const TResourceString rsNoMethods("lang.txtnomethods",
                                   "No methods in use.\n\nClick the Add method button to add new methods.");
-const TResourceString rsErrors("lang.txterrors", "Errors");
+const TResourceString rsErrors("lang.txterrors", "%d error", "%d errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Errors found");
-const TResourceString rsBatchStopped("lang.status_batchstopped", "Status: Batch stopped, %d items not done");
+const TResourceString rsBatchStopped("lang.status_batchstopped", "Status: Batch stopped, %d item not done",
+                                     "Status: Batch stopped, %d items not done");
 
 
 QLabel* TitleBar(QLabel*& title, const char* name) {
@@ -377,12 +380,11 @@ void TQorvMain::UpdateStatusBar() {
     ++marked;
     if (!IsStatusOK(item->ErrorCode()) && item->ErrorCode() != 0) ++errors;
   }
-  const QString items = Tr(rsItems);
-  lblStatusItemCount->setText(marked == total ? QString("   %1 %2").arg(marked).arg(items)
-                                              : QString("   %1 (%2) %3").arg(marked).arg(total).arg(items));
-  lblStatusErrors->setText(QString("%1 %2").arg(errors).arg(Tr(rsErrors)));
+  lblStatusItemCount->setText("   " + (marked == total ? TrCount(rsItemCount, marked)
+                                                       : TrCount(rsMarkedOfItems, total).replace("%1", QString::number(marked))));
+  lblStatusErrors->setText(TrCount(rsErrors, errors));
   const std::optional<int> stopped = preview_ ? preview_->StoppedNotDone() : std::nullopt;
-  lblStatusStatus->setText(stopped ? QString::fromStdString(fmt::sprintf(ResStr(rsBatchStopped), *stopped))
+  lblStatusStatus->setText(stopped ? TrCount(rsBatchStopped, *stopped)
                                    : Tr(rsStatus) + ": " + (errors > 0 ? Tr(rsGotErrors) : Tr(rsTxtOk)));
   for (QLabel* label : {lblStatusErrors, lblStatusStatus}) {
     QPalette p = QApplication::palette();

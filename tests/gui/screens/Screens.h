@@ -27,6 +27,9 @@ std::vector<TScreen>& AllScreens();
 // the method list would.
 std::unique_ptr<QWidget> FrameScreen(const char* id, const char* settings);
 
+// The language the screen is drawn in: the settings of a main window it makes take it, so that the window keeps it.
+std::string LanguageInForce();
+
 // What Make builds while the GUI speaks German, the shipped translation; the next screen starts in English.
 std::unique_ptr<QWidget> German(const TScreenMaker& make);
 

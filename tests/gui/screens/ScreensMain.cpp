@@ -1,17 +1,26 @@
 // qorv_screens <folder>: draws every registered screen to <folder>/<name>-light.png and <name>-dark.png inside the
 // test sandbox, then checks that each image exists and is not blank. Exit status 1 names what failed.
+// qorv_screens <folder> <language>: the same with every screen in that language ("de").
+// qorv_screens --check: builds every screen in the pseudo-translation, light and dark, at its minimum size, and
+// fails on any control that is squashed, overlapped, cut, hidden or too faint (see LayoutCheck.h).
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 #include <QImage>
 #include <QPixmap>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "items/Config.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
+#include "../LayoutCheck.h"
 #include "Screens.h"
 #include "support/TestSupport.h"
 
@@ -26,8 +35,19 @@ TScreenRegistrar::TScreenRegistrar(std::string name, TScreenMaker make) {
   AllScreens().push_back({std::move(name), std::move(make)});
 }
 
+namespace {
+
+// While checking, every screen speaks the pseudo-translation, the German ones too.
+bool g_checking = false;
+// The language every screen starts in.
+std::string g_language = "en";
+
+}  // namespace
+
+std::string LanguageInForce() { return CurrentLanguage().empty() ? "en" : CurrentLanguage(); }
+
 std::unique_ptr<QWidget> German(const TScreenMaker& make) {
-  SetGuiLanguage("de");
+  if (!g_checking) SetGuiLanguage("de");
   return make();
 }
 
@@ -44,33 +64,64 @@ bool IsDrawn(const std::filesystem::path& file) {
   return false;
 }
 
-int DrawAll(const std::filesystem::path& folder) {
+// Calls Each(screen, mode name) for every screen, first in the light mode, then in the dark one; counts the
+// screens for which it returns false.
+int ForEveryScreenInBothModes(const std::function<bool(const TScreen&, const char*)>& each) {
   int failures = 0;
   for (const auto& [mode, suffix] : {std::pair{kColorModeLight, "light"}, std::pair{kColorModeDark, "dark"}}) {
     AppColorMode = mode;
     ApplyAppStyle(mode);
     InitColors();
-    for (const TScreen& screen : AllScreens()) {
-      const std::filesystem::path file = folder / (screen.Name + "-" + suffix + ".png");
-      std::filesystem::remove(file);
-      try {
-        // Every screen starts in English, whatever the one before it spoke.
-        if (!TLang::IsDefaultLanguage()) SetGuiLanguage("en");
-        std::unique_ptr<QWidget> widget = screen.Make();
-        widget->show();
-        QApplication::processEvents();
-        widget->grab().save(QString::fromStdString(file.string()));
-        widget->close();
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
-      }
-      if (!IsDrawn(file)) {
-        std::fprintf(stderr, "%s: missing or blank\n", file.c_str());
-        ++failures;
-      }
-    }
+    for (const TScreen& screen : AllScreens()) failures += each(screen, suffix) ? 0 : 1;
   }
   return failures;
+}
+
+int DrawAll(const std::filesystem::path& folder) {
+  return ForEveryScreenInBothModes([&folder](const TScreen& screen, const char* suffix) {
+    const std::filesystem::path file = folder / (screen.Name + "-" + suffix + ".png");
+    std::filesystem::remove(file);
+    try {
+      // Every screen starts in its language, whatever the one before it spoke.
+      if (CurrentLanguage() != g_language) SetGuiLanguage(g_language);
+      std::unique_ptr<QWidget> widget = screen.Make();
+      widget->show();
+      QApplication::processEvents();
+      widget->grab().save(QString::fromStdString(file.string()));
+      widget->close();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
+    }
+    if (IsDrawn(file)) return true;
+    std::fprintf(stderr, "%s: missing or blank\n", file.c_str());
+    return false;
+  });
+}
+
+int CheckAll() {
+  g_checking = true;
+  return ForEveryScreenInBothModes([](const TScreen& screen, const char* suffix) {
+    SetGuiLanguage("en");
+    test::UsePseudoTranslation();
+    std::vector<std::string> faults;
+    try {
+      std::unique_ptr<QWidget> widget = screen.Make();
+      widget->show();
+      QApplication::processEvents();
+      // Windows at their least size; a panel or frame keeps the size that its screen gives it, as in its window.
+      if (qobject_cast<QDialog*>(widget.get()) || qobject_cast<QMainWindow*>(widget.get()))
+        widget->resize(widget->minimumSizeHint().expandedTo(widget->minimumSize()));
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      for (auto check : {&test::LayoutFaults, &test::CutControls, &test::FaintControls})
+        for (std::string& fault : check(*widget)) faults.push_back(std::move(fault));
+      widget->close();
+    } catch (const std::exception& e) {
+      faults.push_back(e.what());
+    }
+    for (const std::string& fault : faults)
+      std::fprintf(stderr, "%s (%s): %s\n", screen.Name.c_str(), suffix, fault.c_str());
+    return faults.empty();
+  });
 }
 
 }  // namespace
@@ -79,12 +130,14 @@ int DrawAll(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   using namespace qorv;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qorv_screens <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: qorv_screens <folder> [language] | --check\n");
     return 2;
   }
-  const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(folder);
+  if (argc == 3) screens::g_language = argv[2];
+  const bool check = std::string(argv[1]) == "--check";
+  const std::filesystem::path folder = std::filesystem::absolute(check ? "." : argv[1]);
+  if (!check) std::filesystem::create_directories(folder);
   test::EnterSandbox();
   appfiles::testing::ResetAppFolders((test::SandboxDir() / "exe").string() + "/");
   // The translations that the build made, for the screens in other languages.
@@ -96,8 +149,12 @@ int main(int argc, char** argv) {
   Config().Language = "en";
   int qtArgc = 1;
   TQorvApplication app(qtArgc, argv);
-  const int failures = screens::DrawAll(folder);
+  const int failures = check ? screens::CheckAll() : screens::DrawAll(folder);
   test::LeaveSandbox();
-  std::printf("%zu screens drawn into %s, %d failed\n", screens::AllScreens().size() * 2, folder.c_str(), failures);
+  if (check)
+    std::printf("%zu screens checked in the pseudo-translation, %d with faults\n", screens::AllScreens().size() * 2,
+                failures);
+  else
+    std::printf("%zu screens drawn into %s, %d failed\n", screens::AllScreens().size() * 2, folder.c_str(), failures);
   return failures == 0 ? 0 : 1;
 }

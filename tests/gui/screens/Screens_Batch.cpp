@@ -165,7 +165,7 @@ QORV_SCREEN("main-after-batch") {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
-  Config().Language = "en";
+  Config().Language = LanguageInForce();
   Config().HelpGettingStarted = false;
   TQorvMainOptions options;
   options.QueryExifTool = false;

@@ -60,14 +60,16 @@ void FillFolders(TBatchList& list) {
 
 enum class TContent { Files, Folders, Nothing };
 
+// Without a Language, the window speaks the one in force (English unless the tool was given another).
 std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int width = 1237, int height = 772,
-                                    const char* language = "en") {
+                                    const char* language = nullptr) {
+  const std::string inForce = language ? language : LanguageInForce();
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   // Each screen starts from the defaults: nothing is written back when it closes.
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
   // A language is set, so that the window does not ask for one in a real dialog.
-  Config().Language = language;
+  Config().Language = inForce;
   Config().MenuSizing = sizing;
   Config().HelpGettingStarted = content == TContent::Nothing;
   TQorvMainOptions options;

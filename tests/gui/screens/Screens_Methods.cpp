@@ -29,7 +29,7 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   SetScreenLayoutProbe([] { return TScreenLayout{QRect(0, 0, 2560, 1440), 1}; });
   SetSaveSettingsAtExit(false);
   Config() = TConfig();
-  Config().Language = "en";  // else the window asks for one in a real dialog
+  Config().Language = LanguageInForce();  // else the window asks for one in a real dialog
   // An earlier screen's window may have left its method list behind; this one starts from none.
   std::filesystem::remove(GetAppFilePath(TAppFileKind::LastMethodsFile));
   TQorvMainOptions options;

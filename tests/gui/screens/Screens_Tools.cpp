@@ -96,7 +96,7 @@ QORV_SCREEN("update-notice") {
 }
 
 QORV_SCREEN("main-update-notice") {
-  Config().Language = "en";
+  Config().Language = LanguageInForce();
   auto window = std::make_unique<TQorvMain>(TQorvMainOptions{{}, false});
   window->ShowUpdateNotice();
   window->resize(1237, 772);
