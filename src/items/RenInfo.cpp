@@ -368,7 +368,8 @@ void TRenInfo::LoadMetaData() {
   }
   if (dynamic_cast<TExifToolMeta*>(metaData_.get())) {
     LoadExifToolMetaForList();
-  } else {
+  } else if (!(isFile_ && Size == 0 && Inode != 0)) {
+    // A file its facts found empty holds nothing to read: opening it would cost a second look-up of its path.
     metaData_->LoadFromFile(MetaPath());
   }
 }
