@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "items/Config.h"
+#include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
@@ -21,8 +22,11 @@ inline std::size_t HeapInUse() {
   return mallinfo2().uordblks;
 }
 
-// Default settings in English: a window without a language would wait for one in its language dialog.
+// Default settings in English: a window without a language would wait for one in its language dialog. The
+// settings file that an earlier benchmark's window wrote goes too, or the next window would read it over these.
 inline void DefaultSettings() {
+  std::error_code ignored;
+  std::filesystem::remove(GetAppFilePath(TAppFileKind::SettingsFile), ignored);
   Config() = TConfig();
   Config().Language = "en";
 }

@@ -54,6 +54,7 @@ void EmptyMethodList(TQorvMain& window) {
 
 void BM_LoadMethodList(benchmark::State& state) {
   const std::string& file = MethodListFile();
+  bench::DefaultSettings();
   TQorvMainOptions options;
   options.QueryExifTool = false;
   TQorvMain window(options);

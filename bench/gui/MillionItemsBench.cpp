@@ -81,10 +81,12 @@ void BM_MillionItems_Window(benchmark::State& state) {
     const std::size_t heapBefore = bench::HeapInUse();
     const double rssBefore = RssMb();
 
+    const int runsBefore = window.Preview().RunCount;
     QElapsedTimer added;
     added.start();
     Control<QAction>(window, "mniLoadList").trigger();
-    window.Preview().RunBatch(true);
+    // With auto refresh on, the add ends with its preview; a second one would count the preview twice.
+    if (window.Preview().RunCount == runsBefore) window.Preview().RunBatch(true);
     while (window.FilesList.GetCount() == kItems && window.FilesList.GetItem(kItems - 1).ErrorCode() != 100)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double addMs = static_cast<double>(added.elapsed());

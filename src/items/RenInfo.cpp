@@ -381,6 +381,8 @@ void TRenInfo::LoadMetaData() {
     std::unique_ptr<TMetaData> fresh = TMetaFileFactory::CreateForFile(MetaPath());
     if (fresh && typeid(*fresh) == typeid(*metaData_)) metaData_ = std::move(fresh);
   }
+  // A file its facts found empty holds nothing to read: opening it would cost a second look-up of its path.
+  if (isFile_ && Size == 0 && Inode != 0) return;
   metaData_->LoadFromFile(MetaPath());
 }
 

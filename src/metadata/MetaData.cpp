@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/Errors.h"
 #include "base/Stuff_Dates.h"
@@ -64,6 +65,8 @@ void TMetaDataDictionary::RegisterKey(std::string_view key) const {
 }
 
 const std::string* TMetaDataDictionary::Find(std::string_view key) const {
+  // The map hashes the key even when it is empty, as the values of most files without metadata are, key by key.
+  if (values_.empty()) return nullptr;
   const auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
 }
@@ -96,8 +99,7 @@ std::vector<std::string> TMetaDataDictionary::GetKeyNamesForFileType(TMetaFileTy
 }
 
 std::string* TMetaDataDictionary::Find(std::string_view key) {
-  const auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
+  return const_cast<std::string*>(std::as_const(*this).Find(key));
 }
 
 // ---- TMetaDataList ----

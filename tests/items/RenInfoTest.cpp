@@ -442,6 +442,26 @@ TEST_F(RenInfoAnalysis, MediaValuesWithoutABlockReadAsZeroAndAllocateNothing) {
   EXPECT_EQ(TRenInfoMedia::kNone.Width, 0);
 }
 
+// A file its facts found empty has no metadata to read and is not opened for it; its image fields are still set.
+// Without facts, or for a file that was not there, the reader still runs.
+TEST_F(RenInfoAnalysis, EmptyFileIsNotOpenedForItsMetaData) {
+  gScript.values = {{"Width", "640"}};
+  const auto empty = Analysed("empty.tqimg", "");
+  EXPECT_EQ(gScript.loads, 0);
+  EXPECT_EQ(empty->Size, 0);
+  EXPECT_EQ(empty->Media().Width, 0);
+  EXPECT_EQ(empty->Media().DPI, 72);
+
+  TRenInfo withoutFacts(empty->Filename(), true);
+  withoutFacts.ReadMetaData();
+  EXPECT_EQ(gScript.loads, 1);
+  EXPECT_EQ(withoutFacts.Media().Width, 640);
+
+  TRenInfo missing((dir_ / "gone.tqimg").string(), true);
+  missing.ReadFileInfo();
+  EXPECT_EQ(gScript.loads, 2);
+}
+
 TEST_F(RenInfoAnalysis, FailingReaderKeepsFileFactsAndValuesStoredBefore) {
   gScript.values = {{"Width", "640"}};
   gScript.throwAfter = true;

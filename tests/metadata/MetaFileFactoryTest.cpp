@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "metadata/MetaFileFactory.h"
 
 #include "metadata/Exif.h"
 #include "metadata/JpegMeta.h"
+#include "support/TestSupport.h"
 
 namespace qorv {
 namespace {
@@ -65,6 +69,28 @@ TEST(MetaFileFactory, ImageReaders) {
     ASSERT_NE(reader, nullptr) << c.name;
     EXPECT_EQ(typeid(*reader), c.type) << c.name;
     EXPECT_EQ(reader->FileTypes, TMetaFileTypes({mftImage})) << c.name;
+  }
+}
+
+// An item skips opening a file its facts found empty: that holds only while no reader finds anything in one.
+TEST(MetaFileFactory, NoReaderFindsValuesInAnEmptyFile) {
+  const auto dir = test::NewTempDir("empty");
+  const std::function<std::size_t(const TMetaData&)> valuesIn = [&](const TMetaData& meta) {
+    std::size_t count = meta.Values.Count();
+    for (std::size_t i = 0; i < meta.Children.Count(); ++i) count += valuesIn(meta.Children[i]);
+    return count;
+  };
+  for (const auto& [ext, entry] : TMetaFileFactory::ReaderRegistry()) {
+    SCOPED_TRACE(ext);
+    const auto path = dir / ("empty" + ext);
+    test::WriteFileBytes(path, "");
+    const std::unique_ptr<TMetaData> reader = TMetaFileFactory::CreateForEntry(&entry);
+    if (!reader) continue;
+    try {
+      reader->LoadFromFile(path.string());
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(valuesIn(*reader), 0u);
   }
 }
 
