@@ -125,11 +125,19 @@ void ResetItem(TRenInfo& item) {
 
 // The new name as the checks see it: cleaned, or the override.
 void SettleNewName(TRenInfo& item) {
-  if (WillBeRenamed(item)) CleanNewNameInPlace(item.NewName);
+  // The system would take a name only up to a NUL, so a name that holds one is refused, in the test run too; the
+  // other control characters are dropped.
+  const bool nulInFolder = item.NewPath.find('\0') != std::string::npos;
+  if (WillBeRenamed(item)) {
+    const bool nul = nulInFolder || item.NewName.find('\0') != std::string::npos;
+    CleanNewNameInPlace(item.NewName);
+    if (nul) item.SetErrorCode(kStatusInvalidChar);
+  }
   if (!item.NewNameOverride.empty()) {
     // An override wins over whatever the methods left, an error included.
     item.NewName = CleanNewName(item.NewNameOverride);
-    item.SetErrorCode(kStatusOKOverride);
+    const bool nul = nulInFolder || item.NewNameOverride.find('\0') != std::string::npos;
+    item.SetErrorCode(nul ? kStatusInvalidChar : kStatusOKOverride);
   }
 }
 
@@ -483,8 +491,10 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const auto resolve = [&] {
     collided = resolved = true;
     Job.Rule->Resolve(item, index);
-    // A rule's pattern may give nothing, and a target without a name would be the folder itself.
+    // A rule's pattern may give nothing, and a target without a name would be the folder itself; a NUL it gives
+    // would cut the name short for the system.
     if (item.NewName.empty()) item.SetErrorCode(kStatusNoName);
+    if (item.NewName.find('\0') != std::string::npos) item.SetErrorCode(kStatusInvalidChar);
     lists.Paths.Update(index);
     if (!item.NewFullPathIs(target)) {
       taken = TTaken::Unknown;

@@ -31,6 +31,7 @@
 #include "items/UndoRevert.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/Batchmethod_Replace.h"
 #include "engine/BatchRunContext.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/FileOps.h"
@@ -106,6 +107,14 @@ class TRecordingRunner : public TBatchRunner {
   std::function<void()> onConfirmExtension;
   std::function<void(TRenInfo&)> onItemDone;
 };
+
+// The tree of a batch: every name with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    tree[entry.path().lexically_relative(dir).string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
+  return tree;
+}
 
 class BatchRunner : public testing::Test {
  protected:
@@ -698,14 +707,6 @@ TEST_F(BatchRunner, UndoFileFailingMidway) {
   EXPECT_EQ(undo.GetCount(), 3u);
 }
 
-// The tree of a batch: every name with its bytes.
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    tree[entry.path().lexically_relative(dir).string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
-  return tree;
-}
-
 // A batch killed at any moment (right after an operation's record, right after the operation, or at a moment of
 // the clock's choosing) leaves an undo file whose revert restores every name and byte of the tree, and nothing
 // else is touched.
@@ -1116,6 +1117,70 @@ TEST_F(BatchRunner, FolderToAnotherFileSystem) {
   runner_.Run(true);
   EXPECT_EQ(folder.ErrorCode(), kStatusFolderToOtherDrive);
   EXPECT_EQ(file.ErrorCode(), kStatusOK);
+}
+
+// A NUL in a new name, from any method, an override or a CSV value in the output folder, is refused with 102 in
+// the test run and the real run alike, and nothing is done with the name.
+TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
+  const std::string nul("\0", 1);
+  TBatchMethodReplace replace;
+  replace.ReplaceText = "a";
+  replace.ReplaceWith = "x" + nul + "y";
+  TBatchMethodReplace regex;
+  regex.RegularExpressions = true;
+  regex.ReplaceText = "(a)";
+  regex.ReplaceWith = "$1" + nul + "z";
+  TBatchMethodScript script;
+  script.Script = "return item.newBasename + '\\0';";
+  TBatchMethodNewName csv;
+  csv.Mask = "<Csv:1>";
+  const struct {
+    const char* what;
+    TBatchMethod* method;
+    bool override = false;
+    const char* outputFolder = nullptr;
+  } cases[] = {
+      {"replacement", &replace},
+      {"template", &regex},
+      {"script", &script},
+      {"CSV value", &csv},
+      {"override", &method_, true},
+      {"CSV value in the output folder", &method_, false, "<Csv:1>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_.Clear();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    TRenInfo& item = AddFile("a.txt");
+    item.Extra().ListValues = {"c" + nul + "d"};
+    if (c.override) item.NewNameOverride = "o" + nul + "p.txt";
+    runner_.Job.Methods = {c.method};
+    runner_.Job.BatchMode = c.outputFolder ? TBatchMode::Move : TBatchMode::Rename;
+    runner_.Job.OutputFolder = c.outputFolder ? c.outputFolder : "";
+    for (const bool testMode : {true, false}) {
+      runner_.Run(testMode);
+      EXPECT_EQ(item.ErrorCode(), kStatusInvalidChar) << testMode;
+    }
+    EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"a.txt", "a.txt"}}));
+  }
+  runner_.Job.Methods = {&method_};
+  runner_.Job.BatchMode = TBatchMode::Rename;
+  runner_.Job.OutputFolder.clear();
+
+  // A name the rule makes for a clash.
+  list_.Clear();
+  TRenInfo& a = AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "b.txt"}};
+  TNameCollisionRuleNewName rule;
+  rule.Pattern = "n" + nul + ".txt";
+  runner_.Job.Rule = &rule;
+  for (const bool testMode : {true, false}) {
+    runner_.Run(testMode);
+    EXPECT_EQ(a.ErrorCode(), kStatusInvalidChar) << testMode;
+  }
+  EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }
 
 TEST_F(BatchRunner, ExifToolThatCannotRunNotesEachAskingItemOnce) {
