@@ -571,6 +571,16 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   return WillBeRenamed(source) && !source.NewFullPathIs(source.Filename());
 }
 
+namespace {
+
+// The item as adding found it; none when its file facts were not read.
+std::optional<TFileIdentity> AddedIdentity(const TRenInfo& item) {
+  if (item.Inode == 0) return std::nullopt;
+  return TFileIdentity{item.Device, item.Inode, std::max<std::int64_t>(item.Size, 0), item.ModifiedNs};
+}
+
+}  // namespace
+
 void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
   undoBroken_.clear();
@@ -584,7 +594,7 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
     }
     if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
       if (undoBroken_.empty()) {
-        PerformCheckedItem(*journal, *item);
+        PerformCheckedItem(*journal, *item, item->Filename(), item->GetNewFullPath());
       } else {
         // What could not be recorded could not be undone.
         item->SetErrorCode(kStatusError);
@@ -597,15 +607,23 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
   folders_.Forget();
 }
 
-void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
-  const std::string target = item.GetNewFullPath();
+void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item, const std::string& source,
+                                      const std::string& target) {
   try {
     // The source of a copy keeps its times; the copy has the new ones before it shows, and is recorded with them.
     const std::optional<std::array<timespec, 2>> times = NewFileTimes(item);
     if (times && Job.BatchMode != TBatchMode::Copy) {
-      TPlatformUtils::SetFileTimes(item.Filename(), item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
+      // The operation then finds the item with its new times: whether it is still the item that was added is
+      // asked before they go on.
+      const std::optional<TFileIdentity> added = AddedIdentity(item);
+      const std::optional<TFileIdentity> found = added ? IdentityAt(source, &folders_) : std::nullopt;
+      if (found && !IsSameItem(*added, *found, !item.isFile())) {
+        item.SetErrorCode(kStatusChangedSinceAdded);
+        return;
+      }
+      TPlatformUtils::SetFileTimes(source, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
     }
-    PerformItem(journal, target, item, times ? times->data() : nullptr);
+    PerformItem(journal, source, target, item, times ? times->data() : nullptr);
   } catch (const std::exception& e) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = e.what();
@@ -661,18 +679,16 @@ class TJournalWitness final : public TFileOpWitness {
 
 }  // namespace
 
-void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item,
-                               const timespec* newTimes) {
+void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& source, const std::string& target,
+                               TRenInfo& item, const timespec* newTimes) {
   const bool copy = Job.BatchMode == TBatchMode::Copy;
-  if (!copy && target == item.Filename()) return;
-  TJournalWitness witness(journal, item.Filename(), target);
-  // What adding saw is what a rename records, unless new times went on the item since.
-  if (item.Inode != 0 && !newTimes) {
-    witness.Known = TFileIdentity{item.Device, item.Inode, std::max<std::int64_t>(item.Size, 0), item.ModifiedNs};
-  }
+  if (!copy && target == source) return;
+  TJournalWitness witness(journal, source, target);
+  // New times on a renamed item were written, and the item checked, just before.
+  if (copy || !newTimes) witness.Expected = AddedIdentity(item);
   TFileOpResult result;
   try {
-    result = DoFileOperation(Job.BatchMode, item.Filename(), target, &folders_, &witness, copy ? newTimes : nullptr);
+    result = DoFileOperation(Job.BatchMode, source, target, &folders_, &witness, copy ? newTimes : nullptr);
   } catch (const std::exception&) {
     if (witness.Error.empty()) throw;
     // Not recorded, so not done; the file operations stop here.
@@ -683,8 +699,12 @@ void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target,
   }
   if (!result) {
     if (witness.Recorded()) witness.Retract();
-    item.SetErrorCode(kStatusError);
-    item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    if (result.Changed) {
+      item.SetErrorCode(kStatusChangedSinceAdded);
+    } else {
+      item.SetErrorCode(kStatusError);
+      item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    }
   }
   // A record that could not be taken back makes the file list an operation that did not happen.
   if (!witness.Error.empty()) undoBroken_ = witness.Error;

@@ -46,6 +46,12 @@ TFileOpResult CopyFailure(int error, const std::string& from, const std::string&
   return Failure(error, fmt::format("Could not copy \"{}\" to \"{}\": {}", from, to, why));
 }
 
+TFileOpResult ChangedFailure(const std::string& path) {
+  TFileOpResult result = Failure(ESTALE, fmt::format("\"{}\" is not the item that was added", path));
+  result.Changed = true;
+  return result;
+}
+
 // The folder that holds Path ("" for a bare relative name), also when Path ends with "/".
 std::string ParentFolder(const std::string& path) { return ExtractFileDir(ExcludeTrailingPathDelimiter(path)); }
 
@@ -208,6 +214,15 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
     close(in);
     return CopyFailure(error, source, target, error == EISDIR ? "a folder cannot be copied" : "not a regular file");
   }
+  if (witness && witness->Expected && !IsSameItem(*witness->Expected, IdentityOf(st), false)) {
+    // The item may be a link, known as itself: only then is the path looked at once more.
+    struct stat link{};
+    if (lstat(source.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        !IsSameItem(*witness->Expected, IdentityOf(link), false)) {
+      close(in);
+      return ChangedFailure(source);
+    }
+  }
   // Nothing is to be at Target when the copy starts, as with an exclusive create.
   if (PathExists(target)) {
     close(in);
@@ -297,13 +312,14 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
                    bool& throughKept, TFileOpWitness* witness) {
   struct stat source{};
   if (witness) {
-    // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now.
-    if (witness->Known) {
-      witness->Record(*witness->Known);
-    } else {
-      if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
-      witness->Record(IdentityOf(source));
+    // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now. The
+    // same look, through the folder the rename goes through, tells whether that is still the expected item.
+    if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
+    const TFileIdentity found = IdentityOf(source);
+    if (witness->Expected && !IsSameItem(*witness->Expected, found, S_ISDIR(source.st_mode))) {
+      return ChangedFailure(oldPath);
     }
+    witness->Record(found);
   }
   int error = Renameat2NoReplace(oldPath, newPath, folders, throughKept);
   if (error == 0) return {};
@@ -361,6 +377,10 @@ std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* fo
   struct stat st{};
   if (LstatAt(CaseFolded(path), folders, st) != 0) return std::nullopt;
   return IdentityOf(st);
+}
+
+bool IsSameItem(const TFileIdentity& expected, const TFileIdentity& found, bool folder) {
+  return folder ? expected.SameInode(found) : expected == found;
 }
 
 TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders) {

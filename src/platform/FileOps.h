@@ -24,6 +24,8 @@ struct TFileOpResult {
   bool Ok = true;
   int Error = 0;        // errno of the failure, 0 on success
   std::string Message;  // for the user; empty on success
+  // The failure: the old path holds another item than the one the witness expected there.
+  bool Changed = false;
 
   explicit operator bool() const { return Ok; }
 };
@@ -44,6 +46,11 @@ struct TFileIdentity {
 // Path lies in a folder worth keeping, so that a path longer than the system takes whole is reached too.
 std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* folders = nullptr);
 
+// Whether Found, what is at an item's path now, is still the item Expected describes: the same inode, and, as
+// inode numbers are reused, the same size and modification time, except for a folder, whose time changes with
+// its entries.
+bool IsSameItem(const TFileIdentity& expected, const TFileIdentity& found, bool folder);
+
 // Told by a file operation what it is about to make appear at the new path, right before it does: a record
 // kept by then is never missing an operation. An exception from Record cancels the operation, which then
 // changes nothing and passes the exception on. After a failed operation, what Record was told did not happen.
@@ -53,10 +60,10 @@ class TFileOpWitness {
   // copy to another file system): the later call replaces the earlier one.
   virtual void Record(const TFileIdentity& made) = 0;
 
-  // What is at the old path, when the caller knows it already: a rename then records that without a look of its
-  // own. Should the item have been swapped since, the record names the one that is gone, and a revert refuses the
-  // one that came.
-  std::optional<TFileIdentity> Known;
+  // The item the caller means to move or copy, as it was when the caller met it. The operation looks once at what
+  // is at the old path (through the kept folder, before anything else), and when that is another item (see
+  // IsSameItem) fails with Changed and does nothing. What a rename records is what it found there.
+  std::optional<TFileIdentity> Expected;
 
  protected:
   ~TFileOpWitness() = default;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <filesystem>
@@ -149,6 +150,19 @@ class BatchRunner : public testing::Test {
     return files;
   }
   std::string Result(const TRenInfo& item) const { return item.NewName + ":" + std::to_string(item.ErrorCode()); }
+  // Reverts the undo files of the runs so far, each entry of which must revert, and removes them; returns how many
+  // entries they held.
+  std::size_t RevertAll() {
+    std::size_t count = 0;
+    for (const fs::path& file : UndoFiles()) {
+      TUndoList undo;
+      undo.LoadFromFile(file.string());
+      count += undo.GetCount();
+      for (const TRevertResult& result : RevertUndoList(undo)) EXPECT_TRUE(result.Reverted) << result.Message;
+      fs::remove(file);
+    }
+    return count;
+  }
 
   fs::path dir_;
   std::string undoFolder_;
@@ -547,31 +561,85 @@ TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
   EXPECT_EQ(Content("y.txt"), "b.txt");
 }
 
-// A rename records the item as adding found it, without looking again: a link as itself, and a file swapped in
-// under an item's name since then is renamed with the rest but refused by the revert, as not the batch's.
-TEST_F(BatchRunner, RenameRecordsTheItemAsAdded) {
+// A real run looks at each item's path once more right before its operation: what is there now that is not the
+// item that was added (a file saved anew by an editor, one edited in place, a folder of the same names put in
+// its place) is left alone with 132, while the others go on, a link as itself, and their undo works.
+TEST_F(BatchRunner, ItemsChangedSinceTheyWereAddedAreLeftAlone) {
   AddFile("a.txt");
   AddFile("b.txt");
+  AddFile("c.txt");
+  AddFile("d.txt");
   fs::create_symlink("b.txt", dir_ / "l.lnk");
   list_.Add(std::make_unique<TRenInfo>((dir_ / "l.lnk").string(), true)).ReadFileInfo();
   // As an editor saves: a new file put over the old name.
   WriteFileBytes(dir_ / "a.new", "edited");
   fs::rename(dir_ / "a.new", dir_ / "a.txt");
-  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"l.lnk", "m.lnk"}};
+  WriteFileBytes(dir_ / "c.txt", "c.txt, longer");  // the same inode, edited
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"c.txt", "z.txt"}, {"d.txt", "w.txt"}, {"l.lnk", "m.lnk"}};
+  // An item whose new times go on before its rename is asked before they do.
+  method_.OnApply = [](TRenInfo& item, int) {
+    if (item.Filename().ends_with("c.txt") || item.Filename().ends_with("d.txt")) item.NewModifiedDate = 40000;
+  };
   runner_.Run(false);
-  ASSERT_EQ(runner_.SuccessCount, 3);
-  ASSERT_EQ(UndoFiles().size(), 1u);
-  TUndoList undo;
-  undo.LoadFromFile(UndoFiles()[0].string());
-  const std::vector<TRevertResult> results = RevertUndoList(undo);
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_TRUE(results[0].Reverted) << results[0].Message;  // the link
-  EXPECT_TRUE(results[1].Reverted) << results[1].Message;
-  EXPECT_EQ(results[2].Status, kStatusChangedSinceBatch);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(list_.GetItem(0).GetStatusText(), "Changed since it was added");
+  EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(runner_.SuccessCount, 3);
+  EXPECT_EQ(Content("a.txt"), "edited");
+  EXPECT_EQ(Content("c.txt"), "c.txt, longer");
+  EXPECT_EQ(Content("x.txt") + Content("z.txt"), "(none)(none)");
+  EXPECT_GT(TPlatformUtils::ReadPathInfo((dir_ / "c.txt").string())->Modified, 40001);  // no new time on it
+  EXPECT_EQ(Content("w.txt"), "d.txt");
+  EXPECT_EQ(RevertAll(), 3u);
   EXPECT_TRUE(fs::is_symlink(dir_ / "l.lnk"));
-  EXPECT_EQ(Content("b.txt"), "b.txt");
-  EXPECT_EQ(Content("x.txt"), "edited");
-  EXPECT_EQ(Content("a.txt"), "(none)");
+  EXPECT_EQ(Content("b.txt") + Content("d.txt"), "b.txtd.txt");
+}
+
+// The items of a folder that was swapped for another of the same names (another memory card in the reader)
+// after they were added are refused, and nothing of the other folder changes.
+TEST_F(BatchRunner, SwappedFolderIsLeftAlone) {
+  const fs::path card = dir_ / "DCIM";
+  fs::create_directories(card);
+  for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) {
+    WriteFileBytes(card / name, "first card");
+    list_.Add(std::make_unique<TRenInfo>((card / name).string(), true)).ReadFileInfo();
+    method_.Names[name] = std::string("x_") + name;
+  }
+  fs::rename(card, dir_ / "first");
+  fs::create_directories(card);
+  for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) WriteFileBytes(card / name, "second card");
+  const auto before = Tree(card);
+  runner_.Run(false);
+  for (const TRenInfo* item : list_.Items()) EXPECT_EQ(item->ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(runner_.SuccessCount, 0);
+  EXPECT_EQ(Tree(card), before);
+  EXPECT_TRUE(UndoFiles().empty());
+}
+
+// A folder not yet reached that is replaced by a link to a folder elsewhere while the batch runs: its items are
+// refused, the files elsewhere keep their names, and the undo of what the batch did works.
+TEST_F(BatchRunner, FolderReplacedByALinkDuringTheRunIsLeftAlone) {
+  for (const char* folder : {"A", "B", "elsewhere"}) fs::create_directories(dir_ / folder);
+  for (const char* path : {"A/a.txt", "B/b.txt", "elsewhere/b.txt"}) WriteFileBytes(dir_ / path, path);
+  for (const char* path : {"A/a.txt", "B/b.txt"})
+    list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), true)).ReadFileInfo();
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  platform::testing::TInjectFaults faults;
+  static fs::path root;
+  root = dir_;
+  faults.At = [](const char* point) {
+    if (std::string_view(point) != "rename" || fs::is_symlink(root / "B")) return;
+    fs::rename(root / "B", root / "B.old");
+    fs::create_directory_symlink(root / "elsewhere", root / "B");
+  };
+  runner_.Run(false);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(Content("elsewhere/b.txt"), "elsewhere/b.txt");
+  EXPECT_EQ(Content("B.old/b.txt"), "B/b.txt");
+  EXPECT_EQ(Content("A/x.txt"), "A/a.txt");
+  EXPECT_EQ(RevertAll(), 1u);
+  EXPECT_EQ(Content("A/a.txt"), "A/a.txt");
 }
 
 // Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
