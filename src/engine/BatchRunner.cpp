@@ -573,6 +573,29 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
 
 namespace {
 
+// Folders that the final pass moved, by the path they were added with, and where they are now. An item below one
+// is found, and goes, below where it went: a real run over nested folders does what its test run showed, which
+// takes each path as it was added, in whatever order the folders come.
+class TMovedFolders {
+ public:
+  // Path with the nearest moved folder above it replaced by where that folder is now; Path when there is none.
+  const std::string& Carry(const std::string& path, std::string& scratch) const {
+    if (moved_.empty()) return path;
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+      const auto found = moved_.find(std::string_view(path).substr(0, slash));
+      if (found == moved_.end()) continue;
+      scratch.assign(found->second).append(path, slash);
+      return scratch;
+    }
+    return path;
+  }
+  void Add(const std::string& added, const std::string& now) { moved_.insert_or_assign(added, now); }
+
+ private:
+  std::unordered_map<std::string, std::string, TFolderPathHash, std::equal_to<>> moved_;
+};
+
 // The item as adding found it; none when its file facts were not read.
 std::optional<TFileIdentity> AddedIdentity(const TRenInfo& item) {
   if (item.Inode == 0) return std::nullopt;
@@ -585,6 +608,8 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
   undoBroken_.clear();
   folders_.Forget();  // an earlier pass that ended early may have kept one
+  TMovedFolders moved;
+  std::string newPath, sourceScratch, targetScratch;
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
     if (journal && (FirstNotDone >= 0 || StopRequested())) {
@@ -594,7 +619,14 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
     }
     if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
       if (undoBroken_.empty()) {
-        PerformCheckedItem(*journal, *item, item->Filename(), item->GetNewFullPath());
+        const std::string& source = moved.Carry(item->Filename(), sourceScratch);
+        item->GetNewFullPath(newPath);
+        const std::string& target = moved.Carry(newPath, targetScratch);
+        PerformCheckedItem(*journal, *item, source, target);
+        if (!item->isFile() && Job.BatchMode != TBatchMode::Copy && IsStatusOK(item->ErrorCode()) &&
+            target != source) {
+          moved.Add(item->Filename(), target);
+        }
       } else {
         // What could not be recorded could not be undone.
         item->SetErrorCode(kStatusError);

@@ -61,10 +61,10 @@ class TBatchRunner {
   // Whether the item of List that starts at Path, among items 0..Index, is checked, OK and moves away from it,
   // so that Path is free by the time item Index is processed. Never in copy mode, where sources stay.
   bool IsRenamedAway(TRenInfoSpan list, int index, const std::string& path);
-  // The file operation of the job's batch mode from Source, where the item is now, to Target, recorded in the undo
-  // journal right before it happens (and taken back when it fails); on failure the item gets 101 with the reason.
-  // When Source holds another item than the one that was added (its file facts), the item gets 132 and nothing
-  // happens. A copy gets NewTimes (accessed, modified; see
+  // The file operation of the job's batch mode from Source, where the item is now (its original path unless a
+  // folder above it moved), to Target, recorded in the undo journal right before it happens (and taken back when
+  // it fails); on failure the item gets 101 with the reason. When Source holds another item than the one that was
+  // added (its file facts), the item gets 132 and nothing happens. A copy gets NewTimes (accessed, modified; see
   // NewFileTimes) before it shows; for a rename or move they were written on the item already. An item already at
   // Target (rename or move that changes nothing but times) needs no operation. When the journal cannot take the
   // pair, the item is not done, nor any after it.

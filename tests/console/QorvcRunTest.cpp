@@ -246,6 +246,27 @@ TEST(QorvcRun, MethodErrorOnAnItemIsItsStatusWithTheDetail) {
   EXPECT_TRUE(fs::exists(dir / "a.txt"));
 }
 
+// "-t folders -s" over nested folders: the real run renames every one of them as its test run showed, each
+// folder from where the one above it went.
+TEST(QorvcRun, NestedFoldersAreRenamedAsTheTestRunShowed) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"A/B/C/f.txt", "A/X/g.txt"});
+  const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
+  const Lines args = {"-e", methods, "-t", "folders", "-p", dir.string(), "-s"};
+  Lines testArgs = args;
+  testArgs.insert(testArgs.begin(), "-v");
+  const test::TQorvcRun preview = RunQorvc(testArgs);
+  const test::TQorvcRun run = RunQorvc(args);
+  EXPECT_EQ(run.ExitCode, 0) << testing::PrintToString(run.Out);
+  EXPECT_EQ(run.Statuses(), Lines(4, "OK"));
+  EXPECT_EQ(run.Originals(), test::PathsIn(dir, {"A", "A/B", "A/B/C", "A/X"}));
+  EXPECT_EQ(run.NewPaths(), test::PathsIn(dir, {"N_A", "A/N_B", "A/B/N_C", "A/N_X"}));
+  EXPECT_EQ(run.Statuses(), preview.Statuses());
+  EXPECT_EQ(run.NewPaths(), preview.NewPaths());
+  EXPECT_EQ(test::ReadFileBytes(dir / "N_A/N_B/N_C/f.txt"), "A/B/C/f.txt");
+  EXPECT_EQ(test::ReadFileBytes(dir / "N_A/N_X/g.txt"), "A/X/g.txt");
+}
+
 // An ID3v2.3 tag with text frames (Latin-1), each an id and its text.
 std::string Id3v23(const std::vector<std::pair<std::string, std::string>>& frames) {
   const auto be32 = [](std::size_t n, int bits) {

@@ -1187,6 +1187,91 @@ TEST_F(BatchRunner, FolderToAnotherFileSystem) {
   EXPECT_EQ(file.ErrorCode(), kStatusOK);
 }
 
+// Nested folders renamed or moved in one batch, in whatever order the list holds them: the real run does what its
+// test run showed, each folder going from where the ones above it went by then, and the undo restores the tree.
+TEST_F(BatchRunner, NestedFoldersDoWhatTheTestRunShowed) {
+  runner_.Job.IsFiles = false;
+  const auto addFolders = [&](const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+      list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), false)).ReadFileInfo();
+  };
+  const auto results = [&] {
+    std::vector<std::string> all;
+    for (const TRenInfo* item : list_.Items()) all.push_back(item->Filename() + " > " + Result(*item));
+    return all;
+  };
+  method_.Names = {{"A", "A1"}, {"B", "B1"}, {"C", "C1"}, {"X", "X1"}};
+  // As "-s" lists them (each folder before its own), and the other way round.
+  for (const bool deepestFirst : {false, true}) {
+    SCOPED_TRACE(deepestFirst);
+    list_.Clear();
+    fs::create_directories(dir_ / "A/B/C");
+    fs::create_directories(dir_ / "A/X");
+    WriteFileBytes(dir_ / "A/B/C/f.txt", "f");
+    const auto start = Tree(dir_);
+    std::vector<std::string> paths = {"A", "A/B", "A/B/C", "A/X"};
+    if (deepestFirst) std::reverse(paths.begin(), paths.end());
+    addFolders(paths);
+    runner_.Run(true);
+    const std::vector<std::string> promised = results();
+    runner_.Run(false);
+    EXPECT_EQ(results(), promised);
+    EXPECT_EQ(runner_.SuccessCount, 4);
+    EXPECT_EQ(Content("A1/B1/C1/f.txt"), "f");
+    EXPECT_TRUE(fs::is_directory(dir_ / "A1/X1"));
+    EXPECT_EQ(RevertAll(), 4u);
+    EXPECT_EQ(Tree(dir_), start);
+    fs::remove_all(dir_ / "A");
+  }
+
+  // Random trees of few names, so that names clash, renamed in place or moved into one folder, with each rule.
+  TNameCollisionRuleAppendNumber appendNumber;
+  std::mt19937 random(11);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::vector<std::string> names = {"A", "B", "C", "D"};
+  const fs::path out = dir_ / "out";
+  runner_.Job.OutputFolder = out.string();
+  for (TNameCollisionRule* rule : std::initializer_list<TNameCollisionRule*>{&fail_, &ignore_, &appendNumber}) {
+    for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move}) {
+      for (int batch = 0; batch < 12; ++batch) {
+        SCOPED_TRACE(fmt::format("{} mode {} batch {}", typeid(*rule).name(), static_cast<int>(mode), batch));
+        list_.Clear();
+        fs::remove_all(dir_);
+        fs::create_directories(out);
+        std::vector<std::string> folders;
+        std::function<void(const std::string&, int)> grow = [&](const std::string& parent, int depth) {
+          for (std::size_t i = pick(3); i > 0 && depth < 4; --i) {
+            const std::string path = parent + names[pick(names.size())];
+            if (fs::exists(dir_ / path)) continue;
+            fs::create_directories(dir_ / path);
+            WriteFileBytes(dir_ / path / "f.txt", path);
+            folders.push_back(path);
+            grow(path + "/", depth + 1);
+          }
+        };
+        grow("", 0);
+        if (pick(2)) std::shuffle(folders.begin(), folders.end(), random);
+        addFolders(folders);
+        method_.Names.clear();
+        for (const std::string& name : names)
+          if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
+        const auto start = Tree(dir_);
+        runner_.Job.Rule = rule;
+        runner_.Job.BatchMode = mode;
+        runner_.Run(true);
+        const std::vector<std::string> promised = results();
+        runner_.Run(false);
+        ASSERT_EQ(results(), promised);
+        RevertAll();
+        ASSERT_EQ(Tree(dir_), start);
+      }
+    }
+  }
+  runner_.Job.BatchMode = TBatchMode::Rename;
+}
+
 // A NUL in a new name, from any method, an override or a CSV value in the output folder, is refused with 102 in
 // the test run and the real run alike, and nothing is done with the name.
 TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
