@@ -108,14 +108,17 @@ const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
   return folded.c_str();
 }
 
-// Through Folders when they are given (From and To share their folder); ThroughKept tells whether it was done so.
+// From through Folders when they are given, and To too when it lies in the same folder; ThroughKept tells whether
+// it was done so.
 int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders, bool& throughKept) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
   if (CaseFolded(to) != to) return EEXIST;
   platform::testing::ReachPoint("rename");
   if (folders) {
     if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0) {
-      if (renameat2(at.Fd, at.Name, at.Fd, to.c_str() + KeptFolderLength(to) + 1, RENAME_NOREPLACE) != 0) return errno;
+      const bool shared = ShareKeptFolder(from, to);
+      const char* toName = shared ? to.c_str() + KeptFolderLength(to) + 1 : to.c_str();
+      if (renameat2(at.Fd, at.Name, shared ? at.Fd : AT_FDCWD, toName, RENAME_NOREPLACE) != 0) return errno;
       throughKept = true;
       return 0;
     }
@@ -307,7 +310,6 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
   return {};
 }
 
-// Folders: given only when both paths share their folder.
 TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
                    bool& throughKept, TFileOpWitness* witness) {
   struct stat source{};
@@ -361,9 +363,9 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
                        TFileOpWitness* witness) {
   bool throughKept = false;
-  TFileOpResult result =
-      Move(oldPath, newPath, folders && ShareKeptFolder(oldPath, newPath) ? folders : nullptr, throughKept, witness);
-  // A move within the kept folder leaves it what it is; one by path may have moved it, under any spelling.
+  TFileOpResult result = Move(oldPath, newPath, folders, throughKept, witness);
+  // A move out of the kept folder leaves it what it is, as that is the folder of what moved; one by path may have
+  // moved it, under any spelling.
   if (result && folders && !throughKept) folders->Forget();
   return result;
 }

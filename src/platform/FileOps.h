@@ -72,7 +72,8 @@ class TFileOpWitness {
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times under a temporary name beside NewPath, then put
 // in place and the source removed: NewPath never names a partial file); a folder may not.
-// With Folders, a rename within one folder goes through that folder kept open; any other move forgets it.
+// With Folders, the move goes from OldPath's folder kept open (and into it, when NewPath lies there too); a move
+// that has to take another way forgets it.
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr,
                        TFileOpWitness* witness = nullptr);
 

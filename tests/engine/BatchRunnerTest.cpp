@@ -619,11 +619,6 @@ TEST_F(BatchRunner, SwappedFolderIsLeftAlone) {
 // A folder not yet reached that is replaced by a link to a folder elsewhere while the batch runs: its items are
 // refused, the files elsewhere keep their names, and the undo of what the batch did works.
 TEST_F(BatchRunner, FolderReplacedByALinkDuringTheRunIsLeftAlone) {
-  for (const char* folder : {"A", "B", "elsewhere"}) fs::create_directories(dir_ / folder);
-  for (const char* path : {"A/a.txt", "B/b.txt", "elsewhere/b.txt"}) WriteFileBytes(dir_ / path, path);
-  for (const char* path : {"A/a.txt", "B/b.txt"})
-    list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), true)).ReadFileInfo();
-  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
   platform::testing::TInjectFaults faults;
   static fs::path root;
   root = dir_;
@@ -632,14 +627,27 @@ TEST_F(BatchRunner, FolderReplacedByALinkDuringTheRunIsLeftAlone) {
     fs::rename(root / "B", root / "B.old");
     fs::create_directory_symlink(root / "elsewhere", root / "B");
   };
-  runner_.Run(false);
-  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
-  EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusChangedSinceAdded);
-  EXPECT_EQ(Content("elsewhere/b.txt"), "elsewhere/b.txt");
-  EXPECT_EQ(Content("B.old/b.txt"), "B/b.txt");
-  EXPECT_EQ(Content("A/x.txt"), "A/a.txt");
-  EXPECT_EQ(RevertAll(), 1u);
-  EXPECT_EQ(Content("A/a.txt"), "A/a.txt");
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    list_.Clear();
+    fs::remove_all(dir_);
+    for (const char* folder : {"A", "B", "elsewhere", "out"}) fs::create_directories(dir_ / folder);
+    for (const char* path : {"A/a.txt", "B/b.txt", "elsewhere/b.txt"}) WriteFileBytes(dir_ / path, path);
+    for (const char* path : {"A/a.txt", "B/b.txt"})
+      list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), true)).ReadFileInfo();
+    runner_.Job.BatchMode = mode;
+    runner_.Job.OutputFolder = (dir_ / "out").string();
+    runner_.Run(false);
+    EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+    EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusChangedSinceAdded);
+    EXPECT_EQ(Content("elsewhere/b.txt"), "elsewhere/b.txt");
+    EXPECT_EQ(Content("B.old/b.txt"), "B/b.txt");
+    EXPECT_EQ(Content(mode == TBatchMode::Move ? "out/x.txt" : "A/x.txt"), "A/a.txt");
+    EXPECT_EQ(RevertAll(), 1u);
+    EXPECT_EQ(Content("A/a.txt"), "A/a.txt");
+  }
+  runner_.Job.BatchMode = TBatchMode::Rename;
 }
 
 // Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
