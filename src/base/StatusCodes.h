@@ -29,9 +29,12 @@ inline constexpr int kStatusOKOverride = 129;
 inline constexpr int kStatusOKCollisionRule = 130;
 // A revert found something else at the path where the batch put its item.
 inline constexpr int kStatusChangedSinceBatch = 131;
+// A real run found another item at an item's path than the one that was added there (a swapped card, a folder
+// replaced by a link, a file saved anew), and left it alone.
+inline constexpr int kStatusChangedSinceAdded = 132;
 
 // The range of the status-text table; codes inside it without a text of their own have an empty text.
 inline constexpr int kStatusFirst = kStatusOK;
-inline constexpr int kStatusLast = kStatusChangedSinceBatch;
+inline constexpr int kStatusLast = kStatusChangedSinceAdded;
 
 }  // namespace qorv

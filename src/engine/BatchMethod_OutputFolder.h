@@ -16,7 +16,8 @@ class TBatchMethodOutputFolder : public TMethodWithSettings<TBatchMethodOutputFo
 
   std::string GetDisplayName() const override { return {}; }
   // Every item gets OutputFolder evaluated for it; a relative result is taken from the item's own folder, with
-  // "." and ".." resolved. No condition or checked flag is tested.
+  // the "." and ".." of the text resolved. A folder name that tags make is never "." or "..", so that values
+  // never lead out of the folders the text fixes. No condition or checked flag is tested.
   void Apply(TRenInfoSpan items, TBatchRunContext& context) override;
   std::string GetMethodName() const override { return "outputfolder"; }
   std::string GetTagText() const override { return OutputFolder; }

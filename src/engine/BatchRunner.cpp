@@ -125,11 +125,19 @@ void ResetItem(TRenInfo& item) {
 
 // The new name as the checks see it: cleaned, or the override.
 void SettleNewName(TRenInfo& item) {
-  if (WillBeRenamed(item)) CleanNewNameInPlace(item.NewName);
+  // The system would take a name only up to a NUL, so a name that holds one is refused, in the test run too; the
+  // other control characters are dropped.
+  const bool nulInFolder = item.NewPath.find('\0') != std::string::npos;
+  if (WillBeRenamed(item)) {
+    const bool nul = nulInFolder || item.NewName.find('\0') != std::string::npos;
+    CleanNewNameInPlace(item.NewName);
+    if (nul) item.SetErrorCode(kStatusInvalidChar);
+  }
   if (!item.NewNameOverride.empty()) {
     // An override wins over whatever the methods left, an error included.
     item.NewName = CleanNewName(item.NewNameOverride);
-    item.SetErrorCode(kStatusOKOverride);
+    const bool nul = nulInFolder || item.NewNameOverride.find('\0') != std::string::npos;
+    item.SetErrorCode(nul ? kStatusInvalidChar : kStatusOKOverride);
   }
 }
 
@@ -491,8 +499,10 @@ void TBatchRunner::CheckItem(TRunLists& lists, int index, bool& collided, bool& 
   const auto resolve = [&] {
     collided = resolved = true;
     Job.Rule->Resolve(item, index);
-    // A rule's pattern may give nothing, and a target without a name would be the folder itself.
+    // A rule's pattern may give nothing, and a target without a name would be the folder itself; a NUL it gives
+    // would cut the name short for the system.
     if (item.NewName.empty()) item.SetErrorCode(kStatusNoName);
+    if (item.NewName.find('\0') != std::string::npos) item.SetErrorCode(kStatusInvalidChar);
     lists.Paths.Update(index);
     if (!item.NewFullPathIs(target)) {
       taken = TTaken::Unknown;
@@ -569,10 +579,45 @@ bool TBatchRunner::IsRenamedAway(TRenInfoSpan list, int index, const std::string
   return WillBeRenamed(source) && !source.NewFullPathIs(source.Filename());
 }
 
+namespace {
+
+// Folders that the final pass moved, by the path they were added with, and where they are now. An item below one
+// is found, and goes, below where it went: a real run over nested folders does what its test run showed, which
+// takes each path as it was added, in whatever order the folders come.
+class TMovedFolders {
+ public:
+  // Path with the nearest moved folder above it replaced by where that folder is now; Path when there is none.
+  const std::string& Carry(const std::string& path, std::string& scratch) const {
+    if (moved_.empty()) return path;
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+      const auto found = moved_.find(std::string_view(path).substr(0, slash));
+      if (found == moved_.end()) continue;
+      scratch.assign(found->second).append(path, slash);
+      return scratch;
+    }
+    return path;
+  }
+  void Add(const std::string& added, const std::string& now) { moved_.insert_or_assign(added, now); }
+
+ private:
+  std::unordered_map<std::string, std::string, TFolderPathHash, std::equal_to<>> moved_;
+};
+
+// The item as adding found it; none when its file facts were not read.
+std::optional<TFileIdentity> AddedIdentity(const TRenInfo& item) {
+  if (item.Inode == 0) return std::nullopt;
+  return TFileIdentity{item.Device, item.Inode, std::max<std::int64_t>(item.Size, 0), item.ModifiedNs};
+}
+
+}  // namespace
+
 void TBatchRunner::FinalPass(TUndoJournal* journal) {
   ErrorCount = 0;
   undoBroken_.clear();
   folders_.Forget();  // an earlier pass that ended early may have kept one
+  TMovedFolders moved;
+  std::string newPath, sourceScratch, targetScratch;
   for (TRenInfo* item : Items->Items()) {
     if (!item->FMarked) continue;
     if (journal && (FirstNotDone >= 0 || StopRequested())) {
@@ -582,7 +627,14 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
     }
     if (journal && IsStatusOK(item->ErrorCode()) && item->ErrorCode() != kStatusIgnoredDuplicate) {
       if (undoBroken_.empty()) {
-        PerformCheckedItem(*journal, *item);
+        const std::string& source = moved.Carry(item->Filename(), sourceScratch);
+        item->GetNewFullPath(newPath);
+        const std::string& target = moved.Carry(newPath, targetScratch);
+        PerformCheckedItem(*journal, *item, source, target);
+        if (!item->isFile() && Job.BatchMode != TBatchMode::Copy && IsStatusOK(item->ErrorCode()) &&
+            target != source) {
+          moved.Add(item->Filename(), target);
+        }
       } else {
         // What could not be recorded could not be undone.
         item->SetErrorCode(kStatusError);
@@ -595,15 +647,23 @@ void TBatchRunner::FinalPass(TUndoJournal* journal) {
   folders_.Forget();
 }
 
-void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item) {
-  const std::string target = item.GetNewFullPath();
+void TBatchRunner::PerformCheckedItem(TUndoJournal& journal, TRenInfo& item, const std::string& source,
+                                      const std::string& target) {
   try {
     // The source of a copy keeps its times; the copy has the new ones before it shows, and is recorded with them.
     const std::optional<std::array<timespec, 2>> times = NewFileTimes(item);
     if (times && Job.BatchMode != TBatchMode::Copy) {
-      TPlatformUtils::SetFileTimes(item.Filename(), item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
+      // The operation then finds the item with its new times: whether it is still the item that was added is
+      // asked before they go on.
+      const std::optional<TFileIdentity> added = AddedIdentity(item);
+      const std::optional<TFileIdentity> found = added ? IdentityAt(source, &folders_) : std::nullopt;
+      if (found && !IsSameItem(*added, *found, !item.isFile())) {
+        item.SetErrorCode(kStatusChangedSinceAdded);
+        return;
+      }
+      TPlatformUtils::SetFileTimes(source, item.NewCreatedDate, item.NewAccessedDate, item.NewModifiedDate);
     }
-    PerformItem(journal, target, item, times ? times->data() : nullptr);
+    PerformItem(journal, source, target, item, times ? times->data() : nullptr);
   } catch (const std::exception& e) {
     item.SetErrorCode(kStatusError);
     item.ErrorMessage = e.what();
@@ -659,18 +719,16 @@ class TJournalWitness final : public TFileOpWitness {
 
 }  // namespace
 
-void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item,
-                               const timespec* newTimes) {
+void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& source, const std::string& target,
+                               TRenInfo& item, const timespec* newTimes) {
   const bool copy = Job.BatchMode == TBatchMode::Copy;
-  if (!copy && target == item.Filename()) return;
-  TJournalWitness witness(journal, item.Filename(), target);
-  // What adding saw is what a rename records, unless new times went on the item since.
-  if (item.Inode != 0 && !newTimes) {
-    witness.Known = TFileIdentity{item.Device, item.Inode, std::max<std::int64_t>(item.Size, 0), item.ModifiedNs};
-  }
+  if (!copy && target == source) return;
+  TJournalWitness witness(journal, source, target);
+  // New times on a renamed item were written, and the item checked, just before.
+  if (copy || !newTimes) witness.Expected = AddedIdentity(item);
   TFileOpResult result;
   try {
-    result = DoFileOperation(Job.BatchMode, item.Filename(), target, &folders_, &witness, copy ? newTimes : nullptr);
+    result = DoFileOperation(Job.BatchMode, source, target, &folders_, &witness, copy ? newTimes : nullptr);
   } catch (const std::exception&) {
     if (witness.Error.empty()) throw;
     // Not recorded, so not done; the file operations stop here.
@@ -681,8 +739,12 @@ void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& target,
   }
   if (!result) {
     if (witness.Recorded()) witness.Retract();
-    item.SetErrorCode(kStatusError);
-    item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    if (result.Changed) {
+      item.SetErrorCode(kStatusChangedSinceAdded);
+    } else {
+      item.SetErrorCode(kStatusError);
+      item.ErrorMessage = result.Message.empty() ? "Error" : result.Message;
+    }
   }
   // A record that could not be taken back makes the file list an operation that did not happen.
   if (!witness.Error.empty()) undoBroken_ = witness.Error;

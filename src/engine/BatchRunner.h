@@ -61,12 +61,14 @@ class TBatchRunner {
   // Whether the item of List that starts at Path, among items 0..Index, is checked, OK and moves away from it,
   // so that Path is free by the time item Index is processed. Never in copy mode, where sources stay.
   bool IsRenamedAway(TRenInfoSpan list, int index, const std::string& path);
-  // The file operation of the job's batch mode from the item's original path to Target, recorded in the undo journal right
-  // before it happens (and taken back when it fails); on failure the item gets 101 with the reason. A copy gets
-  // NewTimes (accessed, modified; see NewFileTimes) before it shows; for a rename or move they were written on the
-  // item already. An item already at Target (rename or move that changes nothing but times) needs no operation.
-  // When the journal cannot take the pair, the item is not done, nor any after it.
-  void PerformItem(TUndoJournal& journal, const std::string& target, TRenInfo& item,
+  // The file operation of the job's batch mode from Source, where the item is now (its original path unless a
+  // folder above it moved), to Target, recorded in the undo journal right before it happens (and taken back when
+  // it fails); on failure the item gets 101 with the reason. When Source holds another item than the one that was
+  // added (its file facts), the item gets 132 and nothing happens. A copy gets NewTimes (accessed, modified; see
+  // NewFileTimes) before it shows; for a rename or move they were written on the item already. An item already at
+  // Target (rename or move that changes nothing but times) needs no operation. When the journal cannot take the
+  // pair, the item is not done, nor any after it.
+  void PerformItem(TUndoJournal& journal, const std::string& source, const std::string& target, TRenInfo& item,
                    const timespec* newTimes = nullptr);
   // What the Script method left in the last run: the error that stopped it (empty when it ran through, or when
   // no script ran) and one line per log call, for the script console.
@@ -148,7 +150,8 @@ class TBatchRunner {
   void CheckItem(TRunLists& lists, int index, bool& collided, bool& extensionChanged);
   // Performs the items only with a journal: a real run.
   void FinalPass(TUndoJournal* journal);
-  void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item);
+  void PerformCheckedItem(TUndoJournal& journal, TRenInfo& item, const std::string& source,
+                          const std::string& target);
   // The accessed and modified times to write for the item, none when it keeps its own. Raises Exception "Could not
   // change timestamp", or, when only the created time was to change, TPlatformUtils::CreatedTimeNotSettable.
   std::optional<std::array<timespec, 2>> NewFileTimes(const TRenInfo& item) const;

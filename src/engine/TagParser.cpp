@@ -54,7 +54,8 @@ std::string TTagParser::PrepareTagText(std::string_view text) {
   result.reserve(text.size());
   bool inName = false;
   for (char c : text) {
-    if (static_cast<unsigned char>(c) < 32) continue;
+    // A NUL stays, so that a name it reaches is refused for it rather than cut short or quietly changed.
+    if (static_cast<unsigned char>(c) < 32 && c != '\0') continue;
     if (c == '<') {
       inName = true;
     } else if (c == '>' || c == ':') {

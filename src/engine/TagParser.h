@@ -2,9 +2,9 @@
 // The tag language of method texts: "<Inc Nr:5:1>" or "<Img Year>" replaced by its value for one item.
 //
 // A caller checks the raw text with ValidateTags, prepares it once (tag names lower-cased, control characters
-// dropped) and then parses the prepared text for each item. A tag runs from a "<" to the next ">"; its name ends at
-// the first ":", the rest are its arguments, split at ":" with double-quoted fields that may hold ":". A name that
-// no registration knows is looked up in the item's metadata.
+// but NUL dropped) and then parses the prepared text for each item. A tag runs from a "<" to the next ">"; its
+// name ends at the first ":", the rest are its arguments, split at ":" with double-quoted fields that may hold
+// ":". A name that no registration knows is looked up in the item's metadata.
 
 #include <cstdint>
 #include <functional>
@@ -52,9 +52,9 @@ class TTagParser {
   // it does not know, which is looked up in the metadata.
   bool ReadsMetaData(std::string_view text) const;
 
-  // The text ready for ParseTags: tag names lower-cased (ASCII), characters below 32 dropped. Reseeds the random
-  // generator (for a non-empty text) and empties RandomValues, so call it once per run, not per item. With the
-  // context's seed set, the n-th reseed of a parser draws the same values in every run.
+  // The text ready for ParseTags: tag names lower-cased (ASCII), characters below 32 other than NUL dropped.
+  // Reseeds the random generator (for a non-empty text) and empties RandomValues, so call it once per run, not per
+  // item. With the context's seed set, the n-th reseed of a parser draws the same values in every run.
   std::string PrepareTags(std::string_view text);
   // The same text without touching the random state: for texts prepared anew for every item, where a reseed
   // from the clock would repeat random values.

@@ -72,6 +72,7 @@ const TStatusText kStatusTexts[] = {
     {129, {"lang.err_129", "OK, name override"}},
     {130, {"lang.err_130", "OK, collision rule applied"}},
     {131, {"lang.err_131", "Changed since the batch"}},
+    {132, {"lang.err_132", "Changed since it was added"}},
 };
 
 constexpr std::array<TLanguageName, 285> kLanguageNames = {{

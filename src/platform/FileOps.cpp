@@ -48,6 +48,12 @@ TFileOpResult CopyFailure(int error, const std::string& from, const std::string&
   return Failure(error, fmt::format("Could not copy \"{}\" to \"{}\": {}", from, to, why));
 }
 
+TFileOpResult ChangedFailure(const std::string& path) {
+  TFileOpResult result = Failure(ESTALE, fmt::format("\"{}\" is not the item that was added", path));
+  result.Changed = true;
+  return result;
+}
+
 // The folder that holds Path ("" for a bare relative name), also when Path ends with "/".
 std::string ParentFolder(const std::string& path) { return ExtractFileDir(ExcludeTrailingPathDelimiter(path)); }
 
@@ -104,14 +110,17 @@ const char* CaseFolded(const std::string& path, std::string&& folded = {}) {
   return folded.c_str();
 }
 
-// Through Folders when they are given (From and To share their folder); ThroughKept tells whether it was done so.
+// From through Folders when they are given, and To too when it lies in the same folder; ThroughKept tells whether
+// it was done so.
 int Renameat2NoReplace(const std::string& from, const std::string& to, TKeptFolder* folders, bool& throughKept) {
   if (const int fault = TakeFault(&TFaults::Rename)) return fault;
   if (CaseFolded(to) != to) return EEXIST;
   platform::testing::ReachPoint("rename");
   if (folders) {
     if (const TKeptFolder::TAt at = folders->At(from); at.Fd >= 0) {
-      if (renameat2(at.Fd, at.Name, at.Fd, to.c_str() + KeptFolderLength(to) + 1, RENAME_NOREPLACE) != 0) return errno;
+      const bool shared = ShareKeptFolder(from, to);
+      const char* toName = shared ? to.c_str() + KeptFolderLength(to) + 1 : to.c_str();
+      if (renameat2(at.Fd, at.Name, shared ? at.Fd : AT_FDCWD, toName, RENAME_NOREPLACE) != 0) return errno;
       throughKept = true;
       return 0;
     }
@@ -256,6 +265,14 @@ TFileOpResult CopyRegularFile(const std::string& source, const std::string& targ
                        in.Error == EISDIR ? "a folder cannot be copied" : in.Why());
   }
   const struct stat& st = in.Stat;
+  if (witness && witness->Expected && !IsSameItem(*witness->Expected, IdentityOf(st), false)) {
+    // The item may be a link, known as itself: only then is the path looked at once more.
+    struct stat link{};
+    if (lstat(source.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        !IsSameItem(*witness->Expected, IdentityOf(link), false)) {
+      return ChangedFailure(source);
+    }
+  }
   // Nothing is to be at Target when the copy starts, as with an exclusive create.
   if (PathExists(target)) return CopyFailure(EEXIST, source, target, SystemErrorText(EEXIST));
   TNewFile out;
@@ -340,18 +357,18 @@ TFileOpResult MoveAcrossFileSystems(const std::string& from, const std::string& 
   return {};
 }
 
-// Folders: given only when both paths share their folder.
 TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
                    bool& throughKept, TFileOpWitness* witness) {
   struct stat source{};
   if (witness) {
-    // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now.
-    if (witness->Known) {
-      witness->Record(*witness->Known);
-    } else {
-      if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
-      witness->Record(IdentityOf(source));
+    // A rename keeps the inode, its size and its times: what will be at NewPath is what is at OldPath now. The
+    // same look, through the folder the rename goes through, tells whether that is still the expected item.
+    if (const int error = LstatAt(oldPath, folders, source)) return MoveFailure(error, oldPath, newPath);
+    const TFileIdentity found = IdentityOf(source);
+    if (witness->Expected && !IsSameItem(*witness->Expected, found, S_ISDIR(source.st_mode))) {
+      return ChangedFailure(oldPath);
     }
+    witness->Record(found);
   }
   int error = Renameat2NoReplace(oldPath, newPath, folders, throughKept);
   if (error == 0) return {};
@@ -393,9 +410,9 @@ TFileOpResult Move(const std::string& oldPath, const std::string& newPath, TKept
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders,
                        TFileOpWitness* witness) {
   bool throughKept = false;
-  TFileOpResult result =
-      Move(oldPath, newPath, folders && ShareKeptFolder(oldPath, newPath) ? folders : nullptr, throughKept, witness);
-  // A move within the kept folder leaves it what it is; one by path may have moved it, under any spelling.
+  TFileOpResult result = Move(oldPath, newPath, folders, throughKept, witness);
+  // A move out of the kept folder leaves it what it is, as that is the folder of what moved; one by path may have
+  // moved it, under any spelling.
   if (result && folders && !throughKept) folders->Forget();
   return result;
 }
@@ -415,6 +432,10 @@ std::optional<TFileIdentity> TargetIdentityAt(const std::string& path) {
   struct stat st{};
   if (stat(CaseFolded(path), &st) != 0) return std::nullopt;
   return IdentityOf(st);
+}
+
+bool IsSameItem(const TFileIdentity& expected, const TFileIdentity& found, bool folder) {
+  return folder ? expected.SameInode(found) : expected == found;
 }
 
 TFileOpResult DeletePathAt(const std::string& path, TKeptFolder& folders) {

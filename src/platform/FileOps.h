@@ -25,6 +25,8 @@ struct TFileOpResult {
   bool Ok = true;
   int Error = 0;        // errno of the failure, 0 on success
   std::string Message;  // for the user; empty on success
+  // The failure: the old path holds another item than the one the witness expected there.
+  bool Changed = false;
 
   explicit operator bool() const { return Ok; }
 };
@@ -47,6 +49,11 @@ std::optional<TFileIdentity> IdentityAt(const std::string& path, TKeptFolder* fo
 // The identity of what Path leads to, links followed; nullopt when nothing is there.
 std::optional<TFileIdentity> TargetIdentityAt(const std::string& path);
 
+// Whether Found, what is at an item's path now, is still the item Expected describes: the same inode, and, as
+// inode numbers are reused, the same size and modification time, except for a folder, whose time changes with
+// its entries.
+bool IsSameItem(const TFileIdentity& expected, const TFileIdentity& found, bool folder);
+
 // Told by a file operation what it is about to make appear at the new path, right before it does: a record
 // kept by then is never missing an operation. An exception from Record cancels the operation, which then
 // changes nothing and passes the exception on. After a failed operation, what Record was told did not happen.
@@ -56,10 +63,10 @@ class TFileOpWitness {
   // copy to another file system): the later call replaces the earlier one.
   virtual void Record(const TFileIdentity& made) = 0;
 
-  // What is at the old path, when the caller knows it already: a rename then records that without a look of its
-  // own. Should the item have been swapped since, the record names the one that is gone, and a revert refuses the
-  // one that came.
-  std::optional<TFileIdentity> Known;
+  // The item the caller means to move or copy, as it was when the caller met it. The operation looks once at what
+  // is at the old path (through the kept folder, before anything else), and when that is another item (see
+  // IsSameItem) fails with Changed and does nothing. What a rename records is what it found there.
+  std::optional<TFileIdentity> Expected;
   // What a copy copies (links followed), set before its Record: the file whose copy the record names.
   std::optional<TFileIdentity> Copied;
 
@@ -87,7 +94,8 @@ TReadFile OpenRegularFile(const std::string& path, bool followLinks = true);
 // Moves a file, folder or link (never followed) from OldPath to NewPath, which must not exist. A file may go
 // to another file system (copied with content, mode and times under a temporary name beside NewPath, then put
 // in place and the source removed: NewPath never names a partial file); a folder may not.
-// With Folders, a rename within one folder goes through that folder kept open; any other move forgets it.
+// With Folders, the move goes from OldPath's folder kept open (and into it, when NewPath lies there too); a move
+// that has to take another way forgets it.
 TFileOpResult MovePath(const std::string& oldPath, const std::string& newPath, TKeptFolder* folders = nullptr,
                        TFileOpWitness* witness = nullptr);
 

@@ -285,6 +285,56 @@ TEST(QorvcRun, FilesOfAFreshAccountArePrivate) {
   EXPECT_EQ(ModeOf(home / ".local/state"), 0755u);
 }
 
+// "-t folders -s" over nested folders: the real run renames every one of them as its test run showed, each
+// folder from where the one above it went.
+TEST(QorvcRun, NestedFoldersAreRenamedAsTheTestRunShowed) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  test::MakeFiles(dir, {"A/B/C/f.txt", "A/X/g.txt"});
+  const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
+  const Lines args = {"-e", methods, "-t", "folders", "-p", dir.string(), "-s"};
+  Lines testArgs = args;
+  testArgs.insert(testArgs.begin(), "-v");
+  const test::TQorvcRun preview = RunQorvc(testArgs);
+  const test::TQorvcRun run = RunQorvc(args);
+  EXPECT_EQ(run.ExitCode, 0) << testing::PrintToString(run.Out);
+  EXPECT_EQ(run.Statuses(), Lines(4, "OK"));
+  EXPECT_EQ(run.Originals(), test::PathsIn(dir, {"A", "A/B", "A/B/C", "A/X"}));
+  EXPECT_EQ(run.NewPaths(), test::PathsIn(dir, {"N_A", "A/N_B", "A/B/N_C", "A/N_X"}));
+  EXPECT_EQ(run.Statuses(), preview.Statuses());
+  EXPECT_EQ(run.NewPaths(), preview.NewPaths());
+  EXPECT_EQ(test::ReadFileBytes(dir / "N_A/N_B/N_C/f.txt"), "A/B/C/f.txt");
+  EXPECT_EQ(test::ReadFileBytes(dir / "N_A/N_X/g.txt"), "A/X/g.txt");
+}
+
+// An ID3v2.3 tag with text frames (Latin-1), each an id and its text.
+std::string Id3v23(const std::vector<std::pair<std::string, std::string>>& frames) {
+  const auto be32 = [](std::size_t n, int bits) {
+    std::string bytes;
+    for (int shift = 3 * bits; shift >= 0; shift -= bits)
+      bytes += static_cast<char>((n >> shift) & ((1u << bits) - 1));
+    return bytes;
+  };
+  std::string body;
+  for (const auto& [id, text] : frames) body += id + be32(text.size() + 1, 8) + std::string(3, '\0') + text;
+  return "ID3" + std::string{'\3', '\0', '\0'} + be32(body.size(), 7) + body;
+}
+
+// A tag value of ".." makes no ".." of a folder: the file stays below the destination's fixed folders.
+TEST(QorvcRun, TagValuesNeverLeadOutOfTheDestination) {
+  const fs::path dir = fs::canonical(test::NewTempDir());
+  const fs::path home = fs::canonical(test::NewTempDir("home"));
+  test::WriteFileBytes(dir / "song.mp3",
+                       Id3v23({{"TPE1", ".."}, {"TALB", ".config"}, {"TIT2", "autostart"}}) + std::string(64, '\0'));
+  const std::string methods = test::WritePrefixList(test::NewTempDir()).string();
+  const test::TQorvcRun run = RunQorvc({"-e", methods, "-f", (dir / "song.mp3").string(), "-m", "move", "-d",
+                                        (home / "Music/<Artist>/<Album>/<Title>/").string()});
+  EXPECT_EQ(run.ExitCode, 0) << testing::PrintToString(run.Out);
+  const fs::path target = home / "Music/--/.config/autostart/N_song.mp3";
+  EXPECT_EQ(run.NewPaths(), Lines{target.string()});
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(home / ".config"));
+}
+
 std::string AsLog(const Lines& lines) {
   std::string log;
   for (const std::string& line : lines) log += line + "\r\n";

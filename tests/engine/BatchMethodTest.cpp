@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "items/RenInfo.h"
+#include "metadata/MetaData.h"
 #include "base/StatusCodes.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/MethodTestSupport.h"
@@ -184,6 +185,38 @@ TEST(BatchMethodOutputFolder, ResolvesAgainstEachItemsFolder) {
   TBatchMethodOutputFolder copy;
   copy.LoadFromJSON(TBatchMethodOutputFolder().SaveToJSON());
   EXPECT_EQ(copy.GetMethodName(), "outputfolder");
+}
+
+// A folder name that values make is never "." or "..": a tag value cannot lead out of the folders the text
+// fixes (an MP3 whose artist is ".." must not land in ~/.config/autostart), while the text's own ".." counts.
+TEST(BatchMethodOutputFolder, ValuesNeverLeadOutOfTheFixedFolders) {
+  const struct {
+    const char* outputFolder;
+    const char* replaceChar;
+    const char* newPath;
+  } cases[] = {
+      {"/home/u/Music/<Artist>/<Album>/<Title>/", "-", "/home/u/Music/--/.config/autostart/"},
+      {"<Artist>\\<Dot>/x<Artist>", "_", "/p/__/_/x.."},
+      {"out/<Dot><Dot>/<Album>", "-", "/p/out/--/.config"},
+      {"../<Album>", "-", "/.config"},
+      {"out/<Artist>/<Dot>/x", ".", "/p/out/x"},
+      {"out/<Artist>/x", "", "/p/out/x"},
+  };
+  for (const auto& c : cases) {
+    Items items;
+    TRenInfo& item = items.Add("/p/a.mp3");
+    item.SetMetaData(std::make_unique<TMetaData>());
+    item.MetaData()->AddValue("artist", "..");
+    item.MetaData()->AddValue("album", ".config");
+    item.MetaData()->AddValue("title", "autostart");
+    item.MetaData()->AddValue("dot", ".");
+    TBatchMethodOutputFolder method;
+    method.OutputFolder = c.outputFolder;
+    TRunSettings settings;
+    settings.ReplaceChar = c.replaceChar;
+    test::ExecuteAlone(method, items.list, settings);
+    EXPECT_EQ(item.NewPath, c.newPath) << c.outputFolder << " " << c.replaceChar;
+  }
 }
 
 }  // namespace

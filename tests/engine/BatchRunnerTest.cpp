@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "items/UndoRevert.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/Batchmethod_Replace.h"
 #include "engine/BatchRunContext.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/FileOps.h"
@@ -107,6 +109,14 @@ class TRecordingRunner : public TBatchRunner {
   std::function<void(TRenInfo&)> onItemDone;
 };
 
+// The tree of a batch: every name with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    tree[entry.path().lexically_relative(dir).string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
+  return tree;
+}
+
 class BatchRunner : public testing::Test {
  protected:
   void SetUp() override {
@@ -140,6 +150,19 @@ class BatchRunner : public testing::Test {
     return files;
   }
   std::string Result(const TRenInfo& item) const { return item.NewName + ":" + std::to_string(item.ErrorCode()); }
+  // Reverts the undo files of the runs so far, each entry of which must revert, and removes them; returns how many
+  // entries they held.
+  std::size_t RevertAll() {
+    std::size_t count = 0;
+    for (const fs::path& file : UndoFiles()) {
+      TUndoList undo;
+      undo.LoadFromFile(file.string());
+      count += undo.GetCount();
+      for (const TRevertResult& result : RevertUndoList(undo)) EXPECT_TRUE(result.Reverted) << result.Message;
+      fs::remove(file);
+    }
+    return count;
+  }
 
   fs::path dir_;
   std::string undoFolder_;
@@ -564,31 +587,93 @@ TEST_F(BatchRunner, SourceGoneSinceItWasListed) {
   EXPECT_EQ(Content("y.txt"), "b.txt");
 }
 
-// A rename records the item as adding found it, without looking again: a link as itself, and a file swapped in
-// under an item's name since then is renamed with the rest but refused by the revert, as not the batch's.
-TEST_F(BatchRunner, RenameRecordsTheItemAsAdded) {
+// A real run looks at each item's path once more right before its operation: what is there now that is not the
+// item that was added (a file saved anew by an editor, one edited in place, a folder of the same names put in
+// its place) is left alone with 132, while the others go on, a link as itself, and their undo works.
+TEST_F(BatchRunner, ItemsChangedSinceTheyWereAddedAreLeftAlone) {
   AddFile("a.txt");
   AddFile("b.txt");
+  AddFile("c.txt");
+  AddFile("d.txt");
   fs::create_symlink("b.txt", dir_ / "l.lnk");
   list_.Add(std::make_unique<TRenInfo>((dir_ / "l.lnk").string(), true)).ReadFileInfo();
   // As an editor saves: a new file put over the old name.
   WriteFileBytes(dir_ / "a.new", "edited");
   fs::rename(dir_ / "a.new", dir_ / "a.txt");
-  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"l.lnk", "m.lnk"}};
+  WriteFileBytes(dir_ / "c.txt", "c.txt, longer");  // the same inode, edited
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}, {"c.txt", "z.txt"}, {"d.txt", "w.txt"}, {"l.lnk", "m.lnk"}};
+  // An item whose new times go on before its rename is asked before they do.
+  method_.OnApply = [](TRenInfo& item, int) {
+    if (item.Filename().ends_with("c.txt") || item.Filename().ends_with("d.txt")) item.NewModifiedDate = 40000;
+  };
   runner_.Run(false);
-  ASSERT_EQ(runner_.SuccessCount, 3);
-  ASSERT_EQ(UndoFiles().size(), 1u);
-  TUndoList undo;
-  undo.LoadFromFile(UndoFiles()[0].string());
-  const std::vector<TRevertResult> results = RevertUndoList(undo);
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_TRUE(results[0].Reverted) << results[0].Message;  // the link
-  EXPECT_TRUE(results[1].Reverted) << results[1].Message;
-  EXPECT_EQ(results[2].Status, kStatusChangedSinceBatch);
+  EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(list_.GetItem(0).GetStatusText(), "Changed since it was added");
+  EXPECT_EQ(list_.GetItem(2).ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(runner_.SuccessCount, 3);
+  EXPECT_EQ(Content("a.txt"), "edited");
+  EXPECT_EQ(Content("c.txt"), "c.txt, longer");
+  EXPECT_EQ(Content("x.txt") + Content("z.txt"), "(none)(none)");
+  EXPECT_GT(TPlatformUtils::ReadPathInfo((dir_ / "c.txt").string())->Modified, 40001);  // no new time on it
+  EXPECT_EQ(Content("w.txt"), "d.txt");
+  EXPECT_EQ(RevertAll(), 3u);
   EXPECT_TRUE(fs::is_symlink(dir_ / "l.lnk"));
-  EXPECT_EQ(Content("b.txt"), "b.txt");
-  EXPECT_EQ(Content("x.txt"), "edited");
-  EXPECT_EQ(Content("a.txt"), "(none)");
+  EXPECT_EQ(Content("b.txt") + Content("d.txt"), "b.txtd.txt");
+}
+
+// The items of a folder that was swapped for another of the same names (another memory card in the reader)
+// after they were added are refused, and nothing of the other folder changes.
+TEST_F(BatchRunner, SwappedFolderIsLeftAlone) {
+  const fs::path card = dir_ / "DCIM";
+  fs::create_directories(card);
+  for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) {
+    WriteFileBytes(card / name, "first card");
+    list_.Add(std::make_unique<TRenInfo>((card / name).string(), true)).ReadFileInfo();
+    method_.Names[name] = std::string("x_") + name;
+  }
+  fs::rename(card, dir_ / "first");
+  fs::create_directories(card);
+  for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) WriteFileBytes(card / name, "second card");
+  const auto before = Tree(card);
+  runner_.Run(false);
+  for (const TRenInfo* item : list_.Items()) EXPECT_EQ(item->ErrorCode(), kStatusChangedSinceAdded);
+  EXPECT_EQ(runner_.SuccessCount, 0);
+  EXPECT_EQ(Tree(card), before);
+  EXPECT_TRUE(UndoFiles().empty());
+}
+
+// A folder not yet reached that is replaced by a link to a folder elsewhere while the batch runs: its items are
+// refused, the files elsewhere keep their names, and the undo of what the batch did works.
+TEST_F(BatchRunner, FolderReplacedByALinkDuringTheRunIsLeftAlone) {
+  platform::testing::TInjectFaults faults;
+  static fs::path root;
+  root = dir_;
+  faults.At = [](const char* point) {
+    if (std::string_view(point) != "rename" || fs::is_symlink(root / "B")) return;
+    fs::rename(root / "B", root / "B.old");
+    fs::create_directory_symlink(root / "elsewhere", root / "B");
+  };
+  method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}};
+  for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    list_.Clear();
+    fs::remove_all(dir_);
+    for (const char* folder : {"A", "B", "elsewhere", "out"}) fs::create_directories(dir_ / folder);
+    for (const char* path : {"A/a.txt", "B/b.txt", "elsewhere/b.txt"}) WriteFileBytes(dir_ / path, path);
+    for (const char* path : {"A/a.txt", "B/b.txt"})
+      list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), true)).ReadFileInfo();
+    runner_.Job.BatchMode = mode;
+    runner_.Job.OutputFolder = (dir_ / "out").string();
+    runner_.Run(false);
+    EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusOK);
+    EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusChangedSinceAdded);
+    EXPECT_EQ(Content("elsewhere/b.txt"), "elsewhere/b.txt");
+    EXPECT_EQ(Content("B.old/b.txt"), "B/b.txt");
+    EXPECT_EQ(Content(mode == TBatchMode::Move ? "out/x.txt" : "A/x.txt"), "A/a.txt");
+    EXPECT_EQ(RevertAll(), 1u);
+    EXPECT_EQ(Content("A/a.txt"), "A/a.txt");
+  }
+  runner_.Job.BatchMode = TBatchMode::Rename;
 }
 
 // Random small batches, each over a fresh tree, with every rule in every batch mode: a real run reports the
@@ -722,14 +807,6 @@ TEST_F(BatchRunner, UndoFileFailingMidway) {
   TUndoList undo;
   undo.LoadFromFile(UndoFiles()[0].string());
   EXPECT_EQ(undo.GetCount(), 3u);
-}
-
-// The tree of a batch: every name with its bytes.
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    tree[entry.path().lexically_relative(dir).string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
-  return tree;
 }
 
 // A batch killed at any moment (right after an operation's record, right after the operation, or at a moment of
@@ -1142,6 +1219,155 @@ TEST_F(BatchRunner, FolderToAnotherFileSystem) {
   runner_.Run(true);
   EXPECT_EQ(folder.ErrorCode(), kStatusFolderToOtherDrive);
   EXPECT_EQ(file.ErrorCode(), kStatusOK);
+}
+
+// Nested folders renamed or moved in one batch, in whatever order the list holds them: the real run does what its
+// test run showed, each folder going from where the ones above it went by then, and the undo restores the tree.
+TEST_F(BatchRunner, NestedFoldersDoWhatTheTestRunShowed) {
+  runner_.Job.IsFiles = false;
+  const auto addFolders = [&](const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+      list_.Add(std::make_unique<TRenInfo>((dir_ / path).string(), false)).ReadFileInfo();
+  };
+  const auto results = [&] {
+    std::vector<std::string> all;
+    for (const TRenInfo* item : list_.Items()) all.push_back(item->Filename() + " > " + Result(*item));
+    return all;
+  };
+  method_.Names = {{"A", "A1"}, {"B", "B1"}, {"C", "C1"}, {"X", "X1"}};
+  // As "-s" lists them (each folder before its own), and the other way round.
+  for (const bool deepestFirst : {false, true}) {
+    SCOPED_TRACE(deepestFirst);
+    list_.Clear();
+    fs::create_directories(dir_ / "A/B/C");
+    fs::create_directories(dir_ / "A/X");
+    WriteFileBytes(dir_ / "A/B/C/f.txt", "f");
+    const auto start = Tree(dir_);
+    std::vector<std::string> paths = {"A", "A/B", "A/B/C", "A/X"};
+    if (deepestFirst) std::reverse(paths.begin(), paths.end());
+    addFolders(paths);
+    runner_.Run(true);
+    const std::vector<std::string> promised = results();
+    runner_.Run(false);
+    EXPECT_EQ(results(), promised);
+    EXPECT_EQ(runner_.SuccessCount, 4);
+    EXPECT_EQ(Content("A1/B1/C1/f.txt"), "f");
+    EXPECT_TRUE(fs::is_directory(dir_ / "A1/X1"));
+    EXPECT_EQ(RevertAll(), 4u);
+    EXPECT_EQ(Tree(dir_), start);
+    fs::remove_all(dir_ / "A");
+  }
+
+  // Random trees of few names, so that names clash, renamed in place or moved into one folder, with each rule.
+  TNameCollisionRuleAppendNumber appendNumber;
+  std::mt19937 random(11);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::vector<std::string> names = {"A", "B", "C", "D"};
+  const fs::path out = dir_ / "out";
+  runner_.Job.OutputFolder = out.string();
+  for (TNameCollisionRule* rule : std::initializer_list<TNameCollisionRule*>{&fail_, &ignore_, &appendNumber}) {
+    for (const TBatchMode mode : {TBatchMode::Rename, TBatchMode::Move}) {
+      for (int batch = 0; batch < 12; ++batch) {
+        SCOPED_TRACE(fmt::format("{} mode {} batch {}", typeid(*rule).name(), static_cast<int>(mode), batch));
+        list_.Clear();
+        fs::remove_all(dir_);
+        fs::create_directories(out);
+        std::vector<std::string> folders;
+        std::function<void(const std::string&, int)> grow = [&](const std::string& parent, int depth) {
+          for (std::size_t i = pick(3); i > 0 && depth < 4; --i) {
+            const std::string path = parent + names[pick(names.size())];
+            if (fs::exists(dir_ / path)) continue;
+            fs::create_directories(dir_ / path);
+            WriteFileBytes(dir_ / path / "f.txt", path);
+            folders.push_back(path);
+            grow(path + "/", depth + 1);
+          }
+        };
+        grow("", 0);
+        if (pick(2)) std::shuffle(folders.begin(), folders.end(), random);
+        addFolders(folders);
+        method_.Names.clear();
+        for (const std::string& name : names)
+          if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
+        const auto start = Tree(dir_);
+        runner_.Job.Rule = rule;
+        runner_.Job.BatchMode = mode;
+        runner_.Run(true);
+        const std::vector<std::string> promised = results();
+        runner_.Run(false);
+        ASSERT_EQ(results(), promised);
+        RevertAll();
+        ASSERT_EQ(Tree(dir_), start);
+      }
+    }
+  }
+  runner_.Job.BatchMode = TBatchMode::Rename;
+}
+
+// A NUL in a new name, from any method, an override or a CSV value in the output folder, is refused with 102 in
+// the test run and the real run alike, and nothing is done with the name.
+TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
+  const std::string nul("\0", 1);
+  TBatchMethodReplace replace;
+  replace.ReplaceText = "a";
+  replace.ReplaceWith = "x" + nul + "y";
+  TBatchMethodReplace regex;
+  regex.RegularExpressions = true;
+  regex.ReplaceText = "(a)";
+  regex.ReplaceWith = "$1" + nul + "z";
+  TBatchMethodScript script;
+  script.Script = "return item.newBasename + '\\0';";
+  TBatchMethodNewName csv;
+  csv.Mask = "<Csv:1>";
+  const struct {
+    const char* what;
+    TBatchMethod* method;
+    bool override = false;
+    const char* outputFolder = nullptr;
+  } cases[] = {
+      {"replacement", &replace},
+      {"template", &regex},
+      {"script", &script},
+      {"CSV value", &csv},
+      {"override", &method_, true},
+      {"CSV value in the output folder", &method_, false, "<Csv:1>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_.Clear();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    TRenInfo& item = AddFile("a.txt");
+    item.Extra().ListValues = {"c" + nul + "d"};
+    if (c.override) item.NewNameOverride = "o" + nul + "p.txt";
+    runner_.Job.Methods = {c.method};
+    runner_.Job.BatchMode = c.outputFolder ? TBatchMode::Move : TBatchMode::Rename;
+    runner_.Job.OutputFolder = c.outputFolder ? c.outputFolder : "";
+    for (const bool testMode : {true, false}) {
+      runner_.Run(testMode);
+      EXPECT_EQ(item.ErrorCode(), kStatusInvalidChar) << testMode;
+    }
+    EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"a.txt", "a.txt"}}));
+  }
+  runner_.Job.Methods = {&method_};
+  runner_.Job.BatchMode = TBatchMode::Rename;
+  runner_.Job.OutputFolder.clear();
+
+  // A name the rule makes for a clash.
+  list_.Clear();
+  TRenInfo& a = AddFile("a.txt");
+  AddFile("b.txt");
+  method_.Names = {{"a.txt", "b.txt"}};
+  TNameCollisionRuleNewName rule;
+  rule.Pattern = "n" + nul + ".txt";
+  runner_.Job.Rule = &rule;
+  for (const bool testMode : {true, false}) {
+    runner_.Run(testMode);
+    EXPECT_EQ(a.ErrorCode(), kStatusInvalidChar) << testMode;
+  }
+  EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }
 
 TEST_F(BatchRunner, ExifToolThatCannotRunNotesEachAskingItemOnce) {

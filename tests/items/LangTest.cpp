@@ -174,8 +174,9 @@ TEST(StatusTexts, English) {
   EXPECT_EQ(GetStatusText(109), "Possibility of multiple files with the same name");
   EXPECT_EQ(GetStatusText(130), "OK, collision rule applied");
   EXPECT_EQ(GetStatusText(131), "Changed since the batch");
+  EXPECT_EQ(GetStatusText(132), "Changed since it was added");
   for (int code : {103, 106, 110, 111, 112, 113, 121, 126}) EXPECT_EQ(GetStatusText(code), "") << code;
-  for (int code : {99, 132, 0, -1, 1 << 30}) EXPECT_EQ(GetStatusText(code), "") << code;
+  for (int code : {99, 133, 0, -1, 1 << 30}) EXPECT_EQ(GetStatusText(code), "") << code;
 }
 
 TEST_F(LangTest, DefaultLanguage) {
