@@ -15,6 +15,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -174,6 +175,32 @@ TEST_F(SidePanelsTest, DetailsFollowARereadOfTheShownItem) {
   EXPECT_EQ(valueOf("Model"), "Model Y");
   Select(frame, "Metadata: XMP");
   EXPECT_EQ(valueOf("Rating"), "5");
+}
+
+// A Refresh while another page is up: the details show the new read when their page comes back.
+TEST_F(SidePanelsTest, DetailsShowARereadMadeWhileTheirPageWasHidden) {
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  TQorvMain window(options);
+  window.show();
+  window.ShowLeftPanelPage(1);
+  test::WriteFileBytes(folder / "photo.jpg", Jpeg());
+  window.FilesList.AddFiles({(folder / "photo.jpg").string()}, nullptr);
+  window.ItemsHelper->RefreshGrid();
+  auto& grid = Control<TItemsGrid>(window, "lstItems");
+  grid.setCurrentIndex(grid.model()->index(0, 1));
+  TfrmItemDetails& details = window.Preview().ItemDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return details.Item() != nullptr; }, 5000));
+  Select(details, "Metadata: EXIF");
+  window.ShowLeftPanelPage(0);
+  test::WriteFileBytes(folder / "photo.jpg", Jpeg("Model Y"));
+  window.ReadItemsAgain();
+  window.ShowLeftPanelPage(1);
+  EXPECT_EQ(details.cbGroup->currentText(), "Metadata: EXIF");
+  const std::vector<QString> names = Names(details);
+  const auto model = std::ranges::find(names, "Model");
+  ASSERT_NE(model, names.end());
+  EXPECT_EQ(details.lstMetadata->item(static_cast<int>(model - names.begin()), 1)->text(), "Model Y");
 }
 
 TEST_F(SidePanelsTest, FolderLabelOpensEveryFolderButTheRoot) {
