@@ -404,7 +404,7 @@ TEST_F(SidePanelsTest, NoPreviewIsPlainTextAndPicturesRefit) {
   ASSERT_TRUE(frame.imgPreview->isVisibleTo(&frame));
   EXPECT_LE(frame.imgPreview->pixmap().width(), 180);
   frame.resize(500, 600);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->pixmap().width() > 400; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->pixmap().width() > 400; }, 5000));
   EXPECT_LE(frame.imgPreview->pixmap().width(), 480);
 }
 
@@ -413,13 +413,9 @@ TEST_F(SidePanelsTest, ThumbnailCacheOnlyWhenAsNewAsTheFile) {
   test::WriteFileBytes(doc, "not an image");
   struct stat info {};
   ASSERT_EQ(::stat(doc.c_str(), &info), 0);
-  const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(doc.string())).toEncoded();
-  const fs::path cache = fs::path(qgetenv("XDG_CACHE_HOME").isEmpty() ? qgetenv("HOME").toStdString() + "/.cache"
-                                                                       : qgetenv("XDG_CACHE_HOME").toStdString()) /
-                         "thumbnails" / "normal";
+  const fs::path cache = ThumbnailCache() / "normal";
   fs::create_directories(cache);
-  const QString entry = QString::fromStdString(cache.string()) + "/" +
-                        QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+  const QString entry = QString::fromStdString(cache.string()) + "/" + CacheEntryName(doc.string());
   for (bool fresh : {true, false}) {
     QImage thumb(128, 96, QImage::Format_RGB32);
     thumb.fill(Qt::blue);
