@@ -586,6 +586,28 @@ TEST_F(BatchRunTest, RevertedItemsShowTheirRestoredPaths) {
   }
 }
 
+// Two batches undone in one visit of the undo window: the item shows the path the first batch took it from.
+TEST_F(BatchRunTest, ItemRevertedTwiceInOneVisitShowsItsFirstPath) {
+  Config().AddFilesAfterBatch = 1;  // all items
+  AddFiles({"a.txt"});
+  AddMethod("<Name>1");
+  window->Preview().RunBatch(false);
+  window->Preview().RunBatch(false);
+  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"a11.txt"}));
+  services.OnDialog = [](QDialog& d) {
+    auto& form = static_cast<TUndoBatchForm&>(d);
+    // The newest job first; a whole revert takes its job off the list.
+    for (int job = 0; job < 2; ++job) {
+      form.SelectJob(0);
+      form.btnUndoListClick();
+    }
+    return int(QDialog::Rejected);
+  };
+  window->mniUndoBatchClick();
+  ASSERT_TRUE(fs::exists(folder / "a.txt"));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.txt"}));
+}
+
 // An ignored duplicate was not touched: the add-back finds it where it was.
 TEST_F(BatchRunTest, IgnoredDuplicateComesBackWithItsOriginalPath) {
   Config().AddFilesAfterBatch = 3;  // without errors

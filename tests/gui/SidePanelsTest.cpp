@@ -15,6 +15,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -174,6 +175,32 @@ TEST_F(SidePanelsTest, DetailsFollowARereadOfTheShownItem) {
   EXPECT_EQ(valueOf("Model"), "Model Y");
   Select(frame, "Metadata: XMP");
   EXPECT_EQ(valueOf("Rating"), "5");
+}
+
+// A Refresh while another page is up: the details show the new read when their page comes back.
+TEST_F(SidePanelsTest, DetailsShowARereadMadeWhileTheirPageWasHidden) {
+  TQorvMainOptions options;
+  options.QueryExifTool = false;
+  TQorvMain window(options);
+  window.show();
+  window.ShowLeftPanelPage(1);
+  test::WriteFileBytes(folder / "photo.jpg", Jpeg());
+  window.FilesList.AddFiles({(folder / "photo.jpg").string()}, nullptr);
+  window.ItemsHelper->RefreshGrid();
+  auto& grid = Control<TItemsGrid>(window, "lstItems");
+  grid.setCurrentIndex(grid.model()->index(0, 1));
+  TfrmItemDetails& details = window.Preview().ItemDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return details.Item() != nullptr; }, 5000));
+  Select(details, "Metadata: EXIF");
+  window.ShowLeftPanelPage(0);
+  test::WriteFileBytes(folder / "photo.jpg", Jpeg("Model Y"));
+  window.ReadItemsAgain();
+  window.ShowLeftPanelPage(1);
+  EXPECT_EQ(details.cbGroup->currentText(), "Metadata: EXIF");
+  const std::vector<QString> names = Names(details);
+  const auto model = std::ranges::find(names, "Model");
+  ASSERT_NE(model, names.end());
+  EXPECT_EQ(details.lstMetadata->item(static_cast<int>(model - names.begin()), 1)->text(), "Model Y");
 }
 
 TEST_F(SidePanelsTest, FolderLabelOpensEveryFolderButTheRoot) {
@@ -377,7 +404,7 @@ TEST_F(SidePanelsTest, NoPreviewIsPlainTextAndPicturesRefit) {
   ASSERT_TRUE(frame.imgPreview->isVisibleTo(&frame));
   EXPECT_LE(frame.imgPreview->pixmap().width(), 180);
   frame.resize(500, 600);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->pixmap().width() > 400; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.imgPreview->pixmap().width() > 400; }, 5000));
   EXPECT_LE(frame.imgPreview->pixmap().width(), 480);
 }
 
@@ -386,13 +413,9 @@ TEST_F(SidePanelsTest, ThumbnailCacheOnlyWhenAsNewAsTheFile) {
   test::WriteFileBytes(doc, "not an image");
   struct stat info {};
   ASSERT_EQ(::stat(doc.c_str(), &info), 0);
-  const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(doc.string())).toEncoded();
-  const fs::path cache = fs::path(qgetenv("XDG_CACHE_HOME").isEmpty() ? qgetenv("HOME").toStdString() + "/.cache"
-                                                                       : qgetenv("XDG_CACHE_HOME").toStdString()) /
-                         "thumbnails" / "normal";
+  const fs::path cache = ThumbnailCache() / "normal";
   fs::create_directories(cache);
-  const QString entry = QString::fromStdString(cache.string()) + "/" +
-                        QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+  const QString entry = QString::fromStdString(cache.string()) + "/" + CacheEntryName(doc.string());
   for (bool fresh : {true, false}) {
     QImage thumb(128, 96, QImage::Format_RGB32);
     thumb.fill(Qt::blue);

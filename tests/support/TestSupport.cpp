@@ -40,8 +40,9 @@ void EnterSandbox() {
   SetEnv("TMPDIR", root / "tmp");
   setenv("LC_ALL", "C", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // No test talks to the user's desktop services; the sandbox's runtime folder holds no bus either.
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  // No test talks to the user's desktop services. An address where no bus listens, not none: without one the bus
+  // library would start a bus of its own on a desktop's display.
+  SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root / "runtime" / "no-bus").string());
   // A fixed zone with daylight saving, written as a POSIX rule so that it needs no tz database.
   setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   tzset();

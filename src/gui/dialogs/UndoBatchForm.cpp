@@ -22,6 +22,7 @@
 #include <fmt/printf.h>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "items/Config.h"
 #include "items/Lang.h"
@@ -534,8 +535,22 @@ void TUndoBatchForm::btnUndoListClick() {
   if (std::any_of(results.begin(), results.end(), [](const TRevertResult& r) { return r.Reverted; }) &&
       std::find(revertedFiles_.begin(), revertedFiles_.end(), shown.FileName) == revertedFiles_.end())
     revertedFiles_.push_back(shown.FileName);
-  for (const TRevertResult& result : results)
-    if (result.Reverted) revertedItems_.push_back(shown.GetItem(static_cast<std::size_t>(entryRows_[result.Index])));
+  // A revert may move on an item that an earlier one moved back (the undo of two batches): the item keeps one pair,
+  // from the path it had when the window opened to the one it has now. The pairs of one revert move at once, as
+  // in a swap, so they look only at the pairs of earlier reverts, as those were.
+  const std::size_t earlier = revertedItems_.size();
+  std::vector<std::pair<std::size_t, std::string>> movedOn;
+  for (const TRevertResult& result : results) {
+    if (!result.Reverted) continue;
+    const TUndoItem& pair = shown.GetItem(static_cast<std::size_t>(entryRows_[result.Index]));
+    std::size_t at = 0;
+    while (at < earlier && revertedItems_[at].OldFileName != pair.NewFileName) ++at;
+    if (at < earlier)
+      movedOn.emplace_back(at, pair.OldFileName);
+    else
+      revertedItems_.push_back(pair);
+  }
+  for (auto& [index, path] : movedOn) revertedItems_[index].OldFileName = std::move(path);
   const auto errors = std::ranges::count(results, false, &TRevertResult::Reverted);
   // A revert that leaves nothing of the job listed, or only rows the user left unchecked, ends with the job list;
   // the rows it would mark are going anyway. The revert forgets the file's name once it has emptied it.

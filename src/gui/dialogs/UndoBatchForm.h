@@ -38,7 +38,8 @@ class TUndoBatchForm : public QDialog {
   void UncheckErroneous();
   // The undo files that had entries reverted while the window was open, each once.
   const std::vector<std::string>& RevertedFiles() const { return revertedFiles_; }
-  // Every pair reverted while the window was open: the item is back at OldFileName.
+  // Every item that reverts moved while the window was open, once: it stood at NewFileName when the window opened
+  // and stands at OldFileName now.
   const std::vector<TUndoItem>& RevertedItems() const { return revertedItems_; }
 
   QListWidget* listUndoJobs = nullptr;

@@ -32,7 +32,8 @@ class TfrmItemDetails : public QWidget {
   // Shows Item (null: none); the item shown already is not read again. The item is only referenced: the window
   // hands null before it is freed.
   void SetItem(TRenInfo* item);
-  // The item shown was read again: its groups and rows anew, in the group chosen before.
+  // The item shown was read again: its groups and rows anew, in the group chosen before, also while the panel is
+  // hidden, since showing it again sets the same item, which is not read again.
   void ItemReread();
   TRenInfo* Item() const { return item_; }
   void FillGroups();

@@ -98,7 +98,7 @@ void TQorvMain::ItemsReverted(const std::vector<TUndoItem>& reverted) {
 void TQorvMain::ReadItemsAgain() {
   WaitForExifTool();
   CurrentList->Analyse(0, CurrentList->GetCount());
-  if (preview_->ItemDetails().isVisible()) preview_->ItemDetails().ItemReread();
+  preview_->ItemDetails().ItemReread();
   preview_->RefreshRows(true, false, 0, -1);
 }
 

@@ -45,8 +45,9 @@ bool TDesktopThumbnailer::Connect() {
     bus_.reset(new TBus{QDBusConnection::connectToBus(busAddress_, name), name});
   }
   if (!bus_->Connection.isConnected()) return false;
-  // The service may start only with the first call: the match follows the name to whoever takes it.
-  bus_->Connection.connect(kService, kObject, kInterface, "Ready", this, SLOT(OnReady(uint, QStringList)));
+  // Ready from any sender on the service's path: a match on the service's name would make Qt ask the bus who owns
+  // it, a round trip that the GUI thread waits for, and the service may start only with the first call anyway.
+  bus_->Connection.connect(QString(), kObject, kInterface, "Ready", this, SLOT(OnReady(uint, QStringList)));
   return true;
 }
 
