@@ -415,7 +415,7 @@ TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
       for (const QLabel* panel : prompt.StatusBar1->findChildren<QLabel*>()) panels << panel->text();
       EXPECT_EQ(panels, (QStringList{"Total files: 2", "Errors: 1"}));
       // The window behind the prompt counts the same.
-      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 Errors");
+      EXPECT_EQ(Control<QLabel>(*window, "lblStatusErrors").text(), "1 error");
       EXPECT_EQ(Control<QLabel>(*window, "lblStatusStatus").text(), "Status: Errors found");
       EXPECT_TRUE(prompt.ListView1->topLevelItem(0)->text(1).startsWith("(109) "));
       (skip ? prompt.btnSkip : prompt.btnStop)->click();
@@ -582,7 +582,9 @@ TEST_F(BatchRunTest, RevertedItemsShowTheirRestoredPaths) {
   for (const TRenInfo* item : window->FilesList.Items()) {
     EXPECT_TRUE(fs::exists(item->Filename())) << item->Filename();
     EXPECT_EQ(item->Size, static_cast<std::int64_t>(fs::file_size(item->Filename())));
-    if (item->FMarked) EXPECT_EQ(item->ErrorCode(), kStatusOK) << item->Filename();
+    if (item->FMarked) {
+      EXPECT_EQ(item->ErrorCode(), kStatusOK) << item->Filename();
+    }
   }
 }
 
