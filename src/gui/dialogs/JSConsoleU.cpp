@@ -63,8 +63,10 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   captions_.Add(this, rsCaption);
 
   auto* panel = Named(new QWidget(this), "Panel1");
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  rows->addLayout(row);
   lblFilter = Named(new QLabel(panel), "lblFilter");
   captions_.Add(lblFilter, rsFilter);
   cbFilter = Named(new QComboBox(panel), "cbFilter");
@@ -81,7 +83,8 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   edtMatchNumber->setRange(1, INT_MAX);
   edtMatchNumber->setMinimumWidth(100);
   lblDesc = Named(new QLabel(panel), "lblDesc");
-  // A regular-expression error is a sentence: it wraps in the room beside the fields rather than run off the edge.
+  // A regular-expression error is a sentence: it wraps on a row of its own below the fields, which leave it too
+  // little room beside them in a long language.
   lblDesc->setTextFormat(Qt::PlainText);
   lblDesc->setWordWrap(true);
   row->addWidget(lblFilter);
@@ -90,8 +93,8 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   row->addWidget(lblMatch);
   row->addWidget(edtMatch);
   row->addWidget(edtMatchNumber);
-  row->addSpacing(12);
-  row->addWidget(lblDesc, 1);
+  row->addStretch(1);
+  rows->addWidget(lblDesc);
 
   Editor = Named(new TCodeEditor(TCodeEditor::Plain, this), "Editor");
   TAppGuiHelper::SetupScriptEditor(*Editor);
