@@ -150,7 +150,8 @@ if command -v Xvfb >/dev/null && command -v xprop >/dev/null; then
   icon=
   for _ in $(seq 1 150); do
     # The main window: the top-level window of the program's class.
-    window=$(DISPLAY=$display xwininfo -root -children 2>/dev/null | awk '/\("[Qq]orvane" "Qorvane"\)/ {print $1; exit}')
+    # Until the X server is up, xwininfo fails: that is no window yet, not the end of the check.
+    window=$(DISPLAY=$display xwininfo -root -children 2>/dev/null | awk '/\("[Qq]orvane" "Qorvane"\)/ {print $1; exit}') || true
     if [ -n "$window" ]; then
       icon=$(DISPLAY=$display xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 200) || true
       case $icon in *"Icon ("*) break ;; esac
