@@ -73,12 +73,6 @@ bool InScrollArea(const QWidget& w, const QWidget& top) {
   return false;
 }
 
-// Not mended yet: at the window's minimum height the methods page is shorter than its content in a long language,
-// and the last row of quick-add buttons lies over the presets list.
-bool KnownFault(const std::string& fault) {
-  return fault.find("overlaps QComboBox 'PresetsCombo'") != std::string::npos;
-}
-
 }  // namespace
 
 std::vector<std::string> LayoutFaults(const QWidget& top) {
@@ -101,8 +95,7 @@ std::vector<std::string> LayoutFaults(const QWidget& top) {
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const QRect overlap = ShownRect(w, top) & ShownRect(*controls[j], top);
       if (overlap.isEmpty()) continue;
-      std::string fault = fmt::format("{} overlaps {}", Name(w), Name(*controls[j]));
-      if (!KnownFault(fault)) faults.push_back(std::move(fault));
+      faults.push_back(fmt::format("{} overlaps {}", Name(w), Name(*controls[j])));
     }
   }
   return faults;

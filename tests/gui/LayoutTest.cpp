@@ -156,6 +156,25 @@ TEST_F(LayoutTest, EveryCaptionFitsInThePseudoTranslation) {
   }
 }
 
+// The left side at its narrowest in the longest language needs more rows of method commands than the designed
+// minimum height holds: the window's minimum grows with them, and shrinks back in a shorter language.
+TEST_F(LayoutTest, TheMinimumHeightFollowsWhatTheLeftPageNeeds) {
+  test::UsePseudoTranslation();
+  auto window = FilledWindow();
+  Control<QSplitter>(*window, "splitMain").setSizes({0, window->width()});
+  window->resize(window->minimumWidth(), 1);
+  Settle();
+  const int longest = window->minimumHeight();
+  EXPECT_EQ(window->size(), window->minimumSize());
+  EXPECT_THAT(LayoutFaults(*window), testing::IsEmpty());
+  SetGuiLanguage("en");
+  Settle();
+  EXPECT_LT(window->minimumHeight(), longest);
+  window->resize(window->minimumSize());
+  Settle();
+  EXPECT_THAT(LayoutFaults(*window), testing::IsEmpty());
+}
+
 // Every enabled control without a caption of its own stands out 3:1 from the window, in both colour modes.
 TEST_F(LayoutTest, NonTextControlsStandOutInBothModes) {
   for (const int mode : {kColorModeLight, kColorModeDark}) {

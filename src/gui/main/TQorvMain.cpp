@@ -10,9 +10,11 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -121,6 +123,31 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   BuildToolCommands();
   BuildShortcuts();
   lists_->UpdateSelectionCommands();
+  for (int i = 0; i < pnlLeftPages->count(); ++i) pnlLeftPages->widget(i)->installEventFilter(this);
+}
+
+bool TQorvMain::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool changes = type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::Show;
+  if (changes && !minimumFitPending_ && pnlLeftPages->indexOf(qobject_cast<QWidget*>(watched)) >= 0) {
+    // After the layouts have settled: while the window is laid out, a page's size may not be its last one.
+    minimumFitPending_ = true;
+    QMetaObject::invokeMethod(this, Guarded([this] {
+                                minimumFitPending_ = false;
+                                FitMinimumHeight();
+                              }),
+                              Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TQorvMain::FitMinimumHeight() {
+  QWidget* page = pnlLeftPages->currentWidget();
+  if (!isVisible() || !page || !page->isVisible() || !page->layout()) return;
+  const QLayout& layout = *page->layout();
+  const int needs =
+      layout.hasHeightForWidth() ? layout.totalMinimumHeightForWidth(page->width()) : layout.totalMinimumSize().height();
+  setMinimumHeight(std::max(kMinHeight, height() - page->height() + needs));
 }
 
 TQorvMain::~TQorvMain() {

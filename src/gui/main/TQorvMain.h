@@ -122,6 +122,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   // Files and folders dragged in from outside.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The left pages' sizes and contents: see FitMinimumHeight.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // TQorvMain_Layout.cpp
@@ -153,6 +155,9 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   // TQorvMain_ToolDialogs.cpp: GPS values, command line, metadata batch write and the CSV export.
   void ConnectToolDialogs();
   void ApplyStartButtonPlace();
+  // The window is never lower than its shown left page needs at the page's width: in a long language or on a
+  // narrow left side the rows of quick-add buttons and the method bar would else lie over what follows them.
+  void FitMinimumHeight();
   // TQorvMain_Keys.cpp: the window's shortcuts, once every command exists.
   void BuildShortcuts();
 
@@ -197,6 +202,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   QAction* mniGPSValues = nullptr;
 
   TQorvMainOptions options_;
+  bool minimumFitPending_ = false;
   // The presenters go before the widgets they drive (members before the base's children), in reverse order.
   std::unique_ptr<TMethodsPresenter> methods_;
   std::unique_ptr<TPreviewPresenter> preview_;

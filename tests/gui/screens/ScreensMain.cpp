@@ -1,6 +1,7 @@
 // qorv_screens <folder>: draws every registered screen to <folder>/<name>-light.png and <name>-dark.png inside the
 // test sandbox, then checks that each image exists and is not blank. Exit status 1 names what failed.
-// qorv_screens <folder> <language>: the same with every screen in that language ("de").
+// qorv_screens <folder> <language>: the same with every screen in that language ("de", or "qps" for the
+// pseudo-translation that --check speaks).
 // qorv_screens --check: builds every screen in the pseudo-translation, light and dark, at its minimum size, and
 // fails on any control that is squashed, overlapped, cut, hidden or too faint (see LayoutCheck.h).
 #include <QApplication>
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   Config().Language = "en";
   int qtArgc = 1;
   TQorvApplication app(qtArgc, argv);
+  if (screens::g_language == test::kPseudoLanguage) test::UsePseudoTranslation();
   const int failures = check ? screens::CheckAll() : screens::DrawAll(folder);
   test::LeaveSandbox();
   if (check)
