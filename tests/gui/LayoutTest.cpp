@@ -115,6 +115,24 @@ TEST_F(LayoutTest, ANarrowBandWrapsItsGroupsIntoMoreRows) {
   EXPECT_THAT(LayoutFaults(*window), testing::IsEmpty());
 }
 
+// A language switch at the same width wraps the band's groups into other rows: the band grows with them, and the
+// last group stays on view.
+TEST_F(LayoutTest, TheBandFollowsALanguageSwitchAtTheSameWidth) {
+  auto window = FilledWindow();
+  window->resize(1100, 700);
+  Settle();
+  auto& box = Control<QScrollArea>(*window, "pnlListMenuScrollBox");
+  const int english = box.height();
+  test::UsePseudoTranslation();
+  Settle();
+  EXPECT_GT(box.height(), english);
+  const QWidget& help = Control<QWidget>(*window, "pnlMenuHelp");
+  EXPECT_TRUE(box.viewport()->rect().contains(QRect(help.mapTo(box.viewport(), QPoint(0, 0)), help.size())));
+  SetGuiLanguage("en");
+  Settle();
+  EXPECT_EQ(box.height(), english);
+}
+
 TEST_F(LayoutTest, FullScreenKeepsTheBandWhereItWas) {
   auto window = FilledWindow();
   window->resize(window->minimumSize());

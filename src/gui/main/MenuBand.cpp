@@ -245,6 +245,7 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   scrollBox_->setWidget(groups);
   // Its height follows its width: the rows that the groups wrap into.
   scrollBox_->installEventFilter(this);
+  groups->installEventFilter(this);
   bandLayout->addWidget(scrollBox_);
 
   // The compact row: one drop-down per group, built from the same actions.
@@ -370,6 +371,12 @@ void TMenuBand::ApplySizing(const TConfig& config) {
 
 bool TMenuBand::eventFilter(QObject* watched, QEvent* event) {
   if (watched == scrollBox_ && event->type() == QEvent::Resize) UpdateHeight();
+  // Captions that change at the same width (a language) wrap the groups into other rows: the band follows, without
+  // invalidating the layout again, which would ask once more.
+  if (watched == scrollBox_->widget() && event->type() == QEvent::LayoutRequest) {
+    const int height = scrollBox_->widget()->heightForWidth(scrollBox_->width());
+    if (height > 0 && height != scrollBox_->height()) scrollBox_->setFixedHeight(height);
+  }
   return QWidget::eventFilter(watched, event);
 }
 
