@@ -1,16 +1,24 @@
 #pragma once
 // Writes one metadata field into many files through ExifTool, row by row: each value that changed is written and
-// read back to verify. The batch write dialog shows the rows and their results; the loop itself knows no window.
+// read back to verify; and finds the fields such a batch can offer. The batch write dialog shows the fields, the
+// rows and their results; the work itself knows no window.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace qorv {
 
 class TExifToolUtil;
 class TRenInfo;
+
+// The fields a batch over Items can offer: reads the ExifTool values of the items that have none loaded yet, in one
+// run (none when every item has them), and gives the fields of "writeable.txt" that at least one item has, in
+// alphabetical order without regard to letter case, each once as the first item to have it spells it. Raises what
+// the read run and TExifToolUtil::GetWritableFields raise.
+std::vector<std::string> ReadMetaDataWriteFields(std::span<TRenInfo* const> items, TExifToolUtil& exifTool);
 
 // One file of the batch: its item, the field's value it has and the value it is to get.
 struct TMetaDataWriteRow {

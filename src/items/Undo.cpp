@@ -392,6 +392,12 @@ void HoldUndoFile(TFileLock& lock, const std::string& fileName, const std::optio
   if (shown && IdentityAt(fileName) != shown) throw EUndoFileChanged(ResStr(rsUndoFileChanged));
 }
 
+bool DeleteUndoFile(const std::string& fileName) {
+  TFileLock held;
+  HoldUndoFile(held, fileName);
+  return static_cast<bool>(DeletePath(fileName));
+}
+
 void TUndoJobList::LoadAll(TDateTime now) {
   Clear();
   const TDateTime limit = IncDay(now, -kUndoKeepDays);

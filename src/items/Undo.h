@@ -161,6 +161,10 @@ class EUndoFileChanged : public Exception {
 void HoldUndoFile(TFileLock& lock, const std::string& fileName,
                   const std::optional<TFileIdentity>& shown = std::nullopt);
 
+// Deletes the undo file at FileName under its lock; false when it could not be deleted (it was gone, say). Raises
+// what HoldUndoFile raises without Shown: the batch that writes the file is still running, or a revert holds it.
+bool DeleteUndoFile(const std::string& fileName);
+
 // One saved batch.
 struct TUndoJob {
   std::string FileName;  // full path of the undo file

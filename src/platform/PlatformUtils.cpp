@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "base/Errors.h"
 #include "platform/FileOps.h"
@@ -196,6 +197,36 @@ const std::optional<TPathInfo>& TPathInfoReader::Next() {
   }
   ++next_;
   return block_[at];
+}
+
+static_assert(std::is_trivially_destructible_v<std::optional<TPathInfo>>, "the room is freed without unmaking");
+
+TPathInfoBlocks::TPathInfoBlocks(const std::vector<std::string>& paths, std::size_t most)
+    : paths_(paths), room_(std::allocator<std::optional<TPathInfo>>().allocate(most)), most_(most) {}
+
+TPathInfoBlocks::~TPathInfoBlocks() {
+  pending_.clear();
+  std::allocator<std::optional<TPathInfo>>().deallocate(room_, most_);
+}
+
+void TPathInfoBlocks::Arrived(bool last) {
+  while (paths_.size() - sent_ >= kBlock || (last && sent_ < paths_.size())) {
+    const std::span<const std::string> block(paths_.data() + sent_, std::min(kBlock, paths_.size() - sent_));
+    std::optional<TPathInfo>* out = room_ + sent_;
+    // Each block as soon as it is there, side by side with the ones before (waiting for them keeps the caller
+    // waiting longer at the end), but a few at a time: each has threads of its own, and a drop may be a million.
+    if (pending_.size() - waited_ >= kMostInFlight) pending_[waited_++].get();
+    // Read here, not on a thread of its own, when the system has none to give.
+    pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
+                         ReadPathInfos(block, out);
+                       }));
+    sent_ += block.size();
+  }
+}
+
+std::span<std::optional<TPathInfo>> TPathInfoBlocks::Wait() {
+  for (; waited_ < pending_.size(); ++waited_) pending_[waited_].get();
+  return {room_, sent_};
 }
 
 bool TPlatformUtils::IsExcludedPath(const std::string& /*path*/) { return false; }

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <optional>
@@ -89,6 +90,34 @@ class TPathInfoReader {
   std::size_t next_ = 0;  // the path of the next call
   TInfos block_;          // the facts of the block that holds it
   std::future<TInfos> ahead_;
+};
+
+// The facts of paths that arrive one after another (a drop's, as they are converted), read on workers a block at a
+// time as they arrive, so that the disk answers while the rest are still converted and sorted. The paths must not
+// move meanwhile: the caller makes room for Most of them before the first arrives and adds no more. The answers go
+// into room of their own that the workers fill, not the caller's thread: fresh memory costs.
+class TPathInfoBlocks {
+ public:
+  static constexpr std::size_t kBlock = 16384;  // paths a block
+
+  TPathInfoBlocks(const std::vector<std::string>& paths, std::size_t most);
+  TPathInfoBlocks(const TPathInfoBlocks&) = delete;
+  TPathInfoBlocks& operator=(const TPathInfoBlocks&) = delete;
+  // Waits for the workers before their room goes.
+  ~TPathInfoBlocks();
+  // Sends off every whole block of the paths there are, and with Last the rest as well.
+  void Arrived(bool last = false);
+  // The facts of the paths sent off, in their order, once every block is read; valid while this lives.
+  std::span<std::optional<TPathInfo>> Wait();
+
+ private:
+  static constexpr std::size_t kMostInFlight = 4;
+  const std::vector<std::string>& paths_;
+  std::optional<TPathInfo>* room_;
+  std::size_t most_;
+  std::size_t sent_ = 0;
+  std::vector<std::future<void>> pending_;
+  std::size_t waited_ = 0;  // the blocks before it are read
 };
 
 }  // namespace qorv

@@ -11,6 +11,7 @@
 #include "engine/TagParser.h"
 #include "gui/dialogs/GPSValuesU.h"
 #include "gui/main/ToolDialogs.h"
+#include "support/GpsPlaces.h"
 
 namespace qorv {
 namespace {
@@ -29,14 +30,8 @@ class GPSValuesTest : public GuiTest {
     for (const TPlace& place : places) {
       const auto path = folder / ("f" + std::to_string(n++) + ".txt");
       test::WriteFileBytes(path, "x");
-      TRenInfo& item = list_.Add(std::make_unique<TRenInfo>(path.string(), true));
-      TRenInfoMedia& media = item.MutableMedia();
-      media.GpsExists = media.GpsLocationFetched = true;
-      if (*place.City || *place.State || *place.Country) {
-        item.Extra().GpsCity = place.City;
-        item.Extra().GpsState = place.State;
-        item.Extra().GpsCountry = place.Country;
-      }
+      test::SetGpsPlaces(list_.Add(std::make_unique<TRenInfo>(path.string(), true)), place.City, place.State,
+                         place.Country);
     }
   }
   static std::vector<std::string> Rows(const QTableWidget& grid) {

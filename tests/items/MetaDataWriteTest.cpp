@@ -33,12 +33,20 @@ struct TRecorder : TMetaDataWriteEvents {
 // The fake ExifTool with a value store: each file's tags live in store/<name>.
 class MetaDataWrite : public testing::Test {
  protected:
+  // A file with its stored tags ("-Title=x\n"), as an item whose ExifTool values are not read yet.
+  TRenInfo& AddFile(const std::string& name, const std::string& tags) {
+    test::WriteFileBytes(files_ / name, "%PDF-1.4");
+    exifTool_.Store(name, tags);
+    return list_.AddFile((files_ / name).string());
+  }
   // A file whose Title is Title, and its row that gives it NewValue.
   void AddRow(const std::string& name, const std::string& title, const std::string& newValue) {
-    test::WriteFileBytes(files_ / name, "%PDF-1.4");
-    exifTool_.Store(name, "-Title=" + title + "\n");
-    TRenInfo& item = list_.AddFile((files_ / name).string());
+    TRenInfo& item = AddFile(name, "-Title=" + title + "\n");
     rows_.push_back({&item, item.ExifToolValue("Title"), newValue});
+  }
+  std::vector<std::string> Fields() {
+    TExifToolUtil exifTool;
+    return ReadMetaDataWriteFields(list_.Items(), exifTool);
   }
   std::string Stored(const std::string& name) const { return exifTool_.Stored(name); }
   TMetaDataWriteCounts Write(TRecorder& events) {
@@ -56,6 +64,33 @@ class MetaDataWrite : public testing::Test {
   TBatchList list_;
   std::vector<TMetaDataWriteRow> rows_;
 };
+
+// The fields of "writeable.txt" that some item has, letter case aside, each once in the first item's spelling.
+TEST_F(MetaDataWrite, FieldsAreTheWritableOnesThatItemsHave) {
+  using V = std::vector<std::string>;
+  test::WriteFileBytes(exifTool_.Program / "writeable.txt", "title\nAuthor\nSubject\n");
+  AddFile("a.pdf", "-Title=Alpha\n-Keywords=k\n-author=Ann\n");
+  AddFile("b.pdf", "-Keywords=k\n-AUTHOR=Bob\n-Subject=s\n");
+  AddFile("c.pdf", "");
+  EXPECT_EQ(Fields(), (V{"author", "Subject", "Title"}));
+  EXPECT_EQ(list_.GetItem(1).ExifToolValue("Author"), "Bob") << "read in the one run";
+
+  fs::remove(exifTool_.Program / "writeable.txt");
+  EXPECT_THROW(Fields(), Exception);
+}
+
+// Items whose values are there keep them; only the others are read, and with none of them ExifTool is not needed.
+TEST_F(MetaDataWrite, FieldsReadOnlyTheItemsNotReadYet) {
+  using V = std::vector<std::string>;
+  test::WriteFileBytes(exifTool_.Program / "writeable.txt", "Title\nAuthor\nSubject\n");
+  AddFile("a.pdf", "-Title=Alpha\n");
+  EXPECT_EQ(Fields(), V{"Title"});
+  exifTool_.Store("a.pdf", "-Author=Ann\n");
+  AddFile("b.pdf", "-Subject=s\n");
+  EXPECT_EQ(Fields(), (V{"Subject", "Title"}));
+  fs::remove(exifTool_.Program / "exiftool");
+  EXPECT_EQ(Fields(), (V{"Subject", "Title"}));
+}
 
 TEST_F(MetaDataWrite, WritesChangedRowsAndVerifiesThem) {
   AddRow("a.pdf", "Old a", "New a");

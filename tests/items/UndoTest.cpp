@@ -503,6 +503,31 @@ TEST_F(Undo, JournalThatCannotBeWritten) {
   EXPECT_EQ(loaded.GetCount(), 1u);
 }
 
+// A job's file goes only while no batch writes it and no revert holds it; one that is gone already is not deleted.
+TEST_F(Undo, DeleteUndoFileWaitsForTheBatchThatWritesIt) {
+  const fs::path made = NewTempDir("made") / "b";
+  WriteFileBytes(made, "b");
+  TUndoList list;
+  TUndoJournal journal(list);
+  journal.Add("/a", made.string(), *IdentityAt(made.string()));
+  try {
+    DeleteUndoFile(journal.FileName());
+    ADD_FAILURE() << "deleted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("still in use"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::exists(journal.FileName()));
+  {
+    TFileLock reverting;
+    journal.Complete();
+    HoldUndoFile(reverting, journal.FileName());
+    EXPECT_THROW(DeleteUndoFile(journal.FileName()), Exception);
+  }
+  EXPECT_TRUE(DeleteUndoFile(journal.FileName()));
+  EXPECT_FALSE(fs::exists(journal.FileName()));
+  EXPECT_FALSE(DeleteUndoFile(journal.FileName()));
+}
+
 TEST_F(Undo, LoadAllListsNewestFirstAndPrunesOldOnes) {
   const TDateTime now = EncodeDateTime(2024, 5, 15, 12, 0, 0, 0);
   auto saved = [&](const std::string& name, const std::string& datetime) {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "platform/FileOps.h"
@@ -138,6 +142,45 @@ TEST(PlatformUtilsTest, ReadPathInfosAnswersAsReadPathInfo) {
       ASSERT_TRUE(same(infos[i], TPlatformUtils::ReadPathInfo(paths[i]))) << i << " " << paths[i];
   }
   EXPECT_TRUE(ReadPathInfos({}).empty());
+}
+
+// Paths that arrive one by one are sent off a whole block at a time, the rest once the last has come; their facts
+// come in the paths' order. Three blocks and a bit, of a file, a folder and a missing path in turn.
+TEST(PlatformUtilsTest, PathInfoBlocksReadArrivingPathsInOrder) {
+  const fs::path dir = test::NewTempDir("blocks");
+  test::WriteFileBytes(dir / "file", "abc");
+  const std::string kinds[] = {(dir / "file").string(), dir.string(), (dir / "missing").string()};
+  constexpr std::size_t kBlock = TPathInfoBlocks::kBlock, kCount = 3 * kBlock + 5;
+  std::vector<std::string> paths;
+  paths.reserve(kCount);
+  TPathInfoBlocks blocks(paths, kCount);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    paths.push_back(kinds[i % 3]);
+    blocks.Arrived();
+  }
+  EXPECT_EQ(blocks.Wait().size(), 3 * kBlock);
+  blocks.Arrived(true);
+  const std::span<std::optional<TPathInfo>> infos = blocks.Wait();
+  ASSERT_EQ(infos.size(), kCount);
+  const auto file = TPlatformUtils::ReadPathInfo(kinds[0]), folder = TPlatformUtils::ReadPathInfo(kinds[1]);
+  ASSERT_TRUE(file && folder);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const std::optional<TPathInfo>& info = infos[i];
+    if (i % 3 == 2) {
+      ASSERT_FALSE(info) << i;
+      continue;
+    }
+    const TPathInfo& expected = i % 3 == 0 ? *file : *folder;
+    ASSERT_TRUE(info) << i;
+    ASSERT_EQ(info->IsFile, expected.IsFile) << i;
+    ASSERT_EQ(info->Inode, expected.Inode) << i;
+    ASSERT_EQ(info->Size, expected.Size) << i;
+  }
+
+  std::vector<std::string> none;
+  TPathInfoBlocks empty(none, 0);
+  empty.Arrived(true);
+  EXPECT_TRUE(empty.Wait().empty());
 }
 
 TEST(PlatformUtilsTest, SetFileTimesFailureRaisesCouldNotChangeTimestamp) {

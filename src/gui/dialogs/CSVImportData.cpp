@@ -11,12 +11,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <fmt/format.h>
-
 #include "items/BatchList.h"
 #include "items/Config.h"
 #include "items/Csv.h"
-#include "base/Errors.h"
 #include "base/ResourceStrings.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
@@ -134,21 +131,6 @@ TCsvLoadProgress::~TCsvLoadProgress() { --reading_; }
 
 TCsvProgress TCsvLoadProgress::Callback() {
   return [this](std::size_t done, std::size_t total) { return Step(done, total); };
-}
-
-void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table) {
-  table = {};
-  table.Table = std::move(parsed);
-  const TCsvTable& lines = table.Table;
-  std::size_t end = 0;
-  while (end < lines.RowCount() && lines.CellCount(end) <= kMaxCsvColumns) ++end;
-  if (end > 0)
-    for (std::size_t c = 0; c < lines.CellCount(0); ++c)
-      table.Captions.push_back(header ? fmt::format("{}: {}", c + 1, lines.Cell(0, c)) : std::to_string(c + 1));
-  table.FirstRow = header ? 1 : 0;
-  table.RowCount = end > table.FirstRow ? end - table.FirstRow : 0;
-  if (end < lines.RowCount())
-    throw Exception(fmt::format("Too many columns: {}. Maximum is {}", lines.CellCount(end), kMaxCsvColumns));
 }
 
 TCsvDataModel::TCsvDataModel(const TCsvDataTable& table, QObject* parent)
@@ -282,8 +264,7 @@ void TfrmCSVImportData::ShowTable() {
 }
 
 void TfrmCSVImportData::accept() {
-  const std::size_t count = std::min(static_cast<std::size_t>(items_.GetCount()), table_.RowCount);
-  for (std::size_t n = 0; n < count; ++n) items_.GetItem(static_cast<int>(n)).Extra().ListValues = table_.Row(n);
+  AssignCsvData(items_.Items(), table_);
   QDialog::accept();
 }
 

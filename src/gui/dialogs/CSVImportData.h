@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/widgets/DelayedProgress.h"
-#include "items/Csv.h"
+#include "items/CsvImport.h"
 
 class QCheckBox;
 class QComboBox;
@@ -55,21 +55,6 @@ class TCsvLoadProgress : public TDelayedProgress {
  private:
   static inline int reading_ = 0;
 };
-
-inline constexpr int kMaxCsvColumns = 2048;
-
-// The data import's rows: the table's lines from the first data line on, up to a line with too many columns.
-struct TCsvDataTable {
-  std::vector<std::string> Captions;  // one per field of the first line
-  TCsvTable Table;
-  std::size_t FirstRow = 0;  // 1 when the first line is a header
-  std::size_t RowCount = 0;
-  std::vector<std::string> Row(std::size_t n) const { return Table.Row(FirstRow + n); }
-};
-
-// Takes the parsed file into Table: the first line makes the columns ("1", or "1: field" as a header). A line of
-// more than kMaxCsvColumns fields raises "Too many columns"; the rows before it stay in Table.
-void ParseCsvData(TCsvTable parsed, bool header, TCsvDataTable& table);
 
 // The data import's preview over a TCsvDataTable, read in place.
 class TCsvDataModel : public QAbstractTableModel {

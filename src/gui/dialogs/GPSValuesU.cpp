@@ -6,15 +6,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "items/BatchList.h"
-#include "items/RenInfo.h"
-#include "base/Utf8.h"
+#include "items/GpsPlaceNames.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 
@@ -28,10 +24,6 @@ const TResourceString rsOriginal("tgpsvaluesform.valuelisteditor1.titlecaptions.
 const TResourceString rsValue("tgpsvaluesform.valuelisteditor1.titlecaptions.value", "Value");
 const TResourceString rsOk("tgpsvaluesform.btnok.caption", "OK");
 const TResourceString rsCancel("tgpsvaluesform.btncancel.caption", "Cancel");
-
-// The three names a row may stand for.
-constexpr std::string TRenInfoExtra::* kPlaceFields[] = {&TRenInfoExtra::GpsCity, &TRenInfoExtra::GpsState,
-                                                         &TRenInfoExtra::GpsCountry};
 
 }  // namespace
 
@@ -83,16 +75,7 @@ void TGPSValuesForm::retranslate() {
 }
 
 void TGPSValuesForm::LoadValues() {
-  std::vector<std::string> names;
-  for (TRenInfo* item : items_.Items()) {
-    for (const std::string* name : {&item->GpsCity(), &item->GpsCountry(), &item->GpsState()})
-      if (!name->empty()) names.push_back(*name);
-  }
-  // Case-blind order; names that differ only in case stay two rows, in a fixed order.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::forward_as_tuple(Utf8Lower(a), a) < std::forward_as_tuple(Utf8Lower(b), b);
-  });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  const std::vector<std::string> names = GpsPlaceNames(items_.Items());
   ValueListEditor1->setRowCount(static_cast<int>(names.size()));
   for (int row = 0; row < static_cast<int>(names.size()); ++row) {
     const QString name = QString::fromStdString(names[static_cast<std::size_t>(row)]);
@@ -104,20 +87,13 @@ void TGPSValuesForm::LoadValues() {
 }
 
 void TGPSValuesForm::StoreValues() {
-  std::map<std::string, std::string, std::less<>> renames;
+  TGpsPlaceRenames renames;
   for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
     const std::string original = ValueListEditor1->item(row, 0)->text().toStdString();
     const std::string value = ValueListEditor1->item(row, 1)->text().toStdString();
     if (!original.empty() && value != original) renames.emplace(original, value);
   }
-  if (renames.empty()) return;
-  for (TRenInfo* item : items_.Items()) {
-    if (!item->ExtraIfAny()) continue;
-    for (auto field : kPlaceFields) {
-      std::string& name = item->Extra().*field;
-      if (const auto found = renames.find(name); found != renames.end()) name = found->second;
-    }
-  }
+  RenameGpsPlaces(items_.Items(), renames);
 }
 
 void TGPSValuesForm::done(int result) {

@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "items/ExifToolUtil.h"
 #include "items/MetaDataWrite.h"
 #include "items/RenInfo.h"
-#include "base/Utf8.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
@@ -46,8 +44,6 @@ const TResourceString rsProcessed("lang.msg_info_batchwriteprocessed", "%d item 
 const TResourceString rsOk("lang.msg_info_batchwriteok", "%d OK.");
 const TResourceString rsUnchanged("lang.msg_info_batchwriteunchanged", "%d not changed.");
 const TResourceString rsErrors("lang.msg_info_batchwriteerrors", "%d error.", "%d errors.");
-
-bool LessNoCase(const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); }
 
 }  // namespace
 
@@ -151,31 +147,16 @@ void TMetaDataBatchForm::showEvent(QShowEvent* event) {
 void TMetaDataBatchForm::Fill() {
   filled_ = true;
   exifTool_ = std::make_unique<TExifToolUtil>();
-  // Values that an item already has are not read again; with all of them there, ExifTool is not needed yet.
-  if (std::any_of(items_.begin(), items_.end(), [](const TRenInfo* item) { return !item->FExifToolLoaded; }))
-    exifTool_->ReadItems(items_);
-  std::vector<std::string> writable = TExifToolUtil::GetWritableFields();
-  std::sort(writable.begin(), writable.end(), LessNoCase);
-  std::vector<std::string> candidates;
+  const std::vector<std::string> fields = ReadMetaDataWriteFields(items_, *exifTool_);
   auto* rowsLayout = static_cast<QVBoxLayout*>(ScrollBox1->widget()->layout());
   for (TRenInfo* item : items_) {
     auto* panel = new TMetaDataBatchPanel(*item, panels_, ScrollBox1->widget());
     rowsLayout->insertWidget(rowsLayout->count() - 1, panel);
-    for (const std::string& pair : item->GetExifToolValues().ToNameValueList())
-      candidates.push_back(pair.substr(0, pair.find('=')));
     panels_.push_back(panel);
     panel->ShowItem();
   }
-  // The writable fields that at least one item has, alphabetically, each once.
-  std::stable_sort(candidates.begin(), candidates.end(), LessNoCase);
-  candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                               [](const std::string& a, const std::string& b) { return AsciiLower(a) == AsciiLower(b); }),
-                   candidates.end());
-  std::erase_if(candidates, [&writable](const std::string& name) {
-    return !std::binary_search(writable.begin(), writable.end(), name, LessNoCase);
-  });
   cbMetaDataField->clear();
-  for (const std::string& name : candidates) cbMetaDataField->addItem(QString::fromStdString(name));
+  for (const std::string& name : fields) cbMetaDataField->addItem(QString::fromStdString(name));
   cbMetaDataField->setCurrentIndex(-1);
 }
 

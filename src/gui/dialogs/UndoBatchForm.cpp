@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <fmt/printf.h>
 #include <numeric>
 #include <unordered_map>
@@ -577,11 +576,7 @@ void TUndoBatchForm::btnUndoListClick() {
 void TUndoBatchForm::DeleteSelectedJob() {
   const int row = SelectedJobRow();
   if (row < 0 || static_cast<std::size_t>(row) >= jobs_.Count()) return;
-  const std::string& fileName = jobs_[static_cast<std::size_t>(row)].FileName;
-  TFileLock held;
-  HoldUndoFile(held, fileName);
-  std::error_code ec;
-  if (std::filesystem::remove(fileName, ec)) FillJobs();
+  if (DeleteUndoFile(jobs_[static_cast<std::size_t>(row)].FileName)) FillJobs();
 }
 
 void TUndoBatchForm::SetAllChecked(bool checked) { files_->SetAllChecked(checked); }

@@ -17,11 +17,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <future>
 #include <limits>
 #include <memory>
 #include <span>
-#include <type_traits>
 #include <unordered_set>
 
 #include <fmt/printf.h>
@@ -130,54 +128,9 @@ void SortNatural(std::vector<std::string>& paths) { Rearrange(paths, {}, Natural
 
 bool IsShortcut(std::string_view path) { return path.size() >= 4 && SameTextAscii(path.substr(path.size() - 4), ".lnk"); }
 
-// The facts of dropped paths, read on workers a block at a time as the paths arrive, so that the disk answers while
-// the rest are still converted and sorted. The paths must not move meanwhile: their room is made before the first.
-// The answers go into room of their own that the workers fill, not the caller's thread: fresh memory costs.
-class TDropFacts {
- public:
-  TDropFacts(const std::vector<std::string>& paths, std::size_t most)
-      : paths_(paths), room_(std::allocator<std::optional<TPathInfo>>().allocate(most)), most_(most) {}
-  TDropFacts(const TDropFacts&) = delete;
-  TDropFacts& operator=(const TDropFacts&) = delete;
-  ~TDropFacts() {
-    pending_.clear();  // waits for the workers before their room goes
-    std::allocator<std::optional<TPathInfo>>().deallocate(room_, most_);
-  }
-  // Sends off every whole block of the paths there are, and with Last the rest as well.
-  void Arrived(bool last = false) {
-    while (paths_.size() - sent_ >= kBlock || (last && sent_ < paths_.size())) {
-      const std::span<const std::string> block(paths_.data() + sent_, std::min(kBlock, paths_.size() - sent_));
-      std::optional<TPathInfo>* out = room_ + sent_;
-      // Each block as soon as it is there, side by side with the ones before (waiting for them keeps the caller
-      // waiting longer at the end), but a few at a time: each has threads of its own, and a drop may be a million.
-      if (pending_.size() - waited_ >= kMostInFlight) pending_[waited_++].get();
-      // Read here, not on a thread of its own, when the system has none to give.
-      pending_.push_back(std::async(std::launch::async | std::launch::deferred, [block, out] {
-                           ReadPathInfos(block, out);
-                         }));
-      sent_ += block.size();
-    }
-  }
-  // The facts of the paths sent off, in their order, once every block is read.
-  std::span<std::optional<TPathInfo>> Wait() {
-    for (; waited_ < pending_.size(); ++waited_) pending_[waited_].get();
-    return {room_, sent_};
-  }
-
- private:
-  static_assert(std::is_trivially_destructible_v<std::optional<TPathInfo>>, "the room is freed without unmaking");
-  static constexpr std::size_t kBlock = 16384, kMostInFlight = 4;
-  const std::vector<std::string>& paths_;
-  std::optional<TPathInfo>* room_;
-  std::size_t most_;
-  std::size_t sent_ = 0;
-  std::vector<std::future<void>> pending_;
-  std::size_t waited_ = 0;  // the blocks before it are read
-};
-
 // The existing files and their facts in place of Paths and Infos, and the folders apart; in natural order when Sort
 // (worked out while the last facts are still read). Shortcuts and anything else are left out.
-std::vector<std::string> SortOutDropped(std::vector<std::string>& paths, TDropFacts& facts,
+std::vector<std::string> SortOutDropped(std::vector<std::string>& paths, TPathInfoBlocks& facts,
                                         std::span<std::optional<TPathInfo>>& infos, bool sort) {
   std::vector<std::size_t> order;
   if (sort) order = NaturalOrderOf(paths);
@@ -447,7 +400,7 @@ void TAddPresenter::AddFolderItems(const std::vector<std::string>& folders, bool
 }
 
 void TAddPresenter::AddDroppedPaths(std::vector<std::string> paths, bool sort) {
-  TDropFacts facts(paths, paths.size());
+  TPathInfoBlocks facts(paths, paths.size());
   facts.Arrived(true);
   std::span<std::optional<TPathInfo>> infos;
   std::vector<std::string> folders = SortOutDropped(paths, facts, infos, sort);
@@ -457,7 +410,7 @@ void TAddPresenter::AddDroppedPaths(std::vector<std::string> paths, bool sort) {
 void TAddPresenter::AddDroppedUrls(const QList<QUrl>& urls, bool sort) {
   std::vector<std::string> paths;
   paths.reserve(static_cast<std::size_t>(urls.size()));
-  TDropFacts facts(paths, paths.capacity());
+  TPathInfoBlocks facts(paths, paths.capacity());
   // File names are UTF-8 on Linux; each path is encoded into one buffer and copied once, the size it needs.
   QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
   std::string buffer;
