@@ -3,7 +3,6 @@
 # (found there through <program folder>/../share/qorvane/), the desktop integration in the freedesktop folders and
 # the user guide in share/doc/qorvane/. Other build files install their own parts (the translations) next to these.
 include(GNUInstallDirs)
-set(QORV_APP_ID example.pemdrake.Qorvane)
 set(QORV_PROGRAM_DATA_DIR ${CMAKE_INSTALL_DATADIR}/qorvane)
 
 if(NOT QORV_FUZZ)

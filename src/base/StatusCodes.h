@@ -1,9 +1,16 @@
 #pragma once
-// The status codes that an item carries after a preview or a batch. Which of them still count as OK is decided
-// by IsStatusOK (Stuff_Text.h).
+// The status codes that an item carries after a preview or a batch, and what each of them means: its text and
+// whether the item still counts as OK. Every code with a text has one row in StatusRows(); the texts that the items
+// show (GetStatusText, items/Lang.h) are the rows' texts as of the last language switch.
+
+#include <cstdint>
+#include <span>
+
+#include "base/ResourceStrings.h"
 
 namespace qorv {
 
+inline constexpr int kStatusNone = 0;  // no preview or batch has reached the item yet
 inline constexpr int kStatusOK = 100;
 inline constexpr int kStatusError = 101;  // general error
 inline constexpr int kStatusInvalidChar = 102;
@@ -33,8 +40,33 @@ inline constexpr int kStatusChangedSinceBatch = 131;
 // replaced by a link, a file saved anew), and left it alone.
 inline constexpr int kStatusChangedSinceAdded = 132;
 
-// The range of the status-text table; codes inside it without a text of their own have an empty text.
+// The range the codes lie in; codes inside it without a row have an empty text.
 inline constexpr int kStatusFirst = kStatusOK;
 inline constexpr int kStatusLast = kStatusChangedSinceAdded;
+
+enum class TStatusKind : std::uint8_t {
+  Failed,      // the item takes no part in the file operations of a batch
+  OK,          // it does
+  OKWithNote,  // it does, and the note is worth showing (file pair, override, collision rule)
+};
+
+struct TStatusRow {
+  int Code;
+  // Identified as "lang.err_" and the code. The text of 102 follows the invalid characters and a blank.
+  TResourceString Text;
+  TStatusKind Kind;
+};
+
+// Every row, ordered by code.
+std::span<const TStatusRow> StatusRows();
+// The row of Code, or nullptr for a code without a text.
+const TStatusRow* FindStatusRow(int code);
+
+// Whether the item still takes part in the file operations of a batch.
+bool IsStatusOK(int code);
+// OK, with a note worth showing (file pair, override, collision rule).
+bool IsStatusOKWithNote(int code);
+// A preview or batch reached the item and it is not OK.
+bool IsStatusFailed(int code);
 
 }  // namespace qorv

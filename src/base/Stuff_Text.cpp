@@ -8,7 +8,6 @@
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "base/ResourceStrings.h"
-#include "base/StatusCodes.h"
 #include "base/Utf8.h"
 
 namespace qorv {
@@ -20,24 +19,8 @@ const TResourceString rsBatchModeMove("lang.txtbatchmodemove", "Move");
 const TResourceString rsBatchModeCopy("lang.txtbatchmodecopy", "Copy");
 const TResourceString rsFieldNotValid("lang.msg_error_fieldnotvalid", "%s is not valid");
 
-}  // namespace
-
-bool IsStatusOK(int code) {
-  switch (code) {
-    case kStatusOK:
-    case kStatusExtensionChanged:
-    case kStatusNoGps:
-    case kStatusExifToolError:
-      return true;
-    default:
-      return code >= kStatusIgnoredDuplicate && code <= kStatusOKCollisionRule;
-  }
-}
-
-bool IsStatusOKWithNote(int code) { return code >= kStatusOKFilePair && code <= kStatusOKCollisionRule; }
-
-namespace {
 constexpr const char* kBatchModeTexts[] = {"Rename", "Move", "Copy"};
+
 }  // namespace
 
 const TEnumTableOf<TBatchMode> BatchModeTable{{.Texts = kBatchModeTexts,

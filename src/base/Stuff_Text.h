@@ -1,6 +1,6 @@
 #pragma once
 // Small text routines shared by the item model, the renaming methods, the tag language and both front ends:
-// status classification, batch-mode texts, search and replace, name clean-up and digit helpers.
+// batch-mode texts, search and replace, name clean-up and digit helpers.
 // Byte positions count from 1; 0 means "not found". Lower-casing here is ASCII only, so positions found in a
 // lower-cased text hold in the original.
 
@@ -15,11 +15,6 @@
 #include "base/NameValueText.h"
 
 namespace qorv {
-
-// Whether the item still takes part in the file operations of a batch.
-bool IsStatusOK(int code);
-// OK, with a note worth showing (file pair, override, collision rule).
-bool IsStatusOKWithNote(int code);
 
 // The file operation of a batch.
 enum class TBatchMode : std::uint8_t { Rename = 0, Move = 1, Copy = 2 };

@@ -10,6 +10,7 @@
 #include "base/Regex.h"
 #include "items/RenInfo.h"
 #include "base/ResourceStrings.h"
+#include "base/StatusCodes.h"
 #include "base/Stuff_Text.h"
 #include "base/Utf8.h"
 #include "engine/BatchRunContext.h"

@@ -8,7 +8,6 @@
 #include "items/RenInfo.h"
 #include "base/ResourceStrings.h"
 #include "base/StatusCodes.h"
-#include "base/Stuff_Text.h"
 #include "base/Utf8.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"

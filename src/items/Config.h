@@ -96,10 +96,10 @@ class TMethodDefaults {
 
 // The plain settings and their defaults, the ones SetDefaults restores. Keys in comments.
 struct TConfigValues {
-  std::string ReplaceChar = "-";               // rename.replacechar
-  bool IncNrZeroPadding = true;                // rename.incnr.zeropadding
-  bool IncNrSkipUnchecked = false;             // rename.incnr.skipunchecked
-  bool PairRename = true;                      // rename.pairrename
+  std::string ReplaceChar = kDefaultReplaceChar;         // rename.replacechar
+  bool IncNrZeroPadding = kDefaultIncNrZeroPadding;      // rename.incnr.zeropadding
+  bool IncNrSkipUnchecked = kDefaultIncNrSkipUnchecked;  // rename.incnr.skipunchecked
+  bool PairRename = kDefaultPairRename;                  // rename.pairrename
   bool ListGrid = false;                       // main.list.grid
   bool ListStripes = false;                    // main.list.stripes
   int ListLimit = 25000;                       // main.list.limit
@@ -129,7 +129,7 @@ struct TConfigValues {
   bool VideoDontAnalyze = false;               // video.dontanalyze
   bool MusicDontAnalyze = false;               // music.dontanalyze
   bool DocumentDontAnalyze = false;            // document.dontanalyze
-  int GpsPopulationMin = 1000;                 // image.gps.population.min
+  int GpsPopulationMin = kDefaultGpsPopulationMin;  // image.gps.population.min
   bool AddDirSubfolders = true;                // adddir.subfolders
   std::string AddDirPath;                      // adddir.path
   std::string AddDirMask = "*.*";              // adddir.mask

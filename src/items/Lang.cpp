@@ -42,39 +42,6 @@ const TResourceString rsMonthShort[12] = {
 
 namespace {
 
-struct TStatusText {
-  int Code;
-  TResourceString Text;
-};
-
-const TStatusText kStatusTexts[] = {
-    {100, {"lang.err_100", "OK"}},
-    {101, {"lang.err_101", "Unknown error"}},
-    {102, {"lang.err_102", "is not supported in filenames"}},  // after the invalid characters and a blank
-    {104, {"lang.err_104", "Filename too long"}},
-    {105, {"lang.err_105", "File already exists"}},
-    {107, {"lang.err_107", "Cannot find source file"}},
-    {108, {"lang.err_108", "Filename not specified"}},
-    {109, {"lang.err_109", "Possibility of multiple files with the same name"}},
-    {114, {"lang.err_114", "Invalid timestamp"}},
-    {115, {"lang.err_115", "Extension changed"}},
-    {116, {"lang.err_116", "Invalid tag"}},
-    {117, {"lang.err_117", "Invalid regular expression"}},
-    {118, {"lang.err_118", "Pattern not found"}},
-    {119, {"lang.err_119", "No result from geo server"}},
-    {120, {"lang.err_120", "Invalid result from geo server"}},
-    {122, {"lang.err_122", "No GPS information found"}},
-    {123, {"lang.err_123", "Folders cannot be moved or copied to a different drive"}},
-    {124, {"lang.err_124", "Invalid script"}},
-    {125, {"lang.err_125", "ExifTool error"}},
-    {127, {"lang.err_127", "Ignore on duplication"}},
-    {128, {"lang.err_128", "OK, file pair"}},
-    {129, {"lang.err_129", "OK, name override"}},
-    {130, {"lang.err_130", "OK, collision rule applied"}},
-    {131, {"lang.err_131", "Changed since the batch"}},
-    {132, {"lang.err_132", "Changed since it was added"}},
-};
-
 constexpr std::array<TLanguageName, 285> kLanguageNames = {{
     {"aa", "Afar"}, {"ab", "Abkhazian"}, {"ae", "Avestan"}, {"af", "Afrikaans"}, {"ak", "Akan"}, {"am", "Amharic"},
     {"an", "Aragonese"}, {"ar", "Arabic"}, {"ar-ae", "Arabic (U.A.E.)"}, {"ar-bh", "Arabic (Bahrain)"},
@@ -169,10 +136,10 @@ using TStatusTable = std::array<std::string, kStatusLast - kStatusFirst + 1>;
 
 TStatusTable BuildStatusTexts() {
   TStatusTable table;
-  for (const auto& entry : kStatusTexts) {
-    std::string text = ResStr(entry.Text);
-    if (entry.Code == kStatusInvalidChar) text = std::string(InvalidFileNameChars) + " " + text;
-    table[static_cast<std::size_t>(entry.Code - kStatusFirst)] = std::move(text);
+  for (const TStatusRow& row : StatusRows()) {
+    std::string text = ResStr(row.Text);
+    if (row.Code == kStatusInvalidChar) text = std::string(InvalidFileNameChars) + " " + text;
+    table[static_cast<std::size_t>(row.Code - kStatusFirst)] = std::move(text);
   }
   return table;
 }

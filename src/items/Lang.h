@@ -20,8 +20,8 @@ extern const TResourceString rsDayShort[7];
 extern const TResourceString rsMonthLong[12];
 extern const TResourceString rsMonthShort[12];
 
-// The text of a status code as of the last language switch (English before any): empty for the codes without a
-// text and for every code outside 100..131.
+// The text of a status code's row (base/StatusCodes.h) as of the last language switch (English before any); empty
+// for a code without a row.
 std::string GetStatusText(int code);
 
 // The code last passed to TLang::SetLanguage; empty until then.

@@ -154,7 +154,7 @@ void TRenInfo::SetMetaData(std::unique_ptr<TMetaData> reader) {
 
 void TRenInfo::SetErrorCode(int code) {
   errorCode_ = code;
-  if (code == 100) ErrorMessage.clear();
+  if (code == kStatusOK) ErrorMessage.clear();
 }
 
 std::string TRenInfo::GetStatusText() const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "MimePackage.h"  // generated from resources/desktop
 #include "base/Errors.h"
 #include "platform/IniFile.h"
 #include "base/Paths.h"
@@ -58,21 +59,6 @@ std::string ExecValue(std::string_view exe) {
 }
 
 std::string ExecLineValue(std::string_view exe) { return EscapeDesktopString(ExecValue(exe)); }
-
-std::string MimePackageText() {
-  return std::string(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-             "  <mime-type type=\"") +
-         kQorvMimeType +
-         "\">\n"
-         "    <comment>Qorvane file</comment>\n"
-         "    <comment xml:lang=\"de\">Qorvane-Datei</comment>\n"
-         "    <sub-class-of type=\"application/json\"/>\n"
-         "    <glob pattern=\"*.qorv\"/>\n"
-         "  </mime-type>\n"
-         "</mime-info>\n";
-}
 
 std::string DesktopFileText(std::string_view exe) {
   return "[Desktop Entry]\n"
@@ -127,7 +113,7 @@ void TFileAssociation::Associate() {
   if (IsRegisteredByInstallation()) return;
   const std::string package = MimePackagePath();
   CreateFolderOf(package);
-  WriteFileAtomic(package, MimePackageText());
+  WriteFileAtomic(package, kMimePackageText);
   const std::string desktopFile = DesktopFilePath();
   CreateFolderOf(desktopFile);
   WriteFileAtomic(desktopFile, DesktopFileText(ExePath_));

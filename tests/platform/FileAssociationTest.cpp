@@ -94,6 +94,16 @@ TEST_F(FileAssociation, AssociateWritesTypeEntryAndDefault) {
   }
 }
 
+// The user's MIME package is the one that the installation ships, byte for byte, and it names the type that the
+// desktop entry and the default application name.
+TEST_F(FileAssociation, UsersPackageIsTheShippedOne) {
+  TFileAssociation("/opt/qorvane/Qorvane").Associate();
+  const std::string shipped = test::ReadFileBytes(fs::path(QORV_TEST_SOURCE_DIR) / ".." / "resources" / "desktop" /
+                                                  (std::string(kDesktopEntryId) + ".xml"));
+  EXPECT_EQ(test::ReadFileBytes(Package()), shipped);
+  EXPECT_NE(shipped.find("<mime-type type=\"" + std::string(kQorvMimeType) + "\">"), std::string::npos);
+}
+
 TEST_F(FileAssociation, IsAssociatedOnlyForTheSameProgramInAnyLetterCase) {
   TFileAssociation("/opt/qorvane/Qorvane").Associate();
   EXPECT_TRUE(TFileAssociation("/OPT/Qorvane/QORVANE").IsAssociated());

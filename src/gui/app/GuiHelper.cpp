@@ -17,6 +17,7 @@
 #include "items/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
+#include "base/StatusCodes.h"
 #include "base/Stuff_Text.h"
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -156,7 +157,7 @@ void TAppGuiHelper::FillApplyToItems(QComboBox& combo) {
 
 void TAppGuiHelper::RemoveItemsByStatus(TBatchList& items) {
   if (items.GetCount() == 0) return;
-  items.DeleteIf([](const TRenInfo& item) { return item.ErrorCode() != 0 && !IsStatusOK(item.ErrorCode()); });
+  items.DeleteIf([](const TRenInfo& item) { return IsStatusFailed(item.ErrorCode()); });
 }
 
 namespace {

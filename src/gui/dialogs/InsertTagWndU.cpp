@@ -18,6 +18,7 @@
 
 #include "items/Lang.h"
 #include "base/Regex.h"
+#include "base/StatusCodes.h"
 #include "base/ResourceStrings.h"
 #include "engine/TagParser.h"
 #include "gui/app/Colors.h"
@@ -95,7 +96,7 @@ QToolButton* HelpButton(QWidget* parent, const char* name) {
 
 QString TagWindowStatus(const std::string& pattern, bool useRegex) {
   const int code = TTagParser::ValidateTags(pattern);
-  if (code != 100) return "* " + QString::fromStdString(GetStatusText(code));
+  if (code != kStatusOK) return "* " + QString::fromStdString(GetStatusText(code));
   if (!useRegex) return {};
   try {
     TRegex(pattern, true).Compile();

@@ -17,7 +17,6 @@
 #include "items/Config.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "base/Stuff_Text.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/ReportView.h"

@@ -10,7 +10,7 @@
 
 #include "items/BatchList.h"
 #include "items/Lang.h"
-#include "base/Stuff_Text.h"
+#include "base/StatusCodes.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/ReportView.h"

@@ -461,7 +461,7 @@ QColor TItemsListHelper::GetCellTextColor(const TRenInfo& item, TColumnKind kind
   const int status = item.ErrorCode();
   if (status != kStatusOK && IsStatusOK(status))
     return IsStatusOKWithNote(status) ? colors.StatusColorSpecialOK : colors.StatusColorNote;
-  if (status != kStatusOK && status != 0) return colors.StatusColorError;
+  if (IsStatusFailed(status)) return colors.StatusColorError;
   bool unchanged = false;
   if (kind == TColumnKind::NewName) {
     static thread_local std::string newPath;  // painting reuses its storage

@@ -23,7 +23,7 @@
 #include "items/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/RenInfo.h"
-#include "base/Stuff_Text.h"
+#include "base/StatusCodes.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/Colors.h"
@@ -378,7 +378,7 @@ void TQorvMain::UpdateStatusBar() {
   for (const TRenInfo* item : CurrentList->Items()) {
     if (!item->FMarked) continue;
     ++marked;
-    if (!IsStatusOK(item->ErrorCode()) && item->ErrorCode() != 0) ++errors;
+    if (IsStatusFailed(item->ErrorCode())) ++errors;
   }
   lblStatusItemCount->setText("   " + (marked == total ? TrCount(rsItemCount, marked)
                                                        : TrCount(rsMarkedOfItems, total).replace("%1", QString::number(marked))));
