@@ -769,10 +769,8 @@ bool TBatchRunner::ScanTagUse() {
 }
 
 bool TBatchRunner::ReadsMetaData() const {
-  for (const TBatchMethod* method : Job.Methods) {
-    const std::string name = method->GetMethodName();
-    if (name == "script" || name == "timestamp") return true;
-  }
+  for (const TBatchMethod* method : Job.Methods)
+    if (method->ReadsMetaData()) return true;
   // The rule reads the sub-second of the items that clash, or evaluates its pattern for them.
   if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(Job.Rule)) return true;
   TBatchRunContext context(Job.Settings);

@@ -11,6 +11,7 @@
 #include "base/StatusCodes.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/BatchMethod_Timestamp.h"
 #include "engine/BatchRunner.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/FileOps.h"
@@ -65,10 +66,14 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     EXPECT_EQ(faults.MetaFileOpens, c.Reads ? kReadable : 0);
   }
 
-  // A script may ask for anything; so may a rule that reads the sub-second or a pattern's tags.
+  // A script may ask for anything, a timestamp for the item's dates; so may a rule that reads the sub-second or a
+  // pattern's tags.
   TBatchMethodScript script;
   TBatchRunner runner;
   runner.Job.Methods = {&script};
+  EXPECT_TRUE(runner.ReadsMetaData());
+  TBatchMethodTimestamp timestamp;
+  runner.Job.Methods = {&timestamp};
   EXPECT_TRUE(runner.ReadsMetaData());
   TBatchMethodAdd add;
   add.AddText = "<Name>";
