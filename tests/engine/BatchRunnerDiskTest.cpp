@@ -49,7 +49,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     add.AddText = c.AddText;
     add.Position = "1";
     TBatchRunner runner;
-    runner.Job.Methods = {&add};
+    runner.Job.Methods = {test::Borrowed(add)};
     EXPECT_EQ(runner.ReadsMetaData(), c.Reads);
 
     platform::testing::TInjectFaults faults;
@@ -58,7 +58,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     items.AddFiles(paths, [](const EInvalidFileNameException& e) { FAIL() << e.what(); });
     TNameCollisionRuleFail rule;
     runner.Items = &items;
-    runner.Job.Rule = &rule;
+    runner.Job.Rule = test::Borrowed(rule);
     runner.Run(true);
     EXPECT_EQ(faults.MetaFileOpens, c.Reads ? kReadable : 0);
     // The run itself reads nothing again.
@@ -70,19 +70,19 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
   // pattern's tags.
   TBatchMethodScript script;
   TBatchRunner runner;
-  runner.Job.Methods = {&script};
+  runner.Job.Methods = {test::Borrowed(script)};
   EXPECT_TRUE(runner.ReadsMetaData());
   TBatchMethodTimestamp timestamp;
-  runner.Job.Methods = {&timestamp};
+  runner.Job.Methods = {test::Borrowed(timestamp)};
   EXPECT_TRUE(runner.ReadsMetaData());
   TBatchMethodAdd add;
   add.AddText = "<Name>";
-  runner.Job.Methods = {&add};
+  runner.Job.Methods = {test::Borrowed(add)};
   TNameCollisionRuleAppendImgSubsec subsec;
-  runner.Job.Rule = &subsec;
+  runner.Job.Rule = test::Borrowed(subsec);
   EXPECT_TRUE(runner.ReadsMetaData());
   TNameCollisionRuleAppendPattern pattern;
-  runner.Job.Rule = &pattern;
+  runner.Job.Rule = test::Borrowed(pattern);
   pattern.Pattern = "<Inc Nr>";
   EXPECT_FALSE(runner.ReadsMetaData());
   pattern.Pattern = "<Img Hour>";
@@ -110,9 +110,9 @@ TEST(BatchRunnerDisk, VanishedSourcesAndTakenTargetsAmongManyItemsAsAmongFew) {
     add.Position = "1";
     TNameCollisionRuleFail rule;
     TBatchRunner runner;
-    runner.Job.Methods = {&add};
+    runner.Job.Methods = {test::Borrowed(add)};
     runner.Items = &items;
-    runner.Job.Rule = &rule;
+    runner.Job.Rule = test::Borrowed(rule);
     runner.Run(true);
     EXPECT_EQ(items.GetItem(0).ErrorCode(), kStatusSourceMissing);
     EXPECT_EQ(items.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);
