@@ -22,6 +22,7 @@
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchUseCase.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
@@ -584,11 +585,7 @@ void TMethodsPresenter::SaveMethodListClick() {
 
 void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile) {
   // Read first: a file that cannot be read changes nothing.
-  TBatchJob file;
-  file.BatchMode = BatchMode;
-  file.OutputFolder = OutputFolderMethod->OutputFolder;
-  file.Settings.PairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, file);
+  const TBatchJob file = TBatchUseCase::LoadMethodList(path, CurrentJob());
 
   TUpdatesSuspended suspended(*pnlMethods);
   TMethodsUpdate update(*this);

@@ -18,6 +18,7 @@
 #include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/BatchUseCase.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
@@ -154,14 +155,14 @@ void TPreviewPresenter::RunBatch(bool testMode) {
     // A test run covers every change scheduled before it; a change during it ends it and schedules anew.
     if (testMode) StartBatchTimer->Stop();
     TBatchRunnerGUI runner(*this);
+    TBatchUseCase batch(runner, host_.ShownList());
     ++RunCount;
     stoppedNotDone_.reset();
-    runner.Items = &host_.ShownList();
     methods_.MethodList.RenumberHeaders();
-    runner.Job = methods_.CurrentJob();
+    batch.SetJob(methods_.CurrentJob());
     const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
     try {
-      runner.Run(testMode);
+      batch.Run(testMode);
     } catch (const TRunAbandoned&) {
       abandoned = true;
     } catch (...) {
