@@ -57,20 +57,19 @@ void RenameAll(const TBenchBatches::TBatch& batch, bool back) {
 }
 
 // Runs the batch and stops the program when the results are not the expected ones: the figures would mean nothing.
-void RunBatch(TBenchBatches::TBatch& batch, bool testMode, TBatchMethod& method, TNameCollisionRule& rule,
-              int expectedSuccesses) {
+void RunBatch(TBenchBatches::TBatch& batch, bool testMode, const std::shared_ptr<TBatchMethod>& method,
+              const std::shared_ptr<TNameCollisionRule>& rule, int expectedSuccesses) {
   TBatchRunner runner;
   runner.Items = &batch.List;
-  runner.Job.Methods = {&method};
-  runner.Job.Rule = &rule;
+  runner.Job.Methods = {method};
+  runner.Job.Rule = rule;
   runner.Run(testMode);
   if (runner.SuccessCount != expectedSuccesses) std::abort();
 }
 
 void RunBatch(TBenchBatches::TBatch& batch, bool testMode) {
-  TPrefixMethod method;
-  TNameCollisionRuleFail rule;
-  RunBatch(batch, testMode, method, rule, batch.List.GetCount());
+  RunBatch(batch, testMode, std::make_shared<TPrefixMethod>(), std::make_shared<TNameCollisionRuleFail>(),
+           batch.List.GetCount());
 }
 
 void BM_StatxPerTarget(benchmark::State& state) {
@@ -148,8 +147,8 @@ void BM_RealRunThenRevert(benchmark::State& state) {
 // Every item gets 109.
 void BM_TestModeSameNameFail(benchmark::State& state) {
   TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
-  TSameNameMethod method;
-  TNameCollisionRuleFail rule;
+  const auto method = std::make_shared<TSameNameMethod>();
+  const auto rule = std::make_shared<TNameCollisionRuleFail>();
   for (auto _ : state) RunBatch(batch, true, method, rule, 0);
   state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
 }
@@ -157,8 +156,8 @@ void BM_TestModeSameNameFail(benchmark::State& state) {
 // photo_001.jpg, photo_002.jpg ..., every item with 130.
 void BM_TestModeSameNameAppendNumber(benchmark::State& state) {
   TBenchBatches::TBatch& batch = Batches().Get(static_cast<int>(state.range(0)));
-  TSameNameMethod method;
-  TNameCollisionRuleAppendNumber rule;
+  const auto method = std::make_shared<TSameNameMethod>();
+  const auto rule = std::make_shared<TNameCollisionRuleAppendNumber>();
   for (auto _ : state) RunBatch(batch, true, method, rule, batch.List.GetCount());
   state.SetItemsProcessed(state.iterations() * batch.List.GetCount());
 }

@@ -16,7 +16,7 @@ namespace {
 
 struct TState : qorv::TBatchJob {
   TState() {
-    SetOwnRule(std::make_unique<qorv::TNameCollisionRuleFail>());
+    Rule = std::make_shared<qorv::TNameCollisionRuleFail>();
     Settings.PairRename = false;
   }
 

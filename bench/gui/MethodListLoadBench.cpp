@@ -33,9 +33,9 @@ const std::string& MethodListFile() {
       if (std::string_view(c.Id) != "newname") others.push_back(&c);
     TBatchJob job;
     for (int i = 0, other = 0; i < kMethods; ++i)
-      job.AddOwnMethod(i % (kMethods / kNewNames) == 0 ? FindMethodClass("newname")->Create()
-                                                        : others[other++ % others.size()]->Create());
-    job.SetOwnRule(std::make_unique<TNameCollisionRuleFail>());
+      job.Methods.push_back(i % (kMethods / kNewNames) == 0 ? FindMethodClass("newname")->Create()
+                                                             : others[other++ % others.size()]->Create());
+    job.Rule = std::make_shared<TNameCollisionRuleFail>();
     job.Settings.PairRename = false;
     const std::string file =
         (std::filesystem::temp_directory_path() / fmt::format("qorv_bench_methods.{}.qorv", getpid())).string();

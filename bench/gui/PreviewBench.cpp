@@ -45,14 +45,14 @@ const TJson kPrefix = {{"add", "r_"}};
 
 void BM_EngineTestRun(benchmark::State& state) {
   bench::TBenchBatches::TBatch& batch = bench::Batches().Get(kItems);
-  TBatchMethodAdd method;
-  method.LoadFromJSON(kPrefix);
-  TNameCollisionRuleFail rule;
+  auto method = std::make_shared<TBatchMethodAdd>();
+  method->LoadFromJSON(kPrefix);
+  auto rule = std::make_shared<TNameCollisionRuleFail>();
   for (auto _ : state) {
     TBatchRunner runner;
     runner.Items = &batch.List;
-    runner.Job.Methods = {&method};
-    runner.Job.Rule = &rule;
+    runner.Job.Methods = {method};
+    runner.Job.Rule = rule;
     runner.Run(true);
     if (runner.SuccessCount != kItems) std::abort();
   }

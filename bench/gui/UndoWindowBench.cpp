@@ -37,8 +37,8 @@ void BM_UndoWindowRevert(benchmark::State& state) {
   bench::TBenchBatches::TBatch& batch = bench::Batches().Get(items, static_cast<std::size_t>(state.range(1)));
   TQuietServices services;
   const TScopedGuiServices scoped(services);
-  bench::TPrefixMethod method;
-  TNameCollisionRuleFail rule;
+  auto method = std::make_shared<bench::TPrefixMethod>();
+  auto rule = std::make_shared<TNameCollisionRuleFail>();
   using TClock = std::chrono::steady_clock;
   TClock::duration run{}, list{}, open{}, revert{};
   double loadHeap = 0;
@@ -47,8 +47,8 @@ void BM_UndoWindowRevert(benchmark::State& state) {
     const TClock::time_point started = TClock::now();
     TBatchRunner runner;
     runner.Items = &batch.List;
-    runner.Job.Methods = {&method};
-    runner.Job.Rule = &rule;
+    runner.Job.Methods = {method};
+    runner.Job.Rule = rule;
     runner.Run(false);
     run += TClock::now() - started;
     if (runner.SuccessCount != items) std::abort();

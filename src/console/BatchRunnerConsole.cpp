@@ -14,7 +14,7 @@ void TBatchRunnerConsole::Output(std::string_view line) const {
 
 std::string TBatchRunnerConsole::GetMethodNames() const {
   std::string names;
-  for (const TBatchMethod* method : Job.Methods) {
+  for (const auto& method : Job.Methods) {
     if (!names.empty()) names += ", ";
     names += method->GetMethodName();
   }

@@ -19,8 +19,7 @@
 #include "base/Regex.h"
 #include "items/Stuff_Files.h"
 #include "base/Utf8.h"
-#include "engine/BatchMethodFilePersist.h"
-#include "engine/ItemSort.h"
+#include "engine/BatchUseCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/SystemError.h"
@@ -63,7 +62,6 @@ TConsoleController::TConsoleController(TLineWriter writeLine)
       runner_(std::make_unique<TBatchRunnerConsole>()) {
   Config().Load();
   runner_->OnOutput = [this](std::string_view line) { Output(line); };
-  runner_->Items = items_.get();
 }
 
 TConsoleController::~TConsoleController() {
@@ -131,14 +129,6 @@ std::vector<std::string> TConsoleController::AddItems() {
   return paths;
 }
 
-void TConsoleController::AddToBatch(std::vector<std::string> paths) {
-  const auto skip = [this](const EInvalidFileNameException& e) { Output(std::string("Skipped: ") + e.what()); };
-  if (IsFolders)
-    items_->AddFolders(std::move(paths), skip);
-  else
-    items_->AddFiles(std::move(paths), skip);
-}
-
 TColumn TConsoleController::GetOrderColumn() const {
   const TColumnList columns = TColumnList::CreateDefault(false);
   if (OrderColumn.empty()) return columns[0];
@@ -167,28 +157,25 @@ int TConsoleController::Run() {
   OpenLog();
   ValidateParams();
 
-  TBatchJob job;
-  job.Settings = Config().RunSettings();
-  job.BatchMode = BatchMode;
-  job.OutputFolder = Destination;
-  TBatchMethodPersist::LoadFromFile(MethodListFile, job);
+  TBatchJob defaults;
+  defaults.Settings = Config().RunSettings();
+  TBatchJob job = TBatchUseCase::LoadMethodList(MethodListFile, defaults);
   // The command line wins over the file.
-  if (BatchModeText.empty()) BatchMode = job.BatchMode;
-  if (Destination.empty()) Destination = job.OutputFolder;
-  if (BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(Destination, false);
-  job.BatchMode = BatchMode;
-  job.OutputFolder = Destination;
-  job.IsFiles = !IsFolders;
-  job.RandomSeed = RandomSeedFromEnvironment();
-  runner_->Job = std::move(job);
+  TJobOverrides overrides;
+  if (!BatchModeText.empty()) overrides.BatchMode = BatchMode;
+  if (!Destination.empty()) overrides.OutputFolder = Destination;
+  overrides.IsFiles = !IsFolders;
+  overrides.RandomSeed = RandomSeedFromEnvironment();
+  TBatchUseCase::ApplyOverrides(job, overrides);
+  if (job.BatchMode != TBatchMode::Rename) CheckDestinationIsUtf8(job.OutputFolder, false);
+  TBatchUseCase batch(*runner_, *items_);
+  batch.SetJob(std::move(job));
+
   const TColumn orderColumn = GetOrderColumn();
-  // The items live for this one run: what it never asks for is never read.
-  items_->AnalyseMetaData = runner_->ReadsMetaData() || orderColumn.Kind() == TColumnKind::Meta;
-
-  AddToBatch(AddItems());
-
-  SortByColumn(*items_, orderColumn, OrderDesc);
-  runner_->Run(Verify);
+  batch.AddItems(AddItems(), IsFolders, orderColumn,
+                 [this](const EInvalidFileNameException& e) { Output(std::string("Skipped: ") + e.what()); });
+  batch.Sort(orderColumn, OrderDesc);
+  batch.Run(Verify);
   return runner_->ErrorCount > 0 ? 3 : 0;
 }
 

@@ -69,13 +69,11 @@ class TConsoleController {
   void OpenLog();
   void ValidateParams() const;
   std::vector<std::string> AddItems();
-  void AddToBatch(std::vector<std::string> paths);
   // The column named by -o, else a metadata column of that key; the file name without -o.
   TColumn GetOrderColumn() const;
 
   TLineWriter writeLine_;
   std::unique_ptr<TBatchList> items_;
-  // Owns the job, its methods and its rule, which the file gave.
   std::unique_ptr<TBatchRunnerConsole> runner_;
   std::FILE* log_ = nullptr;
 };

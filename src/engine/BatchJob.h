@@ -1,7 +1,9 @@
 #pragma once
 // One batch as a value: the methods with the batch settings around them, and every setting of the user that a run
 // reads. A method-list file loads into one and is saved from one (TBatchMethodPersist), and the runner runs one
-// (TBatchRunner::Job); the front ends build theirs from what they show and hand it over whole.
+// (TBatchRunner::Job); the front ends build theirs from what they show and hand it over whole. The job shares its
+// methods and rule with whoever made them, so that they live as long as any run of it, whatever the front end
+// replaces or removes meanwhile.
 
 #include <cstdint>
 #include <memory>
@@ -16,13 +18,14 @@
 
 namespace qorv {
 
-using TBatchMethods = std::vector<std::unique_ptr<TBatchMethod>>;
+// Shared: a front end keeps editing its methods while a run of them holds them.
+using TBatchMethods = std::vector<std::shared_ptr<TBatchMethod>>;
 
 struct TBatchJob {
-  // In order; inactive ones do nothing. Not owned, unless they are the job's own (OwnMethods).
-  std::vector<TBatchMethod*> Methods;
-  // With its separator and pattern; not owned unless it is OwnRule. A run needs one.
-  TNameCollisionRule* Rule = nullptr;
+  // In order; inactive ones do nothing.
+  TBatchMethods Methods;
+  // With its separator and pattern. A run needs one.
+  std::shared_ptr<TNameCollisionRule> Rule;
   TBatchMode BatchMode = TBatchMode::Rename;
   // The output-folder method's text: every item's new folder in move and copy mode.
   std::string OutputFolder;
@@ -32,21 +35,6 @@ struct TBatchJob {
   TRunSettings Settings;
   // The source of the random tags for every run; none draws a fresh one each time.
   std::optional<std::uint32_t> RandomSeed;
-
-  // What a job that was read from a file owns; Methods and Rule refer to these.
-  TBatchMethods OwnMethods;
-  std::unique_ptr<TNameCollisionRule> OwnRule;
-
-  // Method last in the job, which owns it.
-  void AddOwnMethod(std::unique_ptr<TBatchMethod> method) {
-    Methods.push_back(method.get());
-    OwnMethods.push_back(std::move(method));
-  }
-  // The job's rule, which the job owns.
-  void SetOwnRule(std::unique_ptr<TNameCollisionRule> rule) {
-    OwnRule = std::move(rule);
-    Rule = OwnRule.get();
-  }
 };
 
 }  // namespace qorv

@@ -74,6 +74,9 @@ class TBatchMethod {
   virtual std::string GetMethodName() const = 0;
   // The texts that may hold tags or script, which the runner scans before a run.
   virtual std::string GetTagText() const = 0;
+  // Whether the method reads the items' metadata other than through the tags of GetTagText, so that a run of it
+  // needs the metadata read.
+  virtual bool ReadsMetaData() const { return false; }
   // Descendants call these first and then read or add their own keys.
   virtual void LoadFromJSON(const TJson& obj);
   virtual TJson SaveToJSON() const;

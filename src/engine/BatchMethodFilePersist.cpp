@@ -28,9 +28,6 @@ struct TLoaded {
   bool PairRename;
 };
 
-bool WritesSeparator(std::string_view rule) { return rule != "fail" && rule != "ignore"; }
-bool WritesPattern(std::string_view rule) { return rule == "append_pattern" || rule == "newname"; }
-
 // The INI form starts with a section such as "[methods]": "[" and a letter. "[{", "[1", "[]" or "[[" start JSON
 // arrays, which are then refused as not an object.
 bool LooksLikeIni(std::string_view head) {
@@ -41,10 +38,8 @@ bool LooksLikeIni(std::string_view head) {
 }
 
 std::unique_ptr<TNameCollisionRule> MakeRule(std::string_view id, std::string separator, std::string pattern) {
-  TNameCollisionRuleManager rules;
-  rules.Separator = std::move(separator);
-  rules.Pattern = std::move(pattern);
-  return rules.CreateRule(rules.FindById(id));
+  return TNameCollisionRuleManager::CreateRule(TNameCollisionRuleManager::FindById(id), std::move(separator),
+                                               std::move(pattern));
 }
 
 void ReadBatchMode(std::string_view text, TLoaded& loaded) {
@@ -91,7 +86,8 @@ void LoadIni(std::string_view bytes, TLoaded& loaded) {
 }  // namespace
 
 void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchJob& job) {
-  const std::string id = job.Rule ? TNameCollisionRuleManager().FindByRule(*job.Rule).Id : "fail";
+  const TNameCollisionRuleClass& rule =
+      job.Rule ? TNameCollisionRuleManager::FindByRule(*job.Rule) : TNameCollisionRuleManager::GetInfo(0);
   TJson obj = TJson::object();
   obj["type"] = "preset";
   obj["program"] = ProgramTitle;
@@ -99,11 +95,11 @@ void TBatchMethodPersist::SaveToFile(const std::string& fileName, const TBatchJo
   obj["batchmode"] = AsciiLower(BatchModeToStr(job.BatchMode));
   if (job.BatchMode != TBatchMode::Rename) obj["outputfolder"] = job.OutputFolder;
   obj["pairrename"] = job.Settings.PairRename;
-  obj["namecollision.rule"] = id;
-  if (WritesSeparator(id)) obj["namecollision.separator"] = job.Rule->Separator;
-  if (WritesPattern(id)) obj["namecollision.pattern"] = job.Rule->Pattern;
+  obj["namecollision.rule"] = std::string(rule.Id);
+  if (rule.StoresSeparator) obj["namecollision.separator"] = job.Rule->Separator;
+  if (rule.Inputs.Pattern) obj["namecollision.pattern"] = job.Rule->Pattern;
   TJson array = TJson::array();
-  for (const TBatchMethod* method : job.Methods) array.push_back(method->SaveToJSON());
+  for (const auto& method : job.Methods) array.push_back(method->SaveToJSON());
   obj["methods"] = std::move(array);
   SaveJsonFile(fileName, obj);
 }
@@ -117,8 +113,8 @@ void TBatchMethodPersist::LoadFromFile(const std::string& fileName, TBatchJob& j
     LoadIni(bytes, loaded);
   else
     LoadJson(bytes, fileName, loaded);
-  for (auto& method : loaded.Methods) job.AddOwnMethod(std::move(method));
-  job.SetOwnRule(std::move(loaded.Rule));
+  job.Methods.insert(job.Methods.end(), loaded.Methods.begin(), loaded.Methods.end());
+  job.Rule = std::move(loaded.Rule);
   job.BatchMode = loaded.BatchMode;
   job.OutputFolder = std::move(loaded.OutputFolder);
   job.Settings.PairRename = loaded.PairRename;

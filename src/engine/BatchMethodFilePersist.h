@@ -15,12 +15,11 @@ class TBatchMethodPersist {
  public:
   // Writes the JSON form of Job's methods, rule, batch mode, output folder and pair renaming atomically, replacing
   // any file of that name. The rule is saved by its id ("fail" for a class the rule table does not know, or for
-  // none), its separator for every rule but "fail" and "ignore", its pattern only for "append_pattern" and
-  // "newname"; the output folder only in move and copy mode.
+  // none), with the separator and pattern where its class in the rule table says that files hold them; the output
+  // folder only in move and copy mode.
   static void SaveToFile(const std::string& fileName, const TBatchJob& job);
-  // Reads either form and appends the methods to Job's (which owns them). Job gets a new rule of its own (an
-  // unknown id gives "fail"); the batch mode, output folder and pair renaming keep their values where the file
-  // gives none. An empty file is an error. All or nothing: any error (unreadable file, bad JSON, unknown method,
+  // Reads either form and appends the methods to Job's. Job gets a new rule (an unknown id gives "fail"); the batch
+  // mode, output folder and pair renaming keep their values where the file gives none. An empty file is an error. All or nothing: any error (unreadable file, bad JSON, unknown method,
   // batch mode or apply-to text) raises Exception and leaves Job as it was.
   static void LoadFromFile(const std::string& fileName, TBatchJob& job);
   // A new method for its id ("replace"), its legacy class name ("TRenMethod_Replace") or its display name in the

@@ -28,6 +28,8 @@ class TBatchMethodScript : public TMethodWithSettings<TBatchMethodScript> {
   static constexpr const char* kMethodId = "script";
   std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return PreScript + ":" + Script; }
+  // A script may ask for any value of the item.
+  bool ReadsMetaData() const override { return true; }
 
   std::string Script = DefaultScript;
   std::string PreScript;

@@ -75,6 +75,8 @@ class TBatchMethodTimestamp : public TMethodWithSettings<TBatchMethodTimestamp> 
   static constexpr const char* kMethodId = "timestamp";
   std::string GetMethodName() const override { return kMethodId; }
   std::string GetTagText() const override { return {}; }
+  // The new times may come from the item's dates.
+  bool ReadsMetaData() const override { return true; }
 
   std::uint8_t ApplyTo = 0;  // TTimestampApplyTo bits
   TTimestampChange Change = TTimestampChange::Created;

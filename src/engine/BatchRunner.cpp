@@ -245,7 +245,7 @@ void TBatchRunner::Run(bool testMode) {
     outputFolder.Execute(all, context);
     DoMethodDone();
   }
-  for (TBatchMethod* method : Job.Methods) {
+  for (const auto& method : Job.Methods) {
     method->Execute(lists.Work, context);
     DoMethodDone();
   }
@@ -324,7 +324,7 @@ void TBatchRunner::RunNames(int count) {
     });
     work = lists.Work.first(static_cast<std::size_t>(workEnd - lists.Work.begin()));
   }
-  for (TBatchMethod* method : Job.Methods) method->Execute(work, *context_);
+  for (const auto& method : Job.Methods) method->Execute(work, *context_);
   ApplyPairs(lists, shown.size());
   for (TRenInfo* item : shown) SettleNewName(*item);
 }
@@ -752,7 +752,7 @@ void TBatchRunner::PerformItem(TUndoJournal& journal, const std::string& source,
 
 std::string TBatchRunner::GetAllTagText() const {
   std::string text;
-  for (const TBatchMethod* method : Job.Methods) {
+  for (const auto& method : Job.Methods) {
     const std::string part = method->GetTagText();
     if (part.empty()) continue;
     if (!text.empty()) text += ':';
@@ -769,12 +769,10 @@ bool TBatchRunner::ScanTagUse() {
 }
 
 bool TBatchRunner::ReadsMetaData() const {
-  for (const TBatchMethod* method : Job.Methods) {
-    const std::string name = method->GetMethodName();
-    if (name == "script" || name == "timestamp") return true;
-  }
+  for (const auto& method : Job.Methods)
+    if (method->ReadsMetaData()) return true;
   // The rule reads the sub-second of the items that clash, or evaluates its pattern for them.
-  if (dynamic_cast<const TNameCollisionRuleAppendImgSubsec*>(Job.Rule)) return true;
+  if (Job.Rule && TNameCollisionRuleManager::FindByRule(*Job.Rule).ReadsMetaData) return true;
   TBatchRunContext context(Job.Settings);
   const TTagParser& parser = context.TagParser();
   return parser.ReadsMetaData(GetAllTagText()) || parser.ReadsMetaData(Job.OutputFolder) ||

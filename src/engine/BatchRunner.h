@@ -82,8 +82,8 @@ class TBatchRunner {
   // NeedsGps from the methods' texts; always True.
   bool ScanTagUse();
   // Whether the job's methods, output folder or name-collision rule may ask for an item's metadata: through a
-  // tag that reads it, or as a script, a timestamp method or the image sub-second rule does. A front end that adds items for this run alone leaves the metadata
-  // unread when not.
+  // tag that reads it, or as a method that reads it on its own (TBatchMethod::ReadsMetaData) or the image
+  // sub-second rule does. A front end that adds items for this run alone leaves the metadata unread when not.
   bool ReadsMetaData() const;
 
   // The item loaders a run installs on every item. Each serves the whole batch at once, whichever item asks.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "base/Errors.h"
 #include "items/RenInfo.h"
@@ -165,48 +167,72 @@ void TNameCollisionRuleNewName::Resolve(TRenInfo& item, int index) {
   item.SetErrorCode(kStatusOKCollisionRule);
 }
 
-TNameCollisionRuleManager::TNameCollisionRuleManager()
-    : infos_{{
-          {ResStr(rsNameCollisionRuleFail), "fail", NameCollisionRuleClass<TNameCollisionRuleFail>()},
-          {ResStr(rsNameCollisionRuleIgnore), "ignore", NameCollisionRuleClass<TNameCollisionRuleIgnore>()},
-          {ResStr(rsNameCollisionRuleAppendNumber), "append_number",
-           NameCollisionRuleClass<TNameCollisionRuleAppendNumber>()},
-          {ResStr(rsNameCollisionRuleAppendImgSubsec), "append_imgsubsec",
-           NameCollisionRuleClass<TNameCollisionRuleAppendImgSubsec>()},
-          {ResStr(rsNameCollisionRuleAppendPattern), "append_pattern",
-           NameCollisionRuleClass<TNameCollisionRuleAppendPattern>()},
-          {ResStr(rsNameCollisionRuleNewName), "newname", NameCollisionRuleClass<TNameCollisionRuleNewName>()},
-      }} {}
+namespace {
 
-const TNameCollisionRuleInfo& TNameCollisionRuleManager::FindById(std::string_view id) const {
+template <class Rule>
+std::unique_ptr<TNameCollisionRule> MakeRule() {
+  return std::make_unique<Rule>();
+}
+
+constexpr TNameCollisionRuleInputs kNoInputs{};
+constexpr TNameCollisionRuleInputs kSeparator{.Separator = true};
+constexpr TNameCollisionRuleInputs kPattern{.Pattern = true};
+constexpr TNameCollisionRuleInputs kBoth{.Separator = true, .Pattern = true};
+
+const TNameCollisionRuleClass kRuleClasses[] = {
+    // id, display name, class, inputs, stores the separator, reads metadata
+    {"fail", &rsNameCollisionRuleFail, &typeid(TNameCollisionRuleFail), &MakeRule<TNameCollisionRuleFail>, kNoInputs,
+     false, false},
+    {"ignore", &rsNameCollisionRuleIgnore, &typeid(TNameCollisionRuleIgnore), &MakeRule<TNameCollisionRuleIgnore>,
+     kNoInputs, false, false},
+    {"append_number", &rsNameCollisionRuleAppendNumber, &typeid(TNameCollisionRuleAppendNumber),
+     &MakeRule<TNameCollisionRuleAppendNumber>, kSeparator, true, false},
+    {"append_imgsubsec", &rsNameCollisionRuleAppendImgSubsec, &typeid(TNameCollisionRuleAppendImgSubsec),
+     &MakeRule<TNameCollisionRuleAppendImgSubsec>, kSeparator, true, true},
+    {"append_pattern", &rsNameCollisionRuleAppendPattern, &typeid(TNameCollisionRuleAppendPattern),
+     &MakeRule<TNameCollisionRuleAppendPattern>, kBoth, true, false},
+    {"newname", &rsNameCollisionRuleNewName, &typeid(TNameCollisionRuleNewName), &MakeRule<TNameCollisionRuleNewName>,
+     kPattern, true, false},
+};
+static_assert(std::size(kRuleClasses) == TNameCollisionRuleManager::kRuleCount);
+
+}  // namespace
+
+const TNameCollisionRuleClass& TNameCollisionRuleManager::FindById(std::string_view id) {
   const std::string lower = AsciiLower(id);
-  for (const TNameCollisionRuleInfo& info : infos_) {
-    if (info.Id == lower) return info;
+  for (const TNameCollisionRuleClass& ruleClass : kRuleClasses) {
+    if (ruleClass.Id == lower) return ruleClass;
   }
-  return infos_[0];
+  return kRuleClasses[0];
 }
 
-const TNameCollisionRuleInfo& TNameCollisionRuleManager::FindByRule(const TNameCollisionRule& rule) const {
-  return infos_[static_cast<std::size_t>(IndexOfRule(rule))];
+const TNameCollisionRuleClass& TNameCollisionRuleManager::FindByRule(const TNameCollisionRule& rule) {
+  return kRuleClasses[static_cast<std::size_t>(IndexOfRule(rule))];
 }
 
-int TNameCollisionRuleManager::IndexOfRule(const TNameCollisionRule& rule) const {
-  for (std::size_t i = 0; i < infos_.size(); ++i) {
-    if (*infos_[i].RuleClass->Type == typeid(rule)) return static_cast<int>(i);
+int TNameCollisionRuleManager::IndexOfRule(const TNameCollisionRule& rule) {
+  for (std::size_t i = 0; i < std::size(kRuleClasses); ++i) {
+    if (*kRuleClasses[i].Type == typeid(rule)) return static_cast<int>(i);
   }
   return 0;
 }
 
-std::vector<std::string> TNameCollisionRuleManager::GetDisplayNames() const {
+const TNameCollisionRuleClass& TNameCollisionRuleManager::GetInfo(int index) {
+  if (index < 0 || index >= kRuleCount) throw std::out_of_range(fmt::format("No name-collision rule {}", index));
+  return kRuleClasses[index];
+}
+
+std::vector<std::string> TNameCollisionRuleManager::GetDisplayNames() {
   std::vector<std::string> names;
-  for (const TNameCollisionRuleInfo& info : infos_) names.push_back(info.DisplayName);
+  for (const TNameCollisionRuleClass& ruleClass : kRuleClasses) names.push_back(ResStr(*ruleClass.DisplayName));
   return names;
 }
 
-std::unique_ptr<TNameCollisionRule> TNameCollisionRuleManager::CreateRule(const TNameCollisionRuleInfo& info) const {
-  std::unique_ptr<TNameCollisionRule> rule = info.RuleClass->Create();
-  rule->Separator = Separator;
-  rule->Pattern = Pattern;
+std::unique_ptr<TNameCollisionRule> TNameCollisionRuleManager::CreateRule(const TNameCollisionRuleClass& ruleClass,
+                                                                          std::string separator, std::string pattern) {
+  std::unique_ptr<TNameCollisionRule> rule = ruleClass.Create();
+  rule->Separator = std::move(separator);
+  rule->Pattern = std::move(pattern);
   return rule;
 }
 

@@ -4,7 +4,6 @@
 // names of the later duplicates, or changes the new name. New full paths are compared exactly (Linux names are
 // case-sensitive). An item whose status is an error is never turned into an OK one by a rule.
 
-#include <array>
 #include <memory>
 #include <set>
 #include <span>
@@ -19,6 +18,7 @@
 namespace qorv {
 
 class TBatchRunContext;
+class TResourceString;
 class TTagParser;
 
 // The items of a batch by new full path, for the duplicate checks of a run, so that many items wanting one path
@@ -147,51 +147,48 @@ class TNameCollisionRuleNewName : public TNameCollisionRule {
   void Resolve(TRenInfo& item, int index) override;
 };
 
-// A rule class: its type, to recognise a rule, and how to make one.
+// Which of the user's two texts a rule reads.
+struct TNameCollisionRuleInputs {
+  bool Separator = false;
+  bool Pattern = false;
+};
+
+// One rule as the front ends and the method-list files know it.
 struct TNameCollisionRuleClass {
+  // Its name in method-list files.
+  std::string_view Id;
+  const TResourceString* DisplayName;
+  // To recognise a rule of the class.
   const std::type_info* Type;
   std::unique_ptr<TNameCollisionRule> (*Create)();
+  // What the rule dialog asks for.
+  TNameCollisionRuleInputs Inputs;
+  // Whether method-list files hold the separator: for every rule that reads it, and for "newname", whose files
+  // have always carried one that it never reads. They hold the pattern for every rule that reads it.
+  bool StoresSeparator;
+  // Whether the rule reads the metadata of the items that clash other than through the pattern's tags.
+  bool ReadsMetaData;
 };
 
-template <class Rule>
-const TNameCollisionRuleClass* NameCollisionRuleClass() {
-  static const TNameCollisionRuleClass ruleClass{&typeid(Rule), [] {
-                                                   return std::unique_ptr<TNameCollisionRule>(std::make_unique<Rule>());
-                                                 }};
-  return &ruleClass;
-}
-
-struct TNameCollisionRuleInfo {
-  std::string DisplayName;
-  std::string Id;
-  const TNameCollisionRuleClass* RuleClass = nullptr;
-};
-
-// The table of the six rules, by which the front ends and the preset files choose and name them.
+// The table of the six rules, in the order the menus show them ("fail" first), by which the front ends and the
+// method-list files choose and name them.
 class TNameCollisionRuleManager {
  public:
   static constexpr int kRuleCount = 6;
 
-  // The display names are the translations current at creation.
-  TNameCollisionRuleManager();
-
-  // The record of Id (any letter case); "fail" when there is none.
-  const TNameCollisionRuleInfo& FindById(std::string_view id) const;
-  // The record of the rule's class; "fail" when there is none.
-  const TNameCollisionRuleInfo& FindByRule(const TNameCollisionRule& rule) const;
+  // The class of Id (any letter case); "fail" when there is none.
+  static const TNameCollisionRuleClass& FindById(std::string_view id);
+  // The rule's class; "fail" when the table does not know it.
+  static const TNameCollisionRuleClass& FindByRule(const TNameCollisionRule& rule);
   // The table position (0-5) of the rule's class; 0 when there is none.
-  int IndexOfRule(const TNameCollisionRule& rule) const;
+  static int IndexOfRule(const TNameCollisionRule& rule);
   // Raises std::out_of_range outside 0-5.
-  TNameCollisionRuleInfo GetInfo(int index) const { return infos_.at(static_cast<std::size_t>(index)); }
-  std::vector<std::string> GetDisplayNames() const;
-  // A new rule of Info's class with the manager's Separator and Pattern.
-  std::unique_ptr<TNameCollisionRule> CreateRule(const TNameCollisionRuleInfo& info) const;
-
-  std::string Separator;
-  std::string Pattern;
-
- private:
-  std::array<TNameCollisionRuleInfo, kRuleCount> infos_;
+  static const TNameCollisionRuleClass& GetInfo(int index);
+  // In the current language.
+  static std::vector<std::string> GetDisplayNames();
+  // A new rule of the class with the user's separator and pattern.
+  static std::unique_ptr<TNameCollisionRule> CreateRule(const TNameCollisionRuleClass& ruleClass,
+                                                        std::string separator, std::string pattern);
 };
 
 }  // namespace qorv

@@ -22,25 +22,22 @@ namespace {
 // What a caller holds before loading: one method and settings unlike any file's.
 struct TCallerState : TBatchJob {
   TCallerState() {
-    SetOwnRule(std::make_unique<TNameCollisionRuleIgnore>());
+    Rule = std::make_shared<TNameCollisionRuleIgnore>();
     BatchMode = TBatchMode::Copy;
     OutputFolder = "/keep";
     Settings.PairRename = false;
-    AddOwnMethod(std::make_unique<TBatchMethodNewName>());
+    Methods.push_back(std::make_shared<TBatchMethodNewName>());
     Rule->Separator = "#";
     Rule->Pattern = "p";
   }
-  void ClearMethods() {
-    Methods.clear();
-    OwnMethods.clear();
-  }
+  void ClearMethods() { Methods.clear(); }
 
   void Load(const std::filesystem::path& file) {
     TBatchMethodPersist::LoadFromFile(file.string(), *this);
   }
   // Rule, separator, pattern, batch mode, output folder and pair renaming in one line.
   std::string Summary() const {
-    return TNameCollisionRuleManager().FindByRule(*Rule).Id + "|" + Rule->Separator + "|" + Rule->Pattern + "|" +
+    return std::string(TNameCollisionRuleManager::FindByRule(*Rule).Id) + "|" + Rule->Separator + "|" + Rule->Pattern + "|" +
            BatchModeToStr(BatchMode) + "|" +
            OutputFolder + "|" + (Settings.PairRename ? "pair" : "single");
   }
@@ -53,11 +50,11 @@ struct TCallerState : TBatchJob {
 };
 
 // A job of Methods and Rule with the settings a file holds.
-TBatchJob JobOf(const TBatchMethods& methods, TNameCollisionRule& rule, TBatchMode mode, std::string outputFolder,
-                bool pairRename) {
+TBatchJob JobOf(const TBatchMethods& methods, std::shared_ptr<TNameCollisionRule> rule, TBatchMode mode,
+                std::string outputFolder, bool pairRename) {
   TBatchJob job;
-  for (const auto& method : methods) job.Methods.push_back(method.get());
-  job.Rule = &rule;
+  job.Methods = methods;
+  job.Rule = std::move(rule);
   job.BatchMode = mode;
   job.OutputFolder = std::move(outputFolder);
   job.Settings.PairRename = pairRename;
@@ -136,9 +133,9 @@ TEST(BatchMethodPersist, JsonRoundTripIsByteExact) {
   list->NewNames = {"x", "y"};
   list->Active = false;
   methods.push_back(std::move(list));
-  TNameCollisionRuleAppendPattern rule;
-  rule.Separator = "-";
-  rule.Pattern = "<Inc Nr>";
+  auto rule = std::make_shared<TNameCollisionRuleAppendPattern>();
+  rule->Separator = "-";
+  rule->Pattern = "<Inc Nr>";
   const std::filesystem::path file = WriteFile("old contents");
   TBatchMethodPersist::SaveToFile(file.string(), JobOf(methods, rule, TBatchMode::Move, "sorted", true));
 
@@ -203,8 +200,8 @@ TEST(BatchMethodPersist, EveryMethodKeySurvivesAFile) {
   listReplace.ReplaceWith = {"b", "c"};
   listReplace.RegularExpressions = true;
   const std::filesystem::path file = WriteFile("");
-  TNameCollisionRuleFail fail;
-  TBatchMethodPersist::SaveToFile(file.string(), JobOf(methods, fail, TBatchMode::Rename, "/ignored", false));
+  TBatchMethodPersist::SaveToFile(file.string(), JobOf(methods, std::make_shared<TNameCollisionRuleFail>(),
+                                                       TBatchMode::Rename, "/ignored", false));
 
   TCallerState state;
   state.ClearMethods();
@@ -230,11 +227,10 @@ TEST(BatchMethodPersist, KeysWrittenByModeAndRule) {
   };
   for (const auto& c : cases) {
     const std::filesystem::path file = WriteFile("");
-    TNameCollisionRuleManager rules;
-    rules.Separator = "_";
-    rules.Pattern = "p";
-    TBatchMethodPersist::SaveToFile(file.string(),
-                                    JobOf({}, *rules.CreateRule(rules.FindById(c.rule)), c.mode, "out", false));
+    TBatchMethodPersist::SaveToFile(
+        file.string(),
+        JobOf({}, TNameCollisionRuleManager::CreateRule(TNameCollisionRuleManager::FindById(c.rule), "_", "p"), c.mode,
+              "out", false));
     const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
     EXPECT_EQ(obj["namecollision.rule"], c.rule);
     EXPECT_EQ(obj.contains("outputfolder"), c.outputFolder) << c.rule;
@@ -250,8 +246,8 @@ TEST(BatchMethodPersist, RulesOutsideTheTableAreFail) {
     void Resolve(TRenInfo&, int) override {}
   };
   const std::filesystem::path file = WriteFile("");
-  TOtherRule other;
-  TBatchMethodPersist::SaveToFile(file.string(), JobOf({}, other, TBatchMode::Rename, "", false));
+  TBatchMethodPersist::SaveToFile(file.string(),
+                                  JobOf({}, std::make_shared<TOtherRule>(), TBatchMode::Rename, "", false));
   const TJson obj = ParseJson(test::ReadFileBytes(file), "saved");
   EXPECT_EQ(obj["namecollision.rule"], "fail");
   EXPECT_FALSE(obj.contains("namecollision.separator"));

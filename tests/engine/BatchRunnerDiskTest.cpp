@@ -11,6 +11,7 @@
 #include "base/StatusCodes.h"
 #include "engine/BatchMethod_Add.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/BatchMethod_Timestamp.h"
 #include "engine/BatchRunner.h"
 #include "engine/NameCollisionRule.h"
 #include "platform/FileOps.h"
@@ -48,7 +49,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     add.AddText = c.AddText;
     add.Position = "1";
     TBatchRunner runner;
-    runner.Job.Methods = {&add};
+    runner.Job.Methods = {test::Borrowed(add)};
     EXPECT_EQ(runner.ReadsMetaData(), c.Reads);
 
     platform::testing::TInjectFaults faults;
@@ -57,7 +58,7 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     items.AddFiles(paths, [](const EInvalidFileNameException& e) { FAIL() << e.what(); });
     TNameCollisionRuleFail rule;
     runner.Items = &items;
-    runner.Job.Rule = &rule;
+    runner.Job.Rule = test::Borrowed(rule);
     runner.Run(true);
     EXPECT_EQ(faults.MetaFileOpens, c.Reads ? kReadable : 0);
     // The run itself reads nothing again.
@@ -65,19 +66,23 @@ TEST(BatchRunnerMetaData, FilesAreOpenedOnlyWhenATagReadsMetaDataAndThenOnceEach
     EXPECT_EQ(faults.MetaFileOpens, c.Reads ? kReadable : 0);
   }
 
-  // A script may ask for anything; so may a rule that reads the sub-second or a pattern's tags.
+  // A script may ask for anything, a timestamp for the item's dates; so may a rule that reads the sub-second or a
+  // pattern's tags.
   TBatchMethodScript script;
   TBatchRunner runner;
-  runner.Job.Methods = {&script};
+  runner.Job.Methods = {test::Borrowed(script)};
+  EXPECT_TRUE(runner.ReadsMetaData());
+  TBatchMethodTimestamp timestamp;
+  runner.Job.Methods = {test::Borrowed(timestamp)};
   EXPECT_TRUE(runner.ReadsMetaData());
   TBatchMethodAdd add;
   add.AddText = "<Name>";
-  runner.Job.Methods = {&add};
+  runner.Job.Methods = {test::Borrowed(add)};
   TNameCollisionRuleAppendImgSubsec subsec;
-  runner.Job.Rule = &subsec;
+  runner.Job.Rule = test::Borrowed(subsec);
   EXPECT_TRUE(runner.ReadsMetaData());
   TNameCollisionRuleAppendPattern pattern;
-  runner.Job.Rule = &pattern;
+  runner.Job.Rule = test::Borrowed(pattern);
   pattern.Pattern = "<Inc Nr>";
   EXPECT_FALSE(runner.ReadsMetaData());
   pattern.Pattern = "<Img Hour>";
@@ -105,9 +110,9 @@ TEST(BatchRunnerDisk, VanishedSourcesAndTakenTargetsAmongManyItemsAsAmongFew) {
     add.Position = "1";
     TNameCollisionRuleFail rule;
     TBatchRunner runner;
-    runner.Job.Methods = {&add};
+    runner.Job.Methods = {test::Borrowed(add)};
     runner.Items = &items;
-    runner.Job.Rule = &rule;
+    runner.Job.Rule = test::Borrowed(rule);
     runner.Run(true);
     EXPECT_EQ(items.GetItem(0).ErrorCode(), kStatusSourceMissing);
     EXPECT_EQ(items.GetItem(1).ErrorCode(), kStatusPossibleDuplicate);

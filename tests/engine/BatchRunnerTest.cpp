@@ -125,8 +125,8 @@ class BatchRunner : public testing::Test {
     fs::remove_all(undoFolder_);
     dir_ = NewTempDir("run");
     runner_.Items = &list_;
-    runner_.Job.Methods = {&method_};
-    runner_.Job.Rule = &fail_;
+    runner_.Job.Methods = {test::Borrowed(method_)};
+    runner_.Job.Rule = test::Borrowed(fail_);
   }
   void TearDown() override {
     appfiles::testing::ResetAppFolders("");
@@ -204,7 +204,7 @@ TEST_F(BatchRunner, ChainsDependOnOrder) {
     AddFile("b.txt");
     method_.Names = {{"a.txt", "b.txt"}, {"b.txt", "c.txt"}};
     for (TNameCollisionRule* rule : std::vector<TNameCollisionRule*>{&fail_, &ignore_}) {
-      runner_.Job.Rule = rule;
+      runner_.Job.Rule = test::Borrowed(*rule);
       runner_.Run(true);
       EXPECT_EQ(list_.GetItem(0).ErrorCode(), rule == &fail_ ? kStatusPossibleDuplicate : kStatusFileExists);
       EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
@@ -247,7 +247,7 @@ TEST_F(BatchRunner, CopiesNeverFreeTheirSource) {
   method_.Names = {{"e.txt", "x.txt"}, {"f.txt", "x.txt"}};
   runner_.Run(true);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusPossibleDuplicate);
-  runner_.Job.Rule = &ignore_;
+  runner_.Job.Rule = test::Borrowed(ignore_);
   runner_.Run(false);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
   EXPECT_EQ(Result(list_.GetItem(1)), "x.txt:100");
@@ -269,7 +269,7 @@ TEST_F(BatchRunner, DuplicateNewNames) {
 
   // A new name that is another unchecked item's file is taken.
   method_.Names = {{"a.txt", "c.txt"}};
-  runner_.Job.Rule = &ignore_;
+  runner_.Job.Rule = test::Borrowed(ignore_);
   runner_.Run(true);
   EXPECT_EQ(list_.GetItem(0).ErrorCode(), kStatusFileExists);
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusOK);
@@ -294,7 +294,7 @@ TEST_F(BatchRunner, AppendNumberResolvesDuplicates) {
   WriteFileBytes(dir_ / "x.txt", "x.txt");  // not in the list: it stays and blocks its name
   method_.Names = {{"a.txt", "x.txt"}, {"b.txt", "x.txt"}};
   TNameCollisionRuleAppendNumber rule;
-  runner_.Job.Rule = &rule;
+  runner_.Job.Rule = test::Borrowed(rule);
   runner_.Run(false);
   EXPECT_EQ(Result(list_.GetItem(0)), "x_001.txt:130");
   EXPECT_EQ(Result(list_.GetItem(1)), "x_002.txt:130");
@@ -318,7 +318,7 @@ TEST_F(BatchRunner, InterleavedDuplicatesFollowTheRulesNames) {
       {&ignore_, {"x.txt:100", "y.txt:100", "c.txt:127", "x_002.txt:100", "e.txt:127"}},
   };
   for (const auto& [rule, results] : cases) {
-    runner_.Job.Rule = rule;
+    runner_.Job.Rule = test::Borrowed(*rule);
     runner_.Run(true);
     std::vector<std::string> got;
     for (const TRenInfo* item : list_.Items()) got.push_back(Result(*item));
@@ -408,7 +408,7 @@ TEST_F(BatchRunner, RuleThatGivesAnEmptyNameIsNoName) {
   method_.Names = {{"a", "b"}, {"b", "b"}};
   TNameCollisionRuleNewName newName;
   newName.Separator = "";
-  runner_.Job.Rule = &newName;
+  runner_.Job.Rule = test::Borrowed(newName);
   for (const bool testMode : {true, false}) {
     SCOPED_TRACE(testMode);
     runner_.Run(testMode);
@@ -426,7 +426,7 @@ TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
   AddFile("c.txt");
   AddFile("d.txt");
   method_.Names = {{"a.txt", "b.txt"}, {"c.txt", "C.TXT"}, {"d.txt", "D.TXT"}};
-  runner_.Job.Rule = &ignore_;
+  runner_.Job.Rule = test::Borrowed(ignore_);
   runner_.Run(false);
   EXPECT_EQ(a.ErrorCode(), kStatusFileExists);
   EXPECT_EQ(list_.GetItem(1).ErrorCode(), kStatusFileExists);  // a distinct file differing only in case
@@ -443,7 +443,7 @@ TEST_F(BatchRunner, RenameOntoExistingFileKeepsBoth) {
 TEST_F(BatchRunner, HandedOverListingServesOneRun) {
   TRenInfo& a = AddFile("a.txt");
   method_.Names = {{"a.txt", "b.txt"}};
-  runner_.Job.Rule = &ignore_;
+  runner_.Job.Rule = test::Borrowed(ignore_);
   const auto handOver = [&] {
     runner_.Listed = std::make_unique<TFolderNames>();
     std::vector<std::string> paths;
@@ -719,7 +719,7 @@ TEST_F(BatchRunner, PreviewEqualsTheRun) {
           if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
         }
         for (std::size_t i = pick(3); i > 0; --i) WriteFileBytes(out / names[pick(names.size())], "there");
-        runner_.Job.Rule = rule;
+        runner_.Job.Rule = test::Borrowed(*rule);
         runner_.Job.BatchMode = mode;
         const auto results = [&] {
           std::vector<std::string> all;
@@ -748,7 +748,7 @@ TEST_F(BatchRunner, FileSystemThatIgnoresCase) {
   AddFile("c.txt");
   WriteFileBytes(dir_ / "b.txt", "b.txt");
   method_.Names = {{"a.txt", "A.TXT"}, {"c.txt", "B.txt"}};
-  runner_.Job.Rule = &ignore_;
+  runner_.Job.Rule = test::Borrowed(ignore_);
   platform::testing::TInjectFaults faults;
   faults.IgnoreCase = true;
   for (const bool testMode : {true, false}) {
@@ -990,7 +990,7 @@ TEST_F(BatchRunner, RuleCountersCountAsTheMethodsDo) {
   method_.Names = {{"IMG_1.jpg", "x.jpg"}, {"b.jpg", "x.jpg"}, {"c.jpg", "x.jpg"}};
   TNameCollisionRuleAppendPattern rule;
   rule.Pattern = "<Inc Nr>";
-  runner_.Job.Rule = &rule;
+  runner_.Job.Rule = test::Borrowed(rule);
   runner_.Run(true);
   EXPECT_EQ(methodIndexes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(jpg.NewName, "x_1.jpg");
@@ -1005,7 +1005,7 @@ TEST_F(BatchRunner, RunNamesGivesTheFirstItemsTheNamesOfTheRun) {
   list_.GetItem(1).NewNameOverride = "o.txt";
   TBatchMethodNewName counter;
   counter.Mask = "<Inc Nr>_<Name>";
-  runner_.Job.Methods = {&counter};
+  runner_.Job.Methods = {test::Borrowed(counter)};
   runner_.Run(true);
   std::vector<std::string> ran;
   for (int i = 0; i < 3; ++i) ran.push_back(Result(list_.GetItem(i)));
@@ -1043,8 +1043,8 @@ TEST_F(BatchRunner, ProgressComesWithinEveryLongStretch) {
   const auto run = [&](TBatchList& list) {
     TPhaseRunner runner;
     runner.Items = &list;
-    runner.Job.Methods = {&name};
-    runner.Job.Rule = &fail_;
+    runner.Job.Methods = {test::Borrowed(name)};
+    runner.Job.Rule = test::Borrowed(fail_);
     runner.Run(true);
     return runner.counts;
   };
@@ -1115,7 +1115,7 @@ TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
   EXPECT_TRUE(runner_.ScriptLog().empty());
   TBatchMethodScript script;
   script.Script = "log('at ' + index); return 'x';";
-  runner_.Job.Methods = {&script};
+  runner_.Job.Methods = {test::Borrowed(script)};
   runner_.Run(true);
   EXPECT_EQ(runner_.ScriptLog(), (std::vector<std::string>{"at 0"}));
   EXPECT_EQ(runner_.ScriptErrorText(), "");
@@ -1128,7 +1128,7 @@ TEST_F(BatchRunner, KeepsWhatTheLastRunsScriptLeft) {
   EXPECT_EQ(runner_.TakeScriptResult().ErrorText, "ReferenceError: 'missing' is not defined");
   EXPECT_EQ(runner_.ScriptErrorText(), "");
   // A run without a script leaves nothing of the one before.
-  runner_.Job.Methods = {&method_};
+  runner_.Job.Methods = {test::Borrowed(method_)};
   runner_.Run(true);
   EXPECT_EQ(runner_.ScriptErrorText(), "");
 }
@@ -1137,7 +1137,7 @@ TEST_F(BatchRunner, SeededRunsRepeatTheirRandomValues) {
   TRenInfo& a = AddFile("a.txt");
   TBatchMethodNewName random;
   random.Mask = "<Rand Str:12>_<Rand>";
-  runner_.Job.Methods = {&random};
+  runner_.Job.Methods = {test::Borrowed(random)};
   const auto names = [&](std::optional<std::uint32_t> seed) {
     runner_.Job.RandomSeed = seed;
     runner_.Run(true);
@@ -1173,8 +1173,8 @@ TEST_F(BatchRunner, ExceptionInFinalPassStillSavesUndo) {
     void DoItemDone(TRenInfo&) override { throw Exception("stop"); }
   } runner;
   runner.Items = &list_;
-  runner.Job.Methods = {&method_};
-  runner.Job.Rule = &fail_;
+  runner.Job.Methods = {test::Borrowed(method_)};
+  runner.Job.Rule = test::Borrowed(fail_);
   EXPECT_THROW(runner.Run(false), Exception);
   ASSERT_EQ(UndoFiles().size(), 1u);
   TUndoList undo;
@@ -1292,7 +1292,7 @@ TEST_F(BatchRunner, NestedFoldersDoWhatTheTestRunShowed) {
         for (const std::string& name : names)
           if (pick(4) != 0) method_.Names[name] = names[pick(names.size())];
         const auto start = Tree(dir_);
-        runner_.Job.Rule = rule;
+        runner_.Job.Rule = test::Borrowed(*rule);
         runner_.Job.BatchMode = mode;
         runner_.Run(true);
         const std::vector<std::string> promised = results();
@@ -1342,7 +1342,7 @@ TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
     TRenInfo& item = AddFile("a.txt");
     item.Extra().ListValues = {"c" + nul + "d"};
     if (c.override) item.NewNameOverride = "o" + nul + "p.txt";
-    runner_.Job.Methods = {c.method};
+    runner_.Job.Methods = {test::Borrowed(*c.method)};
     runner_.Job.BatchMode = c.outputFolder ? TBatchMode::Move : TBatchMode::Rename;
     runner_.Job.OutputFolder = c.outputFolder ? c.outputFolder : "";
     for (const bool testMode : {true, false}) {
@@ -1351,7 +1351,7 @@ TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
     }
     EXPECT_EQ(Tree(dir_), (std::map<std::string, std::string>{{"a.txt", "a.txt"}}));
   }
-  runner_.Job.Methods = {&method_};
+  runner_.Job.Methods = {test::Borrowed(method_)};
   runner_.Job.BatchMode = TBatchMode::Rename;
   runner_.Job.OutputFolder.clear();
 
@@ -1362,7 +1362,7 @@ TEST_F(BatchRunner, NulInANewNameIsAnInvalidCharacter) {
   method_.Names = {{"a.txt", "b.txt"}};
   TNameCollisionRuleNewName rule;
   rule.Pattern = "n" + nul + ".txt";
-  runner_.Job.Rule = &rule;
+  runner_.Job.Rule = test::Borrowed(rule);
   for (const bool testMode : {true, false}) {
     runner_.Run(testMode);
     EXPECT_EQ(a.ErrorCode(), kStatusInvalidChar) << testMode;

@@ -160,10 +160,8 @@ TEST(NameCollisionRuleManager, TableLookups) {
   EXPECT_EQ(manager.GetDisplayNames(),
             (std::vector<std::string>{"Fail", "Ignore", "Append number", "Append image sub second", "Append pattern",
                                       "New name"}));
-  manager.Separator = "+";
-  manager.Pattern = "<x>";
   for (int i = 0; i < TNameCollisionRuleManager::kRuleCount; ++i) {
-    const std::unique_ptr<TNameCollisionRule> rule = manager.CreateRule(manager.GetInfo(i));
+    const std::unique_ptr<TNameCollisionRule> rule = manager.CreateRule(manager.GetInfo(i), "+", "<x>");
     EXPECT_EQ(manager.IndexOfRule(*rule), i);
     EXPECT_EQ(manager.FindByRule(*rule).Id, manager.GetInfo(i).Id);
     EXPECT_EQ(rule->Separator, "+");

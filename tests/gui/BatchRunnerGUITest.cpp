@@ -66,8 +66,8 @@ class BatchRunnerGUITest : public GuiTest {
   void Run(bool testMode) {
     TBatchRunnerGUI runner(view);
     runner.Items = &items;
-    runner.Job.Methods = {&method};
-    runner.Job.Rule = &rule;
+    runner.Job.Methods = {test::Borrowed(method)};
+    runner.Job.Rule = test::Borrowed(rule);
     runner.Run(testMode);
   }
 

@@ -490,15 +490,15 @@ class MethodPanelTest : public GuiTest {
   }
   std::string Kinds() {
     std::string kinds;
-    for (const TBatchMethod* m : window.Methods().MethodList.Methods()) kinds += m->GetMethodName() + " ";
+    for (const auto& m : window.Methods().MethodList.Methods()) kinds += m->GetMethodName() + " ";
     return kinds;
   }
   bool PreviewPending() { return window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending(); }
   std::string Preset(const std::string& name, std::initializer_list<const char*> ids) {
     const std::string path = (dir / name).string();
     TBatchJob job;
-    for (const char* id : ids) job.AddOwnMethod(NewMethod(id));
-    job.SetOwnRule(std::make_unique<TNameCollisionRuleAppendNumber>());
+    for (const char* id : ids) job.Methods.push_back(NewMethod(id));
+    job.Rule = std::make_shared<TNameCollisionRuleAppendNumber>();
     job.Rule->Separator = "#";
     job.BatchMode = TBatchMode::Copy;
     job.OutputFolder = "/out";
@@ -676,7 +676,7 @@ TEST_F(MethodPanelTest, LoadingExpandsOnlyTheLastAndTakesTheOptions) {
   EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
   EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
   EXPECT_EQ(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").text(), "#");
-  EXPECT_EQ(window.Methods().CollisionRuleManager->Separator, "#");
+  EXPECT_EQ(window.Methods().CollisionRule->Separator, "#");
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 2);
   // Append number: separator shown, pattern hidden.
   EXPECT_TRUE(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").isVisibleTo(&window));
@@ -786,7 +786,7 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   };
   window.Methods().tbSmallMenuNameCollisionClick();
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 0);
-  EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "");
+  EXPECT_EQ(window.Methods().CollisionRule->Pattern, "");
   auto inner = services.OnDialog;
   services.OnDialog = [inner](QDialog& d) {
     inner(d);
@@ -794,7 +794,7 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   };
   window.Methods().tbSmallMenuNameCollisionClick();
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 4);
-  EXPECT_EQ(window.Methods().CollisionRuleManager->Pattern, "<Counter>");
+  EXPECT_EQ(window.Methods().CollisionRule->Pattern, "<Counter>");
   EXPECT_EQ(typeid(*window.Methods().CollisionRule), typeid(TNameCollisionRuleAppendPattern));
 }
 

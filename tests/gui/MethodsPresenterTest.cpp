@@ -93,13 +93,13 @@ TEST_F(MethodsPresenterTest, BatchOptionsReachTheRunAndSchedulePreviews) {
   Control<QLineEdit>(form, "edtOutputFolder").setText("/out");
   EXPECT_EQ(methods->OutputFolderMethod->OutputFolder, "/out");
   auto& rules = Control<QComboBox>(form, "mnNameCollisionRule");
-  rules.setCurrentIndex(methods->CollisionRuleManager->IndexOfRule(TNameCollisionRuleAppendNumber()));
+  rules.setCurrentIndex(TNameCollisionRuleManager::IndexOfRule(TNameCollisionRuleAppendNumber()));
   methods->mnNameCollisionRuleChange();
   EXPECT_NE(dynamic_cast<TNameCollisionRuleAppendNumber*>(methods->CollisionRule.get()), nullptr);
   EXPECT_FALSE(Control<QLineEdit>(form, "mnuNameCollisionRuleSeparator").isHidden());
   EXPECT_TRUE(Control<QLineEdit>(form, "mnuNameCollisionRulePattern").isHidden());
   Control<QLineEdit>(form, "mnuNameCollisionRuleSeparator").setText("_");
-  EXPECT_EQ(methods->CollisionRuleManager->Separator, "_");
+  EXPECT_EQ(methods->CollisionRule->Separator, "_");
   EXPECT_EQ(host.Previews, before + 3);
 }
 

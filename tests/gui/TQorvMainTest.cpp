@@ -143,8 +143,8 @@ struct TStartFiles {
     test::WriteFileBytes(FileA, "a");
     test::WriteFileBytes(FileB, "b");
     TBatchJob job;
-    job.AddOwnMethod(TBatchMethodPersist::CreateMethod("replace"));
-    job.SetOwnRule(std::make_unique<TNameCollisionRuleFail>());
+    job.Methods.push_back(TBatchMethodPersist::CreateMethod("replace"));
+    job.Rule = std::make_shared<TNameCollisionRuleFail>();
     job.BatchMode = TBatchMode::Move;
     job.OutputFolder = "/out";
     TBatchMethodPersist::SaveToFile(Preset, job);

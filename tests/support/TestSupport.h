@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,13 @@ class TScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// Object for a batch job, which shares what it runs, without owning it: the test's own object, which outlives every
+// run of the job.
+template <class T>
+std::shared_ptr<T> Borrowed(T& object) {
+  return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+}
 
 // ../shared (or QORV_SHARED_DIR) when present; tests skip when it is absent.
 std::optional<std::filesystem::path> SharedDir();

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 
@@ -23,16 +22,13 @@ const TResourceString rsPattern("tfrmnamecollisionrule.lblnamecollisionrulepatte
 
 }  // namespace
 
-TRuleInputs RuleInputsOf(const TNameCollisionRuleManager& manager, int index) {
-  if (index < 0) return {false, false};
-  const std::type_info& type = *manager.GetInfo(index).RuleClass->Type;
-  return {type != typeid(TNameCollisionRuleFail) && type != typeid(TNameCollisionRuleIgnore) &&
-              type != typeid(TNameCollisionRuleNewName),
-          type == typeid(TNameCollisionRuleAppendPattern) || type == typeid(TNameCollisionRuleNewName)};
+TNameCollisionRuleInputs RuleInputsOf(int index) {
+  if (index < 0) return {};
+  return TNameCollisionRuleManager::GetInfo(index).Inputs;
 }
 
 TfrmNameCollisionRule::TfrmNameCollisionRule(QWidget* parent)
-    : QDialog(parent), manager_(std::make_unique<TNameCollisionRuleManager>()) {
+    : QDialog(parent) {
   setObjectName("frmNameCollisionRule");
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -52,8 +48,6 @@ TfrmNameCollisionRule::TfrmNameCollisionRule(QWidget* parent)
   setMinimumWidth(340);
 }
 
-TfrmNameCollisionRule::~TfrmNameCollisionRule() = default;
-
 void TfrmNameCollisionRule::retranslate() {
   setWindowTitle(Tr(rsCaption));
   lblNameCollisionRule->setText(Tr(rsRule));
@@ -67,7 +61,7 @@ void TfrmNameCollisionRule::showEvent(QShowEvent* event) {
 }
 
 void TfrmNameCollisionRule::mnNameCollisionRuleChange() {
-  const TRuleInputs inputs = RuleInputsOf(*manager_, mnNameCollisionRule->currentIndex());
+  const TNameCollisionRuleInputs inputs = RuleInputsOf(mnNameCollisionRule->currentIndex());
   lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
   mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
   lblNameCollisionRulePattern->setVisible(inputs.Pattern);

@@ -3,7 +3,8 @@
 // combo and the texts and copies them back on OK; the dialog shows the inputs that the chosen rule uses.
 
 #include <QDialog>
-#include <memory>
+
+#include "engine/NameCollisionRule.h"
 
 class QComboBox;
 class QLabel;
@@ -11,13 +12,10 @@ class QLineEdit;
 
 namespace qorv {
 
-class TNameCollisionRuleManager;
-
 class TfrmNameCollisionRule : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmNameCollisionRule(QWidget* parent = nullptr);
-  ~TfrmNameCollisionRule() override;
 
   void retranslate();
   // The separator and pattern inputs for the selected rule.
@@ -32,17 +30,9 @@ class TfrmNameCollisionRule : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  std::unique_ptr<TNameCollisionRuleManager> manager_;
 };
 
-// Which inputs a rule uses: the separator unless it fails, ignores or names anew; the pattern for the pattern and
-// new-name rules.
-struct TRuleInputs {
-  bool Separator;
-  bool Pattern;
-};
-TRuleInputs RuleInputsOf(const TNameCollisionRuleManager& manager, int index);
+// The inputs of the rule at Index in the rule table; none without one (-1).
+TNameCollisionRuleInputs RuleInputsOf(int index);
 
 }  // namespace qorv

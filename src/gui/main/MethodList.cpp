@@ -83,7 +83,7 @@ std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method) {
   return frame;
 }
 
-TMethodUI::TMethodUI(QWidget& container, std::unique_ptr<TBatchMethod> method) : Method(std::move(method)) {
+TMethodUI::TMethodUI(QWidget& container, std::shared_ptr<TBatchMethod> method) : Method(std::move(method)) {
   // First, so that a kind without an editor leaves no stray panel behind.
   std::unique_ptr<TMethodFrame> frame = CreateMethodFrame(*Method);
   Panel = new QWidget(&container);
@@ -132,7 +132,7 @@ TMethodList::~TMethodList() = default;
 
 QVBoxLayout* TMethodList::Layout() const { return qobject_cast<QVBoxLayout*>(Container->layout()); }
 
-TMethodUI& TMethodList::AddMethod(std::unique_ptr<TBatchMethod> method, int position) {
+TMethodUI& TMethodList::AddMethod(std::shared_ptr<TBatchMethod> method, int position) {
   if (!Container || !Layout()) throw Exception("Container is not assigned");
   position = std::clamp(position, 0, Count());
   auto ui = std::make_unique<TMethodUI>(*Container, std::move(method));
@@ -180,9 +180,9 @@ int TMethodList::IndexOf(const TMethodUI& ui) const {
   return -1;
 }
 
-std::vector<TBatchMethod*> TMethodList::Methods() const {
-  std::vector<TBatchMethod*> methods;
-  for (const auto& ui : items_) methods.push_back(ui->Method.get());
+std::vector<std::shared_ptr<TBatchMethod>> TMethodList::Methods() const {
+  std::vector<std::shared_ptr<TBatchMethod>> methods;
+  for (const auto& ui : items_) methods.push_back(ui->Method);
   return methods;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The method list of the main window: a stack of panels, one per renaming method, each a header bar over the
-// method's editor frame. The list owns the methods; its order is the order in which the runner applies them.
+// method's editor frame. The list holds the methods, shared with the runs of them; its order is the order in which
+// the runner applies them.
 
 #include <functional>
 #include <map>
@@ -24,7 +25,7 @@ std::unique_ptr<TMethodFrame> CreateMethodFrame(TBatchMethod& method);
 class TMethodUI {
  public:
   // A panel at the end of Container's layout, holding the header and the (hidden) frame.
-  TMethodUI(QWidget& container, std::unique_ptr<TBatchMethod> method);
+  TMethodUI(QWidget& container, std::shared_ptr<TBatchMethod> method);
   // Detaches frame and header from the method before it goes; the panel is released later, since the header's
   // delete button may be what is running.
   ~TMethodUI();
@@ -38,7 +39,7 @@ class TMethodUI {
   // Repaints the header and gives the frame the colour mode again.
   void Refresh();
 
-  std::unique_ptr<TBatchMethod> Method;
+  std::shared_ptr<TBatchMethod> Method;
   TMethodHeaderFrame* Header = nullptr;
   TMethodFrame* Frame = nullptr;
   bool Expanded = false;
@@ -60,15 +61,15 @@ class TMethodList {
   ~TMethodList();
 
   // Raises "Container is not assigned" without a container.
-  TMethodUI& AddMethod(std::unique_ptr<TBatchMethod> method, int position);
+  TMethodUI& AddMethod(std::shared_ptr<TBatchMethod> method, int position);
   void Move(int from, int to);
-  // Frees the method and its panel; its settings are not stored.
+  // Frees the method's panel, and the method unless a run holds it; its settings are not stored.
   void Delete(int index);
   int Count() const { return static_cast<int>(items_.size()); }
   TMethodUI& operator[](int index) { return *items_.at(static_cast<std::size_t>(index)); }
   int IndexOf(const TMethodUI& ui) const;
   // The methods in order, for the runner and the method-list file.
-  std::vector<TBatchMethod*> Methods() const;
+  std::vector<std::shared_ptr<TBatchMethod>> Methods() const;
 
   int ActiveCount() const;
   // -1 when none is expanded.

@@ -22,6 +22,7 @@
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
 #include "engine/BatchMethod_OutputFolder.h"
+#include "engine/BatchUseCase.h"
 #include "engine/MethodRegistry.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
@@ -357,15 +358,13 @@ void TMethodsPresenter::BindBatchOptions() {
     connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
   }
 
-  CollisionRule = std::make_unique<TNameCollisionRuleFail>();
-  CollisionRuleManager = std::make_unique<TNameCollisionRuleManager>();
-  for (const std::string& name : CollisionRuleManager->GetDisplayNames())
+  for (const std::string& name : TNameCollisionRuleManager::GetDisplayNames())
     mnNameCollisionRule->addItem(QString::fromStdString(name));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
-  lblNameCollisionRuleSeparator->setVisible(false);
-  mnuNameCollisionRuleSeparator->setVisible(false);
-  lblNameCollisionRulePattern->setVisible(false);
-  mnuNameCollisionRulePattern->setVisible(false);
+  mnNameCollisionRule->setCurrentIndex(0);
+  CollisionRule = TNameCollisionRuleManager::CreateRule(TNameCollisionRuleManager::GetInfo(0),
+                                                        mnuNameCollisionRuleSeparator->text().toStdString(),
+                                                        mnuNameCollisionRulePattern->text().toStdString());
+  ShowRuleInputs();
 
   OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
   if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
@@ -375,11 +374,11 @@ void TMethodsPresenter::BindBatchOptions() {
   connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
   connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
   connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Separator = text.toStdString();
+            CollisionRule->Separator = text.toStdString();
             host_.SchedulePreview();
           }));
   connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRuleManager->Pattern = text.toStdString();
+            CollisionRule->Pattern = text.toStdString();
             host_.SchedulePreview();
           }));
   connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
@@ -426,7 +425,7 @@ int TMethodsPresenter::AddNewMethod(const TMethodClass& methodClass, bool expand
   return AddMethod(std::move(method), expand);
 }
 
-int TMethodsPresenter::AddMethod(std::unique_ptr<TBatchMethod> method, bool expand) {
+int TMethodsPresenter::AddMethod(std::shared_ptr<TBatchMethod> method, bool expand) {
   TUpdatesSuspended suspended(*pnlMethods);
   const int expanded = MethodList.FirstExpandedIndex();
   const int position = expanded == -1 ? MethodList.Count() : expanded + 1;
@@ -565,7 +564,7 @@ void TMethodsPresenter::ChangeDescription() {
 }
 
 void TMethodsPresenter::CheckAllMethods(bool active) {
-  for (TBatchMethod* method : MethodList.Methods()) method->Active = active;
+  for (const auto& method : MethodList.Methods()) method->Active = active;
   MethodList.RefreshAll();
   host_.SchedulePreview();
 }
@@ -586,17 +585,13 @@ void TMethodsPresenter::SaveMethodListClick() {
 
 void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile) {
   // Read first: a file that cannot be read changes nothing.
-  TBatchJob file;
-  file.BatchMode = BatchMode;
-  file.OutputFolder = OutputFolderMethod->OutputFolder;
-  file.Settings.PairRename = Config().PairRename;
-  TBatchMethodPersist::LoadFromFile(path, file);
+  const TBatchJob file = TBatchUseCase::LoadMethodList(path, CurrentJob());
 
   TUpdatesSuspended suspended(*pnlMethods);
   TMethodsUpdate update(*this);
   MethodList.ClearAndStoreDefaults();
   PresetsCombo->setCurrentIndex(-1);
-  if (file.OwnRule) ReplaceRule(std::move(file.OwnRule));
+  CollisionRule = file.Rule;
   OutputFolderMethod->OutputFolder = file.OutputFolder;
   edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
   BatchMode = file.BatchMode;
@@ -604,14 +599,12 @@ void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile
   host_.UpdateModeCaptions();
   Config().PairRename = file.Settings.PairRename;
   host_.UpdatePairRenamingState();
-  CollisionRuleManager->Separator = CollisionRule->Separator;
-  CollisionRuleManager->Pattern = CollisionRule->Pattern;
   mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
   mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
-  mnNameCollisionRule->setCurrentIndex(CollisionRuleManager->IndexOfRule(*CollisionRule));
+  mnNameCollisionRule->setCurrentIndex(TNameCollisionRuleManager::IndexOfRule(*CollisionRule));
   mnNameCollisionRuleChange();
-  TBatchMethods& methods = file.OwnMethods;
-  for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(std::move(methods[i]), i + 1 == methods.size());
+  const TBatchMethods& methods = file.Methods;
+  for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(methods[i], i + 1 == methods.size());
   if (isUserFile) AddRecentFile(path);
 }
 
@@ -621,11 +614,9 @@ void TMethodsPresenter::SaveMethodsFile(const std::string& path, bool isUserFile
 }
 
 TBatchJob TMethodsPresenter::CurrentJob() {
-  CollisionRule->Separator = CollisionRuleManager->Separator;
-  CollisionRule->Pattern = CollisionRuleManager->Pattern;
   TBatchJob job;
   job.Methods = MethodList.Methods();
-  job.Rule = CollisionRule.get();
+  job.Rule = CollisionRule;
   job.BatchMode = BatchMode;
   job.OutputFolder = OutputFolderMethod->OutputFolder;
   job.IsFiles = host_.IsFileMode();
@@ -687,8 +678,6 @@ void TMethodsPresenter::tbSmallMenuNameCollisionClick() {
   mnNameCollisionRule->setCurrentIndex(dialog.mnNameCollisionRule->currentIndex());
   mnuNameCollisionRuleSeparator->setText(dialog.mnuNameCollisionRuleSeparator->text());
   mnuNameCollisionRulePattern->setText(dialog.mnuNameCollisionRulePattern->text());
-  CollisionRuleManager->Separator = mnuNameCollisionRuleSeparator->text().toStdString();
-  CollisionRuleManager->Pattern = mnuNameCollisionRulePattern->text().toStdString();
   mnNameCollisionRuleChange();
 }
 
@@ -709,25 +698,24 @@ void TMethodsPresenter::cbBatchModeSelect() {
 void TMethodsPresenter::mnNameCollisionRuleChange() {
   const int index = mnNameCollisionRule->currentIndex();
   if (index < 0) return;
-  ReplaceRule(CollisionRuleManager->CreateRule(CollisionRuleManager->GetInfo(index)));
-  const TRuleInputs inputs = RuleInputsOf(*CollisionRuleManager, index);
+  const TNameCollisionRuleClass& chosen = TNameCollisionRuleManager::GetInfo(index);
+  // A new rule takes over the user's texts; a run in progress keeps the one it shares.
+  if (const TNameCollisionRule& current = *CollisionRule; typeid(current) != *chosen.Type)
+    CollisionRule = TNameCollisionRuleManager::CreateRule(chosen, CollisionRule->Separator, CollisionRule->Pattern);
+  ShowRuleInputs();
+  host_.SchedulePreview();
+}
+
+void TMethodsPresenter::ShowRuleInputs() {
+  const TNameCollisionRuleInputs inputs = RuleInputsOf(mnNameCollisionRule->currentIndex());
   lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
   mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
   lblNameCollisionRulePattern->setVisible(inputs.Pattern);
   mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
-  host_.SchedulePreview();
-}
-
-void TMethodsPresenter::ReplaceRule(std::unique_ptr<TNameCollisionRule> rule) {
-  if (RunHoldsRule && RunHoldsRule())
-    retiredRules_.push_back(std::move(CollisionRule));
-  else
-    retiredRules_.clear();
-  CollisionRule = std::move(rule);
 }
 
 void TMethodsPresenter::StoreMethodDefaults() const {
-  for (const TBatchMethod* method : MethodList.Methods())
+  for (const auto& method : MethodList.Methods())
     Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
   Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
 }

@@ -29,7 +29,6 @@ class TBatchList;
 class TBatchMethod;
 class TBatchMethodOutputFolder;
 class TNameCollisionRule;
-class TNameCollisionRuleManager;
 class TResourceString;
 struct TMethodClass;
 
@@ -59,11 +58,9 @@ class TMethodsPresenter : public QObject {
 
   TMethodList MethodList;
   std::unique_ptr<TBatchMethodOutputFolder> OutputFolderMethod;
-  std::unique_ptr<TNameCollisionRule> CollisionRule;
-  std::unique_ptr<TNameCollisionRuleManager> CollisionRuleManager;
+  // With the separator and pattern that the user typed; a new rule takes them over.
+  std::shared_ptr<TNameCollisionRule> CollisionRule;
   TBatchMode BatchMode = TBatchMode::Rename;
-  // Whether a run in progress holds CollisionRule; a rule replaced meanwhile lives on until it has returned.
-  std::function<bool()> RunHoldsRule;
 
   // Holds the method controls still while it lives; the outermost one updates them at its end.
   class TMethodsUpdate {
@@ -83,7 +80,7 @@ class TMethodsPresenter : public QObject {
   // A method of the kind with Settings, else its kind's stored default; returns its index.
   int AddNewMethod(const TMethodClass& methodClass, bool expand, const TJson* settings = nullptr);
   // After the expanded method, else at the end.
-  int AddMethod(std::unique_ptr<TBatchMethod> method, bool expand);
+  int AddMethod(std::shared_ptr<TBatchMethod> method, bool expand);
   // Stores the method's settings as its kind's default first.
   void DeleteMethod(int index);
   void ToggleMethodExpanded(TMethodUI& ui);
@@ -100,7 +97,7 @@ class TMethodsPresenter : public QObject {
   void LoadMethodsFile(const std::string& path, bool isUserFile);
   void SaveMethodsFile(const std::string& path, bool isUserFile);
   // The batch as the window shows it: its methods, rule, batch mode and output folder, the shown list's kind and
-  // the user's settings. It refers to the presenter's methods and rule.
+  // the user's settings. It shares the presenter's methods and rule.
   TBatchJob CurrentJob();
   // Path first on the list of recent method lists (at most 20), then the combo refilled.
   void AddRecentFile(const std::string& path);
@@ -119,12 +116,12 @@ class TMethodsPresenter : public QObject {
  private:
   void BuildMethodPanel();
   void PopupMethodPopup();
-  void ReplaceRule(std::unique_ptr<TNameCollisionRule> rule);
+  // The separator and pattern inputs that the rule chosen in the combo reads.
+  void ShowRuleInputs();
 
   QWidget& window_;
   TMethodsHost& host_;
   int methodsUpdateCount_ = 0;
-  std::vector<std::unique_ptr<TNameCollisionRule>> retiredRules_;
 
   QScrollArea* pnlMethods = nullptr;
   QComboBox* PresetsCombo = nullptr;

@@ -18,6 +18,7 @@
 #include "items/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Script.h"
+#include "engine/BatchUseCase.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
@@ -48,12 +49,11 @@ constexpr int kFileInfoDelayMs = 200;
 
 TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods)
     : window_(window), host_(host), methods_(methods) {
-  methods_.RunHoldsRule = [this] { return Busy; };
   SetupPreviewTimers();
   SetupPreview();
 }
 
-TPreviewPresenter::~TPreviewPresenter() { methods_.RunHoldsRule = nullptr; }
+TPreviewPresenter::~TPreviewPresenter() = default;
 
 void TPreviewPresenter::SetupPreviewTimers() {
   StartBatchTimer = new TDebounceTimer(kPreviewDelayMs, &window_);
@@ -155,14 +155,14 @@ void TPreviewPresenter::RunBatch(bool testMode) {
     // A test run covers every change scheduled before it; a change during it ends it and schedules anew.
     if (testMode) StartBatchTimer->Stop();
     TBatchRunnerGUI runner(*this);
+    TBatchUseCase batch(runner, host_.ShownList());
     ++RunCount;
     stoppedNotDone_.reset();
-    runner.Items = &host_.ShownList();
     methods_.MethodList.RenumberHeaders();
-    runner.Job = methods_.CurrentJob();
+    batch.SetJob(methods_.CurrentJob());
     const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
     try {
-      runner.Run(testMode);
+      batch.Run(testMode);
     } catch (const TRunAbandoned&) {
       abandoned = true;
     } catch (...) {
@@ -248,7 +248,7 @@ void TPreviewPresenter::ShowRowsInView() {
   runner.Items = &list;
   runner.Job = methods_.CurrentJob();
   // A script may take up to its time limit: typing into one waits for the debounced run, not each key.
-  for (const TBatchMethod* method : runner.Job.Methods)
+  for (const auto& method : runner.Job.Methods)
     if (method->Active && method->GetMethodName() == TBatchMethodScript::kMethodId) return;
   ++RowsInViewCount;
   try {
@@ -289,7 +289,7 @@ void TPreviewPresenter::ShowPreRenaming() {
   TBatchList& list = host_.ShownList();
   TPreRenaming dialog(list.GetCount(), &window_);
   int active = 0;
-  for (const TBatchMethod* method : methods_.MethodList.Methods()) active += method->Active;
+  for (const auto& method : methods_.MethodList.Methods()) active += method->Active;
   dialog.AddRow(Tr(rsMethods) + ":", QString::number(active));
   dialog.AddRow(Tr(rsItems) + ":", QString::number(list.GetMarkedCount()));
   dialog.AddRow(Control<QLabel>(window_, "lblBatchMode").text(), Control<QComboBox>(window_, "cbBatchMode").currentText());
