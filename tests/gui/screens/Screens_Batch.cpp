@@ -24,6 +24,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/app/GuiHelper.h"
 #include "support/TestSupport.h"
+#include "../FindControl.h"
 #include "Screens.h"
 
 namespace qorv::screens {

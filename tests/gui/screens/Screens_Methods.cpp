@@ -19,6 +19,7 @@
 #include "gui/dialogs/PatternU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/TQorvMain.h"
+#include "../FindControl.h"
 #include "Screens.h"
 
 namespace qorv::screens {
