@@ -193,7 +193,6 @@ void TListPresenter::BuildPopups() {
                          markSelected, unmarkSelected, mniOverrideNewName, save->menuAction(), move->menuAction(),
                          mark->menuAction()};
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
-  h->ItemsPopup = PopupList;
 
   PopupColumns = new QMenu(&window_);
   PopupColumns->setObjectName("PopupColumns");
@@ -201,7 +200,7 @@ void TListPresenter::BuildPopups() {
   PopupColumns->addSeparator();
   mniMoreColumns = add(PopupColumns, "mniMoreColumns", rsMoreColumns, [this] { mniMoreColumnsClick(); });
   connect(PopupColumns, &QMenu::aboutToShow, this, Guarded([this] { PopupColumnsPopup(); }));
-  h->ColumnsPopup = PopupColumns;
+  h->SetPopups(PopupList, PopupColumns);
 }
 
 void TListPresenter::ClearList() {

@@ -83,14 +83,14 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   resize(width, kDesignedHeight);
 
   itemsHelper_ = new TItemsListHelper(*lstItems);
-  itemsHelper_->OnChanged = [this] {
+  itemsHelper_->SetOnChanged([this] {
     UpdateGettingStarted();
     preview_->RefreshRows(false, false, 0, -1);
-  };
-  itemsHelper_->OnCheckboxChanged = [this] {
+  });
+  itemsHelper_->SetOnCheckboxChanged([this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
-  };
+  });
   TMainHost& host = *this;
   const TBandWidgets& band = menuBand_->Widgets();
   methods_ = std::make_unique<TMethodsPresenter>(*this, host, *pnlMethodsOuter, band.Options);
@@ -173,7 +173,7 @@ void TQorvMain::FitMinimumHeight() {
 TQorvMain::~TQorvMain() {
   if (exifToolQuery_.valid()) exifToolQuery_.get();
   // The lists go before the grid and its model: the model must stop observing them first.
-  itemsHelper_->OnChanged = nullptr;
+  itemsHelper_->SetOnChanged(nullptr);
   itemsHelper_->Model().SetItems(nullptr);
 }
 
