@@ -33,7 +33,7 @@ class TfrmItemPreview;
 // The window's controls that the preview drives.
 struct TPreviewWidgets {
   QPushButton* StartBatch = nullptr;
-  // Enabled after a run whose tags asked for GPS values.
+  // Enabled while the last run's tags asked for GPS values (and before the first run).
   QAction* GPSValues = nullptr;
   // The list panel's layout: the last-result panel goes below the list.
   QBoxLayout* ListPanel = nullptr;
