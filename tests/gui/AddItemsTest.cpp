@@ -51,7 +51,7 @@ class AddItemsTest : public GuiTest {
   }
   std::vector<std::string> Listed() const {
     std::vector<std::string> paths;
-    for (const TRenInfo* item : window.CurrentList->Items()) paths.push_back(item->Filename());
+    for (const TRenInfo* item : window.ShownList().Items()) paths.push_back(item->Filename());
     return paths;
   }
   int Rows() const { return Control<TItemsGrid>(window, "lstItems").model()->rowCount(); }
@@ -81,13 +81,13 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Progress(), nullptr);
 
-  window.FilesList.Clear();
-  for (const std::string& path : Paths(24'990, "x")) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
+  window.FilesList().Clear();
+  for (const std::string& path : Paths(24'990, "x")) window.FilesList().Add(std::make_unique<TRenInfo>(path, true));
   Config().ListLimit = 25'000;
   std::vector<std::string> eleven = Paths(10, "y");
   eleven.push_back("");  // empty paths count against the limit too
   window.Adder().AddItems(eleven);
-  EXPECT_EQ(window.FilesList.GetCount(), 24'990);
+  EXPECT_EQ(window.FilesList().GetCount(), 24'990);
   EXPECT_EQ(services.Last("yesno"),
             "Cannot add files.\n\nYou cannot load more than 25000 items into the list. The limit is the setting "
             "Settings > Renaming > Item limit.\n\nRaise the limit to 25001 and add the items?");
@@ -96,7 +96,7 @@ TEST_F(AddItemsTest, ProgressFromElevenPathsAndTheLimitCountsEveryPath) {
   // Yes raises the limit just so far that the paths fit, keeps it, and adds them.
   services.Answers.push_back(true);
   window.Adder().AddItems(eleven);
-  EXPECT_EQ(window.FilesList.GetCount(), 25'000);
+  EXPECT_EQ(window.FilesList().GetCount(), 25'000);
   EXPECT_EQ(services.Count("yesno"), 2);
   EXPECT_EQ(Config().ListLimit, 25'001);
   Config().ListLimit = 25'000;
@@ -113,7 +113,7 @@ TEST_F(AddItemsTest, GettingStartedShowsWheneverTheListIsEmpty) {
   window.Lists().ClearList();
   EXPECT_TRUE(banner.isVisible());
   window.Adder().AddItems(Paths(2));
-  window.ItemsHelper->RemoveMarked();
+  window.ListHelper().RemoveMarked();
   EXPECT_TRUE(banner.isVisible());
   window.Adder().AddItems(Paths(1));
   window.SetItemMode(false);  // the folders' list is empty
@@ -133,7 +133,7 @@ TEST_F(AddItemsTest, DuplicatesAndBadNamesAreCountedAndTheRestAdded) {
   EXPECT_EQ(services.Last("info"), "1 of the items is already in the list");
   EXPECT_EQ(services.Count("error"), 1);
   EXPECT_TRUE(services.Last("error").startsWith("1 of the items was not added"));
-  EXPECT_EQ(window.FilesList.GetItem(0).FOwnerList, &window.FilesList);
+  EXPECT_EQ(window.FilesList().GetItem(0).FOwnerList, &window.FilesList());
   window.Adder().AddItems({"/n/d.txt", std::string("/n/a\0-b.txt", 11)});
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(services.Last("error"), "1 of the items was not added: its path holds a zero byte.");
@@ -158,14 +158,14 @@ TEST_F(AddItemsTest, APreviewScheduledBeforeAnAddWaitsForItAndItsOwnRunTakesItsP
   TDebounceTimer::SetIntervalOverride(0);
   TTimeSlice::SetIntervalOverride(0);
   window.Preview().SchedulePreview();
-  const int runs = window.Preview().RunCount;
-  const int rowPasses = window.Preview().RowsInViewCount;
+  const int runs = window.Preview().RunCount();
+  const int rowPasses = window.Preview().RowsInViewCount();
   window.Adder().AddItems(Paths(200));
-  EXPECT_EQ(window.Preview().RunCount, runs + 1) << "only the add's own run, over the whole list";
-  EXPECT_EQ(window.Preview().RowsInViewCount, rowPasses);
+  EXPECT_EQ(window.Preview().RunCount(), runs + 1) << "only the add's own run, over the whole list";
+  EXPECT_EQ(window.Preview().RowsInViewCount(), rowPasses);
   QTest::qWait(20);
-  EXPECT_EQ(window.Preview().RunCount, runs + 1) << "the add's run took the scheduled one's place";
-  EXPECT_EQ(window.FilesList.GetItem(200).NewName, "f199.txt");
+  EXPECT_EQ(window.Preview().RunCount(), runs + 1) << "the add's run took the scheduled one's place";
+  EXPECT_EQ(window.FilesList().GetItem(200).NewName, "f199.txt");
 }
 
 TEST_F(AddItemsTest, AddedItemsCarryTheirFileFactsAndMetadataAndMissingPathsStay) {
@@ -179,13 +179,13 @@ TEST_F(AddItemsTest, AddedItemsCarryTheirFileFactsAndMetadataAndMissingPathsStay
   for (int i = 0; i < 10; ++i) paths.push_back((dir / ("more" + std::to_string(i) + ".txt")).string());
   window.Adder().AddItems(paths);
   ASSERT_EQ(Rows(), 13);
-  const TRenInfo& note = window.FilesList.GetItem(0);
+  const TRenInfo& note = window.FilesList().GetItem(0);
   EXPECT_EQ(note.Size, 5);
   EXPECT_NE(note.ModifiedDate, 0);
   EXPECT_EQ(note.FilesInDir, 2);
-  EXPECT_EQ(window.FilesList.GetItem(1).Size, 0) << "a path where nothing is stays, to fail in the batch";
-  EXPECT_EQ(window.FilesList.GetItem(2).Media().Width, 40);
-  EXPECT_EQ(window.FilesList.GetItem(2).Media().Height, 30);
+  EXPECT_EQ(window.FilesList().GetItem(1).Size, 0) << "a path where nothing is stays, to fail in the batch";
+  EXPECT_EQ(window.FilesList().GetItem(2).Media().Width, 40);
+  EXPECT_EQ(window.FilesList().GetItem(2).Media().Height, 30);
 }
 
 TEST_F(AddItemsTest, ProgressShowsOnlyOnceTheWorkHasTakenASecond) {
@@ -230,14 +230,14 @@ TEST_F(AddItemsTest, DropAddsFilesAndOffersFoldersThroughTheChoice) {
   QApplication::sendEvent(&window, &drop);
   delete mime;
 
-  EXPECT_EQ(window.FilesList.GetCount(), 2);
-  EXPECT_EQ(window.FilesList.GetItem(0).Filename(), (dir / "b9.txt").string()) << "natural order";
+  EXPECT_EQ(window.FilesList().GetCount(), 2);
+  EXPECT_EQ(window.FilesList().GetItem(0).Filename(), (dir / "b9.txt").string()) << "natural order";
   EXPECT_EQ(services.Count("dialog"), 1);
-  EXPECT_FALSE(window.FileMode);
-  ASSERT_EQ(window.FoldersList.GetCount(), 2) << "Photos and photos are two folders";
+  EXPECT_FALSE(window.IsFileMode());
+  ASSERT_EQ(window.FoldersList().GetCount(), 2) << "Photos and photos are two folders";
 
   // Subfolders instead of the chosen folder; the choice is stored on every close.
-  window.FoldersList.Clear();
+  window.FoldersList().Clear();
   ChooseFolders(false, true);
   window.Adder().AddFilesAndFolders({}, {(dir / "Photos").string()});
   EXPECT_EQ(Listed(), std::vector<std::string>{(dir / "Photos" / "inner").string()});
@@ -264,10 +264,10 @@ TEST_F(AddItemsTest, DroppedFilesKeepTheirOwnFactsInNaturalOrder) {
   QApplication::sendEvent(&window, &drop);
   ASSERT_EQ(Listed(), (std::vector<std::string>{(dir / files[1].first).string(), (dir / "n9.txt").string(),
                                                 (dir / "n10.txt").string()}));
-  EXPECT_EQ(window.FilesList.GetItem(0).Size, 2);
-  EXPECT_EQ(window.FilesList.GetItem(1).Size, 1);
-  EXPECT_EQ(window.FilesList.GetItem(2).Size, 3);
-  EXPECT_EQ(window.FilesList.GetItem(2).FOwnerList, &window.FilesList);
+  EXPECT_EQ(window.FilesList().GetItem(0).Size, 2);
+  EXPECT_EQ(window.FilesList().GetItem(1).Size, 1);
+  EXPECT_EQ(window.FilesList().GetItem(2).Size, 3);
+  EXPECT_EQ(window.FilesList().GetItem(2).FOwnerList, &window.FilesList());
 }
 
 // A long drop is read in blocks: files on either side of a block's end, among paths where nothing is, come out in
@@ -284,10 +284,10 @@ TEST_F(AddItemsTest, LongDropKeepsEachFileWithItsFactsAcrossBlocks) {
     test::WriteFileBytes(paths[static_cast<std::size_t>(index)], std::string(static_cast<std::size_t>(size), 'x'));
   }
   window.Adder().AddDroppedPaths(paths, true);
-  ASSERT_EQ(window.FilesList.GetCount(), 4);
+  ASSERT_EQ(window.FilesList().GetCount(), 4);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(window.FilesList.GetItem(i).Filename(), (dir / ("r" + std::to_string(i + 1) + ".txt")).string());
-    EXPECT_EQ(window.FilesList.GetItem(i).Size, i + 1);
+    EXPECT_EQ(window.FilesList().GetItem(i).Filename(), (dir / ("r" + std::to_string(i + 1) + ".txt")).string());
+    EXPECT_EQ(window.FilesList().GetItem(i).Size, i + 1);
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(AddItemsTest, FilesOfFoldersFollowTheMaskAndOnlyFilesOpenNoChoice) {
     return int(QDialog::Accepted);
   };
   window.Adder().AddFilesAndFolders({}, {dir.string()});
-  EXPECT_EQ(window.FilesList.GetCount(), 4);
+  EXPECT_EQ(window.FilesList().GetCount(), 4);
   EXPECT_EQ(services.Count("info"), 0);
 }
 

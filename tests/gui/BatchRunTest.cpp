@@ -64,7 +64,7 @@ class BatchRunTest : public GuiTest {
     window->show();
     // The preview that the start-up scheduled, however slow the machine.
     const auto& timer = Control<TDebounceTimer>(*window, "StartBatchTimer");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.IsPending() && !window->Preview().Busy; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.IsPending() && !window->Preview().Busy(); }, 5000));
     folder = test::NewTempDir("batch");
   }
   ~BatchRunTest() override {
@@ -81,7 +81,7 @@ class BatchRunTest : public GuiTest {
       test::WriteFileBytes(path, std::string("bytes of ") + name);
       paths.push_back(path.string());
     }
-    window->FilesList.AddFiles(paths, nullptr);
+    window->FilesList().AddFiles(paths, nullptr);
   }
   THookMethod& AddMethod(const std::string& mask) {
     auto method = std::make_unique<THookMethod>();
@@ -94,7 +94,7 @@ class BatchRunTest : public GuiTest {
   // Until the preview has run Runs times, however slow the machine; then a little longer, so that a run too many
   // would show.
   void WaitForRuns(int runs) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Preview().RunCount >= runs; }, 5000)) << runs << " runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Preview().RunCount() >= runs; }, 5000)) << runs << " runs";
     Wait(60);
   }
   std::string Read(const std::string& name) const {
@@ -103,7 +103,7 @@ class BatchRunTest : public GuiTest {
   }
   std::vector<std::string> ListedNames() const {
     std::vector<std::string> names;
-    for (const TRenInfo* item : window->FilesList.Items()) names.push_back(fs::path(item->Filename()).filename());
+    for (const TRenInfo* item : window->FilesList().Items()) names.push_back(fs::path(item->Filename()).filename());
     return names;
   }
 
@@ -113,37 +113,37 @@ class BatchRunTest : public GuiTest {
 
 TEST_F(BatchRunTest, DebouncedPreviewRunsOnceAfterTheLastChange) {
   AddFiles({"a.txt"});
-  const int runs = window->Preview().RunCount;
+  const int runs = window->Preview().RunCount();
   for (int i = 0; i < 5; ++i) window->SchedulePreview();
-  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_EQ(window->Preview().RunCount(), runs);
   WaitForRuns(runs + 1);
-  EXPECT_EQ(window->Preview().RunCount, runs + 1);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 1);
 
   // A hidden window keeps the change pending until it shows.
   window->hide();
   window->SchedulePreview();
   Wait(80);
-  EXPECT_EQ(window->Preview().RunCount, runs + 1);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 1);
   window->show();
   WaitForRuns(runs + 2);
-  EXPECT_EQ(window->Preview().RunCount, runs + 2);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 2);
 }
 
 TEST_F(BatchRunTest, AutoTestOffRunsOnlyOnRefresh) {
   AddFiles({"a.txt"});
   AddMethod("x");
   Control<QAction>(*window, "AutoRefresh").setChecked(false);
-  const int runs = window->Preview().RunCount;
+  const int runs = window->Preview().RunCount();
   window->SchedulePreview();
   window->Preview().RefreshRows(false, false, 0, -1);
   Wait(60);
-  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_EQ(window->Preview().RunCount(), runs);
   EXPECT_TRUE(Control<QAction>(*window, "mniTestNames").isVisible());
   Control<QAction>(*window, "mniTestNames").trigger();
-  EXPECT_EQ(window->Preview().RunCount, runs + 1);
-  EXPECT_EQ(window->FilesList.GetItem(0).NewName, "x.txt");
+  EXPECT_EQ(window->Preview().RunCount(), runs + 1);
+  EXPECT_EQ(window->FilesList().GetItem(0).NewName, "x.txt");
   Control<QAction>(*window, "AutoRefresh").trigger();  // on again: at once
-  EXPECT_EQ(window->Preview().RunCount, runs + 2);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 2);
   EXPECT_FALSE(Control<QAction>(*window, "mniTestNames").isVisible());
 }
 
@@ -151,12 +151,12 @@ TEST_F(BatchRunTest, TurningAutoTestOffDropsTheScheduledPreview) {
   AddFiles({"a.txt"});
   AddMethod("x");
   window->SchedulePreview();
-  const int runs = window->Preview().RunCount;
-  const int rowPasses = window->Preview().RowsInViewCount;
+  const int runs = window->Preview().RunCount();
+  const int rowPasses = window->Preview().RowsInViewCount();
   Control<QAction>(*window, "AutoRefresh").setChecked(false);
   Wait(60);
-  EXPECT_EQ(window->Preview().RunCount, runs);
-  EXPECT_EQ(window->Preview().RowsInViewCount, rowPasses);
+  EXPECT_EQ(window->Preview().RunCount(), runs);
+  EXPECT_EQ(window->Preview().RowsInViewCount(), rowPasses);
 }
 
 TEST_F(BatchRunTest, TestRunTouchesNoDialogAndCountsOnce) {
@@ -183,13 +183,13 @@ TEST_F(BatchRunTest, ACallDuringARunDoesNothing) {
     QTimer::singleShot(0, window.get(), [&] { window->Preview().RunBatch(true); });
     window->Preview().RunBatch(false);
     QTest::qWait(5);
-    nested = window->Preview().RunCount;
+    nested = window->Preview().RunCount();
   };
-  const int runs = window->Preview().RunCount;
+  const int runs = window->Preview().RunCount();
   window->Preview().RunBatch(true);
   EXPECT_EQ(nested, runs + 1);
-  EXPECT_EQ(window->Preview().RunCount, runs + 1);
-  EXPECT_FALSE(window->Preview().Busy);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 1);
+  EXPECT_FALSE(window->Preview().Busy());
 }
 
 // A long method pass lets an event that was queued meanwhile run before the pass ends.
@@ -200,14 +200,14 @@ TEST_F(BatchRunTest, AQueuedEventRunsWithinALongMethodPass) {
     paths.push_back((folder / ("f" + std::to_string(i) + ".txt")).string());
     test::WriteFileBytes(paths.back(), "");
   }
-  window->FilesList.AddFiles(paths, nullptr);
+  window->FilesList().AddFiles(paths, nullptr);
   THookMethod& method = AddMethod("x");
   std::vector<std::string> seen;  // the first and the last item's new names when the event ran
   bool queued = false;
   method.Hook = [&] {
     if (std::exchange(queued, true)) return;
     QTimer::singleShot(0, window.get(), [&] {
-      seen = {window->FilesList.GetItem(0).NewName, window->FilesList.GetItem(kItems - 1).NewName};
+      seen = {window->FilesList().GetItem(0).NewName, window->FilesList().GetItem(kItems - 1).NewName};
     });
   };
   window->Preview().RunBatch(true);
@@ -226,44 +226,44 @@ std::vector<std::string> Results(const TBatchList& list) {
 TEST_F(BatchRunTest, TypingShowsTheRowsInViewAtOnceAndRunsOnceAfterTheLastKey) {
   AddFiles({"a.txt", "b.txt"});
   const TJson atTheStart = {{"position", "1"}};
-  const int before = window->Preview().RunCount;
+  const int before = window->Preview().RunCount();
   window->Methods().AddNewMethod(*FindMethodClass("add"), true, &atTheStart);
   window->SchedulePreview();  // as the command that adds a method does
   WaitForRuns(before + 1);
   auto* edit = window->findChild<QLineEdit*>("edtAdd");
   ASSERT_TRUE(edit);
   TDebounceTimer::SetIntervalOverride(10'000);  // no run before the burst is over
-  const int runs = window->Preview().RunCount;
-  const int rows = window->Preview().RowsInViewCount;
+  const int runs = window->Preview().RunCount();
+  const int rows = window->Preview().RowsInViewCount();
   std::string typed;
   for (char key = 'a'; key < 'a' + 10; ++key) {
     QTest::keyClick(edit, key);
     typed += key;
     QCoreApplication::processEvents();
-    EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{typed + "a.txt:100", typed + "b.txt:100"}));
+    EXPECT_EQ(Results(window->FilesList()), (std::vector<std::string>{typed + "a.txt:100", typed + "b.txt:100"}));
   }
-  EXPECT_EQ(window->Preview().RowsInViewCount, rows + 10);
-  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_EQ(window->Preview().RowsInViewCount(), rows + 10);
+  EXPECT_EQ(window->Preview().RunCount(), runs);
 
   TDebounceTimer::SetIntervalOverride(20);
   edit->setText("x");
   WaitForRuns(runs + 1);
-  EXPECT_EQ(window->Preview().RunCount, runs + 1);
-  EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"xa.txt:100", "xb.txt:100"}));
+  EXPECT_EQ(window->Preview().RunCount(), runs + 1);
+  EXPECT_EQ(Results(window->FilesList()), (std::vector<std::string>{"xa.txt:100", "xb.txt:100"}));
 
   // A script may run long: its keys wait for the debounced run.
   window->Methods().AddNewMethod(*FindMethodClass("script"), false);
   Wait(80);
-  const int rowsBefore = window->Preview().RowsInViewCount;
+  const int rowsBefore = window->Preview().RowsInViewCount();
   edit->setText("y");
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->Preview().RowsInViewCount, rowsBefore);
+  EXPECT_EQ(window->Preview().RowsInViewCount(), rowsBefore);
 }
 
 // A change while the test runs ends that run; the one after the debounce settles on what the engine gives.
 TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEnginesResult) {
   AddFiles({"a.txt", "b.txt", "c.txt"});
-  const int before = window->Preview().RunCount;
+  const int before = window->Preview().RunCount();
   THookMethod& method = AddMethod("x");
   window->SchedulePreview();
   WaitForRuns(before + 1);
@@ -274,22 +274,22 @@ TEST_F(BatchRunTest, AChangeDuringATestRunAbandonsItAndTheNextSettlesOnTheEngine
     method.Mask = "y";  // as the method's field does on a key
     window->SchedulePreview();
   };
-  const int runs = window->Preview().RunCount;
-  const int abandoned = window->Preview().AbandonedCount;
+  const int runs = window->Preview().RunCount();
+  const int abandoned = window->Preview().AbandonedCount();
   window->Preview().RunBatch(true);
-  EXPECT_EQ(window->Preview().AbandonedCount, abandoned + 1);
-  EXPECT_FALSE(window->Preview().Busy);
+  EXPECT_EQ(window->Preview().AbandonedCount(), abandoned + 1);
+  EXPECT_FALSE(window->Preview().Busy());
   // The rows in view already have the new names; the clash waits for the run.
-  EXPECT_EQ(Results(window->FilesList), (std::vector<std::string>{"y.txt:100", "y.txt:100", "y.txt:100"}));
+  EXPECT_EQ(Results(window->FilesList()), (std::vector<std::string>{"y.txt:100", "y.txt:100", "y.txt:100"}));
 
   WaitForRuns(runs + 2);
-  EXPECT_EQ(window->Preview().RunCount, runs + 2);
-  const std::vector<std::string> settled = Results(window->FilesList);
+  EXPECT_EQ(window->Preview().RunCount(), runs + 2);
+  const std::vector<std::string> settled = Results(window->FilesList());
   TBatchRunner engine;
-  engine.Items = &window->FilesList;
+  engine.Items = &window->FilesList();
   engine.Job = window->Methods().CurrentJob();
   engine.Run(true);
-  EXPECT_EQ(settled, Results(window->FilesList));
+  EXPECT_EQ(settled, Results(window->FilesList()));
   EXPECT_EQ(settled[2], "y.txt:109");
 }
 
@@ -298,7 +298,7 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {
   AddMethod("x").Hook = [] { throw Exception("broken method"); };
   for (bool testMode : {true, false}) {
     EXPECT_THROW(window->Preview().RunBatch(testMode), Exception);
-    EXPECT_FALSE(window->Preview().Busy);
+    EXPECT_FALSE(window->Preview().Busy());
     // The progress dialog, without a button before the end, does not stay over the window.
     EXPECT_FALSE(window->Preview().ProgressForm());
   }
@@ -308,9 +308,9 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunAndClearsBusy) {
 TEST_F(BatchRunTest, PreRenamingCancelledOrEmptyRunsNothing) {
   AddFiles({"a.txt"});
   AddMethod("x");
-  const int runs = window->Preview().RunCount;
+  const int runs = window->Preview().RunCount();
   window->Preview().ShowPreRenaming();  // the fake cancels every dialog
-  EXPECT_EQ(window->Preview().RunCount, runs);
+  EXPECT_EQ(window->Preview().RunCount(), runs);
   EXPECT_TRUE(fs::exists(folder / "a.txt"));
 
   // An empty list: Start refuses with an error and the dialog stays.
@@ -355,13 +355,13 @@ TEST_F(BatchRunTest, RealBatchRemovesCheckedItemsAndAddsBackBySetting) {
   int round = 0;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.AddBack);
-    window->FilesList.Clear();
-    while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
+    window->FilesList().Clear();
+    while (window->Methods().MethodList().Count() > 0) window->Methods().MethodList().Delete(0);
     fs::remove_all(folder);
     fs::create_directories(folder);
     Config().AddFilesAfterBatch = c.AddBack;
     AddFiles({"a.txt", "b.txt", "u.txt"});
-    window->FilesList.GetItem(2).FMarked = false;
+    window->FilesList().GetItem(2).FMarked = false;
     AddMethod("<Name>1");
     window->Preview().RunBatch(false);
     EXPECT_EQ(ListedNames(), c.Listed);
@@ -398,15 +398,15 @@ TEST_F(BatchRunTest, ProgressRefusesToCloseBeforeTheEnd) {
 TEST_F(BatchRunTest, ErrorPromptStopsOrSkips) {
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);
-    window->FilesList.Clear();
-    while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
+    window->FilesList().Clear();
+    while (window->Methods().MethodList().Count() > 0) window->Methods().MethodList().Delete(0);
     fs::remove_all(folder);
     fs::create_directories(folder);
     Config().AddFilesAfterBatch = 0;
     AddFiles({"a.txt", "b.txt"});
     test::WriteFileBytes(folder / "taken.txt", "");
-    window->FilesList.GetItem(0).NewNameOverride = "new.txt";
-    window->FilesList.GetItem(1).NewNameOverride = "taken.txt";  // a file is there
+    window->FilesList().GetItem(0).NewNameOverride = "new.txt";
+    window->FilesList().GetItem(1).NewNameOverride = "taken.txt";  // a file is there
     int rows = -1;
     services.OnDialog = [&](QDialog& d) {
       auto& prompt = static_cast<TProgressError&>(d);
@@ -458,7 +458,7 @@ TEST_F(BatchRunTest, StopInTheProgressDialogKeepsTheRestAndSaysSo) {
   EXPECT_TRUE(fs::exists(folder / "a1.txt"));
   EXPECT_TRUE(fs::exists(folder / "b.txt") && fs::exists(folder / "c.txt"));
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"b.txt", "c.txt"}));
-  EXPECT_TRUE(window->FilesList.GetItem(0).FMarked && window->FilesList.GetItem(1).FMarked);
+  EXPECT_TRUE(window->FilesList().GetItem(0).FMarked && window->FilesList().GetItem(1).FMarked);
 
   TProgress& progress = *window->Preview().ProgressForm();
   EXPECT_TRUE(progress.isVisible());  // it says what was left
@@ -556,8 +556,8 @@ TEST_F(BatchRunTest, RevertedItemsShowTheirRestoredPaths) {
   window->Preview().RunBatch(false);
   AddFiles({"u.txt"});
   ASSERT_EQ(ListedNames(), (std::vector<std::string>{"a1.txt", "b1.txt", "c1.txt", "u.txt"}));
-  window->FilesList.GetItem(1).FMarked = false;
-  while (window->Methods().MethodList.Count() > 0) window->Methods().MethodList.Delete(0);
+  window->FilesList().GetItem(1).FMarked = false;
+  while (window->Methods().MethodList().Count() > 0) window->Methods().MethodList().Delete(0);
   // b1 and c1 go back first, through the result panel; a1 then through the window's command.
   auto revert = [this](std::vector<int> keep) {
     services.OnDialog = [keep](QDialog& d) {
@@ -576,10 +576,10 @@ TEST_F(BatchRunTest, RevertedItemsShowTheirRestoredPaths) {
   window->mniUndoBatchClick();
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "u.txt"}));
   std::string checks;
-  for (const TRenInfo* item : window->FilesList.Items()) checks += item->FMarked ? 'x' : '-';
+  for (const TRenInfo* item : window->FilesList().Items()) checks += item->FMarked ? 'x' : '-';
   EXPECT_EQ(checks, "x-xx");
   window->ReadItemsAgain();
-  for (const TRenInfo* item : window->FilesList.Items()) {
+  for (const TRenInfo* item : window->FilesList().Items()) {
     EXPECT_TRUE(fs::exists(item->Filename())) << item->Filename();
     EXPECT_EQ(item->Size, static_cast<std::int64_t>(fs::file_size(item->Filename())));
     if (item->FMarked) {
@@ -614,7 +614,7 @@ TEST_F(BatchRunTest, ItemRevertedTwiceInOneVisitShowsItsFirstPath) {
 TEST_F(BatchRunTest, IgnoredDuplicateComesBackWithItsOriginalPath) {
   Config().AddFilesAfterBatch = 3;  // without errors
   AddFiles({"a.txt", "b.txt"});
-  window->Methods().CollisionRule = std::make_unique<TNameCollisionRuleIgnore>();
+  window->Methods().ReplaceRule(std::make_unique<TNameCollisionRuleIgnore>());
   AddMethod("same");
   window->Preview().RunBatch(false);
   ASSERT_TRUE(window->Preview().ProgressForm());

@@ -120,16 +120,16 @@ TEST_F(CsvImportTest, FilesFromCsvAddTheFoundOriginalsAndAListMethod) {
     return int(QDialog::Accepted);
   };
   window.Adder().mniImportFilesCSVFileClick();
-  ASSERT_EQ(window.FilesList.GetCount(), 2);
-  EXPECT_EQ(window.FilesList.GetItem(1).Filename(), (dir / "c.txt").string());
-  ASSERT_EQ(window.Methods().MethodList.Count(), 1);
-  const auto* list = dynamic_cast<const TBatchMethodList*>(window.Methods().MethodList.Methods()[0].get());
+  ASSERT_EQ(window.FilesList().GetCount(), 2);
+  EXPECT_EQ(window.FilesList().GetItem(1).Filename(), (dir / "c.txt").string());
+  ASSERT_EQ(window.Methods().MethodList().Count(), 1);
+  const auto* list = dynamic_cast<const TBatchMethodList*>(window.Methods().MethodList().Methods()[0].get());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->NewNames, (V{"A new.txt", ""}));
   EXPECT_EQ(list->ApplyTo, TApplyTo::NameAndExtension);
   EXPECT_EQ(Config().CsvImportBaseFolder, dir.string());
   // The add ends with the preview of the imported names.
-  EXPECT_EQ(window.FilesList.GetItem(0).NewName, "A new.txt");
+  EXPECT_EQ(window.FilesList().GetItem(0).NewName, "A new.txt");
 }
 
 }  // namespace

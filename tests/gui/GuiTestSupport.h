@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FindControl.h"
 #include "gui/app/GuiServices.h"
 #include "support/TestSupport.h"
 

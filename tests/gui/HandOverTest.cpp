@@ -325,7 +325,7 @@ TEST_F(HandOverTest, TheHelperHandsAFileAndAFolderToTheWindow) {
   options.QueryExifTool = false;
   TQorvMain window(options);
   window.show();
-  ASSERT_TRUE(window.Adder().HandOver->IsListening());
+  ASSERT_TRUE(window.Adder().HandOver().IsListening());
   services.OnDialog = [](QDialog& dialog) {
     auto& choice = dynamic_cast<TfrmAddFolderChoice&>(dialog);
     choice.rbAddFolders->setChecked(true);
@@ -335,11 +335,11 @@ TEST_F(HandOverTest, TheHelperHandsAFileAndAFolderToTheWindow) {
   const THelperRun run = RunHelper({QString::fromStdString((dir / "photo.jpg").string()),
                                     QString::fromStdString((dir / "album").string()), "no/such/thing"});
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  ASSERT_EQ(window.FilesList.GetCount(), 1);
-  EXPECT_EQ(window.FilesList.GetItem(0).Filename(), (dir / "photo.jpg").string());
+  ASSERT_EQ(window.FilesList().GetCount(), 1);
+  EXPECT_EQ(window.FilesList().GetItem(0).Filename(), (dir / "photo.jpg").string());
   EXPECT_EQ(services.Count("dialog"), 1) << "the folder is offered through the choice";
-  ASSERT_EQ(window.FoldersList.GetCount(), 1);
-  EXPECT_EQ(window.FoldersList.GetItem(0).Filename(), (dir / "album").string());
+  ASSERT_EQ(window.FoldersList().GetCount(), 1);
+  EXPECT_EQ(window.FoldersList().GetItem(0).Filename(), (dir / "album").string());
 }
 
 TEST_F(HandOverTest, WithoutAWindowTheHelperStartsTheProgramOrSaysWhyNot) {

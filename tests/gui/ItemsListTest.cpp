@@ -26,7 +26,7 @@ class ItemsListTest : public GuiTest {
     for (const char* name : {"a", "b", "c", "d", "e"})
       list.Add(std::make_unique<TRenInfo>(std::string("/p/") + name + ".txt", true));
     helper = new TItemsListHelper(grid);
-    helper->OnChanged = [this] { ++changed; };
+    helper->SetOnChanged([this] { ++changed; });
     helper->SetColumns(&columns);
     helper->SetItems(&list);
     changed = 0;
@@ -88,7 +88,7 @@ TEST_F(ItemsListTest, RolesAndStatusColours) {
   EXPECT_FALSE(model().data(model().index(1, 1), Qt::DecorationRole).isValid());  // offscreen has no icon theme
 
   int checks = 0;
-  helper->OnCheckboxChanged = [&] { ++checks; };
+  helper->SetOnCheckboxChanged([&] { ++checks; });
   EXPECT_TRUE(model().setData(model().index(4, 0), Qt::Checked, Qt::CheckStateRole));
   EXPECT_TRUE(e.FMarked);
   EXPECT_EQ(checks, 1);

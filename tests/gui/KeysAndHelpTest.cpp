@@ -80,9 +80,9 @@ TEST_F(KeysTest, EachShortcutRunsItsCommandAndShowsInTheTooltip) {
     }
   }
 
-  const int runs = window.Preview().RunCount;
+  const int runs = window.Preview().RunCount();
   Press(Control<QAction>(window, "Refresh1").shortcut());  // every item read again, then a test
-  EXPECT_EQ(window.Preview().RunCount, runs + 1);
+  EXPECT_EQ(window.Preview().RunCount(), runs + 1);
 
   Press(Control<QAction>(window, "mniQuit").shortcut());
   EXPECT_FALSE(window.isVisible());
@@ -134,7 +134,7 @@ TEST_F(KeysTest, SelectAllKeySelectsTheListOnlyWhileItHasTheFocus) {
   auto& grid = Control<QWidget>(window, "lstItems");
   grid.setFocus();
   Press(QKeySequence::SelectAll);
-  EXPECT_EQ(window.ItemsHelper->SelectedRanges(), (std::vector<std::pair<int, int>>{{0, 2}}));
+  EXPECT_EQ(window.ListHelper().SelectedRanges(), (std::vector<std::pair<int, int>>{{0, 2}}));
 }
 
 // Every row of every menu has a text, and every button that shows no word has a tooltip; with a frame of each

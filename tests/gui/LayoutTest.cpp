@@ -66,10 +66,10 @@ class LayoutTest : public GuiTest {
   std::unique_ptr<TQorvMain> FilledWindow() {
     auto window = std::make_unique<TQorvMain>(Offline());
     for (int i = 0; i < 12; ++i)
-      window->FilesList.Add(std::make_unique<TRenInfo>(fmt::format("/p/IMG_{:04}.JPG", i), true));
-    window->ItemsHelper->RefreshGrid();
+      window->FilesList().Add(std::make_unique<TRenInfo>(fmt::format("/p/IMG_{:04}.JPG", i), true));
+    window->ListHelper().RefreshGrid();
     for (const char* id : {"replace", "renumber", "add"}) window->Methods().AddNewMethod(*FindMethodClass(id), false);
-    window->Methods().ToggleMethodExpanded(window->Methods().MethodList[0]);
+    window->Methods().ToggleMethodExpanded(window->Methods().MethodList()[0]);
     window->show();
     return window;
   }
@@ -94,7 +94,7 @@ TEST_F(LayoutTest, TheMainWindowHoldsAtItsMinimumSizeInEveryMenuSizing) {
       }
     }
     // The open method frame keeps what it needs and scrolls instead.
-    const QWidget& frame = *window->Methods().MethodList[0].Frame;
+    const QWidget& frame = *window->Methods().MethodList()[0].Frame;
     EXPECT_GE(frame.height(), frame.minimumSizeHint().height());
   }
 }
@@ -234,8 +234,8 @@ class LayoutColumnsTest : public LayoutTest {
   TItemsGrid& grid() const { return Control<TItemsGrid>(*window, "lstItems"); }
   // Without methods the preview gives every item its own name as the new one.
   void AddItem(const std::string& name) {
-    window->FilesList.Add(std::make_unique<TRenInfo>("/p/" + name, true));
-    window->ItemsHelper->RefreshGrid();
+    window->FilesList().Add(std::make_unique<TRenInfo>("/p/" + name, true));
+    window->ListHelper().RefreshGrid();
     Settle();
   }
   std::unique_ptr<TQorvMain> window = std::make_unique<TQorvMain>(Offline());
@@ -270,7 +270,7 @@ TEST_F(LayoutColumnsTest, AColumnTheUserSizedKeepsItsWidth) {
   EXPECT_EQ(Width(TColumnKind::NewName), 90);
   // A width stored in the settings is one the user set.
   Config().FileColumns.FindKind(TColumnKind::Name)->SetWidth(120);
-  window->ItemsHelper->RebuildGridColumns();
+  window->ListHelper().RebuildGridColumns();
   AddItem("a rather long original name of a file that would need more room.txt");
   EXPECT_EQ(Width(TColumnKind::Name), 120);
 }

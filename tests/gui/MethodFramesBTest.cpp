@@ -418,10 +418,10 @@ TEST_F(MethodFramesBTest, ListPopulatesFromTheMainWindowsCurrentList) {
   TQorvMainOptions options;
   options.QueryExifTool = false;
   TQorvMain window(options);
-  for (const char* path : {"/p/photo.jpg", "/p/README"}) window.FilesList.Add(std::make_unique<TRenInfo>(path, true));
-  window.FoldersList.Add(std::make_unique<TRenInfo>("/p/holiday.2024", false));
+  for (const char* path : {"/p/photo.jpg", "/p/README"}) window.FilesList().Add(std::make_unique<TRenInfo>(path, true));
+  window.FoldersList().Add(std::make_unique<TRenInfo>("/p/holiday.2024", false));
   const TJson settings = {{"applyto", "extension"}};
-  auto& ui = window.Methods().MethodList[window.Methods().AddNewMethod(*FindMethodClass("list"), true, &settings)];
+  auto& ui = window.Methods().MethodList()[window.Methods().AddNewMethod(*FindMethodClass("list"), true, &settings)];
   auto& frame = dynamic_cast<TMethodFrameList&>(*ui.Frame);
   auto& method = dynamic_cast<TBatchMethodList&>(*ui.Method);
 

@@ -490,7 +490,7 @@ class MethodPanelTest : public GuiTest {
   }
   std::string Kinds() {
     std::string kinds;
-    for (const auto& m : window.Methods().MethodList.Methods()) kinds += m->GetMethodName() + " ";
+    for (const auto& m : window.Methods().MethodList().Methods()) kinds += m->GetMethodName() + " ";
     return kinds;
   }
   bool PreviewPending() { return window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending(); }
@@ -512,40 +512,40 @@ class MethodPanelTest : public GuiTest {
 
 TEST_F(MethodPanelTest, AddingInsertsAfterTheExpandedMethodAndExpandsItAlone) {
   Add({"add", "trim", "swap", "move", "remove"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[1]);
   window.Methods().AddMethodClick("replace");
   EXPECT_EQ(Kinds(), "add trim replace swap move remove ");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 2);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 2);
   int expanded = 0;
-  for (int i = 0; i < window.Methods().MethodList.Count(); ++i) expanded += window.Methods().MethodList[i].Expanded;
+  for (int i = 0; i < window.Methods().MethodList().Count(); ++i) expanded += window.Methods().MethodList()[i].Expanded;
   EXPECT_EQ(expanded, 1);
   EXPECT_TRUE(PreviewPending());
 }
 
 TEST_F(MethodPanelTest, ClickingATitleExpandsItAloneAndAgainCollapsesIt) {
   Add({"add", "trim"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
-  QWidget* title = window.Methods().MethodList[1].Header->pnlTitle;
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[0]);
+  QWidget* title = window.Methods().MethodList()[1].Header->pnlTitle;
   QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
-  EXPECT_FALSE(window.Methods().MethodList[0].Frame->isVisibleTo(&window));
-  EXPECT_TRUE(window.Methods().MethodList[1].Frame->isVisibleTo(&window));
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 1);
+  EXPECT_FALSE(window.Methods().MethodList()[0].Frame->isVisibleTo(&window));
+  EXPECT_TRUE(window.Methods().MethodList()[1].Frame->isVisibleTo(&window));
   QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(40, 10));
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), -1);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), -1);
   EXPECT_FALSE(Control<QAction>(window, "mniDeleteBatchMethod").isEnabled());
 }
 
 TEST_F(MethodPanelTest, DeletingTheLastExpandsTheNewLast) {
   Add({"add", "trim", "swap"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[2]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[2]);
   window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Remove);
   EXPECT_EQ(Kinds(), "add trim ");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 1);
 }
 
 TEST_F(MethodPanelTest, HeaderDeleteButtonRemovesItsMethodSafely) {
   Add({"add", "trim"});
-  window.Methods().MethodList[0].Header->btnDelete->click();
+  window.Methods().MethodList()[0].Header->btnDelete->click();
   QApplication::processEvents();  // the panel's deferred release
   EXPECT_EQ(Kinds(), "trim ");
   EXPECT_NE(Config().GetMethodDefault("add"), nullptr);
@@ -559,9 +559,9 @@ TEST_F(MethodPanelTest, ControlsFollowCountAndExpandedMethod) {
   for (const TCase& c : {TCase{0, -1, false, false, false, false, true}, TCase{3, -1, false, true, false, false, false},
                          TCase{3, 0, true, true, false, true, false}, TCase{3, 1, true, true, true, true, false},
                          TCase{3, 2, true, true, true, false, false}, TCase{1, 0, true, true, false, false, false}}) {
-    window.Methods().MethodList.ClearAndStoreDefaults();
+    window.Methods().MethodList().ClearAndStoreDefaults();
     for (int i = 0; i < c.Count; ++i) Add({"add"});
-    if (c.Expanded >= 0) window.Methods().ToggleMethodExpanded(window.Methods().MethodList[c.Expanded]);
+    if (c.Expanded >= 0) window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[c.Expanded]);
     window.Methods().UpdateMethodControls();
     const std::string at = fmt::format("{} {}", c.Count, c.Expanded);
     EXPECT_EQ(Control<QAction>(window, "mniDeleteBatchMethod").isEnabled(), c.Remove) << at;
@@ -577,7 +577,7 @@ TEST_F(MethodPanelTest, ControlsFollowCountAndExpandedMethod) {
 
 TEST_F(MethodPanelTest, MovesActOnTheExpandedMethod) {
   Add({"add", "trim", "swap", "move"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[1]);
   window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Bottom);
   EXPECT_EQ(Kinds(), "add swap move trim ");
   window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Up);
@@ -586,7 +586,7 @@ TEST_F(MethodPanelTest, MovesActOnTheExpandedMethod) {
   EXPECT_EQ(Kinds(), "trim add swap move ");
   window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Up);  // already at the top
   EXPECT_EQ(Kinds(), "trim add swap move ");
-  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText(), "1: Trim");
+  EXPECT_EQ(window.Methods().MethodList()[0].Header->TitleText(), "1: Trim");
 }
 
 TEST_F(MethodPanelTest, UpdateCounterRaisesBelowZeroAndHoldsControlsWhileRaised) {
@@ -601,42 +601,42 @@ TEST_F(MethodPanelTest, UpdateCounterRaisesBelowZeroAndHoldsControlsWhileRaised)
 
 TEST_F(MethodPanelTest, CheckImageAndCheckAllScheduleThePreview) {
   Add({"add", "trim"});
-  TMethodHeaderFrame& header = *window.Methods().MethodList[0].Header;
+  TMethodHeaderFrame& header = *window.Methods().MethodList()[0].Header;
   header.btnChecked->click();
-  EXPECT_FALSE(window.Methods().MethodList[0].Method->Active);
+  EXPECT_FALSE(window.Methods().MethodList()[0].Method->Active);
   EXPECT_TRUE(PreviewPending());
   EXPECT_EQ(header.grab().toImage().pixel(100, 12) & 0xFFFFFF, 0xC5C5C5u);  // greyed
   window.findChild<TDebounceTimer*>("StartBatchTimer")->Stop();
   window.Methods().CheckAllMethods(true);
-  EXPECT_EQ(window.Methods().MethodList.ActiveCount(), 2);
+  EXPECT_EQ(window.Methods().MethodList().ActiveCount(), 2);
   EXPECT_TRUE(PreviewPending());
   window.Methods().CheckAllMethods(false);
-  EXPECT_EQ(window.Methods().MethodList.ActiveCount(), 0);
+  EXPECT_EQ(window.Methods().MethodList().ActiveCount(), 0);
 }
 
 TEST_F(MethodPanelTest, DuplicateChangeToAndDescription) {
   Add({"add", "trim"});
-  window.Methods().MethodList[0].Method->Description = "first";
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
+  window.Methods().MethodList()[0].Method->Description = "first";
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[0]);
   window.Methods().DuplicateMethod();
   EXPECT_EQ(Kinds(), "add add trim ");
-  EXPECT_EQ(window.Methods().MethodList[1].Method->Description, "first");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  EXPECT_EQ(window.Methods().MethodList()[1].Method->Description, "first");
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 1);
   window.Methods().ChangeMethodTo("swap");
   EXPECT_EQ(Kinds(), "add swap trim ");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 1);
   EXPECT_EQ(Config().GetMethodDefault("add"), nullptr);  // changing the kind stores no default
   services.Answers.push_back(QString("renamed"));
   window.Methods().ChangeDescription();
-  EXPECT_EQ(window.Methods().MethodList[1].Method->Description, "renamed");
-  EXPECT_EQ(window.Methods().MethodList[1].Header->TitleText(), "2: Swap: renamed");
+  EXPECT_EQ(window.Methods().MethodList()[1].Method->Description, "renamed");
+  EXPECT_EQ(window.Methods().MethodList()[1].Header->TitleText(), "2: Swap: renamed");
 }
 
 // A kind that is left by delete, clear, load or adding another kind keeps its settings as its default, in the
 // settings file's "methods.defaults".
 TEST_F(MethodPanelTest, LeavingAKindStoresItsDefault) {
   auto text = [&](int index) -> std::string& {
-    return static_cast<TBatchMethodAdd&>(*window.Methods().MethodList[index].Method).AddText;
+    return static_cast<TBatchMethodAdd&>(*window.Methods().MethodList()[index].Method).AddText;
   };
   auto stored = [] {
     Config() = TConfig();
@@ -651,14 +651,14 @@ TEST_F(MethodPanelTest, LeavingAKindStoresItsDefault) {
   // The next method of that kind starts with it.
   Add({"add"});
   EXPECT_EQ(text(0), "by delete");
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[0]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[0]);
   text(0) = "by adding another";
   window.Methods().AddMethodClick("trim");
   EXPECT_EQ(stored(), "by adding another");
   text(0) = "by clear";
   services.Answers.push_back(true);
   window.Methods().MethodBarItemClick(TMethodsPresenter::TMethodCommand::Clear);
-  EXPECT_EQ(window.Methods().MethodList.Count(), 0);
+  EXPECT_EQ(window.Methods().MethodList().Count(), 0);
   EXPECT_EQ(stored(), "by clear");
   Add({"add"});
   text(0) = "by load";
@@ -670,13 +670,13 @@ TEST_F(MethodPanelTest, LoadingExpandsOnlyTheLastAndTakesTheOptions) {
   Add({"trim"});
   window.Methods().LoadMethodsFile(Preset("set.qorv", {"add", "replace", "script"}), true);
   EXPECT_EQ(Kinds(), "add replace script ");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 2);
-  EXPECT_FALSE(window.Methods().MethodList[0].Expanded);
-  EXPECT_FALSE(window.Methods().MethodList[1].Expanded);
-  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 2);
+  EXPECT_FALSE(window.Methods().MethodList()[0].Expanded);
+  EXPECT_FALSE(window.Methods().MethodList()[1].Expanded);
+  EXPECT_EQ(window.Methods().BatchMode(), TBatchMode::Copy);
   EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
   EXPECT_EQ(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").text(), "#");
-  EXPECT_EQ(window.Methods().CollisionRule->Separator, "#");
+  EXPECT_EQ(window.Methods().CollisionRule()->Separator, "#");
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 2);
   // Append number: separator shown, pattern hidden.
   EXPECT_TRUE(Control<QLineEdit>(window, "mnuNameCollisionRuleSeparator").isVisibleTo(&window));
@@ -686,7 +686,7 @@ TEST_F(MethodPanelTest, LoadingExpandsOnlyTheLastAndTakesTheOptions) {
 
 TEST_F(MethodPanelTest, CorruptPresetChangesNothing) {
   Add({"add", "trim"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[1]);
   const std::string bad = (dir / "bad.qorv").string();
   test::WriteFileBytes(bad, "{ \"methods\": [ { \"methodname\": \"nosuchmethod\" } ] }");
   services.Answers.push_back(QStringList{QString::fromStdString(bad)});
@@ -694,11 +694,11 @@ TEST_F(MethodPanelTest, CorruptPresetChangesNothing) {
   EXPECT_EQ(services.Count("error"), 1);
   EXPECT_TRUE(services.Last("error").startsWith("Error"));
   EXPECT_EQ(Kinds(), "add trim ");
-  EXPECT_EQ(window.Methods().MethodList.FirstExpandedIndex(), 1);
-  EXPECT_NE(window.Methods().CollisionRule, nullptr);
+  EXPECT_EQ(window.Methods().MethodList().FirstExpandedIndex(), 1);
+  EXPECT_NE(window.Methods().CollisionRule(), nullptr);
   EXPECT_TRUE(Config().RecentMethods.empty());
   // The bar still follows the list.
-  window.Methods().MethodList.ClearAndStoreDefaults();
+  window.Methods().MethodList().ClearAndStoreDefaults();
   window.Methods().UpdateMethodControls();
   EXPECT_TRUE(Control<QLabel>(window, "lblNoMethodsFound").isVisible());
   Add({"add"});
@@ -786,7 +786,7 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   };
   window.Methods().tbSmallMenuNameCollisionClick();
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 0);
-  EXPECT_EQ(window.Methods().CollisionRule->Pattern, "");
+  EXPECT_EQ(window.Methods().CollisionRule()->Pattern, "");
   auto inner = services.OnDialog;
   services.OnDialog = [inner](QDialog& d) {
     inner(d);
@@ -794,8 +794,8 @@ TEST_F(MethodPanelTest, CompactCollisionEntryCopiesBackOnOkOnly) {
   };
   window.Methods().tbSmallMenuNameCollisionClick();
   EXPECT_EQ(Control<QComboBox>(window, "mnNameCollisionRule").currentIndex(), 4);
-  EXPECT_EQ(window.Methods().CollisionRule->Pattern, "<Counter>");
-  EXPECT_EQ(typeid(*window.Methods().CollisionRule), typeid(TNameCollisionRuleAppendPattern));
+  EXPECT_EQ(window.Methods().CollisionRule()->Pattern, "<Counter>");
+  EXPECT_EQ(typeid(*window.Methods().CollisionRule()), typeid(TNameCollisionRuleAppendPattern));
 }
 
 TEST_F(MethodPanelTest, QuickAddBarFollowsTheSettingsFile) {
@@ -810,7 +810,7 @@ TEST_F(MethodPanelTest, QuickAddBarFollowsTheSettingsFile) {
 
 TEST_F(MethodPanelTest, MethodHelpOpensThePageOfTheExpandedKind) {
   Add({"add", "trim"});
-  window.Methods().ToggleMethodExpanded(window.Methods().MethodList[1]);
+  window.Methods().ToggleMethodExpanded(window.Methods().MethodList()[1]);
   window.findChild<QAction*>("mniMethodHelp")->trigger();
   EXPECT_TRUE(services.Last("url").endsWith("method_trim")) << services.Last("url").toStdString();
 }
@@ -825,11 +825,11 @@ TEST_F(MethodPanelTest, OutputFolderFromSelectorAndPatternDialog) {
     return int(QDialog::Accepted);
   };
   Control<QToolButton>(window, "btnOutputFolderSelect").click();
-  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, chosen);
+  EXPECT_EQ(window.Methods().OutputFolderMethod().OutputFolder, chosen);
   EXPECT_EQ(Config().AddDirPath, chosen) << "the next add-folder dialog opens there";
   services.OnDialog = nullptr;
   Control<QToolButton>(window, "btnOutputFolderSelect").click();
-  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, chosen);
+  EXPECT_EQ(window.Methods().OutputFolderMethod().OutputFolder, chosen);
   services.OnDialog = [](QDialog& d) {
     auto& dialog = static_cast<TfrmPattern&>(d);
     dialog.edtSelectedPattern->setText("/out/<Name>");
@@ -837,7 +837,7 @@ TEST_F(MethodPanelTest, OutputFolderFromSelectorAndPatternDialog) {
     return dialog.result();
   };
   Control<QToolButton>(window, "btnOutputFolderPreset").click();
-  EXPECT_EQ(window.Methods().OutputFolderMethod->OutputFolder, "/out/<Name>");
+  EXPECT_EQ(window.Methods().OutputFolderMethod().OutputFolder, "/out/<Name>");
 }
 
 }  // namespace

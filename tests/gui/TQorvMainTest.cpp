@@ -63,11 +63,11 @@ TEST_F(TQorvMainTest, FolderPanelIsBuiltWhenItsPageFirstShows) {
   TQorvMain window(Offline());
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.Adder().treeAddFolderTree, nullptr);
+  EXPECT_EQ(window.Adder().FolderTree(), nullptr);
   EXPECT_EQ(window.findChild<TFolderTree*>(), nullptr);
   window.ShowLeftPanelPage(2);
-  ASSERT_NE(window.Adder().treeAddFolderTree, nullptr);
-  EXPECT_EQ(window.Adder().treeAddFolderTree->CurrentPath(), (dir / "kept").string());
+  ASSERT_NE(window.Adder().FolderTree(), nullptr);
+  EXPECT_EQ(window.Adder().FolderTree()->CurrentPath(), (dir / "kept").string());
   window.ShowLeftPanelPage(0);
   window.ShowLeftPanelPage(2);
   EXPECT_EQ(window.findChildren<TFolderTree*>().size(), 1);
@@ -164,11 +164,11 @@ TEST_F(TQorvMainTest, FirstArgumentInCapitalsIsAPresetAndTheRestAreItems) {
   TQorvMain window(Offline({QString::fromStdString(files.Preset), "b.txt", "missing.txt"}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.Methods().MethodList.Count(), 1);
-  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Move);
+  EXPECT_EQ(window.Methods().MethodList().Count(), 1);
+  EXPECT_EQ(window.Methods().BatchMode(), TBatchMode::Move);
   EXPECT_EQ(Control<QLineEdit>(window, "edtOutputFolder").text(), "/out");
-  ASSERT_EQ(window.FilesList.GetCount(), 1);
-  EXPECT_EQ(window.FilesList.GetItem(0).Filename(), files.FileB);  // taken from the current folder
+  ASSERT_EQ(window.FilesList().GetCount(), 1);
+  EXPECT_EQ(window.FilesList().GetItem(0).Filename(), files.FileB);  // taken from the current folder
   ASSERT_FALSE(Config().RecentMethods.empty());
   EXPECT_EQ(Config().RecentMethods.front(), files.Preset);
   EXPECT_EQ(services.Count("error"), 0);
@@ -179,9 +179,9 @@ TEST_F(TQorvMainTest, APresetAfterTheFirstArgumentIsAnItem) {
   TQorvMain window(Offline({QString::fromStdString(files.FileA), QString::fromStdString(files.Preset)}));
   window.show();
   QApplication::processEvents();
-  EXPECT_EQ(window.Methods().MethodList.Count(), 0);
-  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
-  EXPECT_EQ(window.FilesList.GetCount(), 2);
+  EXPECT_EQ(window.Methods().MethodList().Count(), 0);
+  EXPECT_EQ(window.Methods().BatchMode(), TBatchMode::Rename);
+  EXPECT_EQ(window.FilesList().GetCount(), 2);
 }
 
 // Files given on the command line come in the order the file dialog gives the same files: natural order.
@@ -195,7 +195,7 @@ TEST_F(TQorvMainTest, CommandLineAndFileDialogAddInOneOrder) {
   }
   auto listed = [](const TQorvMain& window) {
     std::vector<std::string> names;
-    for (const TRenInfo* item : window.FilesList.Items())
+    for (const TRenInfo* item : window.FilesList().Items())
       names.push_back(std::filesystem::path(item->Filename()).filename());
     return names;
   };
@@ -289,11 +289,12 @@ class TQorvMainListTest : public GuiTest {
   void AddFiles(std::initializer_list<const char*> names) {
     std::vector<std::string> paths;
     for (const char* name : names) paths.push_back(std::string("/p/") + name);
-    AddItems(window.FilesList, paths, false);
+    AddItems(window.FilesList(), paths, false);
   }
   std::string Names() const {
     std::string result;
-    for (const TRenInfo* item : window.CurrentList->Items()) result += std::string(item->Name()) + item->Extension().data() + " ";
+    for (const TRenInfo* item : window.ShownList().Items())
+      result += std::string(item->Name()) + item->Extension().data() + " ";
     return result;
   }
   TQorvMain window{Offline()};
@@ -302,14 +303,14 @@ class TQorvMainListTest : public GuiTest {
 TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
   Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(2);
   window.Methods().cbBatchModeSelect();
-  ASSERT_EQ(window.Methods().BatchMode, TBatchMode::Copy);
+  ASSERT_EQ(window.Methods().BatchMode(), TBatchMode::Copy);
   EXPECT_EQ(Control<QPushButton>(window, "btnFileMode").text(), "Copy Files");
   EXPECT_TRUE(Control<QLineEdit>(window, "edtOutputFolder").isVisible());
   EXPECT_GE(Config().FileColumns.IndexOfKind(TColumnKind::NewPath), 0);
   Control<QPushButton>(window, "btnFolderMode").click();
   EXPECT_EQ(services.Count("info"), 1);
-  EXPECT_TRUE(window.FileMode);
-  EXPECT_EQ(window.CurrentList, &window.FilesList);
+  EXPECT_TRUE(window.IsFileMode());
+  EXPECT_EQ(&window.ShownList(), &window.FilesList());
   Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(0);
   window.Methods().cbBatchModeSelect();
   EXPECT_FALSE(Control<QLineEdit>(window, "edtOutputFolder").isVisible());
@@ -319,28 +320,28 @@ TEST_F(TQorvMainListTest, CopyModeRefusesTheFolderList) {
 TEST_F(TQorvMainListTest, EachModeKeepsItsItems) {
   AddFiles({"a.txt"});
   window.SetItemMode(false);
-  AddItems(window.FoldersList, {"/p/f1", "/p/f2"}, true);
+  AddItems(window.FoldersList(), {"/p/f1", "/p/f2"}, true);
   EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 2);
   window.SetItemMode(true);
   EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 1);
   window.SetItemMode(false);
   EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").model()->rowCount(), 2);
-  EXPECT_EQ(window.FoldersList.GetCount(), 2);
+  EXPECT_EQ(window.FoldersList().GetCount(), 2);
   // Copy is refused while folders are shown.
   Control<QComboBox>(window, "cbBatchMode").setCurrentIndex(2);
   window.Methods().cbBatchModeSelect();
   EXPECT_EQ(services.Count("info"), 1);
-  EXPECT_EQ(window.Methods().BatchMode, TBatchMode::Rename);
+  EXPECT_EQ(window.Methods().BatchMode(), TBatchMode::Rename);
   EXPECT_EQ(Control<QComboBox>(window, "cbBatchMode").currentIndex(), 0);
 }
 
 TEST_F(TQorvMainListTest, RandomizingOneItemStillRunsTheTest) {
   AddFiles({"a.txt"});
   Control<QAction>(window, "AutoRefresh").setChecked(false);
-  const int runs = window.Preview().RunCount;
+  const int runs = window.Preview().RunCount();
   window.Lists().RandomizeSorting();
   EXPECT_EQ(Names(), "a.txt ");
-  EXPECT_EQ(window.Preview().RunCount, runs + 1);
+  EXPECT_EQ(window.Preview().RunCount(), runs + 1);
 }
 
 TEST_F(TQorvMainListTest, RemoveByPattern) {
@@ -380,9 +381,9 @@ TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
   trigger("mniUnmarkByPattern");
   EXPECT_EQ(title, "Unmark by pattern...");
   EXPECT_TRUE(regexOffered);
-  EXPECT_FALSE(window.FilesList.GetItem(0).FMarked);
-  EXPECT_TRUE(window.FilesList.GetItem(1).FMarked);
-  EXPECT_TRUE(window.FilesList.GetItem(2).FMarked);  // a regular expression as typed
+  EXPECT_FALSE(window.FilesList().GetItem(0).FMarked);
+  EXPECT_TRUE(window.FilesList().GetItem(1).FMarked);
+  EXPECT_TRUE(window.FilesList().GetItem(2).FMarked);  // a regular expression as typed
 
   answer = "<Ext>";
   trigger("mniSortByPattern");
@@ -396,32 +397,32 @@ TEST_F(TQorvMainListTest, PatternCommandsAskTheTagWindow) {
 
   Control<TItemsGrid>(window, "lstItems").setFocus();
   Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(1, 1));
-  window.FilesList.GetItem(1).NewName = "new.txt";
+  window.FilesList().GetItem(1).NewName = "new.txt";
   answer = "<Name>-1";
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_F2);
   EXPECT_EQ(prefilled, "new.txt");
   EXPECT_FALSE(regexOffered);
-  EXPECT_EQ(window.FilesList.GetItem(1).NewNameOverride, "abc-1");
+  EXPECT_EQ(window.FilesList().GetItem(1).NewNameOverride, "abc-1");
 }
 
 TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
   AddFiles({"a.txt", "b.jpg", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt"});
   window.Lists().MarkByPattern(false, true, "*.txt", false);  // mark the ones not matching: only b.jpg stays marked
-  EXPECT_EQ(window.FilesList.GetMarkedCount(), 10);   // marking never unmarks
+  EXPECT_EQ(window.FilesList().GetMarkedCount(), 10);   // marking never unmarks
   window.Lists().MarkByPattern(true, false, "[ab].*", false);
-  EXPECT_EQ(window.FilesList.GetMarkedCount(), 8);
-  window.FilesList.GetItem(2).SetErrorCode(105);
-  window.FilesList.GetItem(3).SetErrorCode(115);  // counts as OK
-  window.FilesList.GetItem(0).SetErrorCode(105);  // unchecked: not counted
+  EXPECT_EQ(window.FilesList().GetMarkedCount(), 8);
+  window.FilesList().GetItem(2).SetErrorCode(105);
+  window.FilesList().GetItem(3).SetErrorCode(115);  // counts as OK
+  window.FilesList().GetItem(0).SetErrorCode(105);  // unchecked: not counted
   window.UpdateStatusBar();
   EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   8 (10) items");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").text(), "1 error");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: Errors found");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").palette().color(QPalette::WindowText), AppColors().StatusColorError);
   EXPECT_EQ(Control<QLabel>(window, "lblStatusErrors").palette().color(QPalette::WindowText), AppColors().StatusColorError);
-  window.FilesList.GetItem(2).SetErrorCode(100);
-  window.ItemsHelper->SetMarked(true, false);
-  window.FilesList.GetItem(0).SetErrorCode(100);
+  window.FilesList().GetItem(2).SetErrorCode(100);
+  window.ListHelper().SetMarked(true, false);
+  window.FilesList().GetItem(0).SetErrorCode(100);
   window.UpdateStatusBar();
   EXPECT_EQ(Control<QLabel>(window, "lblStatusItemCount").text(), "   10 items");
   EXPECT_EQ(Control<QLabel>(window, "lblStatusStatus").text(), "Status: OK");
@@ -431,7 +432,7 @@ TEST_F(TQorvMainListTest, MarkByPatternAndStatusBar) {
 TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
   TColumnList& shown = Config().FileColumns;
   shown.Delete(static_cast<std::size_t>(shown.IndexOfKind(TColumnKind::Path)));
-  window.ItemsHelper->RebuildGridColumns();
+  window.ListHelper().RebuildGridColumns();
   window.Lists().PopupColumnsPopup();
   window.Lists().PopupColumnsPopup();  // rebuilt, not added twice
   std::map<QString, bool> entries;
@@ -453,14 +454,14 @@ TEST_F(TQorvMainListTest, ColumnMenuChecksShownColumnsOnly) {
 
 TEST_F(TQorvMainListTest, SavingTheFolderListWritesFolderPaths) {
   window.SetItemMode(false);
-  AddItems(window.FoldersList, {"/p/f1", "/p/f2/"}, true);
+  AddItems(window.FoldersList(), {"/p/f1", "/p/f2/"}, true);
   const std::filesystem::path file = test::NewTempDir("save") / "list.txt";
   services.Answers.push_back(QString::fromStdString(file.string()));
   window.Lists().ListSaveClick();
   EXPECT_EQ(test::ReadFileBytes(file), "/p/f1\n/p/f2\n");
   EXPECT_EQ(services.Count("yesno"), 0);
   // An existing file is asked about; No keeps it.
-  AddItems(window.FoldersList, {"/p/f3"}, true);
+  AddItems(window.FoldersList(), {"/p/f3"}, true);
   services.Answers.push_back(QString::fromStdString(file.string()));
   services.Answers.push_back(false);
   window.Lists().ListSaveClick();
@@ -532,7 +533,7 @@ TEST_F(TQorvMainListTest, GridLinesAndStripesFollowTheSettings) {
 // The grid's menu and keys act on the current row and the selection.
 TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   AddFiles({"a.txt", "b.txt", "c.txt"});
-  window.ItemsHelper->RefreshGrid();
+  window.ListHelper().RefreshGrid();
   auto entry = [&](const char* name) { return Control<QMenu>(window, "PopupList").findChild<QAction*>(name); };
   window.Lists().PopupListPopup();
   EXPECT_FALSE(entry("Button2")->isEnabled());
@@ -553,17 +554,17 @@ TEST_F(TQorvMainListTest, GridMenuAndKeys) {
   QTest::keyClick(&Control<TItemsGrid>(window, "lstItems"), Qt::Key_Delete);
   EXPECT_EQ(Names(), "a.txt c.txt ");
   entry("mniInverseMarks")->trigger();
-  EXPECT_EQ(window.FilesList.GetMarkedCount(), 0);
+  EXPECT_EQ(window.FilesList().GetMarkedCount(), 0);
   entry("Clear1")->trigger();
-  EXPECT_EQ(window.FilesList.GetCount(), 0);
+  EXPECT_EQ(window.FilesList().GetCount(), 0);
   EXPECT_FALSE(Control<QAction>(window, "mniListUp").isEnabled());
 
   // Emptied by a way other than the menu's: the arrows follow all the same.
   AddFiles({"d.txt"});
-  window.ItemsHelper->RefreshGrid();
+  window.ListHelper().RefreshGrid();
   Control<TItemsGrid>(window, "lstItems").setCurrentIndex(Control<TItemsGrid>(window, "lstItems").model()->index(0, 1));
   ASSERT_TRUE(Control<QAction>(window, "mniListBottom").isEnabled());
-  window.ItemsHelper->ClearItems();
+  window.ListHelper().ClearItems();
   for (const char* name : {"mniListTop", "mniListUp", "mniListDown", "mniListBottom"})
     EXPECT_FALSE(Control<QAction>(window, name).isEnabled()) << name;
 }

@@ -48,7 +48,7 @@ TEST_F(TQorvMainToolDialogsTest, EntriesAreEnabledAndMetadataStaysHidden) {
 }
 
 TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheShownList) {
-  window_.FilesList.Add(std::make_unique<TRenInfo>("/data/a.txt", true, false)).FLogText = "from a\r\n";
+  window_.FilesList().Add(std::make_unique<TRenInfo>("/data/a.txt", true, false)).FLogText = "from a\r\n";
   QString shown;
   services.OnDialog = [&shown](QDialog& dialog) {
     auto& console = dynamic_cast<TfrmJSConsole&>(dialog);
@@ -67,10 +67,10 @@ TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheShownList) {
 TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheLastRunsScriptLog) {
   const auto file = test::NewTempDir("console") / "a.txt";
   test::WriteFileBytes(file, "x");
-  window_.FilesList.AddFile(file.string());
+  window_.FilesList().AddFile(file.string());
   auto method = std::make_unique<TBatchMethodScript>();
   method->Script = "log('saw ' + item.name); throw new Error('stop');";
-  window_.Methods().MethodList.AddMethod(std::move(method), 0);
+  window_.Methods().MethodList().AddMethod(std::move(method), 0);
   window_.Preview().RunBatch(true);
   QString shown;
   services.OnDialog = [&shown](QDialog& dialog) {
@@ -87,13 +87,13 @@ TEST_F(TQorvMainToolDialogsTest, TheJSConsoleShowsTheLastRunsScriptLog) {
 TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
   const auto file = test::NewTempDir("gps") / "a.jpg";
   test::WriteFileBytes(file, "x");
-  TRenInfo& item = window_.FilesList.AddFile(file.string());
+  TRenInfo& item = window_.FilesList().AddFile(file.string());
   item.Extra().GpsCity = "Paris";
   Control<QAction>(window_, "AutoRefresh").setChecked(false);
-  const int runs = window_.Preview().RunCount;
+  const int runs = window_.Preview().RunCount();
   Action("mniGPSValues").trigger();
   EXPECT_EQ(services.Last("dialog"), "GPSValuesForm");
-  EXPECT_EQ(window_.Preview().RunCount, runs);
+  EXPECT_EQ(window_.Preview().RunCount(), runs);
 
   services.OnDialog = [](QDialog& dialog) {
     auto& form = static_cast<TGPSValuesForm&>(dialog);
@@ -102,7 +102,7 @@ TEST_F(TQorvMainToolDialogsTest, GpsValuesRefreshAfterOkOnly) {
     return form.result();
   };
   Action("mniGPSValues").trigger();
-  EXPECT_EQ(window_.Preview().RunCount, runs + 1);  // forced: "Auto test" is off
+  EXPECT_EQ(window_.Preview().RunCount(), runs + 1);  // forced: "Auto test" is off
   EXPECT_EQ(item.Extra().GpsCity, "Lutetia");
 }
 

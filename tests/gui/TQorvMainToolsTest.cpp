@@ -77,7 +77,7 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
   ASSERT_TRUE(Control<QAction>(window, "mniSettings").isEnabled());
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    const int runs = window.Preview().RunCount;
+    const int runs = window.Preview().RunCount();
     services.OnDialog = [ok](QDialog& dialog) {
       auto& settings = dynamic_cast<TSettings&>(dialog);
       settings.chkShowGrid->setChecked(true);
@@ -89,7 +89,7 @@ TEST_F(TQorvMainToolsTest, SettingsAppliedAndItemsReadAgainOnlyAfterOk) {
     EXPECT_EQ(Config().ListGrid, ok);
     EXPECT_EQ(Control<TItemsGrid>(window, "lstItems").showGrid(), ok);
     // Forced: "Auto test" is off.
-    EXPECT_EQ(window.Preview().RunCount - runs, ok ? 1 : 0);
+    EXPECT_EQ(window.Preview().RunCount() - runs, ok ? 1 : 0);
   }
 }
 

@@ -296,7 +296,7 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
 
   SetGuiLanguage("de");
   EXPECT_EQ(settings.windowTitle(), "Einstellungen");
-  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText().toStdString(), "1: Ersetzen");
+  EXPECT_EQ(window.Methods().MethodList()[0].Header->TitleText().toStdString(), "1: Ersetzen");
   // A mode caption is one text, in the word order of its language.
   EXPECT_EQ(Control<QPushButton>(window, "btnFileMode").text(), "Dateien umbenennen");
   for (const QWidget* form : forms)
@@ -305,7 +305,7 @@ TEST_F(TranslationGuiTest, SwitchingRetranslatesTheOpenWindowsAtOnce) {
 
   SetGuiLanguage("en");
   EXPECT_EQ(settings.windowTitle(), englishTitle);
-  EXPECT_EQ(window.Methods().MethodList[0].Header->TitleText().toStdString(), "1: Replace");
+  EXPECT_EQ(window.Methods().MethodList()[0].Header->TitleText().toStdString(), "1: Replace");
   for (const QWidget* form : forms)
     EXPECT_EQ(LeftOver(ShownTexts(*form), texts.German, texts.English), std::set<std::string>())
         << form->objectName().toStdString();

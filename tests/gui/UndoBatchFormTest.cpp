@@ -46,11 +46,11 @@ class UndoBatchFormTest : public GuiTest {
     options.QueryExifTool = false;
     TQorvMain window(options);
     for (const auto& [from, to] : renames) {
-      window.FilesList.AddFiles({(folder / from).string()}, nullptr);
-      window.FilesList.GetItem(window.FilesList.GetCount() - 1).NewNameOverride = to;
+      window.FilesList().AddFiles({(folder / from).string()}, nullptr);
+      window.FilesList().GetItem(window.FilesList().GetCount() - 1).NewNameOverride = to;
     }
     window.Preview().RunBatch(false);
-    ASSERT_EQ(window.FilesList.GetCount(), 0);
+    ASSERT_EQ(window.FilesList().GetCount(), 0);
   }
   // A hand-made undo file.
   void SaveUndo(TBatchMode mode, const std::vector<std::pair<fs::path, fs::path>>& pairs,

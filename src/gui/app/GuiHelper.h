@@ -97,12 +97,4 @@ void AddFormRow(QFormLayout& form, QLabel*& label, const char* labelName, Contro
   form.addRow(label, control);
 }
 
-// Root's descendant Name of type T. A form that lacks it is a fault of the form's own build, raised as such.
-template <class T>
-T& Control(const QObject& root, const char* name) {
-  T* control = root.findChild<T*>(name);
-  if (!control) throw Exception(std::string("No control ") + name);
-  return *control;
-}
-
 }  // namespace qorv

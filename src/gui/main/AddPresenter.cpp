@@ -45,6 +45,7 @@
 #include "gui/main/HandOverReceiver.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
+#include "gui/main/MainHost.h"
 #include "gui/main/MethodsPresenter.h"
 #include "gui/main/PreviewPresenter.h"
 #include "gui/widgets/FolderTree.h"
@@ -208,15 +209,16 @@ class TAddingScope {
 
 }  // namespace
 
-TAddPresenter::TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview)
-    : window_(window), host_(host), methods_(methods), preview_(preview) {
+TAddPresenter::TAddPresenter(QMainWindow& window, TMainHost& host, TMethodsPresenter& methods,
+                             TPreviewPresenter& preview, const TAddWidgets& widgets)
+    : window_(window), host_(host), methods_(methods), preview_(preview), widgets_(widgets) {
   ConnectAddCommands();
 }
 
 TProgressAdd* TAddPresenter::ShowProgressAdd(const TResourceString& label, int maximum) {
   if (!progressAdd_) {
     progressAdd_ = new TProgressAdd(&window_);
-    connect(progressAdd_, &TProgressAdd::cancelled, this, [this] { AddCancelled = true; });
+    connect(progressAdd_, &TProgressAdd::cancelled, this, [this] { addCancelled_ = true; });
   }
   progressAdd_->Start(label, maximum);
   return progressAdd_;
@@ -232,7 +234,7 @@ void TAddPresenter::CloseProgressAdd() {
 void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::optional<TPathInfo>> infos) {
   // The last batch's result is not about the list that the add makes.
   preview_.SetLastResultVisible(false);
-  AddCancelled = false;
+  addCancelled_ = false;
   TBatchList& list = host_.ShownList();
   if (const std::int64_t needed = list.GetCount() + static_cast<std::int64_t>(paths.size());
       needed > Config().ListLimit) {
@@ -298,19 +300,19 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::opti
                           .OnDuplicate = [&] { ++duplicates; },
                           .GoOn =
                               [&] {
-                                if (AddCancelled) return false;
+                                if (addCancelled_) return false;
                                 slice.Entry();
                                 return true;
                               }});
     // The items hold the strings now; the room of their list goes before the preview asks for memory.
     std::vector<std::string>().swap(paths);
-    if (AddCancelled) {
+    if (addCancelled_) {
       dropAdded();
     } else if (list.GetCount() > start) {
       // Stopped from here on, what was added stays, as after a stopped analysis.
       if (progressAdd_) progressAdd_->Start(rsAnalyzingFiles, list.GetCount() - start);
       TProgressSlice metaSlice(progressAdd_);
-      for (int i = start; i < list.GetCount() && !AddCancelled; ++i) {
+      for (int i = start; i < list.GetCount() && !addCancelled_; ++i) {
         list.ReadMetaData(i, 1);
         metaSlice.Entry();
       }
@@ -333,7 +335,7 @@ void TAddPresenter::AddItems(std::vector<std::string> paths, std::span<std::opti
 }
 
 void TAddPresenter::AnalyzeItems(int first, int last) {
-  AddCancelled = false;
+  addCancelled_ = false;
   TBatchList& list = host_.ShownList();
   if (first < 0 || last >= list.GetCount() || list.GetCount() == 0 || last < first) return;
   host_.WaitForExifTool();
@@ -344,7 +346,7 @@ void TAddPresenter::AnalyzeItems(int first, int last) {
     TProgressSlice slice(progressAdd_);
     for (int i = first; i <= last && i < list.GetCount(); ++i) {
       list.Analyse(i, 1);
-      if (AddCancelled) break;
+      if (addCancelled_) break;
       slice.Entry();
     }
   } catch (...) {
@@ -546,20 +548,20 @@ void TAddPresenter::HandOverPaths(const std::vector<std::string>& paths) {
 
 void TAddPresenter::ConnectAddCommands() {
   // Frames wait for the first showing and for any add, run or dialog in progress.
-  HandOver = new THandOverReceiver(
+  handOver_ = new THandOverReceiver(
       &window_, [this] { return window_.isVisible() && !adding_ && !QApplication::activeModalWidget(); },
       [this](const std::vector<std::string>& paths) { HandOverPaths(paths); });
-  HandOver->Start();
-  auto* mniAddFiles = &Control<QAction>(window_, "mniAddFiles");
-  auto* mniAddFolders = &Control<QAction>(window_, "mniAddFolders");
-  auto* mniLoadList = &Control<QAction>(window_, "mniLoadList");
-  auto* mniImport = &Control<QAction>(window_, "mniImport");
+  handOver_->Start();
+  QAction* mniAddFiles = widgets_.AddFiles;
+  QAction* mniAddFolders = widgets_.AddFolders;
+  QAction* mniLoadList = widgets_.LoadList;
+  QAction* mniImport = widgets_.Import;
   for (QAction* action : {mniAddFiles, mniAddFolders, mniLoadList}) action->setEnabled(true);
   connect(mniAddFiles, &QAction::triggered, this, Guarded([this] { mniAddFilesClick(); }));
   connect(mniAddFolders, &QAction::triggered, this, Guarded([this] { mniAddFoldersClick(); }));
   connect(mniLoadList, &QAction::triggered, this, Guarded([this] { ListLoadClick(); }));
   // The compact row's "Import" button made the menu; the band's button pops it up too.
-  auto* popupImport = &Control<QMenu>(window_, "PopupImport");
+  QMenu* popupImport = widgets_.ImportMenu;
   QAction* filesFromCsv = popupImport->addAction(QString());
   filesFromCsv->setObjectName("mniImportFilesCSVFile");
   host_.Caption(filesFromCsv, rsFilesFromCsv);
@@ -572,17 +574,16 @@ void TAddPresenter::ConnectAddCommands() {
   connect(mniImport, &QAction::triggered, this, [this, mniImport, popupImport] {
     // Below the button that was pressed (the band's or the compact row's).
     QWidget* button = nullptr;
-    for (QToolButton* b : window_.findChildren<QToolButton*>())
-      if (b->isVisible() && (b->defaultAction() == mniImport || b->menu() == popupImport)) button = b;
+    for (QToolButton* b : widgets_.ImportButtons)
+      if (b->isVisible()) button = b;
     popupImport->popup(button ? button->mapToGlobal(QPoint(0, button->height() + 4)) : QCursor::pos());
   });
-  if (auto* compact = window_.findChild<QToolButton*>("tbSmallMenuImport")) compact->setEnabled(true);
+  for (QToolButton* b : widgets_.ImportButtons) b->setEnabled(true);
   BuildFolderPanel();
 }
 
 void TAddPresenter::BuildFolderPanel() {
-  auto* panel = window_.findChild<QWidget*>("pnlFolderPanel");
-  if (!panel) return;
+  QWidget* panel = widgets_.FolderPage;
   auto* layout = static_cast<QVBoxLayout*>(panel->layout());
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(4, 2, 4, 4);
@@ -612,7 +613,7 @@ void TAddPresenter::BuildFolderPanel() {
           }));
   // The tree reads the file system and the icons of what it lists: made when its page first shows, not at start.
   // The buttons are there from the start, since they give the left side its least width.
-  auto* pages = window_.findChild<QStackedWidget*>("pnlLeftPages");
+  QStackedWidget* pages = widgets_.LeftPages;
   connect(pages, &QStackedWidget::currentChanged, this, [this, panel, pages, layout] {
     if (!treeAddFolderTree && pages->currentWidget() == panel) BuildFolderTree(*layout);
   });

@@ -14,41 +14,46 @@
 
 #include "platform/PlatformUtils.h"
 
+class QAction;
 class QMainWindow;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
+class QWidget;
 
 namespace qorv {
 
-class TBatchList;
 class TFolderTree;
 class THandOverReceiver;
-class TItemsListHelper;
+class TMainHost;
 class TMethodsPresenter;
 class TPreviewPresenter;
 class TProgressAdd;
 class TResourceString;
 
-// What adding asks of the window around it.
-class TAddHost {
- public:
-  virtual ~TAddHost() = default;
-  virtual void Caption(QObject* target, const TResourceString& text) = 0;
-  virtual bool IsFileMode() const = 0;
-  virtual TBatchList& ShownList() = 0;
-  virtual TItemsListHelper& ListHelper() = 0;
-  // Files go to the list of files, folders to the list of folders.
-  virtual void SetItemMode(bool fileMode) = 0;
-  // Whatever reads items waits for ExifTool's capabilities first.
-  virtual void WaitForExifTool() = 0;
+// The window's add commands and the folder page, which the presenter fills and follows.
+struct TAddWidgets {
+  QAction* AddFiles = nullptr;
+  QAction* AddFolders = nullptr;
+  QAction* LoadList = nullptr;
+  QAction* Import = nullptr;
+  // The import menu, empty, and the buttons that show it; it pops up below the one that is shown.
+  QMenu* ImportMenu = nullptr;
+  std::vector<QToolButton*> ImportButtons;
+  // The left pages, and the folder page below its title.
+  QStackedWidget* LeftPages = nullptr;
+  QWidget* FolderPage = nullptr;
 };
 
 class TAddPresenter : public QObject {
   Q_OBJECT
  public:
-  // Binds Window's add commands by name, builds the folder panel into its page (its tree once the page first shows)
-  // and starts the hand-over receiver.
+  // Binds the add commands, builds the folder panel into its page (its tree once the page first shows) and starts
+  // the hand-over receiver.
   // The panel's captions are registered with the host; the window translates them once it has made them all.
-  TAddPresenter(QMainWindow& window, TAddHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview);
+  TAddPresenter(QMainWindow& window, TMainHost& host, TMethodsPresenter& methods, TPreviewPresenter& preview,
+                const TAddWidgets& widgets);
 
   // The one way in: paths become items of the shown list, within the list limit, with progress and cancel for
   // long lists, then analysed. Paths may be relative; empty ones and ".lnk" files are skipped. The items take
@@ -78,12 +83,11 @@ class TAddPresenter : public QObject {
   // The path hand-over's paths: existing files and folders, sorted, added as the window's own; the window comes
   // to the front.
   void HandOverPaths(const std::vector<std::string>& paths);
-  THandOverReceiver* HandOver = nullptr;
+  THandOverReceiver& HandOver() const { return *handOver_; }
   // True while items are being added or analysed (a nested add would change the list under that loop).
   bool Adding() const { return adding_; }
-  // Set by the add-progress dialog's Cancel.
-  bool AddCancelled = false;
-  TFolderTree* treeAddFolderTree = nullptr;  // null until the folder panel first shows
+  // Null until the folder panel first shows.
+  TFolderTree* FolderTree() const { return treeAddFolderTree; }
 
  private:
   void ConnectAddCommands();
@@ -93,11 +97,16 @@ class TAddPresenter : public QObject {
   void CloseProgressAdd();
 
   QMainWindow& window_;
-  TAddHost& host_;
+  TMainHost& host_;
   TMethodsPresenter& methods_;
   TPreviewPresenter& preview_;
+  TAddWidgets widgets_;
+  THandOverReceiver* handOver_ = nullptr;
+  TFolderTree* treeAddFolderTree = nullptr;
   QPointer<TProgressAdd> progressAdd_;
   bool adding_ = false;
+  // Set by the add-progress dialog's Cancel.
+  bool addCancelled_ = false;
 };
 
 }  // namespace qorv

@@ -110,7 +110,8 @@ void TItemsGrid::dropEvent(QDropEvent* event) {
 
 void TItemsGrid::contextMenuEvent(QContextMenuEvent* event) {
   const QModelIndex at = indexAt(event->pos());
-  if (helper_ && helper_->ItemsPopup && at.isValid() && at.column() > 0) helper_->ItemsPopup->popup(event->globalPos());
+  if (helper_ && helper_->ItemsPopup() && at.isValid() && at.column() > 0)
+    helper_->ItemsPopup()->popup(event->globalPos());
 }
 
 TItemsListHelper::TItemsListHelper(TItemsGrid& grid) : QObject(&grid), grid_(grid), model_(new TItemsModel(this)) {
@@ -123,10 +124,10 @@ TItemsListHelper::TItemsListHelper(TItemsGrid& grid) : QObject(&grid), grid_(gri
   connect(header, &QHeaderView::sectionResized, this,
           Guarded([this](int section, int, int newSize) { SectionResized(section, newSize); }));
   connect(header, &QHeaderView::customContextMenuRequested, this, Guarded([this](const QPoint& pos) {
-            if (ColumnsPopup) ColumnsPopup->popup(grid_.horizontalHeader()->mapToGlobal(pos));
+            if (columnsPopup_) columnsPopup_->popup(grid_.horizontalHeader()->mapToGlobal(pos));
           }));
   connect(model_, &TItemsModel::checkboxChanged, this, Guarded([this](int) {
-            if (OnCheckboxChanged) OnCheckboxChanged();
+            if (onCheckboxChanged_) onCheckboxChanged_();
           }));
   connect(model_, &QAbstractItemModel::modelReset, this, Guarded([this] { FitNameColumns(); }));
   // Rows change in bursts (the end of a run, the rows in view after each key): the columns are fitted once the
@@ -165,7 +166,7 @@ void TItemsListHelper::RefreshGrid() {
 void TItemsListHelper::RefreshRows(int first, int last) { model_->RowsChanged(first, last); }
 
 void TItemsListHelper::Changed() {
-  if (OnChanged) OnChanged();
+  if (onChanged_) onChanged_();
 }
 
 void TItemsListHelper::RebuildGridColumns() {
@@ -366,7 +367,7 @@ void TItemsListHelper::ToggleMarked(int row) {
   if (!item) return;
   item->FMarked = !item->FMarked;
   RefreshRows(row, row);
-  if (OnCheckboxChanged) OnCheckboxChanged();
+  if (onCheckboxChanged_) onCheckboxChanged_();
 }
 
 namespace {

@@ -64,7 +64,7 @@ class TItemsListHelper : public QObject {
   void SetColumns(TColumnList* columns);
   // Stores the list and refreshes.
   void SetItems(TBatchList* items);
-  // One reset of the grid, then OnChanged.
+  // One reset of the grid, then the change callback (SetOnChanged).
   void RefreshGrid();
   // One repaint of the rows First..Last (clamped), no reset.
   void RefreshRows(int first, int last);
@@ -119,11 +119,16 @@ class TItemsListHelper : public QObject {
   // The cell text colour of Item in a column of Kind; invalid for the widget's own.
   static QColor GetCellTextColor(const TRenInfo& item, TColumnKind kind);
 
-  std::function<void()> OnCheckboxChanged;
+  // After a check box changed by the user.
+  void SetOnCheckboxChanged(std::function<void()> fn) { onCheckboxChanged_ = std::move(fn); }
   // After every change of the list's content or order.
-  std::function<void()> OnChanged;
-  QMenu* ItemsPopup = nullptr;
-  QMenu* ColumnsPopup = nullptr;
+  void SetOnChanged(std::function<void()> fn) { onChanged_ = std::move(fn); }
+  // The menus of the rows and of the column header.
+  void SetPopups(QMenu* items, QMenu* columns) {
+    itemsPopup_ = items;
+    columnsPopup_ = columns;
+  }
+  QMenu* ItemsPopup() const { return itemsPopup_; }
 
  private:
   void Changed();
@@ -139,6 +144,10 @@ class TItemsListHelper : public QObject {
   bool rebuilding_ = false;
   bool fitting_ = false;
   QTimer* fitTimer_ = nullptr;
+  std::function<void()> onCheckboxChanged_;
+  std::function<void()> onChanged_;
+  QMenu* itemsPopup_ = nullptr;
+  QMenu* columnsPopup_ = nullptr;
 };
 
 }  // namespace qorv

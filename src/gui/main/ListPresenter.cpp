@@ -30,6 +30,7 @@
 #include "gui/dialogs/CustomizeCols.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/main/ItemsListHelper.h"
+#include "gui/main/MainHost.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/PreviewPresenter.h"
 #include "platform/AtomicFile.h"
@@ -78,24 +79,25 @@ const TResourceString rsConfirmOverwrite(
 
 }  // namespace
 
-TListPresenter::TListPresenter(QMainWindow& window, TListHost& host, TPreviewPresenter& preview)
-    : window_(window), host_(host), preview_(preview) {
+TListPresenter::TListPresenter(QMainWindow& window, TMainHost& host, TPreviewPresenter& preview,
+                               const TListWidgets& widgets)
+    : window_(window), host_(host), preview_(preview), widgets_(widgets) {
   BuildPopups();
   ConnectCommands();
 }
 
 void TListPresenter::ConnectCommands() {
   TItemsListHelper* h = &host_.ListHelper();
-  const std::pair<const char*, std::function<void()>> commands[] = {
-      {"mniListTop", [h] { h->MoveSelectedToTop(); }},
-      {"mniListUp", [h] { h->MoveSelectedUp(1); }},
-      {"mniListDown", [h] { h->MoveSelectedDown(1); }},
-      {"mniListBottom", [h] { h->MoveSelectedToBottom(); }},
-      {"mniSaveList", [this] { ListSaveClick(); }},
-      {"mniClearList", [this] { ClearList(); }},
-      {"mniColumns", [this] { mniMoreColumnsClick(); }}};
-  for (const auto& [name, command] : commands)
-    connect(&Control<QAction>(window_, name), &QAction::triggered, this, Guarded([command] { command(); }));
+  const std::pair<QAction*, std::function<void()>> commands[] = {
+      {widgets_.ListTop, [h] { h->MoveSelectedToTop(); }},
+      {widgets_.ListUp, [h] { h->MoveSelectedUp(1); }},
+      {widgets_.ListDown, [h] { h->MoveSelectedDown(1); }},
+      {widgets_.ListBottom, [h] { h->MoveSelectedToBottom(); }},
+      {widgets_.SaveList, [this] { ListSaveClick(); }},
+      {widgets_.ClearList, [this] { ClearList(); }},
+      {widgets_.Columns, [this] { mniMoreColumnsClick(); }}};
+  for (const auto& [action, command] : commands)
+    connect(action, &QAction::triggered, this, Guarded([command] { command(); }));
   TItemsGrid& lstItems = h->Grid();
   connect(lstItems.selectionModel(), &QItemSelectionModel::selectionChanged, this,
           Guarded([this] { UpdateSelectionCommands(); }));
@@ -129,23 +131,22 @@ void TListPresenter::BuildPopups() {
   PopupList = new QMenu(&window_);
   PopupList->setObjectName("PopupList");
   TItemsListHelper* h = &host_.ListHelper();
-  add(PopupList, "Button2", rsRemove, [this, h] {
+  QAction* remove1 = add(PopupList, "Button2", rsRemove, [this, h] {
     h->RemoveSelected();
     UpdateSelectionCommands();
   });
-  add(PopupList, "Open1", rsRun, [h] { h->OpenCurrentItem(); });
-  add(PopupList, "mniOpenContainingFolder", rsOpenFolder, [h] {
+  QAction* open1 = add(PopupList, "Open1", rsRun, [h] { h->OpenCurrentItem(); });
+  QAction* openFolder = add(PopupList, "mniOpenContainingFolder", rsOpenFolder, [h] {
     if (const TRenInfo* item = h->CurrentItem())
       OpenOrReport(QString::fromStdString(std::string(item->Path())));
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
-  add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
+  QAction* saveToText = add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
   add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { TAppGuiHelper::SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
-  add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
+  QAction* clear1 = add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
   PopupList->addSeparator();
   QMenu* move = sub(PopupList, "mniMoveSelected", rsMoveSelected);
-  for (const char* name : {"mniListTop", "mniListUp", "mniListDown", "mniListBottom"})
-    move->addAction(&Control<QAction>(window_, name));
+  for (QAction* action : MoveActions()) move->addAction(action);
   QMenu* mark = sub(PopupList, "mniMark", rsMark);
   add(mark, "mniMarkAll", rsMarkAll, [h] { h->SetMarked(true, false); });
   add(mark, "mniMarkNone", rsMarkNone, [h] { h->SetMarked(false, false); });
@@ -156,10 +157,11 @@ void TListPresenter::BuildPopups() {
       [this] { MarkByPatternClick(true, false, Tr(rsUnmarkByPattern)); });
   add(mark, "mniMarkNotMatchingPattern", rsMarkNotMatching,
       [this] { MarkByPatternClick(false, true, Tr(rsMarkNotMatching)); });
-  add(PopupList, "mniMarkSelected", rsMarkSelected, [h] { h->SetMarked(true, true); });
-  add(PopupList, "mniUnmarkSelected", rsUnmarkSelected, [h] { h->SetMarked(false, true); });
+  QAction* markSelected = add(PopupList, "mniMarkSelected", rsMarkSelected, [h] { h->SetMarked(true, true); });
+  QAction* unmarkSelected =
+      add(PopupList, "mniUnmarkSelected", rsUnmarkSelected, [h] { h->SetMarked(false, true); });
   PopupList->addSeparator();
-  add(PopupList, "mniSelectAll", rsSelectAll, [h] { h->SelectAll(); });
+  mniSelectAll = add(PopupList, "mniSelectAll", rsSelectAll, [h] { h->SelectAll(); });
   add(PopupList, "mniSelectNone", rsSelectNone, [h] { h->Grid().clearSelection(); });
   QMenu* remove = sub(PopupList, "mniRemoveItems", rsRemoveMenu);
   add(remove, "mniRemoveErrors", rsRemoveErrors, [this] {
@@ -186,17 +188,19 @@ void TListPresenter::BuildPopups() {
   // F2 in the grid, not only while the menu is open.
   mniOverrideNewName->setShortcutContext(Qt::WidgetShortcut);
   h->Grid().addAction(mniOverrideNewName);
-  add(PopupList, "Refresh1", rsRefreshList, [this] { host_.ReadItemsAgain(); });
+  Refresh1 = add(PopupList, "Refresh1", rsRefreshList, [this] { host_.ReadItemsAgain(); });
+  currentItemActions_ = {remove1,      open1,          openFolder,         saveToText,         clear1,
+                         markSelected, unmarkSelected, mniOverrideNewName, save->menuAction(), move->menuAction(),
+                         mark->menuAction()};
   connect(PopupList, &QMenu::aboutToShow, this, Guarded([this] { PopupListPopup(); }));
-  h->ItemsPopup = PopupList;
 
   PopupColumns = new QMenu(&window_);
   PopupColumns->setObjectName("PopupColumns");
   add(PopupColumns, "mniFitColumns", rsFitColumns, [h] { h->FitColumnsToWidth(); });
   PopupColumns->addSeparator();
-  add(PopupColumns, "mniMoreColumns", rsMoreColumns, [this] { mniMoreColumnsClick(); });
+  mniMoreColumns = add(PopupColumns, "mniMoreColumns", rsMoreColumns, [this] { mniMoreColumnsClick(); });
   connect(PopupColumns, &QMenu::aboutToShow, this, Guarded([this] { PopupColumnsPopup(); }));
-  h->ColumnsPopup = PopupColumns;
+  h->SetPopups(PopupList, PopupColumns);
 }
 
 void TListPresenter::ClearList() {
@@ -253,10 +257,13 @@ bool TListPresenter::FollowRevert(TBatchList& list, const std::vector<TUndoItem>
   return true;
 }
 
+std::vector<QAction*> TListPresenter::MoveActions() const {
+  return {widgets_.ListTop, widgets_.ListUp, widgets_.ListDown, widgets_.ListBottom};
+}
+
 void TListPresenter::UpdateSelectionCommands() {
   const bool current = host_.ListHelper().CurrentItem() != nullptr;
-  for (const char* name : {"mniListUp", "mniListDown", "mniListTop", "mniListBottom"})
-    Control<QAction>(window_, name).setEnabled(current);
+  for (QAction* action : MoveActions()) action->setEnabled(current);
   mniOverrideNewName->setEnabled(current);
 }
 
@@ -361,7 +368,7 @@ void TListPresenter::PopupColumnsPopup() {
     if (action->property("columnEntry").toBool()) delete action;
   // The entries carry the columns of a default set that lives as long as they do.
   auto defaults = std::make_shared<TColumnList>(TColumnList::CreateDefault(!host_.IsFileMode()));
-  QAction* before = PopupColumns->findChild<QAction*>("mniMoreColumns");
+  QAction* before = mniMoreColumns;
   const TColumnList& shown = host_.CurrentColumns();
   for (const auto& column : *defaults) {
     auto* action = new QAction(QString::fromStdString(column->Caption()), PopupColumns);
@@ -380,11 +387,7 @@ void TListPresenter::PopupColumnsPopup() {
 
 void TListPresenter::PopupListPopup() {
   const bool current = host_.ListHelper().CurrentItem() != nullptr;
-  for (const char* name : {"Button2", "Open1", "mniOpenContainingFolder", "mniSaveToTextFile", "Clear1",
-                           "mniMarkSelected", "mniUnmarkSelected", "mniOverrideNewName"})
-    if (auto* action = PopupList->findChild<QAction*>(name)) action->setEnabled(current);
-  for (const char* name : {"mniSave", "mniMoveSelected", "mniMark"})
-    if (auto* menu = PopupList->findChild<QMenu*>(name)) menu->menuAction()->setEnabled(current);
+  for (QAction* action : currentItemActions_) action->setEnabled(current);
   mniSortByColumn->clear();
   for (std::size_t i = 0; i < host_.CurrentColumns().Count(); ++i) {
     QAction* action = mniSortByColumn->addAction(QString::fromStdString(host_.CurrentColumns()[i].Caption()));

@@ -15,31 +15,31 @@ namespace qorv {
 
 class TBatchList;
 class TColumn;
-class TColumnList;
-class TItemsListHelper;
+class TMainHost;
 class TPreviewPresenter;
-class TResourceString;
 class TUndoItem;
 
-// What the list commands ask of the window around them.
-class TListHost {
- public:
-  virtual ~TListHost() = default;
-  virtual void Caption(QObject* target, const TResourceString& text) = 0;
-  virtual bool IsFileMode() const = 0;
-  virtual TBatchList& ShownList() = 0;
-  virtual TItemsListHelper& ListHelper() = 0;
-  // The column set that the shown list uses.
-  virtual TColumnList& CurrentColumns() const = 0;
-  // Every item of the shown list analysed again, then a test run.
-  virtual void ReadItemsAgain() = 0;
+// The window's list commands that the presenter carries out.
+struct TListWidgets {
+  // The moves, enabled while the grid has a current item.
+  QAction* ListTop = nullptr;
+  QAction* ListUp = nullptr;
+  QAction* ListDown = nullptr;
+  QAction* ListBottom = nullptr;
+  QAction* SaveList = nullptr;
+  QAction* ClearList = nullptr;
+  QAction* Columns = nullptr;
 };
 
 class TListPresenter : public QObject {
   Q_OBJECT
  public:
-  // Builds the grid's and the header's menus and binds Window's list commands by name.
-  TListPresenter(QMainWindow& window, TListHost& host, TPreviewPresenter& preview);
+  // Builds the grid's and the header's menus and carries out the window's list commands.
+  TListPresenter(QMainWindow& window, TMainHost& host, TPreviewPresenter& preview, const TListWidgets& widgets);
+
+  // The grid menu's commands that have keys of their own.
+  QAction& RefreshAction() const { return *Refresh1; }
+  QAction& SelectAllAction() const { return *mniSelectAll; }
 
   void ClearList();
   // The items of List that the undo window moved back stand at their restored paths, in their places and with
@@ -66,14 +66,22 @@ class TListPresenter : public QObject {
  private:
   void BuildPopups();
   void ConnectCommands();
+  // The list moves of the window and of the grid's menu.
+  std::vector<QAction*> MoveActions() const;
 
   QMainWindow& window_;
-  TListHost& host_;
+  TMainHost& host_;
   TPreviewPresenter& preview_;
+  TListWidgets widgets_;
   QMenu* PopupList = nullptr;
   QMenu* PopupColumns = nullptr;
   QMenu* mniSortByColumn = nullptr;
   QAction* mniOverrideNewName = nullptr;
+  QAction* mniMoreColumns = nullptr;
+  QAction* Refresh1 = nullptr;
+  QAction* mniSelectAll = nullptr;
+  // The grid menu's entries that act on the current item, enabled while there is one.
+  std::vector<QAction*> currentItemActions_;
 };
 
 }  // namespace qorv

@@ -10,6 +10,8 @@ extern const TResourceString rsItems;  // "Items"
 extern const TResourceString rsItemCount;  // "%d items"
 extern const TResourceString rsClearList;
 extern const TResourceString rsImport;
-extern const TResourceString rsStartBatchKey;  // " (F9)" behind the start button's caption
+// The batch panel's captions, which the confirmation of a batch repeats.
+extern const TResourceString rsBatchModeLabel;
+extern const TResourceString rsOutputFolderLabel;
 
 }  // namespace qorv

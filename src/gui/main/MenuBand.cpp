@@ -26,10 +26,12 @@
 
 namespace qorv {
 
+const TResourceString rsBatchModeLabel("tqorvmain.lblbatchmode.caption", "Batch mode:");
+const TResourceString rsOutputFolderLabel("tqorvmain.lbloutputfolder.caption", "Output folder:");
+
 namespace {
 
 const TResourceString rsAbout("tqorvmain.mniabout.caption", "&About...");
-const TResourceString rsBatchModeLabel("tqorvmain.lblbatchmode.caption", "Batch mode:");
 const TResourceString rsCommandLine("tqorvmain.mnicommandline.caption", "C&ommand line");
 const TResourceString rsGroupAdd("tqorvmain.lbltoolbaradd.caption", "Add");
 const TResourceString rsGroupHelp("tqorvmain.lbltoolbarhelp.caption", "Help");
@@ -40,7 +42,6 @@ const TResourceString rsGroupTools("tqorvmain.lbltoolbartools.caption", "Tools")
 const TResourceString rsHelp("tqorvmain.btnhelp.caption", "Help");
 const TResourceString rsJsConsole("tqorvmain.mnijsconsole.caption", "&JS Console");
 const TResourceString rsMetadata("tqorvmain.mnimetadata.caption", "&Metadata");
-const TResourceString rsOutputFolderLabel("tqorvmain.lbloutputfolder.caption", "Output folder:");
 const TResourceString rsPatternLabel("tqorvmain.lblnamecollisionrulepattern.caption", "Pattern:");
 const TResourceString rsSeparatorLabel("tqorvmain.lblnamecollisionruleseparator.caption", "Separator:");
 const TResourceString rsUndoBatch("tqorvmain.mniundobatch.caption", "&Undo batch");
@@ -93,26 +94,12 @@ QIcon ArrowIcon(bool up, bool toEnd) {
   return TintedIcon(QIcon(pixmap));
 }
 
-TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), caption_(std::move(caption)) {
+TMenuBand::TMenuBand(QWidget& window, const TBandActions& actions, TCaption caption)
+    : window_(window), caption_(std::move(caption)) {
   QStyle* st = style();
   setObjectName("pnlListMenu");
-  const auto action = [&window](const char* name) { return &Control<QAction>(window, name); };
-  QAction* mniAddFiles = action("mniAddFiles");
-  QAction* mniAddFolders = action("mniAddFolders");
-  QAction* mniImport = action("mniImport");
-  QAction* mniLoadList = action("mniLoadList");
-  QAction* mniSaveList = action("mniSaveList");
-  QAction* mniClearList = action("mniClearList");
-  QAction* mniListTop = action("mniListTop");
-  QAction* mniListUp = action("mniListUp");
-  QAction* mniListDown = action("mniListDown");
-  QAction* mniListBottom = action("mniListBottom");
-  QAction* mniPairRenaming = action("mniPairRenaming");
-  QAction* mniSettings = action("mniSettings");
-  QAction* AutoRefresh = action("AutoRefresh");
-  QAction* mniTestNames = action("mniTestNames");
-  QAction* mniColumns = action("mniColumns");
-  QAction* mniGPSValues = action("mniGPSValues");
+  TBandWidgets& w = widgets_;
+  TBatchOptionsWidgets& o = w.Options;
   auto* bandLayout = new QVBoxLayout(this);
   bandLayout->setContentsMargins(4, 2, 4, 4);
   bandLayout->setSpacing(2);
@@ -157,28 +144,28 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
     return panel;
   };
 
-  group("pnlMenuAdd", "lblToolbarAdd", rsGroupAdd, {{ToolButton(mniAddFiles), ToolButton(mniAddFolders), ToolButton(mniImport)}});
+  QToolButton* addFiles = ToolButton(actions.AddFiles);
+  QToolButton* addFolders = ToolButton(actions.AddFolders);
+  w.ImportButton = ToolButton(actions.Import);
+  group("pnlMenuAdd", "lblToolbarAdd", rsGroupAdd, {{addFiles, addFolders, w.ImportButton}});
   group("pnlMenuList", "lblToolbarList", rsGroupList,
-        {{ToolButton(mniLoadList), ToolButton(mniSaveList), ToolButton(mniClearList)},
-         {ToolButton(mniListTop, Qt::ToolButtonIconOnly), ToolButton(mniListUp, Qt::ToolButtonIconOnly)},
-         {ToolButton(mniListDown, Qt::ToolButtonIconOnly), ToolButton(mniListBottom, Qt::ToolButtonIconOnly)}});
+        {{ToolButton(actions.LoadList), ToolButton(actions.SaveList), ToolButton(actions.ClearList)},
+         {ToolButton(actions.ListTop, Qt::ToolButtonIconOnly), ToolButton(actions.ListUp, Qt::ToolButtonIconOnly)},
+         {ToolButton(actions.ListDown, Qt::ToolButtonIconOnly),
+          ToolButton(actions.ListBottom, Qt::ToolButtonIconOnly)}});
   auto* autoRow = new QWidget;
   autoRow->setObjectName("pnlAutoTest");
   auto* autoLayout = new QHBoxLayout(autoRow);
   autoLayout->setContentsMargins(0, 0, 0, 0);
   autoLayout->setSpacing(0);
-  autoLayout->addWidget(ToolButton(AutoRefresh));
-  autoLayout->addWidget(ToolButton(mniTestNames, Qt::ToolButtonIconOnly));
+  autoLayout->addWidget(ToolButton(actions.AutoTest));
+  autoLayout->addWidget(ToolButton(actions.TestNames, Qt::ToolButtonIconOnly));
   group("pnlMenuOptions", "lblToolbarOptions", rsGroupOptions,
-        {{ToolButton(mniPairRenaming), ToolButton(mniSettings), autoRow}, {ToolButton(mniColumns)}});
+        {{ToolButton(actions.PairRenaming), ToolButton(actions.Settings), autoRow}, {ToolButton(actions.Columns)}});
 
-  QLabel* lblNameCollisionRuleSeparator = nullptr;
-  QLabel* lblNameCollisionRulePattern = nullptr;
-  QLineEdit* mnuNameCollisionRuleSeparator = nullptr;
-  QLineEdit* mnuNameCollisionRulePattern = nullptr;
-  auto* mnNameCollisionRule = new QComboBox;
-  mnNameCollisionRule->setObjectName("mnNameCollisionRule");
-  mnNameCollisionRule->setMinimumWidth(150);
+  o.CollisionRule = new QComboBox;
+  o.CollisionRule->setObjectName("mnNameCollisionRule");
+  o.CollisionRule->setMinimumWidth(150);
   auto labelled = [&](QLabel*& label, const char* labelName, const TResourceString& text, QLineEdit*& edit,
                       const char* editName) {
     auto* row = new QWidget;
@@ -195,11 +182,11 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
     return row;
   };
   group("pnlMenuNameCollisionRule", "lblToolbarNameCollisionRule", rsGroupNameCollision,
-        {{mnNameCollisionRule,
-          labelled(lblNameCollisionRuleSeparator, "lblNameCollisionRuleSeparator", rsSeparatorLabel,
-                   mnuNameCollisionRuleSeparator, "mnuNameCollisionRuleSeparator"),
-          labelled(lblNameCollisionRulePattern, "lblNameCollisionRulePattern", rsPatternLabel,
-                   mnuNameCollisionRulePattern, "mnuNameCollisionRulePattern")}});
+        {{o.CollisionRule,
+          labelled(o.CollisionSeparatorLabel, "lblNameCollisionRuleSeparator", rsSeparatorLabel,
+                   o.CollisionSeparator, "mnuNameCollisionRuleSeparator"),
+          labelled(o.CollisionPatternLabel, "lblNameCollisionRulePattern", rsPatternLabel, o.CollisionPattern,
+                   "mnuNameCollisionRulePattern")}});
 
   auto tool = [&](const char* name, const TResourceString& text, QStyle::StandardPixmap icon) {
     QAction* action = nullptr;
@@ -209,25 +196,25 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
     caption_(action, text);
     return action;
   };
-  QAction* undo = tool("mniUndoBatch", rsUndoBatch, QStyle::SP_ArrowBack);
-  QAction* console = tool("mniJSConsole", rsJsConsole, QStyle::SP_ComputerIcon);
-  QAction* metadata = tool("mniMetadata", rsMetadata, QStyle::SP_FileDialogInfoView);
-  metadata->setVisible(false);
-  QAction* commandLine = tool("mniCommandLine", rsCommandLine, QStyle::SP_CommandLink);
+  w.UndoBatch = tool("mniUndoBatch", rsUndoBatch, QStyle::SP_ArrowBack);
+  w.JSConsole = tool("mniJSConsole", rsJsConsole, QStyle::SP_ComputerIcon);
+  w.Metadata = tool("mniMetadata", rsMetadata, QStyle::SP_FileDialogInfoView);
+  w.Metadata->setVisible(false);
+  w.CommandLine = tool("mniCommandLine", rsCommandLine, QStyle::SP_CommandLink);
   group("pnlMenuTools", "lblToolbarTools", rsGroupTools,
-        {{ToolButton(undo), ToolButton(console), ToolButton(commandLine)},
-         {ToolButton(mniGPSValues), ToolButton(metadata)}});
+        {{ToolButton(w.UndoBatch), ToolButton(w.JSConsole), ToolButton(w.CommandLine)},
+         {ToolButton(actions.GPSValues), ToolButton(w.Metadata)}});
 
-  auto* popupHelp = new QMenu(&window_);
+  auto* popupHelp = w.HelpMenu = new QMenu(&window_);
   popupHelp->setObjectName("PopupHelp");
   QAction* userGuide = popupHelp->addAction(QString());
   userGuide->setObjectName("mniUserGuide");
   caption_(userGuide, rsUserGuide);
   connect(userGuide, &QAction::triggered, this, Guarded([] { TAppGuiHelper::OpenHelp("gettingstarted"); }));
-  QAction* about = popupHelp->addAction(QString());
-  about->setObjectName("mniAbout");
-  about->setEnabled(false);
-  caption_(about, rsAbout);
+  w.About = popupHelp->addAction(QString());
+  w.About->setObjectName("mniAbout");
+  w.About->setEnabled(false);
+  caption_(w.About, rsAbout);
   auto* btnHelp = new QToolButton;
   btnHelp->setObjectName("btnHelp");
   btnHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
@@ -236,12 +223,12 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   btnHelp->setAutoRaise(true);
   btnHelp->setMenu(popupHelp);
   caption_(btnHelp, rsHelp);
-  auto* imgSmallMenuCollapse = new QToolButton;
-  imgSmallMenuCollapse->setObjectName("imgSmallMenuCollapse");
-  imgSmallMenuCollapse->setIcon(ArrowIcon(true, false));
-  imgSmallMenuCollapse->setAutoRaise(true);
-  SetTranslatedToolTip(*imgSmallMenuCollapse, rsCollapseHint);
-  group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, imgSmallMenuCollapse}});
+  w.SmallMenuCollapse = new QToolButton;
+  w.SmallMenuCollapse->setObjectName("imgSmallMenuCollapse");
+  w.SmallMenuCollapse->setIcon(ArrowIcon(true, false));
+  w.SmallMenuCollapse->setAutoRaise(true);
+  SetTranslatedToolTip(*w.SmallMenuCollapse, rsCollapseHint);
+  group("pnlMenuHelp", "lblToolbarHelp", rsGroupHelp, {{btnHelp, w.SmallMenuCollapse}});
   scrollBox_->setWidget(groups);
   // Its height follows its width: the rows that the groups wrap into.
   scrollBox_->installEventFilter(this);
@@ -274,28 +261,30 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
     smallLayout->addWidget(button);
     return button;
   };
-  smallButton("tbSmallMenuAdd", "PopupSmallMenuAdd", rsGroupAdd, {mniAddFiles, mniAddFolders});
+  smallButton("tbSmallMenuAdd", "PopupSmallMenuAdd", rsGroupAdd, {actions.AddFiles, actions.AddFolders});
   smallButton("tbSmallMenuList", "PopupSmallMenuList", rsGroupList,
-              {mniLoadList, mniSaveList, mniClearList, nullptr, mniListTop, mniListUp, mniListDown, mniListBottom});
+              {actions.LoadList, actions.SaveList, actions.ClearList, nullptr, actions.ListTop, actions.ListUp,
+               actions.ListDown, actions.ListBottom});
   smallButton("tbSmallMenuOptions", "PopupSmallMenuOptions", rsGroupOptions,
-              {mniPairRenaming, mniSettings, AutoRefresh, mniTestNames, mniColumns});
-  QToolButton* nameCollision = smallButton("tbSmallMenuNameCollision", "PopupSmallMenuNameCollision",
-                                           rsGroupNameCollision, {});
-  nameCollision->setPopupMode(QToolButton::DelayedPopup);
-  nameCollision->setEnabled(false);
+              {actions.PairRenaming, actions.Settings, actions.AutoTest, actions.TestNames, actions.Columns});
+  o.SmallMenuNameCollision =
+      smallButton("tbSmallMenuNameCollision", "PopupSmallMenuNameCollision", rsGroupNameCollision, {});
+  o.SmallMenuNameCollision->setPopupMode(QToolButton::DelayedPopup);
+  o.SmallMenuNameCollision->setEnabled(false);
   smallButton("tbSmallMenuTools", "PopupSmallMenuTools", rsGroupTools,
-              {undo, console, metadata, commandLine, mniGPSValues});
-  QToolButton* importButton = smallButton("tbSmallMenuImport", "PopupImport", rsImport, {});
-  importButton->setEnabled(false);
+              {w.UndoBatch, w.JSConsole, w.Metadata, w.CommandLine, actions.GPSValues});
+  w.SmallMenuImport = smallButton("tbSmallMenuImport", "PopupImport", rsImport, {});
+  w.SmallMenuImport->setEnabled(false);
+  w.ImportMenu = w.SmallMenuImport->menu();
   auto* help = smallButton("tbSmallMenuHelp", "PopupSmallMenuHelp", rsHelp, {});
   help->setMenu(popupHelp);
   smallLayout->addStretch(1);
-  auto* imgSmallMenuExpand = new QToolButton;
-  imgSmallMenuExpand->setObjectName("imgSmallMenuExpand");
-  imgSmallMenuExpand->setIcon(ArrowIcon(false, false));
-  imgSmallMenuExpand->setAutoRaise(true);
-  SetTranslatedToolTip(*imgSmallMenuExpand, rsExpandHint);
-  smallLayout->addWidget(imgSmallMenuExpand);
+  w.SmallMenuExpand = new QToolButton;
+  w.SmallMenuExpand->setObjectName("imgSmallMenuExpand");
+  w.SmallMenuExpand->setIcon(ArrowIcon(false, false));
+  w.SmallMenuExpand->setAutoRaise(true);
+  SetTranslatedToolTip(*w.SmallMenuExpand, rsExpandHint);
+  smallLayout->addWidget(w.SmallMenuExpand);
   bandLayout->addWidget(smallMenu_);
 
   // The batch panel.
@@ -303,33 +292,30 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
   batchPanel_->setObjectName("pnlBatchMode");
   auto* batchLayout = new QHBoxLayout(batchPanel_);
   batchLayout->setContentsMargins(0, 2, 0, 0);
-  auto* btnStartBatch = new QPushButton;
-  btnStartBatch->setObjectName("btnStartBatch");
-  btnStartBatch->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
-  QFont bold = btnStartBatch->font();
+  w.StartBatch = new QPushButton;
+  w.StartBatch->setObjectName("btnStartBatch");
+  w.StartBatch->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
+  QFont bold = w.StartBatch->font();
   bold.setBold(true);
-  btnStartBatch->setFont(bold);
-  btnStartBatch->setMinimumHeight(28);
-  auto* inner = new QWidget;
-  inner->setObjectName("pnlBatchModeInner");
-  auto* innerLayout = new QHBoxLayout(inner);
+  w.StartBatch->setFont(bold);
+  w.StartBatch->setMinimumHeight(28);
+  batchModeInner_ = new QWidget;
+  batchModeInner_->setObjectName("pnlBatchModeInner");
+  auto* innerLayout = new QHBoxLayout(batchModeInner_);
   innerLayout->setContentsMargins(0, 0, 0, 0);
   auto* lblBatchMode = new QLabel;
   lblBatchMode->setObjectName("lblBatchMode");
   caption_(lblBatchMode, rsBatchModeLabel);
-  auto* cbBatchMode = new QComboBox;
-  cbBatchMode->setObjectName("cbBatchMode");
-  cbBatchMode->setMinimumWidth(100);
+  o.BatchMode = new QComboBox;
+  o.BatchMode->setObjectName("cbBatchMode");
+  o.BatchMode->setMinimumWidth(100);
   innerLayout->addWidget(lblBatchMode);
-  innerLayout->addWidget(cbBatchMode);
-  auto* lblOutputFolder = new QLabel;
-  lblOutputFolder->setObjectName("lblOutputFolder");
-  caption_(lblOutputFolder, rsOutputFolderLabel);
-  auto* edtOutputFolder = new QLineEdit;
-  edtOutputFolder->setObjectName("edtOutputFolder");
-  QToolButton* btnOutputFolderSelect = nullptr;
-  QToolButton* btnOutputFolderTags = nullptr;
-  QToolButton* btnOutputFolderPreset = nullptr;
+  innerLayout->addWidget(o.BatchMode);
+  o.OutputFolderLabel = new QLabel;
+  o.OutputFolderLabel->setObjectName("lblOutputFolder");
+  caption_(o.OutputFolderLabel, rsOutputFolderLabel);
+  o.OutputFolder = new QLineEdit;
+  o.OutputFolder->setObjectName("edtOutputFolder");
   auto outputButton = [&](QToolButton*& button, const char* name, const QIcon& icon, const QString& text) {
     button = new QToolButton;
     button->setObjectName(name);
@@ -337,17 +323,17 @@ TMenuBand::TMenuBand(QWidget& window, TCaption caption) : window_(window), capti
     button->setText(text);
     button->setEnabled(false);
   };
-  outputButton(btnOutputFolderSelect, "btnOutputFolderSelect", st->standardIcon(QStyle::SP_DirOpenIcon), {});
-  outputButton(btnOutputFolderTags, "btnOutputFolderTags", st->standardIcon(QStyle::SP_FileDialogInfoView), {});
-  outputButton(btnOutputFolderPreset, "btnOutputFolderPreset", {}, "...");
-  batchLayout->addWidget(btnStartBatch);
-  batchLayout->addWidget(inner);
+  outputButton(o.OutputFolderSelect, "btnOutputFolderSelect", st->standardIcon(QStyle::SP_DirOpenIcon), {});
+  outputButton(o.OutputFolderTags, "btnOutputFolderTags", st->standardIcon(QStyle::SP_FileDialogInfoView), {});
+  outputButton(o.OutputFolderPreset, "btnOutputFolderPreset", {}, "...");
+  batchLayout->addWidget(w.StartBatch);
+  batchLayout->addWidget(batchModeInner_);
   batchLayout->addSpacing(8);
-  batchLayout->addWidget(lblOutputFolder);
-  batchLayout->addWidget(edtOutputFolder, 1);
-  batchLayout->addWidget(btnOutputFolderSelect);
-  batchLayout->addWidget(btnOutputFolderTags);
-  batchLayout->addWidget(btnOutputFolderPreset);
+  batchLayout->addWidget(o.OutputFolderLabel);
+  batchLayout->addWidget(o.OutputFolder, 1);
+  batchLayout->addWidget(o.OutputFolderSelect);
+  batchLayout->addWidget(o.OutputFolderTags);
+  batchLayout->addWidget(o.OutputFolderPreset);
   batchLayout->addStretch(0);
   bandLayout->addWidget(batchPanel_);
   for (QWidget* w : menuSizedWidgets_) w->setFixedHeight(kMenuButtonHeight);
@@ -391,15 +377,14 @@ void TMenuBand::UpdateHeight() {
 
 void TMenuBand::PlaceStartButton(bool left) {
   auto* layout = static_cast<QHBoxLayout*>(batchPanel_->layout());
-  QWidget* inner = batchPanel_->findChild<QWidget*>("pnlBatchModeInner");
-  QWidget* start = batchPanel_->findChild<QWidget*>("btnStartBatch");
+  QWidget* start = widgets_.StartBatch;
   layout->removeWidget(start);
-  layout->removeWidget(inner);
+  layout->removeWidget(batchModeInner_);
   if (left) {
     layout->insertWidget(0, start);
-    layout->insertWidget(1, inner);
+    layout->insertWidget(1, batchModeInner_);
   } else {
-    layout->insertWidget(0, inner);
+    layout->insertWidget(0, batchModeInner_);
     layout->insertWidget(1, start);
   }
 }

@@ -33,6 +33,7 @@
 #include "gui/dialogs/NameCollisionRuleU.h"
 #include "gui/dialogs/PatternU.h"
 #include "gui/frames/MethodFrame.h"
+#include "gui/main/MainHost.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/widgets/FlowLayout.h"
@@ -68,6 +69,8 @@ const TResourceString rsNoPresets("lang.txtnomethodpresets", "No recently used p
 const TResourceString rsFileNotFound("lang.msg_error_filenotfound", "File not found");
 const TResourceString rsDescription("lang.txtdescription", "Description");
 const TResourceString rsDescriptionPrompt("lang.inputmessagedescription", "Change method description");
+const TResourceString rsNoMethods("lang.txtnomethods",
+                                  "No methods in use.\n\nClick the Add method button to add new methods.");
 
 constexpr char kMethodFilter[] = "Qorvane files (*.qorv)|*.qorv|All files (*.*)|*.*";
 constexpr std::size_t kMaxRecentFiles = 20;
@@ -150,24 +153,20 @@ const TMethodClass& ClassOfId(const std::string& methodId) {
 
 }  // namespace
 
-TMethodsPresenter::TMethodsPresenter(QWidget& window, TMethodsHost& host)
-    : window_(window), host_(host) {
-  lblNoMethodsFound = &Control<QLabel>(window_, "lblNoMethodsFound");
-  cbBatchMode = &Control<QComboBox>(window_, "cbBatchMode");
-  edtOutputFolder = &Control<QLineEdit>(window_, "edtOutputFolder");
-  mnNameCollisionRule = &Control<QComboBox>(window_, "mnNameCollisionRule");
-  mnuNameCollisionRuleSeparator = &Control<QLineEdit>(window_, "mnuNameCollisionRuleSeparator");
-  mnuNameCollisionRulePattern = &Control<QLineEdit>(window_, "mnuNameCollisionRulePattern");
-  lblNameCollisionRuleSeparator = &Control<QLabel>(window_, "lblNameCollisionRuleSeparator");
-  lblNameCollisionRulePattern = &Control<QLabel>(window_, "lblNameCollisionRulePattern");
+TMethodsPresenter::TMethodsPresenter(QWidget& window, TMainHost& host, QWidget& page,
+                                     const TBatchOptionsWidgets& widgets)
+    : window_(window), host_(host), page_(page), widgets_(widgets) {
   BuildMethodPanel();
+  OnLanguageChanged(widgets_.BatchMode, [this] { FillBatchModes(); });
+  ShowBatchMode();
+  // The rule names are the rule table's, not captions: a table made now has them in the new language.
+  OnLanguageChanged(widgets_.CollisionRule, [this] { RetranslateRuleNames(); });
 }
 
 TMethodsPresenter::~TMethodsPresenter() = default;
 
 void TMethodsPresenter::BuildMethodPanel() {
-  auto* page = window_.findChild<QWidget*>("pnlMethodsOuter");
-  auto* pageLayout = qobject_cast<QVBoxLayout*>(page->layout());
+  auto* pageLayout = qobject_cast<QVBoxLayout*>(page_.layout());
   QStyle* st = window_.style();
   auto action = [this](QAction*& target, const char* name, const TResourceString& text, const QIcon& icon = {}) {
     target = new QAction(icon, QString(), &window_);
@@ -182,11 +181,13 @@ void TMethodsPresenter::BuildMethodPanel() {
   bar->setObjectName("MethodBar");
   auto* barLayout = new TFlowLayout(bar, 8, 2);
   barLayout->setContentsMargins(0, 0, 0, 0);
+  // Returns the group's first button.
   auto group = [barLayout](std::initializer_list<QAction*> actions) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
+    QToolButton* first = nullptr;
     for (QAction* a : actions) {
       auto* button = new QToolButton;
       button->setObjectName(a->objectName() + "Button");
@@ -194,12 +195,12 @@ void TMethodsPresenter::BuildMethodPanel() {
       button->setAutoRaise(true);
       button->setIconSize(QSize(16, 16));
       row->addWidget(button);
+      if (!first) first = button;
     }
     barLayout->addWidget(box);
-    return box;
+    return first;
   };
   QAction* addBatchMethod = nullptr;
-  QAction* batchMethodsLoad = nullptr;
   auto* addMethodPopup = new QMenu(&window_);
   addMethodPopup->setObjectName("AddMethodPopup");
   action(addBatchMethod, "mniAddBatchMethod", rsAddMethod, st->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -211,17 +212,17 @@ void TMethodsPresenter::BuildMethodPanel() {
   action(mniBatchMethodsDown, "mniBatchMethodsDown", rsMethodsDown, st->standardIcon(QStyle::SP_ArrowDown));
   action(mniBatchMethodsBottom, "mniBatchMethodsBottom", rsMethodsBottom,
          st->standardIcon(QStyle::SP_MediaSkipForward));
-  action(batchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
+  action(mniBatchMethodsLoad, "mniBatchMethodsLoad", rsMethodsLoad, st->standardIcon(QStyle::SP_DialogOpenButton));
   action(mniBatchMethodsSave, "mniBatchMethodsSave", rsMethodsSave, st->standardIcon(QStyle::SP_DialogSaveButton));
-  group({addBatchMethod, mniDeleteBatchMethod, mniClearBatchMethods});
-  auto& addButton = Control<QToolButton>(*bar, "mniAddBatchMethodButton");
-  addButton.setPopupMode(QToolButton::InstantPopup);
-  addButton.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QToolButton* addButton = group({addBatchMethod, mniDeleteBatchMethod, mniClearBatchMethods});
+  addButton->setPopupMode(QToolButton::InstantPopup);
+  addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   group({mniBatchMethodsTop, mniBatchMethodsUp, mniBatchMethodsDown, mniBatchMethodsBottom});
-  group({batchMethodsLoad, mniBatchMethodsSave});
+  group({mniBatchMethodsLoad, mniBatchMethodsSave});
 
   // The quick-add buttons, and the add and change-to menus, from the method index.
   auto* quick = new TQuickAddPanel;
+  pnlMethodsAdd = quick;
   quick->setObjectName("pnlMethodsAdd");
   PopupMethod = new QMenu(&window_);
   PopupMethod->setObjectName("PopupMethod");
@@ -270,18 +271,26 @@ void TMethodsPresenter::BuildMethodPanel() {
   stack->setSpacing(1);
   stack->addStretch(1);
   pnlMethods->setWidget(container);
-  MethodList.Container = container;
-  MethodList.OnTitleClick = [this](TMethodUI& ui) { ToggleMethodExpanded(ui); };
-  MethodList.OnDelete = [this](TMethodUI& ui) {
-    DeleteMethod(MethodList.IndexOf(ui));
+  methodList_.Container = container;
+  methodList_.OnTitleClick = [this](TMethodUI& ui) { ToggleMethodExpanded(ui); };
+  methodList_.OnDelete = [this](TMethodUI& ui) {
+    DeleteMethod(methodList_.IndexOf(ui));
     host_.SchedulePreview();
   };
-  MethodList.OnChange = [this] { host_.SchedulePreview(); };
-  MethodList.ShownItems = [this] { return &host_.ShownList(); };
+  methodList_.OnChange = [this] { host_.SchedulePreview(); };
+  methodList_.ShownItems = [this] { return &host_.ShownList(); };
 
-  pageLayout->insertWidget(1, bar);
-  pageLayout->insertWidget(2, quick);
-  pageLayout->insertWidget(3, PresetsCombo);
+  lblNoMethodsFound = new QLabel;
+  lblNoMethodsFound->setObjectName("lblNoMethodsFound");
+  lblNoMethodsFound->setAlignment(Qt::AlignCenter);
+  lblNoMethodsFound->setWordWrap(true);
+  lblNoMethodsFound->setForegroundRole(QPalette::PlaceholderText);
+  host_.Caption(lblNoMethodsFound, rsNoMethods);
+
+  pageLayout->addWidget(bar);
+  pageLayout->addWidget(quick);
+  pageLayout->addWidget(PresetsCombo);
+  pageLayout->addWidget(lblNoMethodsFound, 1);
   pageLayout->addWidget(pnlMethods, 1);
 
   // The header menu.
@@ -320,7 +329,7 @@ void TMethodsPresenter::BuildMethodPanel() {
       {mniBatchMethodsUp, TMethodCommand::Up},        {Up1, TMethodCommand::Up},
       {mniBatchMethodsDown, TMethodCommand::Down},    {Down1, TMethodCommand::Down},
       {mniBatchMethodsBottom, TMethodCommand::Bottom}, {Bottom1, TMethodCommand::Bottom},
-      {batchMethodsLoad, TMethodCommand::Load}};
+      {mniBatchMethodsLoad, TMethodCommand::Load}};
   for (const auto& [a, c] : commands)
     connect(a, &QAction::triggered, this, Guarded([this, c = c] { MethodBarItemClick(c); }));
   connect(mniBatchMethodsSave, &QAction::triggered, this, Guarded([this] { SaveMethodListClick(); }));
@@ -329,8 +338,8 @@ void TMethodsPresenter::BuildMethodPanel() {
   connect(checkAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(true); }));
   connect(uncheckAll, &QAction::triggered, this, Guarded([this] { CheckAllMethods(false); }));
   connect(help, &QAction::triggered, this, Guarded([this] {
-            const int e = MethodList.FirstExpandedIndex();
-            if (e >= 0) TAppGuiHelper::HandleHelpKey(window_, MethodList[e].Frame);
+            const int e = methodList_.FirstExpandedIndex();
+            if (e >= 0) TAppGuiHelper::HandleHelpKey(window_, methodList_[e].Frame);
           }));
   connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
 
@@ -339,50 +348,49 @@ void TMethodsPresenter::BuildMethodPanel() {
 }
 
 void TMethodsPresenter::BindBatchOptions() {
-  auto& btnOutputFolderSelect = Control<QToolButton>(window_, "btnOutputFolderSelect");
-  auto& btnOutputFolderPreset = Control<QToolButton>(window_, "btnOutputFolderPreset");
-  auto& btnOutputFolderTags = Control<QToolButton>(window_, "btnOutputFolderTags");
-  btnOutputFolderSelect.setEnabled(true);
-  btnOutputFolderPreset.setEnabled(true);
-  btnOutputFolderTags.setEnabled(TMethodFrame::HasTagWindow());
-  SetTranslatedToolTip(btnOutputFolderSelect, rsOutputFolderTitle);
-  SetTranslatedToolTip(btnOutputFolderPreset, rsHintPatterns);
-  SetTranslatedToolTip(btnOutputFolderTags, rsHintInsertTag);
-  connect(&btnOutputFolderSelect, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
-  connect(&btnOutputFolderPreset, &QToolButton::clicked, this,
-          Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, &window_); }));
-  connect(&btnOutputFolderTags, &QToolButton::clicked, this,
-          Guarded([this] { TMethodFrame::OpenTagWindow(window_, *edtOutputFolder, false, nullptr); }));
-  if (auto* nameCollision = window_.findChild<QToolButton*>("tbSmallMenuNameCollision")) {
-    nameCollision->setEnabled(true);
-    connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
-  }
+  QToolButton& select = *widgets_.OutputFolderSelect;
+  QToolButton& preset = *widgets_.OutputFolderPreset;
+  QToolButton& tags = *widgets_.OutputFolderTags;
+  select.setEnabled(true);
+  preset.setEnabled(true);
+  tags.setEnabled(TMethodFrame::HasTagWindow());
+  SetTranslatedToolTip(select, rsOutputFolderTitle);
+  SetTranslatedToolTip(preset, rsHintPatterns);
+  SetTranslatedToolTip(tags, rsHintInsertTag);
+  connect(&select, &QToolButton::clicked, this, Guarded([this] { btnOutputFolderSelectClick(); }));
+  connect(&preset, &QToolButton::clicked, this,
+          Guarded([this] { TfrmPattern::Execute(*widgets_.OutputFolder, &window_); }));
+  connect(&tags, &QToolButton::clicked, this,
+          Guarded([this] { TMethodFrame::OpenTagWindow(window_, *widgets_.OutputFolder, false, nullptr); }));
+  widgets_.SmallMenuNameCollision->setEnabled(true);
+  connect(widgets_.SmallMenuNameCollision, &QToolButton::clicked, this,
+          Guarded([this] { tbSmallMenuNameCollisionClick(); }));
 
   for (const std::string& name : TNameCollisionRuleManager::GetDisplayNames())
-    mnNameCollisionRule->addItem(QString::fromStdString(name));
-  mnNameCollisionRule->setCurrentIndex(0);
-  CollisionRule = TNameCollisionRuleManager::CreateRule(TNameCollisionRuleManager::GetInfo(0),
-                                                        mnuNameCollisionRuleSeparator->text().toStdString(),
-                                                        mnuNameCollisionRulePattern->text().toStdString());
+    widgets_.CollisionRule->addItem(QString::fromStdString(name));
+  widgets_.CollisionRule->setCurrentIndex(0);
+  collisionRule_ = TNameCollisionRuleManager::CreateRule(TNameCollisionRuleManager::GetInfo(0),
+                                                         widgets_.CollisionSeparator->text().toStdString(),
+                                                         widgets_.CollisionPattern->text().toStdString());
   ShowRuleInputs();
 
-  OutputFolderMethod = std::make_unique<TBatchMethodOutputFolder>();
-  if (const TJson* defaults = Config().GetMethodDefault(OutputFolderMethod->GetMethodName()))
-    OutputFolderMethod->LoadFromJSON(*defaults);
-  edtOutputFolder->setText(QString::fromStdString(OutputFolderMethod->OutputFolder));
+  outputFolderMethod_ = std::make_unique<TBatchMethodOutputFolder>();
+  if (const TJson* defaults = Config().GetMethodDefault(outputFolderMethod_->GetMethodName()))
+    outputFolderMethod_->LoadFromJSON(*defaults);
+  widgets_.OutputFolder->setText(QString::fromStdString(outputFolderMethod_->OutputFolder));
 
-  connect(cbBatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
-  connect(mnNameCollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
-  connect(mnuNameCollisionRuleSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRule->Separator = text.toStdString();
+  connect(widgets_.BatchMode, &QComboBox::activated, this, Guarded([this] { cbBatchModeSelect(); }));
+  connect(widgets_.CollisionRule, &QComboBox::activated, this, Guarded([this] { mnNameCollisionRuleChange(); }));
+  connect(widgets_.CollisionSeparator, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            collisionRule_->Separator = text.toStdString();
             host_.SchedulePreview();
           }));
-  connect(mnuNameCollisionRulePattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            CollisionRule->Pattern = text.toStdString();
+  connect(widgets_.CollisionPattern, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            collisionRule_->Pattern = text.toStdString();
             host_.SchedulePreview();
           }));
-  connect(edtOutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
-            OutputFolderMethod->OutputFolder = text.toStdString();
+  connect(widgets_.OutputFolder, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
+            outputFolderMethod_->OutputFolder = text.toStdString();
             host_.SchedulePreview();
           }));
 }
@@ -396,8 +404,8 @@ void TMethodsPresenter::EndMethodsUpdate() {
 
 void TMethodsPresenter::UpdateMethodControls() {
   if (methodsUpdateCount_ > 0) return;
-  const int count = MethodList.Count();
-  const int a = MethodList.FirstExpandedIndex();
+  const int count = methodList_.Count();
+  const int a = methodList_.FirstExpandedIndex();
   lblNoMethodsFound->setVisible(count == 0);
   pnlMethods->setVisible(count > 0);
   mniDeleteBatchMethod->setEnabled(a != -1);
@@ -410,8 +418,8 @@ void TMethodsPresenter::UpdateMethodControls() {
 }
 
 void TMethodsPresenter::PopupMethodPopup() {
-  const int e = MethodList.FirstExpandedIndex();
-  const int count = MethodList.Count();
+  const int e = methodList_.FirstExpandedIndex();
+  const int count = methodList_.Count();
   Top1->setEnabled(e > 0);
   Up1->setEnabled(e > 0);
   Down1->setEnabled(e < count - 1);
@@ -427,14 +435,14 @@ int TMethodsPresenter::AddNewMethod(const TMethodClass& methodClass, bool expand
 
 int TMethodsPresenter::AddMethod(std::shared_ptr<TBatchMethod> method, bool expand) {
   TUpdatesSuspended suspended(*pnlMethods);
-  const int expanded = MethodList.FirstExpandedIndex();
-  const int position = expanded == -1 ? MethodList.Count() : expanded + 1;
-  TMethodUI& ui = MethodList.AddMethod(std::move(method), position);
+  const int expanded = methodList_.FirstExpandedIndex();
+  const int position = expanded == -1 ? methodList_.Count() : expanded + 1;
+  TMethodUI& ui = methodList_.AddMethod(std::move(method), position);
   ui.Header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui.Header, &QWidget::customContextMenuRequested, this,
           [this, header = ui.Header](const QPoint& pos) { PopupMethod->popup(header->mapToGlobal(pos)); });
   if (expand) {
-    for (int i = 0; i < MethodList.Count(); ++i) MethodList[i].SetExpanded(false);
+    for (int i = 0; i < methodList_.Count(); ++i) methodList_[i].SetExpanded(false);
     ui.Expand();
   }
   UpdateMethodControls();
@@ -446,18 +454,18 @@ int TMethodsPresenter::AddMethod(std::shared_ptr<TBatchMethod> method, bool expa
 }
 
 void TMethodsPresenter::DeleteMethod(int index) {
-  if (index < 0 || index >= MethodList.Count()) return;
-  const TBatchMethod& method = *MethodList[index].Method;
+  if (index < 0 || index >= methodList_.Count()) return;
+  const TBatchMethod& method = *methodList_[index].Method;
   Config().SetMethodDefault(method.GetMethodName(), method.SaveToJSON());
   Config().Save();
-  MethodList.Delete(index);
-  const int count = MethodList.Count();
+  methodList_.Delete(index);
+  const int count = methodList_.Count();
   if (count > 0) {
-    for (int i = 0; i < count; ++i) MethodList[i].SetExpanded(false);
-    MethodList[std::min(index, count - 1)].Expand();
+    for (int i = 0; i < count; ++i) methodList_[i].SetExpanded(false);
+    methodList_[std::min(index, count - 1)].Expand();
   }
   UpdateMethodControls();
-  if (index >= 1 && index - 1 < count) pnlMethods->ensureWidgetVisible(MethodList[index - 1].Panel, 0, 0);
+  if (index >= 1 && index - 1 < count) pnlMethods->ensureWidgetVisible(methodList_[index - 1].Panel, 0, 0);
   if (count == 0) PresetsCombo->setCurrentIndex(-1);
 }
 
@@ -465,15 +473,15 @@ void TMethodsPresenter::ToggleMethodExpanded(TMethodUI& ui) {
   if (ui.Expanded) {
     ui.SetExpanded(false);
   } else {
-    for (int i = 0; i < MethodList.Count(); ++i) MethodList[i].SetExpanded(false);
+    for (int i = 0; i < methodList_.Count(); ++i) methodList_[i].SetExpanded(false);
     ui.Expand();
   }
   UpdateMethodControls();
 }
 
 void TMethodsPresenter::MethodBarItemClick(TMethodCommand command) {
-  const int e = MethodList.FirstExpandedIndex();
-  const int count = MethodList.Count();
+  const int e = methodList_.FirstExpandedIndex();
+  const int count = methodList_.Count();
   int target = -1;
   switch (command) {
     case TMethodCommand::Remove:
@@ -481,7 +489,7 @@ void TMethodsPresenter::MethodBarItemClick(TMethodCommand command) {
       break;
     case TMethodCommand::Clear:
       if (count > 0 && GuiServices().AskYesNo(&window_, Tr(rsConfirmClear))) {
-        MethodList.ClearAndStoreDefaults();
+        methodList_.ClearAndStoreDefaults();
         UpdateMethodControls();
         PresetsCombo->setCurrentIndex(-1);
       }
@@ -511,9 +519,9 @@ void TMethodsPresenter::MethodBarItemClick(TMethodCommand command) {
     }
   }
   if (target != -1) {
-    MethodList.Move(e, target);
+    methodList_.Move(e, target);
     UpdateMethodControls();
-    pnlMethods->ensureWidgetVisible(MethodList[target].Panel, 0, 0);
+    pnlMethods->ensureWidgetVisible(methodList_[target].Panel, 0, 0);
   }
   host_.SchedulePreview();
 }
@@ -521,8 +529,8 @@ void TMethodsPresenter::MethodBarItemClick(TMethodCommand command) {
 void TMethodsPresenter::AddMethodClick(const std::string& methodId) {
   const TMethodClass& methodClass = ClassOfId(methodId);
   // The kind being left keeps its settings for its next method.
-  if (const int e = MethodList.FirstExpandedIndex(); e != -1) {
-    const TBatchMethod& expanded = *MethodList[e].Method;
+  if (const int e = methodList_.FirstExpandedIndex(); e != -1) {
+    const TBatchMethod& expanded = *methodList_[e].Method;
     Config().SetMethodDefault(expanded.GetMethodName(), expanded.SaveToJSON());
     Config().Save();
   }
@@ -531,20 +539,20 @@ void TMethodsPresenter::AddMethodClick(const std::string& methodId) {
 }
 
 void TMethodsPresenter::ChangeMethodTo(const std::string& methodId) {
-  const int e = MethodList.FirstExpandedIndex();
+  const int e = methodList_.FirstExpandedIndex();
   if (e == -1) return;
   const TMethodClass& methodClass = ClassOfId(methodId);
-  MethodList.Delete(e);
+  methodList_.Delete(e);
   const int index = AddNewMethod(methodClass, true);
-  MethodList.Move(index, e);
+  methodList_.Move(index, e);
   UpdateMethodControls();
   host_.SchedulePreview();
 }
 
 void TMethodsPresenter::DuplicateMethod() {
-  const int e = MethodList.FirstExpandedIndex();
+  const int e = methodList_.FirstExpandedIndex();
   if (e == -1) return;
-  const TBatchMethod& method = *MethodList[e].Method;
+  const TBatchMethod& method = *methodList_[e].Method;
   const TMethodClass* methodClass = MethodClassOf(method);
   if (!methodClass) return;
   const TJson settings = method.SaveToJSON();
@@ -553,9 +561,9 @@ void TMethodsPresenter::DuplicateMethod() {
 }
 
 void TMethodsPresenter::ChangeDescription() {
-  const int e = MethodList.FirstExpandedIndex();
+  const int e = methodList_.FirstExpandedIndex();
   if (e == -1) return;
-  TMethodUI& ui = MethodList[e];
+  TMethodUI& ui = methodList_[e];
   const std::optional<QString> text = GuiServices().InputBox(&window_, Tr(rsDescription), Tr(rsDescriptionPrompt),
                                                              QString::fromStdString(ui.Method->Description));
   if (!text) return;
@@ -564,13 +572,13 @@ void TMethodsPresenter::ChangeDescription() {
 }
 
 void TMethodsPresenter::CheckAllMethods(bool active) {
-  for (const auto& method : MethodList.Methods()) method->Active = active;
-  MethodList.RefreshAll();
+  for (const auto& method : methodList_.Methods()) method->Active = active;
+  methodList_.RefreshAll();
   host_.SchedulePreview();
 }
 
 void TMethodsPresenter::SaveMethodListClick() {
-  if (MethodList.Count() == 0) return;
+  if (methodList_.Count() == 0) return;
   const auto& recent = Config().RecentMethods;
   const int selected = PresetsCombo->currentIndex();
   QString start = QString::fromStdString(Config().MethodsFolder) + "/";
@@ -589,19 +597,19 @@ void TMethodsPresenter::LoadMethodsFile(const std::string& path, bool isUserFile
 
   TUpdatesSuspended suspended(*pnlMethods);
   TMethodsUpdate update(*this);
-  MethodList.ClearAndStoreDefaults();
+  methodList_.ClearAndStoreDefaults();
   PresetsCombo->setCurrentIndex(-1);
-  CollisionRule = file.Rule;
-  OutputFolderMethod->OutputFolder = file.OutputFolder;
-  edtOutputFolder->setText(QString::fromStdString(file.OutputFolder));
-  BatchMode = file.BatchMode;
-  cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+  collisionRule_ = file.Rule;
+  outputFolderMethod_->OutputFolder = file.OutputFolder;
+  widgets_.OutputFolder->setText(QString::fromStdString(file.OutputFolder));
+  batchMode_ = file.BatchMode;
+  ShowBatchMode();
   host_.UpdateModeCaptions();
   Config().PairRename = file.Settings.PairRename;
   host_.UpdatePairRenamingState();
-  mnuNameCollisionRuleSeparator->setText(QString::fromStdString(CollisionRule->Separator));
-  mnuNameCollisionRulePattern->setText(QString::fromStdString(CollisionRule->Pattern));
-  mnNameCollisionRule->setCurrentIndex(TNameCollisionRuleManager::IndexOfRule(*CollisionRule));
+  widgets_.CollisionSeparator->setText(QString::fromStdString(collisionRule_->Separator));
+  widgets_.CollisionPattern->setText(QString::fromStdString(collisionRule_->Pattern));
+  widgets_.CollisionRule->setCurrentIndex(TNameCollisionRuleManager::IndexOfRule(*collisionRule_));
   mnNameCollisionRuleChange();
   const TBatchMethods& methods = file.Methods;
   for (std::size_t i = 0; i < methods.size(); ++i) AddMethod(methods[i], i + 1 == methods.size());
@@ -615,10 +623,10 @@ void TMethodsPresenter::SaveMethodsFile(const std::string& path, bool isUserFile
 
 TBatchJob TMethodsPresenter::CurrentJob() {
   TBatchJob job;
-  job.Methods = MethodList.Methods();
-  job.Rule = CollisionRule;
-  job.BatchMode = BatchMode;
-  job.OutputFolder = OutputFolderMethod->OutputFolder;
+  job.Methods = methodList_.Methods();
+  job.Rule = collisionRule_;
+  job.BatchMode = batchMode_;
+  job.OutputFolder = outputFolderMethod_->OutputFolder;
   job.IsFiles = host_.IsFileMode();
   job.Settings = Config().RunSettings();
   return job;
@@ -670,59 +678,83 @@ void TMethodsPresenter::PresetsComboSelect() {
 
 void TMethodsPresenter::tbSmallMenuNameCollisionClick() {
   TfrmNameCollisionRule dialog(&window_);
-  for (int i = 0; i < mnNameCollisionRule->count(); ++i) dialog.mnNameCollisionRule->addItem(mnNameCollisionRule->itemText(i));
-  dialog.mnNameCollisionRule->setCurrentIndex(mnNameCollisionRule->currentIndex());
-  dialog.mnuNameCollisionRuleSeparator->setText(mnuNameCollisionRuleSeparator->text());
-  dialog.mnuNameCollisionRulePattern->setText(mnuNameCollisionRulePattern->text());
+  for (int i = 0; i < widgets_.CollisionRule->count(); ++i)
+    dialog.mnNameCollisionRule->addItem(widgets_.CollisionRule->itemText(i));
+  dialog.mnNameCollisionRule->setCurrentIndex(widgets_.CollisionRule->currentIndex());
+  dialog.mnuNameCollisionRuleSeparator->setText(widgets_.CollisionSeparator->text());
+  dialog.mnuNameCollisionRulePattern->setText(widgets_.CollisionPattern->text());
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
-  mnNameCollisionRule->setCurrentIndex(dialog.mnNameCollisionRule->currentIndex());
-  mnuNameCollisionRuleSeparator->setText(dialog.mnuNameCollisionRuleSeparator->text());
-  mnuNameCollisionRulePattern->setText(dialog.mnuNameCollisionRulePattern->text());
+  widgets_.CollisionRule->setCurrentIndex(dialog.mnNameCollisionRule->currentIndex());
+  widgets_.CollisionSeparator->setText(dialog.mnuNameCollisionRuleSeparator->text());
+  widgets_.CollisionPattern->setText(dialog.mnuNameCollisionRulePattern->text());
   mnNameCollisionRuleChange();
 }
 
 void TMethodsPresenter::cbBatchModeSelect() {
-  const int index = cbBatchMode->currentIndex();
+  const int index = widgets_.BatchMode->currentIndex();
   if (index < 0) return;
-  const auto mode = static_cast<TBatchMode>(cbBatchMode->itemData(index).toInt());
-  if (mode == BatchMode) return;
+  const auto mode = static_cast<TBatchMode>(widgets_.BatchMode->itemData(index).toInt());
+  if (mode == batchMode_) return;
   if (mode == TBatchMode::Copy && !host_.IsFileMode()) {
     GuiServices().ShowInfo(&window_, Tr(rsMsgBatchModeNotForFolders));
-    cbBatchMode->setCurrentIndex(cbBatchMode->findData(static_cast<int>(BatchMode)));
+    widgets_.BatchMode->setCurrentIndex(widgets_.BatchMode->findData(static_cast<int>(batchMode_)));
     return;
   }
-  BatchMode = mode;
+  batchMode_ = mode;
+  ShowBatchMode();
   host_.BatchModeChanged();
 }
 
+void TMethodsPresenter::FillBatchModes() { TAppGuiHelper::FillBatchModeItems(*widgets_.BatchMode); }
+
+QString TMethodsPresenter::BatchModeCaption() const { return QString::fromStdString(BatchModeToCaption(batchMode_)); }
+
+void TMethodsPresenter::ShowBatchMode() {
+  widgets_.BatchMode->setCurrentIndex(widgets_.BatchMode->findData(static_cast<int>(batchMode_)));
+  const bool output = batchMode_ == TBatchMode::Move || batchMode_ == TBatchMode::Copy;
+  for (QWidget* w : std::initializer_list<QWidget*>{widgets_.OutputFolder, widgets_.OutputFolderLabel,
+                                                    widgets_.OutputFolderSelect, widgets_.OutputFolderTags,
+                                                    widgets_.OutputFolderPreset})
+    w->setVisible(output);
+}
+
+void TMethodsPresenter::RetranslateRuleNames() {
+  QComboBox& rules = *widgets_.CollisionRule;
+  const std::vector<std::string> names = TNameCollisionRuleManager::GetDisplayNames();
+  for (int i = 0; i < rules.count(); ++i)
+    rules.setItemText(i, QString::fromStdString(names.at(static_cast<std::size_t>(i))));
+}
+
+void TMethodsPresenter::SetQuickAddVisible(bool visible) { pnlMethodsAdd->setVisible(visible); }
+
 void TMethodsPresenter::mnNameCollisionRuleChange() {
-  const int index = mnNameCollisionRule->currentIndex();
+  const int index = widgets_.CollisionRule->currentIndex();
   if (index < 0) return;
   const TNameCollisionRuleClass& chosen = TNameCollisionRuleManager::GetInfo(index);
   // A new rule takes over the user's texts; a run in progress keeps the one it shares.
-  if (const TNameCollisionRule& current = *CollisionRule; typeid(current) != *chosen.Type)
-    CollisionRule = TNameCollisionRuleManager::CreateRule(chosen, CollisionRule->Separator, CollisionRule->Pattern);
+  if (const TNameCollisionRule& current = *collisionRule_; typeid(current) != *chosen.Type)
+    collisionRule_ = TNameCollisionRuleManager::CreateRule(chosen, collisionRule_->Separator, collisionRule_->Pattern);
   ShowRuleInputs();
   host_.SchedulePreview();
 }
 
 void TMethodsPresenter::ShowRuleInputs() {
-  const TNameCollisionRuleInputs inputs = RuleInputsOf(mnNameCollisionRule->currentIndex());
-  lblNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  mnuNameCollisionRuleSeparator->setVisible(inputs.Separator);
-  lblNameCollisionRulePattern->setVisible(inputs.Pattern);
-  mnuNameCollisionRulePattern->setVisible(inputs.Pattern);
+  const TNameCollisionRuleInputs inputs = RuleInputsOf(widgets_.CollisionRule->currentIndex());
+  widgets_.CollisionSeparatorLabel->setVisible(inputs.Separator);
+  widgets_.CollisionSeparator->setVisible(inputs.Separator);
+  widgets_.CollisionPatternLabel->setVisible(inputs.Pattern);
+  widgets_.CollisionPattern->setVisible(inputs.Pattern);
 }
 
 void TMethodsPresenter::StoreMethodDefaults() const {
-  for (const auto& method : MethodList.Methods())
+  for (const auto& method : methodList_.Methods())
     Config().SetMethodDefault(method->GetMethodName(), method->SaveToJSON());
-  Config().SetMethodDefault(OutputFolderMethod->GetMethodName(), OutputFolderMethod->SaveToJSON());
+  Config().SetMethodDefault(outputFolderMethod_->GetMethodName(), outputFolderMethod_->SaveToJSON());
 }
 
 void TMethodsPresenter::btnOutputFolderSelectClick() {
-  const std::string folder = TAddDir::SelectOutputFolder(&window_, edtOutputFolder->text().toStdString());
-  if (!folder.empty()) edtOutputFolder->setText(QString::fromStdString(folder));
+  const std::string folder = TAddDir::SelectOutputFolder(&window_, widgets_.OutputFolder->text().toStdString());
+  if (!folder.empty()) widgets_.OutputFolder->setText(QString::fromStdString(folder));
 }
 
 }  // namespace qorv

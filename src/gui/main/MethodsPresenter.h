@@ -1,7 +1,8 @@
 #pragma once
 // The main window's methods and the batch options they carry: the method panel (the method bar, the quick-add
 // buttons, the presets, the header menu), the batch mode, the output folder, the name-collision rule, and the
-// method-list files that hold all of them. Its controls around the panel are found in the window by name.
+// method-list files that hold all of them. It builds the panel into the methods page, and is handed the batch
+// options' controls, which it fills and follows.
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "items/Json.h"
 #include "base/Stuff_Text.h"
 #include "engine/BatchJob.h"
+#include "gui/main/MenuBand.h"
 #include "gui/main/MethodList.h"
 
 class QAction;
@@ -21,46 +23,41 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QToolButton;
 class QWidget;
 
 namespace qorv {
 
-class TBatchList;
 class TBatchMethod;
 class TBatchMethodOutputFolder;
+class TMainHost;
 class TNameCollisionRule;
 class TResourceString;
 struct TMethodClass;
 
-// What the method panel asks of the window around it.
-class TMethodsHost {
- public:
-  virtual ~TMethodsHost() = default;
-  // The text of Target, set again on every language switch.
-  virtual void Caption(QObject* target, const TResourceString& text) = 0;
-  virtual void SchedulePreview() = 0;
-  // Copy is refused while the window shows folders.
-  virtual bool IsFileMode() const = 0;
-  // The captions that name the batch mode; after a change made by the user the preview follows at once.
-  virtual void UpdateModeCaptions() = 0;
-  virtual void BatchModeChanged() = 0;
-  virtual void UpdatePairRenamingState() = 0;
-  // The items that the list method's frame shows.
-  virtual TBatchList& ShownList() = 0;
-};
-
 class TMethodsPresenter : public QObject {
   Q_OBJECT
  public:
-  // Builds the panel into Window's page "pnlMethodsOuter" and binds the batch options' controls of Window.
-  TMethodsPresenter(QWidget& window, TMethodsHost& host);
+  // Builds the panel into the methods page Page, below its title; the batch options' controls, which the presenter
+  // fills and follows, take their part once BindBatchOptions has run.
+  TMethodsPresenter(QWidget& window, TMainHost& host, QWidget& page, const TBatchOptionsWidgets& widgets);
   ~TMethodsPresenter() override;
 
-  TMethodList MethodList;
-  std::unique_ptr<TBatchMethodOutputFolder> OutputFolderMethod;
-  // With the separator and pattern that the user typed; a new rule takes them over.
-  std::shared_ptr<TNameCollisionRule> CollisionRule;
-  TBatchMode BatchMode = TBatchMode::Rename;
+  TMethodList& MethodList() { return methodList_; }
+  const TMethodList& MethodList() const { return methodList_; }
+  TBatchMode BatchMode() const { return batchMode_; }
+  // The batch mode's name as the batch-mode combo shows it.
+  QString BatchModeCaption() const;
+  TBatchMethodOutputFolder& OutputFolderMethod() const { return *outputFolderMethod_; }
+  // With the separator and pattern that the user typed; null before BindBatchOptions.
+  TNameCollisionRule* CollisionRule() const { return collisionRule_.get(); }
+  // The rule of the next runs; the rule controls are left as they are. A run in progress keeps its own.
+  void ReplaceRule(std::shared_ptr<TNameCollisionRule> rule) { collisionRule_ = std::move(rule); }
+  // The method bar's commands that have keys of their own.
+  QAction& LoadListAction() const { return *mniBatchMethodsLoad; }
+  QAction& SaveListAction() const { return *mniBatchMethodsSave; }
+  // The quick-add buttons, which the settings may hide.
+  void SetQuickAddVisible(bool visible);
 
   // Holds the method controls still while it lives; the outermost one updates them at its end.
   class TMethodsUpdate {
@@ -118,12 +115,24 @@ class TMethodsPresenter : public QObject {
   void PopupMethodPopup();
   // The separator and pattern inputs that the rule chosen in the combo reads.
   void ShowRuleInputs();
+  // The combo's names in the language of the moment, the selection kept.
+  void FillBatchModes();
+  // The combo shows the batch mode; the output folder's controls show only where the items go elsewhere.
+  void ShowBatchMode();
+  void RetranslateRuleNames();
 
   QWidget& window_;
-  TMethodsHost& host_;
+  TMainHost& host_;
+  QWidget& page_;
+  TBatchOptionsWidgets widgets_;
   int methodsUpdateCount_ = 0;
+  TMethodList methodList_;
+  std::unique_ptr<TBatchMethodOutputFolder> outputFolderMethod_;
+  std::shared_ptr<TNameCollisionRule> collisionRule_;
+  TBatchMode batchMode_ = TBatchMode::Rename;
 
   QScrollArea* pnlMethods = nullptr;
+  QWidget* pnlMethodsAdd = nullptr;
   QComboBox* PresetsCombo = nullptr;
   QMenu* PopupMethod = nullptr;
   QAction* mniDeleteBatchMethod = nullptr;
@@ -132,19 +141,13 @@ class TMethodsPresenter : public QObject {
   QAction* mniBatchMethodsUp = nullptr;
   QAction* mniBatchMethodsDown = nullptr;
   QAction* mniBatchMethodsBottom = nullptr;
+  QAction* mniBatchMethodsLoad = nullptr;
   QAction* mniBatchMethodsSave = nullptr;
   QAction* Top1 = nullptr;
   QAction* Up1 = nullptr;
   QAction* Down1 = nullptr;
   QAction* Bottom1 = nullptr;
   QLabel* lblNoMethodsFound = nullptr;
-  QComboBox* cbBatchMode = nullptr;
-  QLineEdit* edtOutputFolder = nullptr;
-  QComboBox* mnNameCollisionRule = nullptr;
-  QLineEdit* mnuNameCollisionRuleSeparator = nullptr;
-  QLineEdit* mnuNameCollisionRulePattern = nullptr;
-  QLabel* lblNameCollisionRuleSeparator = nullptr;
-  QLabel* lblNameCollisionRulePattern = nullptr;
 };
 
 }  // namespace qorv

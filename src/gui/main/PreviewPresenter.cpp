@@ -1,11 +1,8 @@
 #include "gui/main/PreviewPresenter.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
@@ -30,6 +27,7 @@
 #include "gui/main/BatchRunnerGUI.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
+#include "gui/main/MainHost.h"
 #include "gui/main/MainTexts.h"
 #include "gui/main/MethodsPresenter.h"
 #include "gui/widgets/DebounceTimer.h"
@@ -41,14 +39,17 @@ namespace {
 
 const TResourceString rsMethods("tqorvmain.prerenaming.methods", "Methods");
 const TResourceString rsLastResult("tqorvmain.lblstatuslastresult.caption", "Last result");
+const TResourceString rsStartBatch("tqorvmain.btnstartbatch.caption", "Start batch");
+const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)");
 
 constexpr int kPreviewDelayMs = 400;
 constexpr int kFileInfoDelayMs = 200;
 
 }  // namespace
 
-TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods)
-    : window_(window), host_(host), methods_(methods) {
+TPreviewPresenter::TPreviewPresenter(QMainWindow& window, TMainHost& host, TMethodsPresenter& methods,
+                                     const TPreviewWidgets& widgets)
+    : window_(window), host_(host), methods_(methods), widgets_(widgets) {
   SetupPreviewTimers();
   SetupPreview();
 }
@@ -77,23 +78,24 @@ void TPreviewPresenter::SetupPreviewTimers() {
 
 void TPreviewPresenter::SetupPreview() {
   auto& lstItems = host_.ListHelper().Grid();
-  auto& btnStartBatch = Control<QPushButton>(window_, "btnStartBatch");
-  connect(&btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
+  QPushButton* btnStartBatch = widgets_.StartBatch;
+  connect(btnStartBatch, &QPushButton::clicked, this, Guarded([this] { ShowPreRenaming(); }));
   connect(lstItems.selectionModel(), &QItemSelectionModel::currentChanged, this,
           Guarded([this] { FileInfoTimer->Restart(); }));
 
+  // Until the first run tells whether its tags ask for GPS values.
+  widgets_.GPSValues->setEnabled(true);
+
   auto* startKey = new QShortcut(QKeySequence(Qt::Key_F9), &window_);
   connect(startKey, &QShortcut::activated, this, Guarded([this] { ShowPreRenaming(); }));
-  OnLanguageChanged(&btnStartBatch, [b = &btnStartBatch] {
-    if (!b->text().endsWith(Tr(rsStartBatchKey))) b->setText(b->text() + Tr(rsStartBatchKey));
-  });
+  OnLanguageChanged(btnStartBatch, [btnStartBatch] { btnStartBatch->setText(Tr(rsStartBatch) + Tr(rsStartBatchKey)); });
 
   pnlLastResult = new QWidget;
   pnlLastResult->setObjectName("pnlLastResult");
   auto* lastLayout = new QVBoxLayout(pnlLastResult);
   lastLayout->setContentsMargins(0, 0, 0, 0);
   pnlLastResult->hide();
-  static_cast<QBoxLayout*>(Control<QWidget>(window_, "Panel3").layout())->addWidget(pnlLastResult);
+  widgets_.ListPanel->addWidget(pnlLastResult);
   lblStatusLastResult = new TLinkLabel;
   lblStatusLastResult->setObjectName("lblStatusLastResult");
   lblStatusLastResult->hide();
@@ -103,17 +105,16 @@ void TPreviewPresenter::SetupPreview() {
           Guarded([this] { SetLastResultVisible(!pnlLastResult->isVisible()); }));
 
   // Each frame takes its page's place holder below the title.
-  auto& pnlLeftPages = Control<QStackedWidget>(window_, "pnlLeftPages");
-  auto place = [&pnlLeftPages](const char* page, QWidget* frame) {
-    auto* layout = static_cast<QBoxLayout*>(pnlLeftPages.findChild<QWidget*>(page)->layout());
+  auto place = [](QWidget* page, QWidget* frame) {
+    auto* layout = static_cast<QBoxLayout*>(page->layout());
     delete layout->takeAt(layout->count() - 1);
     layout->addWidget(frame, 1);
   };
   frmItemDetails = new TfrmItemDetails;
-  place("FileInfoPanel", frmItemDetails);
+  place(widgets_.DetailsPage, frmItemDetails);
   frmItemPreview = new TfrmItemPreview;
-  place("PreviewPanel", frmItemPreview);
-  connect(&pnlLeftPages, &QStackedWidget::currentChanged, this, Guarded([this] { FileInfoTimerTimer(); }));
+  place(widgets_.PreviewPage, frmItemPreview);
+  connect(widgets_.LeftPages, &QStackedWidget::currentChanged, this, Guarded([this] { FileInfoTimerTimer(); }));
   // The details keep a pointer to their item: they let go before the list frees any item, not when the timer
   // fires, so that a new item at a reused address never passes for the old one.
   auto forget = [this] {
@@ -133,14 +134,14 @@ void TPreviewPresenter::SetupPreview() {
 }
 
 void TPreviewPresenter::RunBatch(bool testMode) {
-  if (Busy) return;
+  if (busy_) return;
   bool abandoned = false;
   {
     struct TBusyScope {
       bool& Busy;
       explicit TBusyScope(bool& busy) : Busy(busy) { Busy = true; }
       ~TBusyScope() { Busy = false; }
-    } busy(Busy);
+    } busy(busy_);
     testRun_ = testMode;
     abandon_ = false;
     struct TInputWatch {
@@ -156,11 +157,11 @@ void TPreviewPresenter::RunBatch(bool testMode) {
     if (testMode) StartBatchTimer->Stop();
     TBatchRunnerGUI runner(*this);
     TBatchUseCase batch(runner, host_.ShownList());
-    ++RunCount;
+    ++runCount_;
     stoppedNotDone_.reset();
-    methods_.MethodList.RenumberHeaders();
+    methods_.MethodList().RenumberHeaders();
     batch.SetJob(methods_.CurrentJob());
-    const auto keepScriptRun = [this, &runner] { LastScriptRun = runner.TakeScriptResult(); };
+    const auto keepScriptRun = [this, &runner] { lastScriptRun_ = runner.TakeScriptResult(); };
     try {
       batch.Run(testMode);
     } catch (const TRunAbandoned&) {
@@ -174,11 +175,11 @@ void TPreviewPresenter::RunBatch(bool testMode) {
     }
     if (!abandoned) {
       keepScriptRun();
-      Control<QAction>(window_, "mniGPSValues").setEnabled(runner.NeedsGps);
+      widgets_.GPSValues->setEnabled(runner.NeedsGps);
     }
   }
   if (abandoned) {
-    ++AbandonedCount;
+    ++abandonedCount_;
     // The items hold part of a run: the change that ended it gets a whole one after the debounce.
     StartBatchTimer->Restart();
     if (rowsPending_) ShowRowsInView();
@@ -190,7 +191,7 @@ void TPreviewPresenter::RunBatch(bool testMode) {
 }
 
 void TPreviewPresenter::AbandonTestRun() {
-  if (Busy && testRun_) abandon_ = true;
+  if (busy_ && testRun_) abandon_ = true;
 }
 
 bool TPreviewPresenter::eventFilter(QObject* watched, QEvent* event) {
@@ -217,9 +218,17 @@ bool TPreviewPresenter::eventFilter(QObject* watched, QEvent* event) {
 
 void TPreviewPresenter::SchedulePreview() {
   AbandonTestRun();
-  if (!Control<QAction>(window_, "AutoRefresh").isChecked()) return;
+  if (!autoTest_) return;
   StartBatchTimer->Restart();
   rowsTimer_->start();
+}
+
+void TPreviewPresenter::SetAutoTest(bool on) {
+  autoTest_ = on;
+  if (on)
+    RunBatch(true);
+  else
+    CancelScheduledPreview();
 }
 
 void TPreviewPresenter::CancelScheduledPreview() {
@@ -228,7 +237,7 @@ void TPreviewPresenter::CancelScheduledPreview() {
 }
 
 void TPreviewPresenter::ShowRowsInView() {
-  if (Busy || held_) {
+  if (busy_ || held_) {
     rowsPending_ = true;
     return;
   }
@@ -250,7 +259,7 @@ void TPreviewPresenter::ShowRowsInView() {
   // A script may take up to its time limit: typing into one waits for the debounced run, not each key.
   for (const auto& method : runner.Job.Methods)
     if (method->Active && method->GetMethodName() == TBatchMethodScript::kMethodId) return;
-  ++RowsInViewCount;
+  ++rowsInViewCount_;
   try {
     runner.RunNames(last + 1);
   } catch (const std::exception&) {
@@ -266,10 +275,10 @@ void TPreviewPresenter::RefreshRows(bool forceTest, bool debounce, int first, in
     if (first < 0 || first >= count) first = 0;
     if (last < 0 || last >= count) last = count - 1;
     host_.ListHelper().RefreshRows(first, last);
-    if (forceTest || Control<QAction>(window_, "AutoRefresh").isChecked()) {
+    if (forceTest || autoTest_) {
       if (debounce) {
         StartBatchTimer->Restart();
-      } else if (!Busy) {
+      } else if (!busy_) {
         RunBatch(true);  // counts the status bar itself, once
         return;
       }
@@ -280,7 +289,7 @@ void TPreviewPresenter::RefreshRows(bool forceTest, bool debounce, int first, in
 }
 
 void TPreviewPresenter::ShowPreRenaming() {
-  if (Busy && testRun_) {
+  if (busy_ && testRun_) {
     // The user's batch waits for the test run in progress to stop rather than being refused by it.
     AbandonTestRun();
     QTimer::singleShot(0, this, Guarded([this] { ShowPreRenaming(); }));
@@ -289,12 +298,12 @@ void TPreviewPresenter::ShowPreRenaming() {
   TBatchList& list = host_.ShownList();
   TPreRenaming dialog(list.GetCount(), &window_);
   int active = 0;
-  for (const auto& method : methods_.MethodList.Methods()) active += method->Active;
+  for (const auto& method : methods_.MethodList().Methods()) active += method->Active;
   dialog.AddRow(Tr(rsMethods) + ":", QString::number(active));
   dialog.AddRow(Tr(rsItems) + ":", QString::number(list.GetMarkedCount()));
-  dialog.AddRow(Control<QLabel>(window_, "lblBatchMode").text(), Control<QComboBox>(window_, "cbBatchMode").currentText());
-  if (methods_.BatchMode != TBatchMode::Rename)
-    dialog.AddRow(Control<QLabel>(window_, "lblOutputFolder").text(), Control<QLineEdit>(window_, "edtOutputFolder").text());
+  dialog.AddRow(Tr(rsBatchModeLabel), methods_.BatchModeCaption());
+  if (methods_.BatchMode() != TBatchMode::Rename)
+    dialog.AddRow(Tr(rsOutputFolderLabel), QString::fromStdString(methods_.OutputFolderMethod().OutputFolder));
   if (Config().SkipPreRenaming || GuiServices().ExecDialog(dialog) == QDialog::Accepted) RunBatch(false);
 }
 
@@ -337,7 +346,7 @@ QWidget& TPreviewPresenter::DialogParent() { return window_; }
 
 void TPreviewPresenter::UpdateStatusBar() { host_.UpdateStatusBar(); }
 
-void TPreviewPresenter::ShowRunStatus(const QString& text) { Control<QLabel>(window_, "lblStatusStatus").setText(text); }
+void TPreviewPresenter::ShowRunStatus(const QString& text) { host_.ShowRunStatus(text); }
 
 TProgress& TPreviewPresenter::StartProgress(int count) {
   progressForm_ = std::make_unique<TProgress>(&window_);

@@ -13,52 +13,55 @@
 #include "gui/frames/BatchResultFrame.h"
 #include "gui/main/BatchRunnerGUI.h"
 
+class QAction;
+class QBoxLayout;
 class QMainWindow;
+class QPushButton;
+class QStackedWidget;
 class QTimer;
 class QWidget;
 
 namespace qorv {
 
-class TBatchList;
 class TDebounceTimer;
-class TItemsListHelper;
 class TLinkLabel;
+class TMainHost;
 class TMethodsPresenter;
 class TfrmItemDetails;
 class TfrmItemPreview;
 
-// What the preview asks of the window around it: the shown list and its grid, the status bar, and the way in for
-// paths that a batch result offers to add.
-class TPreviewHost {
- public:
-  virtual ~TPreviewHost() = default;
-  virtual bool IsFileMode() const = 0;
-  virtual TBatchList& ShownList() = 0;
-  virtual TItemsListHelper& ListHelper() = 0;
-  virtual void UpdateStatusBar() = 0;
-  virtual void AddItems(const std::vector<std::string>& paths) = 0;
-  // The undo window moved these items back: the lists show them where they are now.
-  virtual void ItemsReverted(const std::vector<TUndoItem>& reverted) = 0;
+// The window's controls that the preview drives.
+struct TPreviewWidgets {
+  QPushButton* StartBatch = nullptr;
+  // Enabled while the last run's tags asked for GPS values (and before the first run).
+  QAction* GPSValues = nullptr;
+  // The list panel's layout: the last-result panel goes below the list.
+  QBoxLayout* ListPanel = nullptr;
+  // The left pages; the side frames take the place holders of the details and preview pages.
+  QStackedWidget* LeftPages = nullptr;
+  QWidget* DetailsPage = nullptr;
+  QWidget* PreviewPage = nullptr;
 };
 
 class TPreviewPresenter : public QObject, public TBatchRunView {
   Q_OBJECT
  public:
-  // Binds Window's controls by name; the last-result panel goes below the list and the side frames into their
-  // pages.
-  TPreviewPresenter(QMainWindow& window, TPreviewHost& host, TMethodsPresenter& methods);
+  TPreviewPresenter(QMainWindow& window, TMainHost& host, TMethodsPresenter& methods, const TPreviewWidgets& widgets);
   ~TPreviewPresenter() override;
 
   // True only inside RunBatch: a call made meanwhile (a timer, the runner's own events) does nothing.
-  bool Busy = false;
+  bool Busy() const { return busy_; }
   // Runs started, test and real.
-  int RunCount = 0;
+  int RunCount() const { return runCount_; }
   // Test runs that a change ended before they were done.
-  int AbandonedCount = 0;
+  int AbandonedCount() const { return abandonedCount_; }
   // Passes that gave the rows in view their new names ahead of a test run.
-  int RowsInViewCount = 0;
+  int RowsInViewCount() const { return rowsInViewCount_; }
   // What the script left in the last run, for the JS console.
-  TScriptRunResult LastScriptRun;
+  const TScriptRunResult& LastScriptRun() const { return lastScriptRun_; }
+  // "Auto test": while on (at first), changes schedule the preview; turning it on runs the test at once.
+  bool AutoTest() const { return autoTest_; }
+  void SetAutoTest(bool on);
   // One run of the batch runner over the shown list, in test mode the preview.
   void RunBatch(bool testMode);
   // Ends a test run in progress; restarts the preview's debounce while "Auto test" is on, with the rows in view
@@ -116,8 +119,15 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   void AbandonTestRun();
 
   QMainWindow& window_;
-  TPreviewHost& host_;
+  TMainHost& host_;
   TMethodsPresenter& methods_;
+  TPreviewWidgets widgets_;
+  bool busy_ = false;
+  int runCount_ = 0;
+  int abandonedCount_ = 0;
+  int rowsInViewCount_ = 0;
+  TScriptRunResult lastScriptRun_;
+  bool autoTest_ = true;
   TDebounceTimer* StartBatchTimer = nullptr;
   TDebounceTimer* FileInfoTimer = nullptr;
   // Fires once the events of a change are done, for ShowRowsInView.

@@ -3,15 +3,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -34,13 +31,13 @@
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
 #include "gui/main/MainTexts.h"
+#include "gui/main/MenuBand.h"
 #include "gui/main/ToolDialogs.h"
 
 namespace qorv {
 
 const TResourceString rsMsgBatchModeNotForFolders("lang.msg_info_batchmodenotsupportedforfolders",
                                                   "The selected batch mode is not supported for use with folders.");
-const TResourceString rsStartBatchKey("tqorvmain.btnstartbatch.shortcut", " (F9)");
 
 namespace {
 
@@ -85,18 +82,33 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   if (desktop > 0 && width > 0.8 * desktop) width = std::max(kMinWidth, static_cast<int>(std::lround(0.8 * desktop)));
   resize(width, kDesignedHeight);
 
-  ItemsHelper = new TItemsListHelper(*lstItems);
-  ItemsHelper->OnChanged = [this] {
+  itemsHelper_ = new TItemsListHelper(*lstItems);
+  itemsHelper_->SetOnChanged([this] {
     UpdateGettingStarted();
     preview_->RefreshRows(false, false, 0, -1);
-  };
-  ItemsHelper->OnCheckboxChanged = [this] {
+  });
+  itemsHelper_->SetOnCheckboxChanged([this] {
     if (Config().IncNrSkipUnchecked) SchedulePreview();
     UpdateStatusBar();
-  };
-  methods_ = std::make_unique<TMethodsPresenter>(*this, static_cast<TMethodsHost&>(*this));
-  preview_ = std::make_unique<TPreviewPresenter>(*this, static_cast<TPreviewHost&>(*this), *methods_);
-  lists_ = std::make_unique<TListPresenter>(*this, static_cast<TListHost&>(*this), *preview_);
+  });
+  TMainHost& host = *this;
+  const TBandWidgets& band = menuBand_->Widgets();
+  methods_ = std::make_unique<TMethodsPresenter>(*this, host, *pnlMethodsOuter, band.Options);
+  const TPreviewWidgets previewWidgets{.StartBatch = band.StartBatch,
+                                       .GPSValues = mniGPSValues,
+                                       .ListPanel = listHost_,
+                                       .LeftPages = pnlLeftPages,
+                                       .DetailsPage = FileInfoPanel,
+                                       .PreviewPage = PreviewPanel};
+  preview_ = std::make_unique<TPreviewPresenter>(*this, host, *methods_, previewWidgets);
+  const TListWidgets listWidgets{.ListTop = mniListTop,
+                                 .ListUp = mniListUp,
+                                 .ListDown = mniListDown,
+                                 .ListBottom = mniListBottom,
+                                 .SaveList = mniSaveList,
+                                 .ClearList = mniClearList,
+                                 .Columns = mniColumns};
+  lists_ = std::make_unique<TListPresenter>(*this, host, *preview_, listWidgets);
 
   OnLanguageChanged(this, [this] { retranslate(); });
   BuildSmallMenus();
@@ -118,7 +130,15 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
 
   ConnectCommands();
   setAcceptDrops(true);
-  adder_ = std::make_unique<TAddPresenter>(*this, static_cast<TAddHost&>(*this), *methods_, *preview_);
+  const TAddWidgets addWidgets{.AddFiles = mniAddFiles,
+                               .AddFolders = mniAddFolders,
+                               .LoadList = mniLoadList,
+                               .Import = mniImport,
+                               .ImportMenu = band.ImportMenu,
+                               .ImportButtons = {band.ImportButton, band.SmallMenuImport},
+                               .LeftPages = pnlLeftPages,
+                               .FolderPage = pnlFolderPanel};
+  adder_ = std::make_unique<TAddPresenter>(*this, host, *methods_, *preview_, addWidgets);
   retranslate();
   BuildToolCommands();
   BuildShortcuts();
@@ -153,8 +173,8 @@ void TQorvMain::FitMinimumHeight() {
 TQorvMain::~TQorvMain() {
   if (exifToolQuery_.valid()) exifToolQuery_.get();
   // The lists go before the grid and its model: the model must stop observing them first.
-  ItemsHelper->OnChanged = nullptr;
-  ItemsHelper->Model().SetItems(nullptr);
+  itemsHelper_->SetOnChanged(nullptr);
+  itemsHelper_->Model().SetItems(nullptr);
 }
 
 void TQorvMain::StartExifToolQuery() {
@@ -178,10 +198,7 @@ void TQorvMain::paintEvent(QPaintEvent* event) {
 void TQorvMain::ConnectCommands() {
   connect(AutoRefresh, &QAction::toggled, this, Guarded([this](bool on) {
             UpdateAutoTestState();
-            if (on)
-              preview_->RunBatch(true);
-            else
-              preview_->CancelScheduledPreview();
+            preview_->SetAutoTest(on);
           }));
   connect(mniTestNames, &QAction::triggered, this, Guarded([this] { preview_->RunBatch(true); }));
   connect(mniPairRenaming, &QAction::triggered, this, Guarded([this](bool on) {
@@ -191,8 +208,9 @@ void TQorvMain::ConnectCommands() {
           }));
   connect(btnFileMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(true); }));
   connect(btnFolderMode, &QPushButton::clicked, this, Guarded([this] { SetItemMode(false); }));
-  connect(&Control<QToolButton>(*this, "imgSmallMenuCollapse"), &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
-  connect(&Control<QToolButton>(*this, "imgSmallMenuExpand"), &QToolButton::clicked, this, Guarded([this] {
+  const TBandWidgets& band = menuBand_->Widgets();
+  connect(band.SmallMenuCollapse, &QToolButton::clicked, this, Guarded([this] { SetMenuSizing("supercompact"); }));
+  connect(band.SmallMenuExpand, &QToolButton::clicked, this, Guarded([this] {
             if (!Config().MenuSizing2.empty()) SetMenuSizing(Config().MenuSizing2);
           }));
   ConnectToolDialogs();
@@ -202,19 +220,19 @@ void TQorvMain::ApplySettings(bool reload) {
   if (reload) LoadConfig();
   ApplyColorMode();
   lstItems->setShowGrid(Config().ListGrid);
-  Control<QWidget>(*this, "pnlMethodsAdd").setVisible(Config().MethodQuickAdd);
+  methods_->SetQuickAddVisible(Config().MethodQuickAdd);
   UpdateGettingStarted();
   ApplyStartButtonPlace();
   ApplyLayoutMode();
   // An import of old settings comes after the toggles were first set.
   UpdatePairRenamingState();
   // The reload may have replaced the column sets.
-  if (ItemsHelper->Items()) ItemsHelper->SetColumns(&CurrentColumns());
+  if (itemsHelper_->Items()) itemsHelper_->SetColumns(&CurrentColumns());
   UpdateModeCaptions();
 }
 
 void TQorvMain::UpdateGettingStarted() {
-  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && CurrentList->GetCount() == 0);
+  pnlHelpGettingStarted->setVisible(Config().HelpGettingStarted && currentList_->GetCount() == 0);
 }
 
 void TQorvMain::showEvent(QShowEvent* event) {
@@ -269,7 +287,7 @@ void TQorvMain::closeEvent(QCloseEvent* event) {
     step([this] { TAppGuiHelper::SaveFormPlacement(*this); });
     step([this] {
       Config().LeftPanelWidth = pnlLeft->width();
-      Config().FolderMode = !FileMode;
+      Config().FolderMode = !fileMode_;
     });
     step([this] { methods_->StoreMethodDefaults(); });
     step([] { Config().Save(); });
@@ -296,48 +314,43 @@ void TQorvMain::dropEvent(QDropEvent* event) {
 }
 
 TColumnList& TQorvMain::CurrentColumns() const {
-  return FileMode ? Config().FileColumns : Config().FolderColumns;
+  return fileMode_ ? Config().FileColumns : Config().FolderColumns;
 }
 
 void TQorvMain::SetItemMode(bool fileMode) {
-  if (FileMode == fileMode && ItemsHelper->Items() && cbBatchMode->count() > 0) return;
-  if (FileMode && methods_->BatchMode == TBatchMode::Copy && isVisible()) {
+  if (fileMode_ == fileMode && itemsHelper_->Items()) return;
+  if (fileMode_ && methods_->BatchMode() == TBatchMode::Copy && isVisible()) {
     GuiServices().ShowInfo(this, Tr(rsMsgBatchModeNotForFolders));
     SetBold(*btnFolderMode, false);
     return;
   }
-  FileMode = fileMode;
-  CurrentList = fileMode ? &FilesList : &FoldersList;
+  fileMode_ = fileMode;
+  currentList_ = fileMode ? &filesList_ : &foldersList_;
   SetBold(*btnFileMode, fileMode);
   SetBold(*btnFolderMode, !fileMode);
-  TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
-  ItemsHelper->SetColumns(&CurrentColumns());
+  itemsHelper_->SetColumns(&CurrentColumns());
   if (shown_) UpdatePathColumnForMode();
-  ItemsHelper->SetItems(CurrentList);
+  itemsHelper_->SetItems(currentList_);
   lists_->UpdateSelectionCommands();
-  if (AutoRefresh->isChecked())
+  if (preview_->AutoTest())
     SchedulePreview();
   else
     UpdateStatusBar();
 }
 
 void TQorvMain::UpdateModeCaptions() {
-  const auto& captions = rsModeCaptions[static_cast<int>(methods_->BatchMode)];
+  const auto& captions = rsModeCaptions[static_cast<int>(methods_->BatchMode())];
   btnFileMode->setText(Tr(captions[0]));
   btnFolderMode->setText(Tr(captions[1]));
-  const bool output = methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy;
-  for (QWidget* w : std::initializer_list<QWidget*>{edtOutputFolder, lblOutputFolder, btnOutputFolderSelect,
-                                                    btnOutputFolderTags, btnOutputFolderPreset})
-    w->setVisible(output);
   if (shown_) UpdatePathColumnForMode();
 }
 
 void TQorvMain::UpdatePathColumnForMode() {
-  if (methods_->BatchMode == TBatchMode::Move || methods_->BatchMode == TBatchMode::Copy)
+  if (methods_->BatchMode() == TBatchMode::Move || methods_->BatchMode() == TBatchMode::Copy)
     CurrentColumns().EnsureNewPathColumn();
   else
     CurrentColumns().RemoveNewPathColumn();
-  ItemsHelper->RebuildGridColumns();
+  itemsHelper_->RebuildGridColumns();
 }
 
 void TQorvMain::BatchModeChanged() {

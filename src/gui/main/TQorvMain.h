@@ -1,8 +1,9 @@
 #pragma once
 // The main window of the GUI program: the two item lists and the grid that shows one of them, the menu band, the
 // left pages and the status bar, and the wiring between them. The work is done by presenters it owns: the methods
-// with the batch options, the preview with the batch run, adding items, and the list commands; each asks the window
-// for what it needs through a host interface. Its own members are split by theme: TQorvMain.cpp (life cycle, modes),
+// with the batch options, the preview with the batch run, adding items, and the list commands. The window and its
+// menu band make the controls and hand each presenter the ones it drives; each asks the window for the rest through
+// TMainHost. Its own members are split by theme: TQorvMain.cpp (life cycle, modes),
 // TQorvMain_Layout.cpp (layout, colours, status bar), TQorvMain_Tools.cpp (settings, language, about, update check),
 // TQorvMain_ToolDialogs.cpp (the tool dialogs' commands) and TQorvMain_Keys.cpp (keyboard shortcuts).
 
@@ -22,21 +23,17 @@
 #include "engine/BatchRunContext.h"
 #include "gui/main/AddPresenter.h"
 #include "gui/main/ListPresenter.h"
+#include "gui/main/MainHost.h"
 #include "gui/main/MethodsPresenter.h"
 #include "gui/main/PreviewPresenter.h"
 
 class QAction;
-class QComboBox;
+class QButtonGroup;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
-class QCheckBox;
 
 namespace qorv {
 
@@ -56,7 +53,7 @@ struct TQorvMainOptions {
   bool SettingsRead = false;
 };
 
-class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost, private TAddHost, private TListHost {
+class TQorvMain : public QMainWindow, private TMainHost {
   Q_OBJECT
  public:
   explicit TQorvMain(TQorvMainOptions options = {}, QWidget* parent = nullptr);
@@ -69,6 +66,8 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void ApplySettings() { ApplySettings(true); }
   // Returns once ExifTool's capabilities are known; whatever reads items calls it first.
   void WaitForExifTool() override;
+  // Whether the shown list is the list of files.
+  bool IsFileMode() const override { return fileMode_; }
 
   // ---- the presenters it owns
   TMethodsPresenter& Methods() const { return *methods_; }
@@ -79,11 +78,13 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void SchedulePreview() override;
 
   // ---- lists and modes (TQorvMain.cpp)
-  TBatchList FilesList;
-  TBatchList FoldersList;
-  TBatchList* CurrentList = &FilesList;
-  bool FileMode = true;
-  TItemsListHelper* ItemsHelper = nullptr;
+  TBatchList& FilesList() { return filesList_; }
+  const TBatchList& FilesList() const { return filesList_; }
+  TBatchList& FoldersList() { return foldersList_; }
+  TBatchList& ShownList() override { return *currentList_; }
+  const TBatchList& ShownList() const { return *currentList_; }
+  // The grid's presenter of the shown list.
+  TItemsListHelper& ListHelper() override { return *itemsHelper_; }
 
   void SetItemMode(bool fileMode) override;
   void UpdateModeCaptions() override;
@@ -107,6 +108,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void ApplyLayoutMode();
   void ApplyColorMode();
   void UpdateStatusBar() override;
+  void ShowRunStatus(const QString& text) override;
   // The getting-started banner shows over an empty list unless the user turned it off.
   void UpdateGettingStarted();
   void ShowLeftPanelPage(int page);
@@ -134,11 +136,7 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   void BuildSmallMenus();
   void UpdateAutoTestState();
   void UpdatePairRenamingState() override;
-  // The text of Target (an action, button, label, menu or check box), set again on every language switch.
   void Caption(QObject* target, const TResourceString& text) override;
-  bool IsFileMode() const override { return FileMode; }
-  TBatchList& ShownList() override { return *CurrentList; }
-  TItemsListHelper& ListHelper() override { return *ItemsHelper; }
   void AddItems(const std::vector<std::string>& paths) override { adder_->AddItems(paths); }
   void ItemsReverted(const std::vector<TUndoItem>& reverted) override;
   void BatchModeChanged() override;
@@ -161,7 +159,13 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   // TQorvMain_Keys.cpp: the window's shortcuts, once every command exists.
   void BuildShortcuts();
 
-  // ---- components, by their names; others reach them by name
+  TBatchList filesList_;
+  TBatchList foldersList_;
+  TBatchList* currentList_ = &filesList_;
+  bool fileMode_ = true;
+  TItemsListHelper* itemsHelper_ = nullptr;
+
+  // ---- components, by their names (which the tests and the screens tool use)
   TUpdateNotice* pnlUpgrade = nullptr;
   QAction* mniCheckNewVersion = nullptr;
   QAction* mniForum = nullptr;
@@ -169,21 +173,19 @@ class TQorvMain : public QMainWindow, private TMethodsHost, private TPreviewHost
   QWidget* pnlLeft = nullptr;
   QSplitter* splitMain = nullptr;
   QStackedWidget* pnlLeftPages = nullptr;
+  QButtonGroup* leftPageButtons_ = nullptr;
+  // The left pages, each below its title.
+  QWidget* pnlMethodsOuter = nullptr;
+  QWidget* FileInfoPanel = nullptr;
+  QWidget* pnlFolderPanel = nullptr;
+  QWidget* PreviewPanel = nullptr;
   TItemsGrid* lstItems = nullptr;
   QPushButton* btnFileMode = nullptr;
   QPushButton* btnFolderMode = nullptr;
-  QPushButton* btnStartBatch = nullptr;
-  QComboBox* cbBatchMode = nullptr;
-  QLabel* lblOutputFolder = nullptr;
-  QLineEdit* edtOutputFolder = nullptr;
-  QToolButton* btnOutputFolderSelect = nullptr;
-  QToolButton* btnOutputFolderTags = nullptr;
-  QToolButton* btnOutputFolderPreset = nullptr;
   QWidget* pnlHelpGettingStarted = nullptr;
   QLabel* lblStatusItemCount = nullptr;
   QLabel* lblStatusErrors = nullptr;
   QLabel* lblStatusStatus = nullptr;
-  QLabel* lblNoMethodsFound = nullptr;
   QAction* mniAddFiles = nullptr;
   QAction* mniAddFolders = nullptr;
   QAction* mniImport = nullptr;

@@ -31,30 +31,29 @@ void TQorvMain::BuildShortcuts() {
 
   // None of these is a key that a text field uses for itself: Ctrl+Z, Ctrl+A, Ctrl+U and their kind stay with the
   // method fields. The undo window is the list of past batches, so it takes the history key Ctrl+H.
-  const std::pair<const char*, QList<QKeySequence>> keys[] = {
-      {"mniAddFiles", StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))},
-      {"mniAddFolders", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}},
-      {"mniBatchMethodsLoad", {QKeySequence(Qt::CTRL | Qt::Key_L)}},
-      {"mniBatchMethodsSave", StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S))},
-      {"mniSettings", StandardKeys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma))},
-      {"Refresh1", StandardKeys(QKeySequence::Refresh, QKeySequence(Qt::Key_F5))},
-      {"mniUndoBatch", {QKeySequence(Qt::CTRL | Qt::Key_H)}},
-      {"mniQuit", StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))},
+  const std::pair<QAction*, QList<QKeySequence>> keys[] = {
+      {mniAddFiles, StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))},
+      {mniAddFolders, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}},
+      {&methods_->LoadListAction(), {QKeySequence(Qt::CTRL | Qt::Key_L)}},
+      {&methods_->SaveListAction(), StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S))},
+      {mniSettings, StandardKeys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma))},
+      {&lists_->RefreshAction(), StandardKeys(QKeySequence::Refresh, QKeySequence(Qt::Key_F5))},
+      {menuBand_->Widgets().UndoBatch, {QKeySequence(Qt::CTRL | Qt::Key_H)}},
+      {quit, StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))},
   };
-  for (const auto& [name, sequences] : keys) {
-    auto& action = Control<QAction>(*this, name);
-    action.setShortcuts(sequences);
+  for (const auto& [action, sequences] : keys) {
+    action->setShortcuts(sequences);
     // On the window itself, so that the keys work whichever menu size hides the action's buttons.
-    addAction(&action);
-    SetActionToolTip(action);
+    addAction(action);
+    SetActionToolTip(*action);
   }
 
   // Select all belongs to the list: in a text field the key selects the field's text.
-  auto& selectAll = Control<QAction>(*this, "mniSelectAll");
+  QAction& selectAll = lists_->SelectAllAction();
   selectAll.setShortcuts(QKeySequence::SelectAll);
   selectAll.setShortcutContext(Qt::WidgetWithChildrenShortcut);
   SetActionToolTip(selectAll);
-  ItemsHelper->Grid().addAction(&selectAll);
+  itemsHelper_->Grid().addAction(&selectAll);
 }
 
 }  // namespace qorv

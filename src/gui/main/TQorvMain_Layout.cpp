@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,7 +22,6 @@
 #include "platform/Stuff_AppFiles.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "engine/NameCollisionRule.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
@@ -61,7 +58,6 @@ const TResourceString rsAutoTest("tqorvmain.autorefresh.caption", "&Auto test");
 const TResourceString rsRefreshTest("tqorvmain.mnitestnames.caption", "&Refresh");
 const TResourceString rsColumns("tqorvmain.mnicolumns.caption", "&Columns");
 const TResourceString rsGpsValues("tqorvmain.mnigpsvalues.caption", "&GPS Values");
-const TResourceString rsStartBatch("tqorvmain.btnstartbatch.caption", "Start batch");
 const TResourceString rsLeftMethods("tqorvmain.btnleftpanelmethods.caption", "Methods");
 const TResourceString rsLeftDetails("tqorvmain.btnleftpanelitemdetails.caption", "Details");
 const TResourceString rsLeftFolders("tqorvmain.btnleftpanelfolders.caption", "Folders");
@@ -72,8 +68,6 @@ const TResourceString rsTitleFolders("tqorvmain.lblfolderpaneltitle.caption", "F
 const TResourceString rsTitlePreview("tqorvmain.lblpreviewpaneltitle.caption", "Preview");
 const TResourceString rsHelpGettingStarted("tqorvmain.helpgettingstarted.caption", "Need help getting started?");
 const TResourceString rsHelpSkip("tqorvmain.chkhelpgettingstartedskip.caption", "Don't show this again");
-const TResourceString rsNoMethods("lang.txtnomethods",
-                                  "No methods in use.\n\nClick the Add method button to add new methods.");
 const TResourceString rsErrors("lang.txterrors", "%d error", "%d errors");
 const TResourceString rsStatus("lang.txtstatus", "Status");
 const TResourceString rsGotErrors("lang.txtgoterrors", "Errors found");
@@ -117,18 +111,8 @@ void TQorvMain::Caption(QObject* target, const TResourceString& text) {
 void TQorvMain::retranslate() {
   setWindowTitle(QString::fromUtf8(ProgramTitle));
   for (const auto& [target, text] : captions_) ApplyCaption(target, *text);
-  if (btnStartBatch) btnStartBatch->setText(Tr(rsStartBatch) + Tr(rsStartBatchKey));
-  if (cbBatchMode) {
-    TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
-    UpdateModeCaptions();
-  }
-  if (lblStatusItemCount) UpdateStatusBar();
-  // The rule names are the rule table's, not captions: a table made now has them in the new language.
-  if (auto* rules = findChild<QComboBox*>("mnNameCollisionRule")) {
-    const std::vector<std::string> names = TNameCollisionRuleManager().GetDisplayNames();
-    for (int i = 0; i < rules->count(); ++i)
-      rules->setItemText(i, QString::fromStdString(names.at(static_cast<std::size_t>(i))));
-  }
+  UpdateModeCaptions();
+  UpdateStatusBar();
 }
 
 void TQorvMain::BuildActions() {
@@ -173,21 +157,26 @@ void TQorvMain::BuildLeftPanel() {
   layout->setSpacing(4);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(2);
-  auto* group = new QButtonGroup(this);
+  leftPageButtons_ = new QButtonGroup(this);
   pnlLeftPages = new QStackedWidget;
   pnlLeftPages->setObjectName("pnlLeftPages");
   struct TPage {
     const char* Button;
     const TResourceString* ButtonText;
+    QWidget*& Widget;
     const char* Page;
     const char* Title;
     const TResourceString* TitleText;
   };
   const TPage pages[] = {
-      {"btnLeftPanelMethods", &rsLeftMethods, "pnlMethodsOuter", "lblRenamingMethods", &rsTitleMethods},
-      {"btnLeftPanelItemDetails", &rsLeftDetails, "FileInfoPanel", "lblFileInfoPanelTitle", &rsTitleDetails},
-      {"btnLeftPanelFolders", &rsLeftFolders, "pnlFolderPanel", "lblFolderPanelTitle", &rsTitleFolders},
-      {"btnLeftPanelPreview", &rsLeftPreview, "PreviewPanel", "lblPreviewPanelTitle", &rsTitlePreview},
+      {"btnLeftPanelMethods", &rsLeftMethods, pnlMethodsOuter, "pnlMethodsOuter", "lblRenamingMethods",
+       &rsTitleMethods},
+      {"btnLeftPanelItemDetails", &rsLeftDetails, FileInfoPanel, "FileInfoPanel", "lblFileInfoPanelTitle",
+       &rsTitleDetails},
+      {"btnLeftPanelFolders", &rsLeftFolders, pnlFolderPanel, "pnlFolderPanel", "lblFolderPanelTitle",
+       &rsTitleFolders},
+      {"btnLeftPanelPreview", &rsLeftPreview, PreviewPanel, "PreviewPanel", "lblPreviewPanelTitle",
+       &rsTitlePreview},
   };
   int index = 0;
   for (const TPage& page : pages) {
@@ -197,9 +186,9 @@ void TQorvMain::BuildLeftPanel() {
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Caption(button, *page.ButtonText);
-    group->addButton(button, index);
+    leftPageButtons_->addButton(button, index);
     buttons->addWidget(button);
-    auto* widget = new QWidget;
+    auto* widget = page.Widget = new QWidget;
     widget->setObjectName(page.Page);
     auto* pageLayout = new QVBoxLayout(widget);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -207,22 +196,13 @@ void TQorvMain::BuildLeftPanel() {
     pageLayout->addWidget(TitleBar(title, page.Title));
     Caption(title, *page.TitleText);
     panelTitles_.push_back(title);
-    if (index == 0) {
-      lblNoMethodsFound = new QLabel;
-      lblNoMethodsFound->setObjectName("lblNoMethodsFound");
-      lblNoMethodsFound->setAlignment(Qt::AlignCenter);
-      lblNoMethodsFound->setWordWrap(true);
-      lblNoMethodsFound->setForegroundRole(QPalette::PlaceholderText);
-      Caption(lblNoMethodsFound, rsNoMethods);
-      pageLayout->addWidget(lblNoMethodsFound, 1);
-    } else {
-      pageLayout->addStretch(1);
-    }
+    // The methods page is filled by the methods' presenter, the others take their frames in the stretch's place.
+    if (index > 0) pageLayout->addStretch(1);
     pnlLeftPages->addWidget(widget);
     ++index;
   }
-  group->button(0)->setChecked(true);
-  connect(group, &QButtonGroup::idClicked, this, Guarded([this](int id) { ShowLeftPanelPage(id); }));
+  leftPageButtons_->button(0)->setChecked(true);
+  connect(leftPageButtons_, &QButtonGroup::idClicked, this, Guarded([this](int id) { ShowLeftPanelPage(id); }));
   layout->addLayout(buttons);
   layout->addWidget(pnlLeftPages, 1);
 }
@@ -276,14 +256,24 @@ void TQorvMain::BuildListPanel() {
 
 void TQorvMain::BuildLayout() {
   BuildActions();
-  menuBand_ = new TMenuBand(*this, [this](QObject* target, const TResourceString& text) { Caption(target, text); });
-  btnStartBatch = &Control<QPushButton>(*menuBand_, "btnStartBatch");
-  cbBatchMode = &Control<QComboBox>(*menuBand_, "cbBatchMode");
-  lblOutputFolder = &Control<QLabel>(*menuBand_, "lblOutputFolder");
-  edtOutputFolder = &Control<QLineEdit>(*menuBand_, "edtOutputFolder");
-  btnOutputFolderSelect = &Control<QToolButton>(*menuBand_, "btnOutputFolderSelect");
-  btnOutputFolderTags = &Control<QToolButton>(*menuBand_, "btnOutputFolderTags");
-  btnOutputFolderPreset = &Control<QToolButton>(*menuBand_, "btnOutputFolderPreset");
+  const TBandActions actions{.AddFiles = mniAddFiles,
+                             .AddFolders = mniAddFolders,
+                             .Import = mniImport,
+                             .LoadList = mniLoadList,
+                             .SaveList = mniSaveList,
+                             .ClearList = mniClearList,
+                             .ListTop = mniListTop,
+                             .ListUp = mniListUp,
+                             .ListDown = mniListDown,
+                             .ListBottom = mniListBottom,
+                             .PairRenaming = mniPairRenaming,
+                             .Settings = mniSettings,
+                             .AutoTest = AutoRefresh,
+                             .TestNames = mniTestNames,
+                             .Columns = mniColumns,
+                             .GPSValues = mniGPSValues};
+  menuBand_ = new TMenuBand(*this, actions,
+                            [this](QObject* target, const TResourceString& text) { Caption(target, text); });
   BuildLeftPanel();
   BuildListPanel();
 
@@ -368,14 +358,14 @@ void TQorvMain::ApplyColorMode() {
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Base));
   lstItems->setPalette(grid);
   lstItems->setAlternatingRowColors(Config().ListStripes);
-  methods_->MethodList.RefreshAll();
+  methods_->MethodList().RefreshAll();
   UpdateStatusBar();
 }
 
 void TQorvMain::UpdateStatusBar() {
-  const int total = CurrentList->GetCount();
+  const int total = currentList_->GetCount();
   int marked = 0, errors = 0;
-  for (const TRenInfo* item : CurrentList->Items()) {
+  for (const TRenInfo* item : currentList_->Items()) {
     if (!item->FMarked) continue;
     ++marked;
     if (IsStatusFailed(item->ErrorCode())) ++errors;
@@ -393,13 +383,11 @@ void TQorvMain::UpdateStatusBar() {
   }
 }
 
+void TQorvMain::ShowRunStatus(const QString& text) { lblStatusStatus->setText(text); }
+
 void TQorvMain::ShowLeftPanelPage(int page) {
   pnlLeftPages->setCurrentIndex(page);
-  if (auto* button = findChild<QToolButton*>(page == 0   ? "btnLeftPanelMethods"
-                                             : page == 1 ? "btnLeftPanelItemDetails"
-                                             : page == 2 ? "btnLeftPanelFolders"
-                                                         : "btnLeftPanelPreview"))
-    button->setChecked(true);
+  if (QAbstractButton* button = leftPageButtons_->button(page)) button->setChecked(true);
 }
 
 void TQorvMain::ApplyStartButtonPlace() { menuBand_->PlaceStartButton(Config().StartButtonLeft); }

@@ -2,27 +2,29 @@
 #include <QAction>
 
 #include "gui/app/QorvApplication.h"
+#include "gui/main/MenuBand.h"
 #include "gui/main/TQorvMain.h"
 #include "gui/main/ToolDialogs.h"
 
 namespace qorv {
 
 void TQorvMain::ConnectToolDialogs() {
-  auto command = [this](const char* name) {
-    auto* action = findChild<QAction*>(name);
+  const TBandWidgets& band = menuBand_->Widgets();
+  auto command = [](QAction* action) {
     action->setEnabled(true);
     return action;
   };
-  connect(command("mniJSConsole"), &QAction::triggered, this, Guarded([this] { OpenJSConsole(this, *CurrentList, preview_->LastScriptRun); }));
-  connect(command("mniGPSValues"), &QAction::triggered, this, Guarded([this] {
+  connect(command(band.JSConsole), &QAction::triggered, this,
+          Guarded([this] { OpenJSConsole(this, *currentList_, preview_->LastScriptRun()); }));
+  connect(mniGPSValues, &QAction::triggered, this, Guarded([this] {
             // Every item read again with a test run, as the list menu's Refresh does.
-            OpenGPSValues(this, *CurrentList, [this] { ReadItemsAgain(); });
+            OpenGPSValues(this, *currentList_, [this] { ReadItemsAgain(); });
           }));
-  connect(command("mniCommandLine"), &QAction::triggered, this, Guarded([this] { OpenCommandLine(this); }));
+  connect(command(band.CommandLine), &QAction::triggered, this, Guarded([this] { OpenCommandLine(this); }));
   // Hidden in the menu band; enabled for when it is shown.
-  connect(command("mniMetadata"), &QAction::triggered, this, Guarded([this] {
+  connect(command(band.Metadata), &QAction::triggered, this, Guarded([this] {
             WaitForExifTool();
-            OpenMetadataBatch(this, *CurrentList);
+            OpenMetadataBatch(this, *currentList_);
           }));
 }
 

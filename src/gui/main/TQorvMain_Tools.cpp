@@ -1,7 +1,6 @@
 // The main window's tool commands (settings, about, the update check on demand, the forum), the update check of the
 // first showing and its notice, and the language at creation.
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "gui/frames/ItemDetails.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ListPresenter.h"
+#include "gui/main/MenuBand.h"
 #include "gui/main/TQorvMain.h"
 
 namespace qorv {
@@ -42,12 +42,12 @@ void TQorvMain::BuildToolCommands() {
   mniSettings->setEnabled(true);
   connect(mniSettings, &QAction::triggered, this, Guarded([this] { mniSettingsClick(); }));
 
-  auto* undo = findChild<QAction*>("mniUndoBatch");
-  undo->setEnabled(true);
-  connect(undo, &QAction::triggered, this, Guarded([this] { mniUndoBatchClick(); }));
+  const TBandWidgets& band = menuBand_->Widgets();
+  band.UndoBatch->setEnabled(true);
+  connect(band.UndoBatch, &QAction::triggered, this, Guarded([this] { mniUndoBatchClick(); }));
 
-  auto* popupHelp = findChild<QMenu*>("PopupHelp");
-  auto* about = findChild<QAction*>("mniAbout");
+  QMenu* popupHelp = band.HelpMenu;
+  QAction* about = band.About;
   mniForum = new QAction(this);
   mniForum->setObjectName("mniForum");
   Caption(mniForum, rsForum);
@@ -63,8 +63,7 @@ void TQorvMain::BuildToolCommands() {
 
   // Below the methods page's title, where the method bar will be.
   pnlUpgrade = new TUpdateNotice(this);
-  if (auto* methods = findChild<QWidget*>("pnlMethodsOuter"))
-    if (auto* layout = qobject_cast<QVBoxLayout*>(methods->layout())) layout->insertWidget(1, pnlUpgrade);
+  static_cast<QVBoxLayout*>(pnlMethodsOuter->layout())->insertWidget(1, pnlUpgrade);
   updateCheck_ = new TUpdateCheck([this] { ShowUpdateNotice(); }, this);
 }
 
@@ -72,7 +71,6 @@ void TQorvMain::mniSettingsClick() {
   TSettings dialog(this);
   // exec() returns too when the application quits (a "clear settings"): only OK refreshes.
   if (GuiServices().ExecDialog(dialog) != QDialog::Accepted) return;
-  TAppGuiHelper::FillBatchModeItems(*cbBatchMode);
   ApplySettings();
   ReadItemsAgain();
 }
@@ -90,14 +88,14 @@ void TQorvMain::mniAboutClick() {
 
 void TQorvMain::ItemsReverted(const std::vector<TUndoItem>& reverted) {
   bool shownChanged = false;
-  for (TBatchList* list : {&FilesList, &FoldersList})
-    if (TListPresenter::FollowRevert(*list, reverted) && list == CurrentList) shownChanged = true;
-  if (shownChanged) ItemsHelper->RefreshGrid();
+  for (TBatchList* list : {&filesList_, &foldersList_})
+    if (TListPresenter::FollowRevert(*list, reverted) && list == currentList_) shownChanged = true;
+  if (shownChanged) itemsHelper_->RefreshGrid();
 }
 
 void TQorvMain::ReadItemsAgain() {
   WaitForExifTool();
-  CurrentList->Analyse(0, CurrentList->GetCount());
+  currentList_->Analyse(0, currentList_->GetCount());
   preview_->ItemDetails().ItemReread();
   preview_->RefreshRows(true, false, 0, -1);
 }

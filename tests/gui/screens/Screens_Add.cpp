@@ -109,9 +109,9 @@ QORV_SCREEN("main-folderpanel") {
   auto window = std::make_unique<TQorvMain>(options);
   window->resize(1100, 640);
   window->ShowLeftPanelPage(2);
-  window->Adder().treeAddFolderTree->OpenAt(SampleFolder());
+  window->Adder().FolderTree()->OpenAt(SampleFolder());
   window->show();
-  WaitForTree(*window->Adder().treeAddFolderTree);
+  WaitForTree(*window->Adder().FolderTree());
   return window;
 }
 

@@ -24,6 +24,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/app/GuiHelper.h"
 #include "support/TestSupport.h"
+#include "../FindControl.h"
 #include "Screens.h"
 
 namespace qorv::screens {
@@ -172,13 +173,13 @@ QORV_SCREEN("main-after-batch") {
   auto window = std::make_unique<TQorvMain>(options);
   SetScreenLayoutProbe({});
   Control<QAction>(*window, "AutoRefresh").setChecked(false);
-  FillItems(window->FilesList);
-  window->ItemsHelper->RefreshGrid();
+  FillItems(window->FilesList());
+  window->ListHelper().RefreshGrid();
   const TPathList all = {kFolder + "a.jpg", kFolder + "b.jpg", kFolder + "c.jpg"};
   window->Preview().ShowBatchResultFrame({all[0], all[1]}, {all[2]}, all, {}, {0, "/nowhere/1700000000.json"});
   window->ShowLeftPanelPage(3);
   Control<TItemsGrid>(*window, "lstItems").setCurrentIndex(Control<TItemsGrid>(*window, "lstItems").model()->index(2, 1));
-  window->Preview().ItemPreview().SetItem(&window->FilesList.GetItem(2));
+  window->Preview().ItemPreview().SetItem(&window->FilesList().GetItem(2));
   return window;
 }
 

@@ -79,13 +79,13 @@ std::unique_ptr<QWidget> MainWindow(TContent content, const char* sizing, int wi
   // 0 x 0: the window's minimum size.
   window->resize(width, height);
   if (content == TContent::Files) {
-    FillFiles(window->FilesList);
-    window->ItemsHelper->RefreshGrid();
-    window->ItemsHelper->SelectRows(5, 6);
+    FillFiles(window->FilesList());
+    window->ListHelper().RefreshGrid();
+    window->ListHelper().SelectRows(5, 6);
   } else if (content == TContent::Folders) {
     window->SetItemMode(false);
-    FillFolders(window->FoldersList);
-    window->ItemsHelper->RefreshGrid();
+    FillFolders(window->FoldersList());
+    window->ListHelper().RefreshGrid();
   }
   window->UpdateStatusBar();
   return window;

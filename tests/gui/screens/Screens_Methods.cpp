@@ -19,6 +19,7 @@
 #include "gui/dialogs/PatternU.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/main/TQorvMain.h"
+#include "../FindControl.h"
 #include "Screens.h"
 
 namespace qorv::screens {
@@ -40,21 +41,21 @@ std::unique_ptr<TQorvMain> MethodsWindow(int width, int height) {
   window->resize(width, height);
   auto add = [&](const char* id) {
     window->Methods().AddNewMethod(*FindMethodClass(id), false);
-    return window->Methods().MethodList.Count() - 1;
+    return window->Methods().MethodList().Count() - 1;
   };
   const int replace = add("replace");
-  window->Methods().MethodList[replace].Method->Description = "Spaces to underscores";
+  window->Methods().MethodList()[replace].Method->Description = "Spaces to underscores";
   const int newCase = add("newcase");
-  window->Methods().MethodList[newCase].Method->Active = false;
+  window->Methods().MethodList()[newCase].Method->Active = false;
   const int addMethod = add("add");
-  TBatchMethodCondition& condition = window->Methods().MethodList[addMethod].Method->Condition;
+  TBatchMethodCondition& condition = window->Methods().MethodList()[addMethod].Method->Condition;
   condition.SetPattern("IMG_");
   condition.SetActive(true);
   add("trim");
-  window->Methods().ToggleMethodExpanded(window->Methods().MethodList[replace]);
+  window->Methods().ToggleMethodExpanded(window->Methods().MethodList()[replace]);
   Config().RecentMethods = {"/home/ana/Presets/Holiday photos.qorv", "/home/ana/Presets/Scans.qorv"};
   window->Methods().FillPresetsCombo("Holiday photos");
-  window->Methods().MethodList.RenumberHeaders();
+  window->Methods().MethodList().RenumberHeaders();
   return window;
 }
 
