@@ -10,7 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "support/LoopbackServer.h"
 #include "support/MoFileWriter.h"
 

@@ -9,7 +9,7 @@
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"

@@ -1,4 +1,4 @@
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 
 #include <QFont>
 #include <QHBoxLayout>
