@@ -37,7 +37,6 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/main/MainTexts.h"
 #include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/ReportView.h"
 #include "platform/FileOps.h"

@@ -7,7 +7,6 @@ namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
 extern const TResourceString rsItems;  // "Items"
-extern const TResourceString rsItemCount;  // "%d items"
 extern const TResourceString rsClearList;
 extern const TResourceString rsImport;
 extern const TResourceString rsStartBatchKey;  // " (F9)" behind the start button's caption

@@ -39,7 +39,6 @@
 namespace qorv {
 
 const TResourceString rsItems("lang.txtitems", "Items");
-const TResourceString rsItemCount("lang.txtitemcount", "%d item", "%d items");
 // The checked items (%1) of all of them (%d).
 const TResourceString rsMarkedOfItems("tqorvmain.markedofitems", "%1 (%d) item", "%1 (%d) items");
 const TResourceString rsImport("tqorvmain.mniimport.caption", "Import");
