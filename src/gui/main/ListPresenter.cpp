@@ -27,6 +27,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/CSVSettingsU.h"
 #include "gui/dialogs/CustomizeCols.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/main/ItemsListHelper.h"
@@ -140,7 +141,7 @@ void TListPresenter::BuildPopups() {
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
   add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
-  add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { TAppGuiHelper::SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
+  add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
   add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
   PopupList->addSeparator();
   QMenu* move = sub(PopupList, "mniMoveSelected", rsMoveSelected);

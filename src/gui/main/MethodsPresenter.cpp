@@ -35,6 +35,7 @@
 #include "gui/main/MainTexts.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/widgets/FlowLayout.h"
+#include "gui/widgets/TagWindow.h"
 
 namespace qorv {
 
@@ -343,7 +344,7 @@ void TMethodsPresenter::BindBatchOptions() {
   auto& btnOutputFolderTags = Control<QToolButton>(window_, "btnOutputFolderTags");
   btnOutputFolderSelect.setEnabled(true);
   btnOutputFolderPreset.setEnabled(true);
-  btnOutputFolderTags.setEnabled(TMethodFrame::HasTagWindow());
+  btnOutputFolderTags.setEnabled(HasTagWindow());
   SetTranslatedToolTip(btnOutputFolderSelect, rsOutputFolderTitle);
   SetTranslatedToolTip(btnOutputFolderPreset, rsHintPatterns);
   SetTranslatedToolTip(btnOutputFolderTags, rsHintInsertTag);
@@ -351,7 +352,7 @@ void TMethodsPresenter::BindBatchOptions() {
   connect(&btnOutputFolderPreset, &QToolButton::clicked, this,
           Guarded([this] { TfrmPattern::Execute(*edtOutputFolder, &window_); }));
   connect(&btnOutputFolderTags, &QToolButton::clicked, this,
-          Guarded([this] { TMethodFrame::OpenTagWindow(window_, *edtOutputFolder, false, nullptr); }));
+          Guarded([this] { OpenTagWindow(window_, *edtOutputFolder, false, nullptr); }));
   if (auto* nameCollision = window_.findChild<QToolButton*>("tbSmallMenuNameCollision")) {
     nameCollision->setEnabled(true);
     connect(nameCollision, &QToolButton::clicked, this, Guarded([this] { tbSmallMenuNameCollisionClick(); }));
