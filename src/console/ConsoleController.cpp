@@ -184,6 +184,7 @@ int TConsoleController::Run() {
   const TColumn orderColumn = GetOrderColumn();
   // The items live for this one run: what it never asks for is never read.
   items_->AnalyseMetaData = runner_->ReadsMetaData() || orderColumn.Kind() == TColumnKind::Meta;
+  items_->AnalysisSettings = [] { return Config().ItemAnalysis(); };
 
   AddToBatch(AddItems());
 

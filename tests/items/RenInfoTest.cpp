@@ -8,7 +8,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "items/Config.h"
 #include "base/Errors.h"
 #include "items/ExifToolUtil.h"
 #include "items/Lang.h"
@@ -50,17 +49,17 @@ class RenInfoAnalysis : public ::testing::Test {
     gScript = {};
     dir_ = test::NewTempDir();
   }
-  void TearDown() override { Config() = TConfig(); }
 
   std::unique_ptr<TRenInfo> Analysed(const std::string& name, const std::string& bytes = "data") {
     const auto path = dir_ / name;
     test::WriteFileBytes(path, bytes);
     auto item = std::make_unique<TRenInfo>(path.string(), true);
-    item->ReadFileInfo();
+    item->ReadFileInfo(true, nullptr, analysis_);
     return item;
   }
 
   std::filesystem::path dir_;
+  TItemAnalysis analysis_;
 };
 
 TEST(RenInfo, SplitsPathNameAndExtension) {
@@ -280,7 +279,7 @@ TEST_F(RenInfoAnalysis, CopiesImageValuesFromReader) {
                     {"XResolution", "300"},         {"DateTimeOriginal", "2021:07:04 13:05:09"},
                     {"SubSecTimeOriginal", "42"},   {"GPSLatitude", "48 deg 51' 18.00\" N"},
                     {"GPSLongitude", "2 deg 21' 0.00\" E"}, {"GPSAltitude", "35.5 m"}};
-  Config().ImageDateField = TImageDateField::DateTimeOriginal;
+  analysis_.ImageDateField = TImageDateField::DateTimeOriginal;
   auto item = Analysed("photo.tqimg");
   EXPECT_TRUE(item->IsImage);
   EXPECT_EQ(item->Media().Width, 640);
@@ -317,7 +316,7 @@ TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
       {TImageDateField::ModifyDate, "2021:02:03 04:05:06", 0},
   };
   for (const auto& c : cases) {
-    Config().ImageDateField = c.field;
+    analysis_.ImageDateField = c.field;
     const auto item = Analysed("exif.tqimg");
     EXPECT_EQ(item->Media().Height, 600);
     EXPECT_EQ(item->Media().MediaDate, TMetaData::ParseDateTime(c.date)) << c.date;
@@ -412,7 +411,7 @@ TEST_F(RenInfoAnalysis, VideoDateFromEachContainer) {
 
 TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
   gScript.values = {{"Width", "640"}};
-  Config().ImageDontAnalyze = true;
+  analysis_.ImageDontAnalyze = true;
   const auto item = Analysed("photo.tqimg");
   EXPECT_EQ(gScript.loads, 0);
   EXPECT_EQ(item->Media().Width, 0);
