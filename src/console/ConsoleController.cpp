@@ -13,7 +13,7 @@
 #include "console/BatchRunnerConsole.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ItemsFile.h"
 #include "base/Paths.h"
 #include "base/Regex.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/CommandLineController.h"

@@ -8,7 +8,7 @@
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/dialogs/CSVSettingsU.h"

@@ -18,7 +18,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"

@@ -15,7 +15,7 @@
 #include "GuiTestSupport.h"
 #include "items/Json.h"
 #include "base/ResourceStrings.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchMethod_OutputFolder.h"

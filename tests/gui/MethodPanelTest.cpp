@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/HelpTargets.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Add.h"

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"

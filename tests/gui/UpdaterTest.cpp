@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"

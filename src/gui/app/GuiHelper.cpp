@@ -12,7 +12,7 @@
 #include "items/Column.h"
 #include "items/HelpTargets.h"
 #include "items/RenInfo.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
 #include "base/Stuff_Text.h"

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Csv.h"
 #include "base/Errors.h"
 #include "base/ResourceStrings.h"

@@ -11,7 +11,7 @@
 
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Csv.h"
 #include "items/RenInfo.h"
 #include "platform/AtomicFile.h"

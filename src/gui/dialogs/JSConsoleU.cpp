@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Regex.h"
 #include "items/RenInfo.h"
 #include "base/Stuff_Text.h"

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "base/Paths.h"
 #include "base/StatusCodes.h"

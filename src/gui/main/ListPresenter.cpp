@@ -18,7 +18,7 @@
 #include <unordered_map>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "items/Stuff_Files.h"

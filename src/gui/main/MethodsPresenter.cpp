@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ExifToolUtil.h"
 #include "base/Paths.h"
 #include "platform/Stuff_AppFiles.h"

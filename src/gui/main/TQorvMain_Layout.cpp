@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/RenInfo.h"
 #include "base/Stuff_Text.h"

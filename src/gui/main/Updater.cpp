@@ -6,7 +6,7 @@
 #include <QUuid>
 #include <fmt/printf.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/WinDownloadFile.h"

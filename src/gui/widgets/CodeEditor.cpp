@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "base/ResourceStrings.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "platform/LazyLibrary.h"

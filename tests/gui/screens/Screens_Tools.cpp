@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"

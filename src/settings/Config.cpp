@@ -1,4 +1,4 @@
-#include "items/Config.h"
+#include "settings/Config.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
