@@ -1,14 +1,17 @@
 #include "items/RenInfo.h"
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "base/Errors.h"
+#include "items/BatchList.h"
 #include "items/ExifToolUtil.h"
 #include "items/Lang.h"
 #include "platform/Digest.h"
@@ -417,6 +420,34 @@ TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
   EXPECT_EQ(item->Media().Width, 0);
   EXPECT_EQ(item->Media().DPI, 72);
   EXPECT_EQ(item->Size, 4);
+}
+
+// A list hands its front end's settings to every way it analyses its items: adding one, adding many, and reading
+// the metadata of items made with their file facts.
+TEST_F(RenInfoAnalysis, ListsAnalyseWithTheSettingsTheirFrontEndHands) {
+  gScript.values = {{"Width", "640"}};
+  test::WriteFileBytes(dir_ / "photo.tqimg", "data");
+  const std::string path = (dir_ / "photo.tqimg").string();
+  const std::function<void(TBatchList&)> ways[] = {
+      [&](TBatchList& list) { list.AddFile(path); },
+      [&](TBatchList& list) { list.AddFiles({path}, nullptr); },
+      [&](TBatchList& list) {
+        std::vector<std::string> paths{path};
+        list.AddPaths(paths, {.WithFileFacts = true});
+        list.ReadMetaData(0, 1);
+      },
+  };
+  for (const auto& add : ways) {
+    for (const bool dontAnalyze : {false, true}) {
+      gScript.loads = 0;
+      TBatchList list;
+      list.AnalysisSettings = [&] { return TItemAnalysis{.ImageDontAnalyze = dontAnalyze}; };
+      add(list);
+      ASSERT_EQ(list.GetCount(), 1);
+      EXPECT_EQ(gScript.loads, dontAnalyze ? 0 : 1);
+      EXPECT_EQ(list.GetItem(0).Media().Width, dontAnalyze ? 0 : 640);
+    }
+  }
 }
 
 // Most items never get media values: reading them, or asking for a place, creates no block of their own.
