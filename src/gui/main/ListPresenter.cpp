@@ -141,7 +141,8 @@ void TListPresenter::BuildPopups() {
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
   add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
-  add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
+  add(save, "mniSaveToCSVFile", rsToCsvFile,
+      [this] { SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
   add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
   PopupList->addSeparator();
   QMenu* move = sub(PopupList, "mniMoveSelected", rsMoveSelected);
