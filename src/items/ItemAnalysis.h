@@ -1,6 +1,6 @@
 #pragma once
 // What the analysis of an item takes from the user's settings. The settings live above the engine, so the front
-// ends hand these values to the item lists; the defaults are the settings' defaults.
+// ends hand these values to the item lists. The defaults are the settings' defaults (TConfig reads them too).
 
 #include <cstdint>
 #include <string>
@@ -21,6 +21,8 @@ enum class TImageDateField : std::uint8_t {
   CreateDate,
 };
 
+inline constexpr TImageDateField kDefaultImageDateField = TImageDateField::DateTaken;
+
 // The settings' texts, in the order of the values.
 extern const TEnumTableOf<TImageDateField> ImageDateFieldTable;
 
@@ -29,14 +31,12 @@ std::string ImageDateFieldToStr(TImageDateField value);
 TImageDateField StrToImageDateField(std::string_view text);
 
 struct TItemAnalysis {
-  TImageDateField ImageDateField = TImageDateField::DateTaken;  // image.datefield
+  TImageDateField ImageDateField = kDefaultImageDateField;  // image.datefield
   // Each kind's metadata is left unread when set.
-  bool ImageDontAnalyze = false;                                // image.dontanalyze
-  bool VideoDontAnalyze = false;                                // video.dontanalyze
-  bool MusicDontAnalyze = false;                                // music.dontanalyze
-  bool DocumentDontAnalyze = false;                             // document.dontanalyze
-
-  bool operator==(const TItemAnalysis&) const = default;
+  bool ImageDontAnalyze = false;                            // image.dontanalyze
+  bool VideoDontAnalyze = false;                            // video.dontanalyze
+  bool MusicDontAnalyze = false;                            // music.dontanalyze
+  bool DocumentDontAnalyze = false;                         // document.dontanalyze
 };
 
 }  // namespace qorv

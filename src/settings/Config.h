@@ -110,7 +110,7 @@ struct TConfigValues {
   int ScriptEditorTabSize = 2;                 // script.editor.tabsize
   int ScriptEditorFontSize = 10;               // script.editor.fontsize
   bool ScriptEditorScrollPastEol = true;       // script.editor.scrollpasteol
-  TImageDateField ImageDateField = TImageDateField::DateTaken;  // image.datefield
+  TImageDateField ImageDateField = kDefaultImageDateField;  // image.datefield
   bool ImageDontAnalyze = false;               // image.dontanalyze
   bool VideoDontAnalyze = false;               // video.dontanalyze
   bool MusicDontAnalyze = false;               // music.dontanalyze
