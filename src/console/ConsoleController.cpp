@@ -61,6 +61,7 @@ void FilterByRegex(std::vector<std::string>& paths, const std::string& expressio
 TConsoleController::TConsoleController(TLineWriter writeLine)
     : writeLine_(std::move(writeLine)), items_(std::make_unique<TBatchList>()),
       runner_(std::make_unique<TBatchRunnerConsole>()) {
+  items_->AnalysisSettings = [] { return Config().ItemAnalysis(); };
   Config().Load();
   runner_->OnOutput = [this](std::string_view line) { Output(line); };
   runner_->Items = items_.get();
@@ -184,7 +185,6 @@ int TConsoleController::Run() {
   const TColumn orderColumn = GetOrderColumn();
   // The items live for this one run: what it never asks for is never read.
   items_->AnalyseMetaData = runner_->ReadsMetaData() || orderColumn.Kind() == TColumnKind::Meta;
-  items_->AnalysisSettings = [] { return Config().ItemAnalysis(); };
 
   AddToBatch(AddItems());
 
