@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ItemsFile.h"
 #include "items/Stuff_Files.h"
 #include "gui/app/GuiHelper.h"

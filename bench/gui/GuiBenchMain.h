@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"

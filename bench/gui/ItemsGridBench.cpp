@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/DateTime.h"
 #include "items/RenInfo.h"
 #include "gui/app/Colors.h"

@@ -13,7 +13,7 @@
 #include "console/BatchRunnerConsole.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ItemsFile.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -60,6 +60,7 @@ void FilterByRegex(std::vector<std::string>& paths, const std::string& expressio
 TConsoleController::TConsoleController(TLineWriter writeLine)
     : writeLine_(std::move(writeLine)), items_(std::make_unique<TBatchList>()),
       runner_(std::make_unique<TBatchRunnerConsole>()) {
+  items_->AnalysisSettings = [] { return Config().ItemAnalysis(); };
   Config().Load();
   runner_->OnOutput = [this](std::string_view line) { Output(line); };
 }

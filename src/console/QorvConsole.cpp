@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "console/ConsoleController.h"
-#include "console/ConsoleOptions.h"
+#include "engine/ConsoleOptions.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
 #include "base/Paths.h"

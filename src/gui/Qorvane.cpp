@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/CommandLineController.h"
 #include "gui/app/FirstPaintExit.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/InsertTagWndU.h"
-#include "gui/frames/MethodFrame.h"
+#include "gui/widgets/TagWindow.h"
 #include "gui/main/TQorvMain.h"
 
 int main(int argc, char** argv) {
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   ApplyAppStyle(AppColorMode);
   InitColors();
   // Before the window: its frames enable their insert-tag buttons only when a tag window exists.
-  TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
+  SetTagWindow(&TInsertTagWnd::Open);
   // Qt has taken its own options (-platform ...) out of argv.
   TQorvMainOptions options;
   options.SettingsRead = true;

@@ -215,7 +215,7 @@ std::unique_ptr<TRenInfo> TBatchList::NewItem(std::string path, const TAddOption
 
 TRenInfo& TBatchList::AddItem(const std::string& path, bool isFolder) {
   auto item = NewItem(path, {.AreFolders = isFolder, .WithFileFacts = true}, TPlatformUtils::ReadPathInfo(path));
-  if (AnalyseMetaData) item->ReadMetaData();
+  if (AnalyseMetaData) item->ReadMetaData(CurrentAnalysis());
   return Add(std::move(item));
 }
 
@@ -262,16 +262,20 @@ int TBatchList::AddPaths(std::vector<std::string>& paths, const TAddOptions& opt
   return first;
 }
 
+TItemAnalysis TBatchList::CurrentAnalysis() const { return AnalysisSettings ? AnalysisSettings() : TItemAnalysis{}; }
+
 void TBatchList::Analyse(int first, int count) {
+  const TItemAnalysis analysis = CurrentAnalysis();
   const int end = std::min(GetCount(), first + count);
   for (int i = std::max(first, 0); i < end; ++i)
-    items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData, &folderCounts_);
+    items_[static_cast<std::size_t>(i)]->ReadFileInfo(AnalyseMetaData, &folderCounts_, analysis);
 }
 
 void TBatchList::ReadMetaData(int first, int count) {
   if (!AnalyseMetaData) return;
+  const TItemAnalysis analysis = CurrentAnalysis();
   const int end = std::min(GetCount(), first + count);
-  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData();
+  for (int i = std::max(first, 0); i < end; ++i) items_[static_cast<std::size_t>(i)]->ReadMetaData(analysis);
 }
 
 void TBatchList::AddAnalysed(std::vector<std::string>& paths, const TAddOptions& options) {

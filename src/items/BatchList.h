@@ -212,6 +212,9 @@ class TBatchList {
   // Whether adding and Analyse read the items' metadata; a front end whose batch asks for none switches it off,
   // and then no item file is opened.
   bool AnalyseMetaData = true;
+  // What the analysis takes from the user's settings, asked at each analysis, so that a settings change holds for
+  // every item analysed after it; unset: the settings' defaults.
+  std::function<TItemAnalysis()> AnalysisSettings;
 
   int GetCount() const { return static_cast<int>(items_.size()); }
   TRenInfo& GetItem(int index) const { return *items_[static_cast<std::size_t>(index)]; }
@@ -245,6 +248,7 @@ class TBatchList {
   // The item into its group and at the end of the list, unannounced.
   TRenInfo& Append(std::unique_ptr<TRenInfo> item, std::uint64_t groupHash);
   void AddAnalysed(std::vector<std::string>& paths, const TAddOptions& options);
+  TItemAnalysis CurrentAnalysis() const;
   void Announce(bool before, const TBatchListChange& change) const;
   static void UpdatePairFlags(std::span<TRenInfo* const> members);
   // The slot of the group whose key is that of Item, found by Hash (GroupHash); npos when none.

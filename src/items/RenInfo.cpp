@@ -9,7 +9,6 @@
 #include <typeinfo>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
 #include "base/Errors.h"
 #include "items/ExifToolUtil.h"
 #include "items/Lang.h"
@@ -314,12 +313,12 @@ const std::string& TRenInfo::FileTypeDescription() {
 
 // ---- The analysis ----
 
-void TRenInfo::ReadFileInfo(bool withMetaData, TFolderCountCache* folderCounts) {
-  ReadFileInfo(TPlatformUtils::ReadPathInfo(filename_), withMetaData, folderCounts);
+void TRenInfo::ReadFileInfo(bool withMetaData, TFolderCountCache* folderCounts, const TItemAnalysis& analysis) {
+  ReadFileInfo(TPlatformUtils::ReadPathInfo(filename_), withMetaData, folderCounts, analysis);
 }
 
 void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData,
-                            TFolderCountCache* folderCounts) {
+                            TFolderCountCache* folderCounts, const TItemAnalysis& analysis) {
   if (info) {
     if (isFile_) Size = static_cast<std::int64_t>(info->Size);
     CreatedDate = NewCreatedDate = info->Created;
@@ -349,14 +348,14 @@ void TRenInfo::ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaD
     DirsInDir = counts->second.Dirs;
   }
 
-  if (withMetaData) ReadMetaData();
+  if (withMetaData) ReadMetaData(analysis);
 }
 
-void TRenInfo::ReadMetaData() {
+void TRenInfo::ReadMetaData(const TItemAnalysis& analysis) {
   // One odd file never stops the adding of the others: whatever was read before an error stays.
   try {
-    LoadMetaData();
-    if (IsImage) FillImageInfo();
+    LoadMetaData(analysis);
+    if (IsImage) FillImageInfo(analysis.ImageDateField);
     if (IsAudio) FillAudioInfo();
     if (IsVideo) FillVideoInfo();
     if (IsDocument) FillDocumentInfo();
@@ -364,10 +363,9 @@ void TRenInfo::ReadMetaData() {
   }
 }
 
-void TRenInfo::LoadMetaData() {
-  const TConfig& config = Config();
-  if (!metaData_ || (IsImage && config.ImageDontAnalyze) || (IsAudio && config.MusicDontAnalyze) ||
-      (IsVideo && config.VideoDontAnalyze) || (IsDocument && config.DocumentDontAnalyze)) {
+void TRenInfo::LoadMetaData(const TItemAnalysis& analysis) {
+  if (!metaData_ || (IsImage && analysis.ImageDontAnalyze) || (IsAudio && analysis.MusicDontAnalyze) ||
+      (IsVideo && analysis.VideoDontAnalyze) || (IsDocument && analysis.DocumentDontAnalyze)) {
     return;
   }
   if (dynamic_cast<TExifToolMeta*>(metaData_.get())) {
@@ -386,7 +384,7 @@ void TRenInfo::LoadMetaData() {
   metaData_->LoadFromFile(MetaPath());
 }
 
-void TRenInfo::FillImageInfo() {
+void TRenInfo::FillImageInfo(TImageDateField dateField) {
   if (!metaData_) return;
   TMetaData& meta = *metaData_;
   TRenInfoMedia& media = MutableMedia();
@@ -404,7 +402,7 @@ void TRenInfo::FillImageInfo() {
   meta.AddValue("DateTaken", meta.GetFirstValue({"createdate", "datetimeoriginal", "datecreated", "creationdate",
                                                  "datetime"}));
   meta.AddValue("DateTakenSubSecond", meta.GetFirstValue({"subseccreatedate", "subsectimeoriginal"}));
-  const TDateKeys keys = ImageDateKeys(Config().ImageDateField);
+  const TDateKeys keys = ImageDateKeys(dateField);
   if (!keys.Date.empty()) {
     media.MediaDate = TMetaData::ParseDateTime(meta.GetFirstValue(keys.Date));
     media.Subsecond = meta.GetFirstValueAsInteger(keys.Subsecond);

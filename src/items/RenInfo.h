@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/DateTime.h"
+#include "items/ItemAnalysis.h"
 #include "items/Stuff_Files.h"
 #include "metadata/MetaData.h"
 #include "platform/PlatformUtils.h"
@@ -187,14 +188,16 @@ class TRenInfo {
   const TRenInfoMedia& Media() const { return media_ ? *media_ : TRenInfoMedia::kNone; }
   TRenInfoMedia& MutableMedia();
 
-  // The analysis: file facts, folder counts and, unless switched off for the item's kind or not asked for
-  // (WithMetaData), the metadata. Info is what the disk says of the item, read once by the caller; none when
+  // The analysis: file facts, folder counts and, unless switched off for the item's kind (Analysis) or not asked
+  // for (WithMetaData), the metadata. Info is what the disk says of the item, read once by the caller; none when
   // nothing is there. FolderCounts: the counts that the item's list keeps; without them the folder is counted.
-  void ReadFileInfo(bool withMetaData = true, TFolderCountCache* folderCounts = nullptr);
-  void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData, TFolderCountCache* folderCounts);
+  void ReadFileInfo(bool withMetaData = true, TFolderCountCache* folderCounts = nullptr,
+                    const TItemAnalysis& analysis = {});
+  void ReadFileInfo(const std::optional<TPathInfo>& info, bool withMetaData, TFolderCountCache* folderCounts,
+                    const TItemAnalysis& analysis = {});
   // The metadata part of the analysis alone, for an item whose file facts are read.
-  void ReadMetaData();
-  void FillImageInfo();
+  void ReadMetaData(const TItemAnalysis& analysis = {});
+  void FillImageInfo(TImageDateField dateField);
   void FillVideoInfo();
   void FillAudioInfo();
   void FillDocumentInfo();
@@ -248,7 +251,7 @@ class TRenInfo {
   // The media flags from the reader's kinds, else from those of the extension.
   void SetMediaKind(TMetaFileTypes kinds);
   // The analysis steps that may raise; ReadFileInfo swallows their errors.
-  void LoadMetaData();
+  void LoadMetaData(const TItemAnalysis& analysis);
   const std::string& Digest(bool sha1);
   const std::string& PlaceName(std::string TRenInfoExtra::*field);
 

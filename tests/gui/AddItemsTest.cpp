@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"

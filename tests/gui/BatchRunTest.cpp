@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "items/RenInfo.h"
 #include "engine/BatchMethod_NewName.h"

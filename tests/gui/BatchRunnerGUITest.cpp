@@ -5,7 +5,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/BatchMethod_NewName.h"
 #include "engine/NameCollisionRule.h"
 #include "gui/dialogs/Progress.h"

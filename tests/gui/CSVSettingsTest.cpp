@@ -8,7 +8,7 @@
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/dialogs/CSVSettingsU.h"
@@ -85,7 +85,7 @@ class CSVExportTest : public GuiTest {
       form.btnOK->click();
       return form.result();
     };
-    TAppGuiHelper::SaveListToCSV(nullptr, columns_, list_);
+    SaveListToCSV(nullptr, columns_, list_);
     return std::filesystem::exists(file) ? test::ReadFileBytes(file) : "(none)";
   }
 
@@ -124,11 +124,11 @@ TEST_F(CSVExportTest, QuoteAllAndEncoding) {
 }
 
 TEST_F(CSVExportTest, CancelWritesNothing) {
-  TAppGuiHelper::SaveListToCSV(nullptr, columns_, list_);
+  SaveListToCSV(nullptr, columns_, list_);
   EXPECT_EQ(services.Count("dialog"), 0);
   const auto file = test::NewTempDir("csv") / "list.csv";
   services.Answers.push_back(QString::fromStdString(file.string()));
-  TAppGuiHelper::SaveListToCSV(nullptr, columns_, list_);
+  SaveListToCSV(nullptr, columns_, list_);
   EXPECT_EQ(services.Count("dialog"), 1);
   EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -11,7 +11,7 @@
 #include "GuiTestSupport.h"
 #include "gui/app/FirstPaintExit.h"
 #include "gui/dialogs/JSScriptU.h"
-#include "gui/frames/MethodFrame.h"
+#include "gui/widgets/TagWindow.h"
 #include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/EditPopup.h"
 #include "platform/LazyLibrary.h"
@@ -81,7 +81,7 @@ TEST_F(MissingEditorModuleTest, TheMenuOffersNoEditTheMessageCannotTake) {
   const std::unique_ptr<QMenu> menu = TEditPopup::Make(editor);
   for (const char* name : {"mniUndo", "mniCut", "mniCopy", "mniPaste", "mniSelectAll"})
     EXPECT_FALSE(menu->findChild<QAction*>(name)->isEnabled()) << name;
-  EXPECT_EQ(menu->findChild<QAction*>("mniInsertTag")->isEnabled(), TMethodFrame::HasTagWindow());
+  EXPECT_EQ(menu->findChild<QAction*>("mniInsertTag")->isEnabled(), HasTagWindow());
 }
 
 }  // namespace

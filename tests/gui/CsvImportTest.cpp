@@ -11,7 +11,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "engine/BatchMethod_List.h"
 #include "gui/dialogs/CSVImport.h"

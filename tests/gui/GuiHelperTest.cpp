@@ -18,7 +18,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
@@ -302,7 +302,7 @@ class ScriptEditorTest : public GuiTest {
 
 TEST_F(ScriptEditorTest, FontFallsBackToTheSystemFixedFont) {
   Config().ScriptEditorFontSize = 13;
-  TAppGuiHelper::SetupScriptEditor(editor_);
+  SetupScriptEditor(editor_);
   // None of the named fonts is installed where the tests run.
   for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) ASSERT_FALSE(QFontDatabase::families().contains(family));
   const QFont font = view_.lexer()->font(QsciLexerJavaScript::Default);
@@ -315,7 +315,7 @@ TEST_F(ScriptEditorTest, TabWidthIsClamped) {
   for (const auto& [setting, width] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{4, 4}, std::pair{256, 256},
                                        std::pair{257, 256}}) {
     Config().ScriptEditorTabSize = setting;
-    TAppGuiHelper::SetupScriptEditor(editor_);
+    SetupScriptEditor(editor_);
     EXPECT_EQ(view_.tabWidth(), width) << setting;
   }
 }
@@ -323,7 +323,7 @@ TEST_F(ScriptEditorTest, TabWidthIsClamped) {
 TEST_F(ScriptEditorTest, OptionsBindingsAndColours) {
   for (bool pastEol : {true, false}) {
     Config().ScriptEditorScrollPastEol = pastEol;
-    TAppGuiHelper::SetupScriptEditor(editor_);
+    SetupScriptEditor(editor_);
     EXPECT_EQ(view_.SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
               pastEol ? QsciScintillaBase::SCVS_USERACCESSIBLE : QsciScintillaBase::SCVS_NONE);
   }
@@ -346,7 +346,7 @@ TEST_F(ScriptEditorTest, OptionsBindingsAndColours) {
   EXPECT_FALSE(lexer->font(QsciLexerJavaScript::Keyword).bold());
   AppColorMode = kColorModeDark;
   InitColors();
-  TAppGuiHelper::ApplyEditorColors(editor_);
+  ApplyEditorColors(editor_);
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::Comment), ColorFromBgr(0xBFF0C6));
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::Keyword), ColorFromBgr(0xDBB796));
   EXPECT_EQ(lexer->color(QsciLexerJavaScript::SingleQuotedString), ColorFromBgr(0xC1C2F0));

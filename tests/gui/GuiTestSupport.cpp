@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/widgets/InsertTagU.h"
 #include "metadata/MetaData.h"
 

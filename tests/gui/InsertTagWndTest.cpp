@@ -16,6 +16,7 @@
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/EditPopup.h"
 #include "gui/widgets/InsertTagU.h"
+#include "gui/widgets/TagWindow.h"
 
 namespace qorv {
 namespace {
@@ -25,7 +26,7 @@ class InsertTagWndTest : public GuiTest {
   InsertTagWndTest() { TDebounceTimer::SetIntervalOverride(5); }
   ~InsertTagWndTest() override {
     TDebounceTimer::SetIntervalOverride(std::nullopt);
-    TMethodFrame::SetTagWindow({});
+    SetTagWindow({});
   }
 
   // Runs Body on the window instead of its exec(); Body's result is the window's.
@@ -158,7 +159,7 @@ TEST_F(InsertTagWndTest, OkWritesTheChosenValueAndTheRegexChoiceBack) {
 }
 
 TEST_F(InsertTagWndTest, InsertTagKeepsAScriptsLinesAndLength) {
-  TMethodFrame::SetTagWindow(&TInsertTagWnd::Open);
+  SetTagWindow(&TInsertTagWnd::Open);
   const QString longLine(40000, 'x');
   const QString script = "var é = 1;\nlog(a);\n" + longLine;
   TCodeEditor editor(TCodeEditor::JavaScript);

@@ -10,7 +10,7 @@
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "gui/app/Colors.h"
 #include "gui/main/ItemsListHelper.h"

@@ -20,7 +20,7 @@
 #include <regex>
 
 #include "base/ResourceStrings.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "support/MoFileWriter.h"
 #include "support/TestSupport.h"

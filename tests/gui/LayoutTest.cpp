@@ -20,7 +20,7 @@
 #include "GuiTestSupport.h"
 #include "LayoutCheck.h"
 #include "engine/MethodRegistry.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"

@@ -15,7 +15,7 @@
 #include "GuiTestSupport.h"
 #include "items/Json.h"
 #include "base/ResourceStrings.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/BatchMethod_OutputFolder.h"
@@ -25,6 +25,7 @@
 #include "gui/frames/MethodFrameNewNameU.h"
 #include "gui/main/MethodList.h"
 #include "gui/widgets/InsertTagU.h"
+#include "gui/widgets/TagWindow.h"
 
 namespace qorv {
 namespace {
@@ -337,12 +338,12 @@ TEST_F(MethodFramesTest, InsertTagButtonsOpenTheTagWindowForTheirEdit) {
     bool Numeric = false;
     QCheckBox* Regex = nullptr;
   } opened;
-  TMethodFrame::SetTagWindow([&](QWidget&, QWidget& target, bool numeric, QCheckBox* regex) {
+  SetTagWindow([&](QWidget&, QWidget& target, bool numeric, QCheckBox* regex) {
     opened = {&target, numeric, regex};
     static_cast<QLineEdit&>(target).insert("<Name>");
     return true;
   });
-  const std::unique_ptr<void, void (*)(void*)> uninstall(&opened, [](void*) { TMethodFrame::SetTagWindow({}); });
+  const std::unique_ptr<void, void (*)(void*)> uninstall(&opened, [](void*) { SetTagWindow({}); });
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Button);
     auto method = Fixture(c.Id, R"("active":true)");

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/HelpTargets.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Add.h"
@@ -39,6 +39,7 @@
 #include "gui/widgets/DebounceTimer.h"
 #include "gui/widgets/EditPopup.h"
 #include "gui/widgets/InsertTagU.h"
+#include "gui/widgets/TagWindow.h"
 
 namespace qorv {
 namespace {
@@ -193,16 +194,16 @@ TEST_F(MethodFrameTest, DetachedFrameNeverWritesIntoItsMethod) {
 
 TEST_F(MethodFrameTest, TagButtonsNeedATagWindow) {
   QLineEdit target;
-  EXPECT_FALSE(TMethodFrame::OpenTagWindow(target, target, true, nullptr));
+  EXPECT_FALSE(OpenTagWindow(target, target, true, nullptr));
   int calls = 0;
-  TMethodFrame::SetTagWindow([&](QWidget&, QWidget& t, bool numeric, QCheckBox*) {
+  SetTagWindow([&](QWidget&, QWidget& t, bool numeric, QCheckBox*) {
     ++calls;
     static_cast<QLineEdit&>(t).insert("<Name>");
     return numeric;
   });
-  EXPECT_TRUE(TMethodFrame::OpenTagWindow(target, target, true, nullptr));
+  EXPECT_TRUE(OpenTagWindow(target, target, true, nullptr));
   EXPECT_EQ(target.text(), "<Name>");
-  TMethodFrame::SetTagWindow({});
+  SetTagWindow({});
   EXPECT_EQ(calls, 1);
 }
 
@@ -223,9 +224,9 @@ TEST_F(MethodFrameTest, EditMenuFollowsTheFieldsState) {
   edit.insert("x");
   QApplication::clipboard()->setText("clip");
   EXPECT_EQ(enabled(), "010011");
-  TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return true; });
+  SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return true; });
   EXPECT_EQ(enabled()[0], '1');
-  TMethodFrame::SetTagWindow({});
+  SetTagWindow({});
 }
 
 // ---- the condition dialog

@@ -10,7 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/NameCollisionRule.h"
 #include "engine/MethodRegistry.h"

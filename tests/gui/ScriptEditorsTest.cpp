@@ -12,7 +12,7 @@
 
 #include "GuiTestSupport.h"
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod_Script.h"

@@ -11,7 +11,7 @@
 
 #include "GuiTestSupport.h"
 #include "gui/app/Colors.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"

@@ -15,7 +15,7 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Regex.h"
 #include "items/RenInfo.h"
 #include "engine/NameCollisionRule.h"

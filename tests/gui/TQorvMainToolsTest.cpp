@@ -10,12 +10,12 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "gui/dialogs/SettingsU.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/app/GuiHelper.h"

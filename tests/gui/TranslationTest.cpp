@@ -27,7 +27,7 @@
 #include <sstream>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "base/ResourceStrings.h"
 #include "platform/Stuff_AppFiles.h"

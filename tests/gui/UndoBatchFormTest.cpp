@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "items/Undo.h"
 #include "items/UndoRevert.h"

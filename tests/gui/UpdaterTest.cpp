@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "support/LoopbackServer.h"
 #include "support/MoFileWriter.h"
 

@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "GuiTestSupport.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/VersionConvert.h"

@@ -1,15 +1,17 @@
 #include "items/RenInfo.h"
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
-#include "items/Config.h"
 #include "base/Errors.h"
+#include "items/BatchList.h"
 #include "items/ExifToolUtil.h"
 #include "items/Lang.h"
 #include "platform/Digest.h"
@@ -50,17 +52,17 @@ class RenInfoAnalysis : public ::testing::Test {
     gScript = {};
     dir_ = test::NewTempDir();
   }
-  void TearDown() override { Config() = TConfig(); }
 
   std::unique_ptr<TRenInfo> Analysed(const std::string& name, const std::string& bytes = "data") {
     const auto path = dir_ / name;
     test::WriteFileBytes(path, bytes);
     auto item = std::make_unique<TRenInfo>(path.string(), true);
-    item->ReadFileInfo();
+    item->ReadFileInfo(true, nullptr, analysis_);
     return item;
   }
 
   std::filesystem::path dir_;
+  TItemAnalysis analysis_;
 };
 
 TEST(RenInfo, SplitsPathNameAndExtension) {
@@ -280,7 +282,7 @@ TEST_F(RenInfoAnalysis, CopiesImageValuesFromReader) {
                     {"XResolution", "300"},         {"DateTimeOriginal", "2021:07:04 13:05:09"},
                     {"SubSecTimeOriginal", "42"},   {"GPSLatitude", "48 deg 51' 18.00\" N"},
                     {"GPSLongitude", "2 deg 21' 0.00\" E"}, {"GPSAltitude", "35.5 m"}};
-  Config().ImageDateField = TImageDateField::DateTimeOriginal;
+  analysis_.ImageDateField = TImageDateField::DateTimeOriginal;
   auto item = Analysed("photo.tqimg");
   EXPECT_TRUE(item->IsImage);
   EXPECT_EQ(item->Media().Width, 640);
@@ -317,7 +319,7 @@ TEST_F(RenInfoAnalysis, FindsValuesUnderTheExifReaderNames) {
       {TImageDateField::ModifyDate, "2021:02:03 04:05:06", 0},
   };
   for (const auto& c : cases) {
-    Config().ImageDateField = c.field;
+    analysis_.ImageDateField = c.field;
     const auto item = Analysed("exif.tqimg");
     EXPECT_EQ(item->Media().Height, 600);
     EXPECT_EQ(item->Media().MediaDate, TMetaData::ParseDateTime(c.date)) << c.date;
@@ -412,12 +414,40 @@ TEST_F(RenInfoAnalysis, VideoDateFromEachContainer) {
 
 TEST_F(RenInfoAnalysis, DontAnalyzeSkipsReaderButSetsDefaultDpi) {
   gScript.values = {{"Width", "640"}};
-  Config().ImageDontAnalyze = true;
+  analysis_.ImageDontAnalyze = true;
   const auto item = Analysed("photo.tqimg");
   EXPECT_EQ(gScript.loads, 0);
   EXPECT_EQ(item->Media().Width, 0);
   EXPECT_EQ(item->Media().DPI, 72);
   EXPECT_EQ(item->Size, 4);
+}
+
+// A list hands its front end's settings to every way it analyses its items: adding one, adding many, and reading
+// the metadata of items made with their file facts.
+TEST_F(RenInfoAnalysis, ListsAnalyseWithTheSettingsTheirFrontEndHands) {
+  gScript.values = {{"Width", "640"}};
+  test::WriteFileBytes(dir_ / "photo.tqimg", "data");
+  const std::string path = (dir_ / "photo.tqimg").string();
+  const std::function<void(TBatchList&)> ways[] = {
+      [&](TBatchList& list) { list.AddFile(path); },
+      [&](TBatchList& list) { list.AddFiles({path}, nullptr); },
+      [&](TBatchList& list) {
+        std::vector<std::string> paths{path};
+        list.AddPaths(paths, {.WithFileFacts = true});
+        list.ReadMetaData(0, 1);
+      },
+  };
+  for (const auto& add : ways) {
+    for (const bool dontAnalyze : {false, true}) {
+      gScript.loads = 0;
+      TBatchList list;
+      list.AnalysisSettings = [&] { return TItemAnalysis{.ImageDontAnalyze = dontAnalyze}; };
+      add(list);
+      ASSERT_EQ(list.GetCount(), 1);
+      EXPECT_EQ(gScript.loads, dontAnalyze ? 0 : 1);
+      EXPECT_EQ(list.GetItem(0).Media().Width, dontAnalyze ? 0 : 640);
+    }
+  }
 }
 
 // Most items never get media values: reading them, or asking for a place, creates no block of their own.

@@ -3,7 +3,6 @@
 // Where the readers differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "metadata/AiffMeta.h"
 #include "metadata/CorpusSamples.h"
@@ -51,7 +50,6 @@ TEST(AudioCorpusTable, EverySampleOfTheAudioReadersIsInTheTable) {
 
 TEST(AudioCorpusTable, ValuesMatch) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
     const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsAudioReader);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "support/TestSupport.h"
 
@@ -34,7 +33,6 @@ std::string Dump(const TRenInfo& item) {
 
 TEST(CorpusReRead, EveryReadGivesTheValuesOfTheFirst) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   int withValues = 0;
   for (const auto& entry : std::filesystem::directory_iterator(shared / "corpus" / "media")) {
     const std::string path = entry.path().string();

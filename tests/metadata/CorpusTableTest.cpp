@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <set>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/Exif.h"
@@ -98,7 +97,6 @@ TEST(CorpusTable, EverySampleOfTheImageReadersIsInTheTable) {
 
 TEST(CorpusTable, ValuesMatch) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
     const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsImageReader);

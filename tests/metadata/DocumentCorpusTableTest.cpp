@@ -7,7 +7,6 @@
 #include <set>
 #include <typeindex>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "metadata/CorpusSamples.h"
 #include "metadata/ExeMeta.h"
@@ -53,7 +52,6 @@ TEST(DocumentCorpusTable, EverySampleOfTheReadersIsInTheTable) {
 
 TEST(DocumentCorpusTable, ValuesMatch) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
     const auto analyzed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsDocumentReader);

@@ -7,7 +7,6 @@
 #include <set>
 #include <typeindex>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "metadata/BmpMeta.h"
 #include "metadata/CorpusSamples.h"
@@ -61,7 +60,6 @@ TEST(ImageCorpusTable, EverySampleOfTheReadersIsInTheTable) {
 
 TEST(ImageCorpusTable, ValuesMatch) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
     const auto analyzed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsImageReader);

@@ -3,7 +3,6 @@
 // the readers differ from ExifTool by design, the row holds the readers' value and says why.
 #include <gtest/gtest.h>
 
-#include "items/Config.h"
 #include "items/RenInfo.h"
 #include "metadata/AsfMeta.h"
 #include "metadata/CorpusSamples.h"
@@ -62,7 +61,6 @@ TEST(VideoCorpusTable, EverySampleOfTheContainerReadersIsInTheTable) {
 
 TEST(VideoCorpusTable, ValuesMatch) {
   QORV_REQUIRE_SHARED(shared);
-  Config() = TConfig();
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.file);
     const auto analysed = test::AnalysedSample(shared / "corpus" / "media" / row.file, IsContainerReader);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -11,10 +10,9 @@
 
 #include "items/BatchList.h"
 #include "items/Column.h"
-#include "items/Csv.h"
 #include "items/HelpTargets.h"
 #include "items/RenInfo.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/Stuff_Files.h"
 #include "base/StatusCodes.h"
@@ -23,13 +21,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-#include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/dialogs/CSVSettingsU.h"
-#include "gui/widgets/CodeEditor.h"
-#include "platform/AtomicFile.h"
-#include "platform/TextEncoding.h"
 
 namespace qorv {
 
@@ -102,43 +95,6 @@ QUrl TAppGuiHelper::HelpUrl(const QString& topic) {
 
 void TAppGuiHelper::OpenHelp(const QString& topic) { OpenOrReport(HelpUrl(topic)); }
 
-namespace {
-
-QFont ScriptEditorFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  const QStringList installed = QFontDatabase::families();
-  for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) {
-    if (installed.contains(QString::fromUtf8(family))) {
-      font = QFont(QString::fromUtf8(family));
-      break;
-    }
-  }
-  font.setPointSize(std::max(1, Config().ScriptEditorFontSize));
-  return font;
-}
-
-}  // namespace
-
-void TAppGuiHelper::SetupScriptEditor(TCodeEditor& editor) {
-  editor.Setup({.Font = ScriptEditorFont(),
-                .TabWidth = std::clamp(Config().ScriptEditorTabSize, 1, 256),
-                .ScrollPastEol = Config().ScriptEditorScrollPastEol});
-  ApplyEditorColors(editor);
-}
-
-void TAppGuiHelper::ApplyEditorColors(TCodeEditor& editor) {
-  const QPalette palette = QApplication::palette();
-  const bool dark = AppColors().IsDarkMode;
-  editor.SetColors({.Paper = palette.color(QPalette::Base),
-                    .Text = palette.color(QPalette::Text),
-                    .MarginText = palette.color(QPalette::PlaceholderText),
-                    .Selection = palette.color(QPalette::Highlight),
-                    .SelectedText = palette.color(QPalette::HighlightedText),
-                    .Comment = ColorFromBgr(dark ? 0xBFF0C6 : 0x008000),
-                    .Keyword = ColorFromBgr(dark ? 0xDBB796 : 0xFF0000),
-                    .String = ColorFromBgr(dark ? 0xC1C2F0 : 0x000080)});
-}
-
 void TAppGuiHelper::FillBatchModeItems(QComboBox& combo) {
   const int selected = combo.currentIndex() >= 0 ? combo.currentData().toInt() : 0;
   combo.clear();
@@ -199,27 +155,6 @@ void TAppGuiHelper::RestoreFormPlacement(QWidget& form) {
   if (!ownedDialog && stored && onDesktop && screen.MonitorCount == monitors) form.move(record.Left, record.Top);
   if (IsSizeable(form) && HasMaximizeButton(form) && record.Maximized)
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
-}
-
-void TAppGuiHelper::SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items) {
-  const QString file =
-      GuiServices().ChooseSaveFile(owner, QString(), QString(), "CSV File (*.csv)|*.csv|All (*.*)|*.*", "csv");
-  if (file.isEmpty()) return;
-  TfrmCSVSettings settings(owner);
-  if (GuiServices().ExecDialog(settings) != QDialog::Accepted) return;
-  const TCsvFormat format{settings.GetDelimiter(), settings.GetQuoteChar(), settings.GetQuoteAll()};
-  std::string text;
-  std::vector<std::string> cells;
-  if (settings.GetHeaderRow()) {
-    for (const auto& column : columns) cells.push_back(column->Caption());
-    text += CsvFormatRow(cells, format) + '\n';
-  }
-  for (const TRenInfo* item : items.Items()) {
-    cells.clear();
-    for (const auto& column : columns) cells.push_back(column->GetValue(*item));
-    text += CsvFormatRow(cells, format) + '\n';
-  }
-  WriteFileAtomic(file.toStdString(), EncodeText(text, settings.GetEncoding()));
 }
 
 QDialogButtonBox* TAppGuiHelper::MakeOkCancel(QDialog& dialog) {

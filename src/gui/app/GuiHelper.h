@@ -1,6 +1,6 @@
 #pragma once
-// The services every form uses: help keywords and the web pages, the script editors' set-up and colours, the
-// batch-mode and apply-to combos, removing failed items, and each form's stored size and position.
+// The services every form uses: help keywords and the web pages, the batch-mode and apply-to combos, removing
+// failed items, and each form's stored size and position.
 
 #include <QFormLayout>
 #include <QLabel>
@@ -20,8 +20,6 @@ class QWidget;
 namespace qorv {
 
 class TBatchList;
-class TColumnList;
-class TCodeEditor;
 
 // "Name" and "Extension", which other lists show too.
 extern const TResourceString rsApplyToName;
@@ -59,11 +57,6 @@ class TAppGuiHelper {
   static QUrl HelpUrl(const QString& topic);
   static void OpenHelp(const QString& topic);
 
-  // The script-editor settings: fixed font, tab width, virtual space, options, key bindings, then the colours.
-  static void SetupScriptEditor(TCodeEditor& editor);
-  // Background and text from the application palette's text fields; the highlighting's colours for the mode.
-  static void ApplyEditorColors(TCodeEditor& editor);
-
   // "Rename", "Move", "Copy" with the data 0, 1, 2; the selected mode stays selected, else the first.
   static void FillBatchModeItems(QComboBox& combo);
   // "Name", "Extension", "Name and extension" (0, 1, 2), the first selected; only when the combo is empty.
@@ -79,12 +72,14 @@ class TAppGuiHelper {
   // Puts a window where its stored record says when that lies on the present desktop with the same monitor count;
   // a dialog with a parent is left to open centred on it. A resizable form gets its stored size.
   static void RestoreFormPlacement(QWidget& form);
-
-  // The list's export to CSV: a file chooser, then the CSV settings dialog (either cancelled: nothing), then a line
-  // of the column captions when a header row is wanted and one line per item of the values that Columns show,
-  // written atomically in the chosen encoding.
-  static void SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items);
 };
+
+// Widget, named.
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
 
 // A row of a form: the label and its control, both made and named, the label the control's buddy.
 template <class Control>

@@ -8,6 +8,7 @@ namespace qorv {
 extern const TResourceString rsTxtFiles;    // "Files"
 extern const TResourceString rsTxtFolders;  // "Folders"
 extern const TResourceString rsTxtOk;       // "OK"
+extern const TResourceString rsItemCount;   // "%d items"
 // Tooltips of the buttons beside text fields that open the tag window and the pattern list.
 extern const TResourceString rsHintInsertTag;
 extern const TResourceString rsHintPatterns;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"

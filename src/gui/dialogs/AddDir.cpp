@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/ResourceStrings.h"
 #include "platform/FileOps.h"
 #include "gui/app/GuiHelper.h"

@@ -12,7 +12,7 @@
 
 #include <fmt/printf.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/ResourceStrings.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

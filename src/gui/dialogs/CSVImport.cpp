@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Csv.h"
 #include "items/Lang.h"
 #include "base/ResourceStrings.h"

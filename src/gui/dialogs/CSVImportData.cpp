@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Csv.h"
 #include "base/ResourceStrings.h"
 #include "gui/app/GuiHelper.h"

@@ -9,8 +9,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "items/Config.h"
+#include "items/BatchList.h"
+#include "items/Column.h"
+#include "settings/Config.h"
+#include "items/Csv.h"
+#include "items/RenInfo.h"
+#include "platform/AtomicFile.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 
 namespace qorv {
@@ -130,6 +136,27 @@ bool TfrmCSVSettings::GetQuoteAll() const { return chkQuoteAll->isChecked(); }
 void TfrmCSVSettings::done(int result) {
   TAppGuiHelper::SaveFormPlacement(*this);
   QDialog::done(result);
+}
+
+void SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items) {
+  const QString file =
+      GuiServices().ChooseSaveFile(owner, QString(), QString(), "CSV File (*.csv)|*.csv|All (*.*)|*.*", "csv");
+  if (file.isEmpty()) return;
+  TfrmCSVSettings settings(owner);
+  if (GuiServices().ExecDialog(settings) != QDialog::Accepted) return;
+  const TCsvFormat format{settings.GetDelimiter(), settings.GetQuoteChar(), settings.GetQuoteAll()};
+  std::string text;
+  std::vector<std::string> cells;
+  if (settings.GetHeaderRow()) {
+    for (const auto& column : columns) cells.push_back(column->Caption());
+    text += CsvFormatRow(cells, format) + '\n';
+  }
+  for (const TRenInfo* item : items.Items()) {
+    cells.clear();
+    for (const auto& column : columns) cells.push_back(column->GetValue(*item));
+    text += CsvFormatRow(cells, format) + '\n';
+  }
+  WriteFileAtomic(file.toStdString(), EncodeText(text, settings.GetEncoding()));
 }
 
 }  // namespace qorv

@@ -15,6 +15,9 @@ class QPushButton;
 
 namespace qorv {
 
+class TBatchList;
+class TColumnList;
+
 class TfrmCSVSettings : public QDialog {
   Q_OBJECT
  public:
@@ -43,5 +46,10 @@ class TfrmCSVSettings : public QDialog {
  private:
   QLabel *lblEncoding, *lblDelimiter, *lblQuote;
 };
+
+// The list's export to CSV: a file chooser, then the CSV settings dialog (either cancelled: nothing), then a line
+// of the column captions when a header row is wanted and one line per item of the values that Columns show,
+// written atomically in the chosen encoding.
+void SaveListToCSV(QWidget* owner, const TColumnList& columns, const TBatchList& items);
 
 }  // namespace qorv

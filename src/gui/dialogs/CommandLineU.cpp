@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/ConsoleOptions.h"
+#include "engine/ConsoleOptions.h"
 #include "items/Column.h"
 #include "base/Errors.h"
 #include "platform/Stuff_AppFiles.h"

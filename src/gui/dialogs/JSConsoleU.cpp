@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Regex.h"
 #include "items/RenInfo.h"
 #include "base/Stuff_Text.h"
@@ -20,7 +20,6 @@
 #include "engine/BatchRunContext.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/frames/MethodFrame.h"
 #include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/DebounceTimer.h"
 
@@ -97,7 +96,7 @@ TfrmJSConsole::TfrmJSConsole(const TBatchList& items, const TScriptRunResult& sc
   rows->addWidget(lblDesc);
 
   Editor = Named(new TCodeEditor(TCodeEditor::Plain, this), "Editor");
-  TAppGuiHelper::SetupScriptEditor(*Editor);
+  SetupScriptEditor(*Editor);
   Editor->setReadOnly(true);
   Editor->setTabWidth(2);
 

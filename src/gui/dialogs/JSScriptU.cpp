@@ -7,7 +7,6 @@
 
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/frames/MethodFrame.h"
 #include "gui/widgets/CodeEditor.h"
 #include "gui/widgets/EditPopup.h"
 
@@ -28,7 +27,7 @@ const TResourceString rsClose("tfrmjsscript.btnclose.caption", "Close and apply 
 TCodeEditor* MakeJavaScriptEditor(QWidget* parent, const char* name) {
   auto* editor = new TCodeEditor(TCodeEditor::JavaScript, parent);
   editor->setObjectName(name);
-  TAppGuiHelper::SetupScriptEditor(*editor);
+  SetupScriptEditor(*editor);
   return editor;
 }
 

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

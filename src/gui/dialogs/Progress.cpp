@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <fmt/printf.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
 #include "gui/app/Colors.h"

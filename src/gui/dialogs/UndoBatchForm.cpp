@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "base/Paths.h"
 #include "base/StatusCodes.h"
@@ -36,7 +36,6 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/main/MainTexts.h"
 #include "gui/widgets/DelayedProgress.h"
 #include "gui/widgets/ReportView.h"
 #include "platform/FileOps.h"

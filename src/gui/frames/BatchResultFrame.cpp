@@ -9,9 +9,9 @@
 
 #include "gui/app/Colors.h"
 #include "gui/app/GuiServices.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/UndoBatchForm.h"
-#include "gui/main/MainTexts.h"
 #include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/LinkLabel.h"
 

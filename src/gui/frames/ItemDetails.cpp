@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ExifToolUtil.h"
 #include "base/Paths.h"
 #include "items/RenInfo.h"

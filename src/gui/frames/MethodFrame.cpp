@@ -13,6 +13,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/BatchMethodConditionU.h"
 #include "gui/widgets/EditPopup.h"
+#include "gui/widgets/TagWindow.h"
 #include "gui/widgets/TagNumberEdit.h"
 
 namespace qorv {
@@ -34,11 +35,6 @@ const TResourceString rsNinth("tmethodframe.txt9th", "9th");
 const TResourceString* const kOrdinals[] = {&rsFirst, &rsSecond,  &rsThird,  &rsFourth, &rsFifth,
                                             &rsSixth, &rsSeventh, &rsEighth, &rsNinth};
 
-TMethodFrame::TTagWindow& TagWindow() {
-  static TMethodFrame::TTagWindow window;
-  return window;
-}
-
 }  // namespace
 
 TMethodFrame::TMethodFrame(QWidget* parent) : QWidget(parent) {
@@ -46,14 +42,6 @@ TMethodFrame::TMethodFrame(QWidget* parent) : QWidget(parent) {
 }
 
 void TMethodFrame::Detach() { OnChange = nullptr; }
-
-void TMethodFrame::SetTagWindow(TTagWindow window) { TagWindow() = std::move(window); }
-
-bool TMethodFrame::HasTagWindow() { return static_cast<bool>(TagWindow()); }
-
-bool TMethodFrame::OpenTagWindow(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox) {
-  return TagWindow() && TagWindow()(owner, target, allowNumericValue, regexCheckBox);
-}
 
 QToolButton* TMethodFrame::MakeConditionButton() {
   conditionButton_ = new QToolButton(this);

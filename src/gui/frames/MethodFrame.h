@@ -31,6 +31,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/widgets/VisibleBlanks.h"
 
@@ -76,13 +77,6 @@ class TMethodFrame : public QWidget {
   // with timers stops them), so that nothing it does later can reach a freed method.
   virtual void Detach();
 
-  // The tag window for Target (a QLineEdit or a TCodeEditor): True when it inserted a tag. Without a tag window
-  // installed the insert-tag buttons are disabled and this returns False.
-  using TTagWindow = std::function<bool(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regex)>;
-  static void SetTagWindow(TTagWindow window);
-  static bool HasTagWindow();
-  static bool OpenTagWindow(QWidget& owner, QWidget& target, bool allowNumericValue, QCheckBox* regexCheckBox);
-
  protected:
   // The "{if}" button: runs the condition dialog for the method and shows whether its condition is active.
   QToolButton* MakeConditionButton();
@@ -117,13 +111,6 @@ class TMethodFrame : public QWidget {
   QComboBox* applyTo_ = nullptr;
   std::vector<QLabel*> rowLabels_;  // one width for all, so that the panels' fields line up
 };
-
-// Widget, named.
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
 
 // Copies between a frame's controls and fields of Method: edit ↔ text (with its blanks shown), check box ↔ flag,
 // combo index ↔ enumeration or number, edit ↔ number (a text that is no number keeps the field's value).

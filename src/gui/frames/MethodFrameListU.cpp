@@ -74,7 +74,7 @@ TMethodFrameList::TMethodFrameList(QWidget* parent) : TMethodFrameOf(parent) {
   NewNames = new TCodeEditor(TCodeEditor::Plain, pnlEditor);
   NewNames->setObjectName("NewNames");
   NewNames->setMinimumHeight(160);
-  TAppGuiHelper::SetupScriptEditor(*NewNames);
+  SetupScriptEditor(*NewNames);
   editor->addWidget(NewNames);
   layout->addWidget(pnlEditor);
 
@@ -113,7 +113,7 @@ void TMethodFrameList::retranslate() {
   btnPopulate->setText(Tr(rsPopulate));
 }
 
-void TMethodFrameList::ApplyColorMode() { TAppGuiHelper::ApplyEditorColors(*NewNames); }
+void TMethodFrameList::ApplyColorMode() { ApplyEditorColors(*NewNames); }
 
 void TMethodFrameList::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyTo); }
 

@@ -161,7 +161,7 @@ void TMethodFrameScript::ApplyColorMode() { SetupEditor(); }
 void TMethodFrameScript::FillLists() { TAppGuiHelper::FillApplyToItems(*cbApplyTo); }
 
 void TMethodFrameScript::SetupEditor() {
-  TAppGuiHelper::SetupScriptEditor(*Editor);
+  SetupScriptEditor(*Editor);
   lblScriptTop->setFont(Editor->textFont());
   lblScriptBottom->setFont(Editor->textFont());
 }

@@ -24,7 +24,7 @@
 
 #include <fmt/printf.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ItemsFile.h"
 #include "base/MergeSort.h"
 #include "base/Paths.h"

@@ -1,7 +1,7 @@
 #include "gui/main/BatchRunnerGUI.h"
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/dialogs/Progress.h"

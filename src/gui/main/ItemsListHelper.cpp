@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"

@@ -18,7 +18,7 @@
 #include <unordered_map>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "items/Stuff_Files.h"
@@ -27,6 +27,7 @@
 #include "gui/app/GuiServices.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/QorvApplication.h"
+#include "gui/dialogs/CSVSettingsU.h"
 #include "gui/dialogs/CustomizeCols.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/main/ItemsListHelper.h"
@@ -142,7 +143,8 @@ void TListPresenter::BuildPopups() {
   });
   QMenu* save = sub(PopupList, "mniSave", rsSaveMenu);
   QAction* saveToText = add(save, "mniSaveToTextFile", rsToTextFile, [this] { ListSaveClick(); });
-  add(save, "mniSaveToCSVFile", rsToCsvFile, [this] { TAppGuiHelper::SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
+  add(save, "mniSaveToCSVFile", rsToCsvFile,
+      [this] { SaveListToCSV(&window_, host_.CurrentColumns(), host_.ShownList()); });
   QAction* clear1 = add(PopupList, "Clear1", rsClearList, [this] { ClearList(); });
   PopupList->addSeparator();
   QMenu* move = sub(PopupList, "mniMoveSelected", rsMoveSelected);

@@ -7,7 +7,6 @@ namespace qorv {
 
 extern const TResourceString rsMsgBatchModeNotForFolders;
 extern const TResourceString rsItems;  // "Items"
-extern const TResourceString rsItemCount;  // "%d items"
 extern const TResourceString rsClearList;
 extern const TResourceString rsImport;
 // The batch panel's captions, which the confirmation of a batch repeats.

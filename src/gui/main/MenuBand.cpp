@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/Colors.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/QorvApplication.h"

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/BatchMethod.h"
 #include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethodFilePersist.h"
@@ -37,6 +37,7 @@
 #include "gui/main/MainTexts.h"
 #include "gui/main/MethodHeaderFrameU.h"
 #include "gui/widgets/FlowLayout.h"
+#include "gui/widgets/TagWindow.h"
 
 namespace qorv {
 
@@ -353,7 +354,7 @@ void TMethodsPresenter::BindBatchOptions() {
   QToolButton& tags = *widgets_.OutputFolderTags;
   select.setEnabled(true);
   preset.setEnabled(true);
-  tags.setEnabled(TMethodFrame::HasTagWindow());
+  tags.setEnabled(HasTagWindow());
   SetTranslatedToolTip(select, rsOutputFolderTitle);
   SetTranslatedToolTip(preset, rsHintPatterns);
   SetTranslatedToolTip(tags, rsHintInsertTag);
@@ -361,7 +362,7 @@ void TMethodsPresenter::BindBatchOptions() {
   connect(&preset, &QToolButton::clicked, this,
           Guarded([this] { TfrmPattern::Execute(*widgets_.OutputFolder, &window_); }));
   connect(&tags, &QToolButton::clicked, this,
-          Guarded([this] { TMethodFrame::OpenTagWindow(window_, *widgets_.OutputFolder, false, nullptr); }));
+          Guarded([this] { OpenTagWindow(window_, *widgets_.OutputFolder, false, nullptr); }));
   widgets_.SmallMenuNameCollision->setEnabled(true);
   connect(widgets_.SmallMenuNameCollision, &QToolButton::clicked, this,
           Guarded([this] { tbSmallMenuNameCollisionClick(); }));

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "engine/BatchMethod_OutputFolder.h"
 #include "engine/BatchMethod_Script.h"
 #include "engine/BatchUseCase.h"

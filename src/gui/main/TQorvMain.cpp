@@ -18,7 +18,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/ExifToolUtil.h"
 #include "base/Paths.h"
 #include "platform/Stuff_AppFiles.h"
@@ -75,6 +75,8 @@ TQorvMain::TQorvMain(TQorvMainOptions options, QWidget* parent) : QMainWindow(pa
   // Before any widget: each fills its texts when it is made, so a start in a language shows what a switch to it
   // shows.
   SetLanguageAtCreation();
+  // The settings dialog changes what the analysis reads; the items added after it follow.
+  for (TBatchList* list : {&filesList_, &foldersList_}) list->AnalysisSettings = [] { return Config().ItemAnalysis(); };
   BuildLayout();
   // Under 1200 pixels of desktop the minimum width wins over the 80 %.
   int width = kDesignedWidth;

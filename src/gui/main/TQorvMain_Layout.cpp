@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
@@ -36,7 +36,6 @@
 namespace qorv {
 
 const TResourceString rsItems("lang.txtitems", "Items");
-const TResourceString rsItemCount("lang.txtitemcount", "%d item", "%d items");
 // The checked items (%1) of all of them (%d).
 const TResourceString rsMarkedOfItems("tqorvmain.markedofitems", "%1 (%d) item", "%1 (%d) items");
 const TResourceString rsImport("tqorvmain.mniimport.caption", "Import");

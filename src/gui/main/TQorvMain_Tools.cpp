@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"

@@ -1,9 +1,14 @@
 #include "gui/widgets/CodeEditor.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/ResourceStrings.h"
+#include "settings/Config.h"
+#include "gui/app/Colors.h"
 #include "gui/app/QorvApplication.h"
 #include "platform/LazyLibrary.h"
 
@@ -142,5 +147,42 @@ namespace gui::testing {
 void UseEditorModule(const std::string& soname) { EditorModule().Use(soname); }
 
 }  // namespace gui::testing
+
+namespace {
+
+QFont ScriptEditorFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"Menlo", "Andale Mono", "Consolas"}) {
+    if (installed.contains(QString::fromUtf8(family))) {
+      font = QFont(QString::fromUtf8(family));
+      break;
+    }
+  }
+  font.setPointSize(std::max(1, Config().ScriptEditorFontSize));
+  return font;
+}
+
+}  // namespace
+
+void SetupScriptEditor(TCodeEditor& editor) {
+  editor.Setup({.Font = ScriptEditorFont(),
+                .TabWidth = std::clamp(Config().ScriptEditorTabSize, 1, 256),
+                .ScrollPastEol = Config().ScriptEditorScrollPastEol});
+  ApplyEditorColors(editor);
+}
+
+void ApplyEditorColors(TCodeEditor& editor) {
+  const QPalette palette = QApplication::palette();
+  const bool dark = AppColors().IsDarkMode;
+  editor.SetColors({.Paper = palette.color(QPalette::Base),
+                    .Text = palette.color(QPalette::Text),
+                    .MarginText = palette.color(QPalette::PlaceholderText),
+                    .Selection = palette.color(QPalette::Highlight),
+                    .SelectedText = palette.color(QPalette::HighlightedText),
+                    .Comment = ColorFromBgr(dark ? 0xBFF0C6 : 0x008000),
+                    .Keyword = ColorFromBgr(dark ? 0xDBB796 : 0xFF0000),
+                    .String = ColorFromBgr(dark ? 0xC1C2F0 : 0x000080)});
+}
 
 }  // namespace qorv

@@ -69,6 +69,11 @@ class TCodeEditor : public QWidget {
   QFont textFont_;
 };
 
+// The script-editor settings: fixed font, tab width, virtual space, options, key bindings, then the colours.
+void SetupScriptEditor(TCodeEditor& editor);
+// Background and text from the application palette's text fields; the highlighting's colours for the mode.
+void ApplyEditorColors(TCodeEditor& editor);
+
 namespace gui::testing {
 // The next editor opens Soname as its module (for a test of a missing module).
 void UseEditorModule(const std::string& soname);

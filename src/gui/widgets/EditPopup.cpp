@@ -6,7 +6,7 @@
 
 #include "base/ResourceStrings.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/frames/MethodFrame.h"
+#include "gui/widgets/TagWindow.h"
 #include "gui/widgets/CodeEditor.h"
 
 namespace qorv {
@@ -65,8 +65,8 @@ std::unique_ptr<QMenu> TEditPopup::Make(QWidget& target) {
                        t->setFocus();
                      }));
   };
-  add("mniInsertTag", rsInsertTag, TMethodFrame::HasTagWindow(),
-      [t] { TMethodFrame::OpenTagWindow(*t, *t, false, nullptr); });
+  add("mniInsertTag", rsInsertTag, HasTagWindow(),
+      [t] { OpenTagWindow(*t, *t, false, nullptr); });
   menu->addSeparator();
   add("mniUndo", rsUndo, canUndo, [edit, editor] { edit ? edit->undo() : editor->undo(); });
   add("mniCut", rsCut, hasSelection, [edit, editor] { edit ? edit->cut() : editor->cut(); });

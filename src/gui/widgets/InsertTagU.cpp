@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/ResourceStrings.h"
 #include "base/Stuff_Numbers.h"
 #include "gui/app/Colors.h"

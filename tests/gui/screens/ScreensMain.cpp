@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/Colors.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "items/BatchList.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/dialogs/AddDir.h"
 #include "gui/dialogs/AddFolderChoice.h"
 #include "gui/dialogs/CSVImport.h"

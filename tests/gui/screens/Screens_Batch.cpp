@@ -20,7 +20,7 @@
 #include "gui/frames/ItemPreview.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/TQorvMain.h"
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/QorvApplication.h"
 #include "gui/app/GuiHelper.h"
 #include "support/TestSupport.h"

@@ -8,6 +8,7 @@
 #include "engine/MethodRegistry.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodList.h"
+#include "gui/widgets/TagWindow.h"
 #include "Screens.h"
 
 namespace qorv::screens {
@@ -33,8 +34,8 @@ class TFrameScreen : public QWidget {
 
 std::unique_ptr<QWidget> FrameScreen(const char* id, const char* settings) {
   // The real program installs the tag window; the screens show the buttons as a user sees them.
-  if (!TMethodFrame::HasTagWindow())
-    TMethodFrame::SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return false; });
+  if (!HasTagWindow())
+    SetTagWindow([](QWidget&, QWidget&, bool, QCheckBox*) { return false; });
   return std::make_unique<TFrameScreen>(id, settings);
 }
 

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <fmt/format.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/DateTime.h"
 #include "items/RenInfo.h"
 #include "gui/app/GuiHelper.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
 #include "engine/BatchMethod.h"
 #include "engine/MethodRegistry.h"

@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "gui/app/GuiServices.h"
 #include "gui/dialogs/InsertTagWndU.h"
 #include "gui/widgets/InsertTagU.h"

@@ -5,11 +5,11 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "items/Lang.h"
 #include "platform/Stuff_AppFiles.h"
 #include "gui/app/QorvApplication.h"
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 #include "gui/dialogs/AboutU.h"
 #include "gui/dialogs/SelectLanguageU.h"
 #include "gui/dialogs/SettingsU.h"

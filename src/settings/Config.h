@@ -14,32 +14,18 @@
 #include "items/Column.h"
 #include "base/EnumTable.h"
 #include "platform/GlobalSettings.h"
+#include "items/ItemAnalysis.h"
 #include "items/Json.h"
 #include "items/RunSettings.h"
 
 namespace qorv {
 
-// Which metadata date an image's date tags use.
-enum class TImageDateField : std::uint8_t {
-  DateTaken,
-  DateDigitized,
-  DateTimeOriginal,
-  GpsDateTime,
-  ModifyDate,
-  DateCreated,
-  CreateDate,
-};
-
 // When the method list shows each method's description.
 enum class TMethodDescriptionMode : std::uint8_t { Auto, Always, Never };
 
-// The settings' texts of both, in the order of the values.
-extern const TEnumTableOf<TImageDateField> ImageDateFieldTable;
+// The setting's texts, in the order of the values.
 extern const TEnumTableOf<TMethodDescriptionMode> MethodDescriptionTable;
 
-std::string ImageDateFieldToStr(TImageDateField value);
-// Any letter case; also the older names ("timedigitized", "dateoriginal", ...). Anything unknown is DateTaken.
-TImageDateField StrToImageDateField(std::string_view text);
 std::string MethodDescriptionToStr(TMethodDescriptionMode value);
 // Any letter case; anything unknown is Auto.
 TMethodDescriptionMode StrToMethodDescription(std::string_view text);
@@ -124,7 +110,7 @@ struct TConfigValues {
   int ScriptEditorTabSize = 2;                 // script.editor.tabsize
   int ScriptEditorFontSize = 10;               // script.editor.fontsize
   bool ScriptEditorScrollPastEol = true;       // script.editor.scrollpasteol
-  TImageDateField ImageDateField = TImageDateField::DateTaken;  // image.datefield
+  TImageDateField ImageDateField = kDefaultImageDateField;  // image.datefield
   bool ImageDontAnalyze = false;               // image.dontanalyze
   bool VideoDontAnalyze = false;               // video.dontanalyze
   bool MusicDontAnalyze = false;               // music.dontanalyze
@@ -222,6 +208,8 @@ class TConfig : public TConfigValues {
 
   // What a batch run and its tags read of these settings.
   TRunSettings RunSettings() const;
+  // What the analysis of an item reads of these settings.
+  TItemAnalysis ItemAnalysis() const;
 
   // Remembers a "compact" or "normal" sizing in MenuSizing2 (to return to from "supercompact") before it changes.
   void SetMenuSizing(std::string value);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "base/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"

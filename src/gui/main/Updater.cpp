@@ -1,4 +1,4 @@
-#include "gui/app/Updater.h"
+#include "gui/main/Updater.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QUuid>
 #include <fmt/printf.h>
 
-#include "items/Config.h"
+#include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/WinDownloadFile.h"

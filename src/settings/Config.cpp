@@ -1,4 +1,4 @@
-#include "items/Config.h"
+#include "settings/Config.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -19,8 +19,6 @@ namespace qorv {
 
 namespace {
 
-constexpr const char* kImageDateFieldNames[] = {"datetaken",  "datedigitized", "datetimeoriginal", "gpsdatetime",
-                                                "modifydate", "datecreated",   "createdate"};
 constexpr const char* kMethodDescriptionNames[] = {"auto", "always", "never"};
 
 // Load rules of single keys.
@@ -139,19 +137,7 @@ TJson ReadConfigFile(const std::string& path) {
 
 }  // namespace
 
-const TEnumTableOf<TImageDateField> ImageDateFieldTable{{.Texts = kImageDateFieldNames}};
 const TEnumTableOf<TMethodDescriptionMode> MethodDescriptionTable{{.Texts = kMethodDescriptionNames}};
-
-std::string ImageDateFieldToStr(TImageDateField value) { return ImageDateFieldTable.Text(value); }
-
-TImageDateField StrToImageDateField(std::string_view text) {
-  if (const int index = ImageDateFieldTable.Find(text); index >= 0) return static_cast<TImageDateField>(index);
-  const std::string lower = AsciiLower(text);
-  if (lower == "timedigitized") return TImageDateField::DateDigitized;
-  if (lower == "dateoriginal" || lower == "exiftool_datetimeoriginal") return TImageDateField::DateTimeOriginal;
-  if (lower == "exiftool_gpsdatetime") return TImageDateField::GpsDateTime;
-  return TImageDateField::DateTaken;
-}
 
 std::string MethodDescriptionToStr(TMethodDescriptionMode value) { return MethodDescriptionTable.Text(value); }
 
@@ -397,6 +383,14 @@ TRunSettings TConfig::RunSettings() const {
   settings.GpsBaseUrl = VendorBaseUrl();
   settings.GpsPopulationMin = GpsPopulationMin;
   return settings;
+}
+
+TItemAnalysis TConfig::ItemAnalysis() const {
+  return {.ImageDateField = ImageDateField,
+          .ImageDontAnalyze = ImageDontAnalyze,
+          .VideoDontAnalyze = VideoDontAnalyze,
+          .MusicDontAnalyze = MusicDontAnalyze,
+          .DocumentDontAnalyze = DocumentDontAnalyze};
 }
 
 void TConfig::SetMenuSizing(std::string value) {
