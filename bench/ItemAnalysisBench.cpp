@@ -14,7 +14,7 @@
 
 #include "items/BatchList.h"
 #include "items/RenInfo.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 
 namespace qorv {
 namespace {

@@ -18,7 +18,7 @@
 #include "items/BatchList.h"
 #include "settings/Config.h"
 #include "items/ItemsFile.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"

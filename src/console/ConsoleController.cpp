@@ -17,7 +17,7 @@
 #include "items/ItemsFile.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/Utf8.h"
 #include "engine/BatchUseCase.h"
 #include "platform/AtomicFile.h"

@@ -6,7 +6,7 @@
 #include "items/RenInfo.h"
 #include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_Replace.h"
 #include "engine/TagParser.h"
 
 namespace qorv {

@@ -15,7 +15,7 @@
 #include "items/ExifToolUtil.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/TextTable.h"
 #include "items/Undo.h"
 #include "base/Utf8.h"

@@ -9,7 +9,7 @@
 #include "items/RunSettings.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "items/WinDownloadFile.h"
+#include "items/HttpsDownload.h"
 #include "engine/BatchRunState.h"
 
 namespace qorv {

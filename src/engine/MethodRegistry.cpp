@@ -16,8 +16,8 @@
 #include "engine/BatchMethod_Swap.h"
 #include "engine/BatchMethod_Timestamp.h"
 #include "engine/BatchMethod_Trim.h"
-#include "engine/Batchmethod_RemovePattern.h"
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_RemovePattern.h"
+#include "engine/BatchMethod_Replace.h"
 
 namespace qorv {
 

@@ -17,7 +17,7 @@
 
 #include "base/Errors.h"
 #include "items/RenInfo.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/TableMemory.h"
 
 namespace qorv {

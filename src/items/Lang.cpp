@@ -12,7 +12,7 @@
 #include "base/Paths.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/Utf8.h"
 #include "platform/AtomicFile.h"
 

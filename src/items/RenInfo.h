@@ -21,7 +21,7 @@
 
 #include "base/DateTime.h"
 #include "items/ItemAnalysis.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "metadata/MetaData.h"
 #include "platform/PlatformUtils.h"
 

@@ -20,7 +20,7 @@
 #include "items/Json.h"
 #include "platform/Stuff_AppFiles.h"
 #include "base/Stuff_Dates.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "items/UndoFileReader.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"

@@ -13,7 +13,7 @@
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "base/StatusCodes.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"
 

@@ -11,8 +11,8 @@
 #include "engine/BatchMethod_List.h"
 #include "engine/BatchMethod_ListReplace.h"
 #include "engine/BatchMethod_NewName.h"
-#include "engine/Batchmethod_RemovePattern.h"
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_RemovePattern.h"
+#include "engine/BatchMethod_Replace.h"
 #include "engine/NameCollisionRule.h"
 #include "support/TestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "items/RunSettings.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "items/Stuff_Gps.h"
+#include "items/GpsText.h"
 #include "engine/BatchRunState.h"
 #include "support/LoopbackServer.h"
 

@@ -15,7 +15,7 @@
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "support/FakeExifTool.h"
 #include "support/TestSupport.h"
 

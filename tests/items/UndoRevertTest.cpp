@@ -12,7 +12,7 @@
 #include "base/Errors.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "platform/FileOps.h"
 #include "support/TestSupport.h"
 

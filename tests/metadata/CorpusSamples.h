@@ -9,7 +9,7 @@
 #include <string>
 
 #include "items/RenInfo.h"
-#include "items/Stuff_Gps.h"
+#include "items/GpsText.h"
 #include "metadata/MetaFileFactory.h"
 
 namespace qorv::test {

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of the Remove pattern method: texts or patterns removed from the name.
 
-#include "engine/Batchmethod_RemovePattern.h"
+#include "engine/BatchMethod_RemovePattern.h"
 #include "gui/frames/MethodFrame.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of the Replace method: texts or patterns replaced, all of them or one occurrence.
 
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_Replace.h"
 #include "gui/frames/MethodFrame.h"
 
 class QLabel;

@@ -28,7 +28,7 @@
 #include "items/ItemsFile.h"
 #include "base/MergeSort.h"
 #include "base/Paths.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/Stuff_Numbers.h"
 #include "base/Utf8.h"
 #include "engine/BatchMethod_List.h"

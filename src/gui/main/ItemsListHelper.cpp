@@ -15,7 +15,7 @@
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"

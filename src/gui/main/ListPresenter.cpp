@@ -21,7 +21,7 @@
 #include "settings/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "items/Undo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"

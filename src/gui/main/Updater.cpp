@@ -9,7 +9,7 @@
 #include "settings/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/WinDownloadFile.h"
+#include "items/HttpsDownload.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
 #include "gui/app/QorvApplication.h"

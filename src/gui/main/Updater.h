@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "base/DateTime.h"
-#include "items/WinDownloadFile.h"
+#include "items/HttpsDownload.h"
 
 class QLabel;
 

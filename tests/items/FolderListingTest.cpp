@@ -10,7 +10,7 @@
 
 #include "base/Errors.h"
 #include "base/Regex.h"
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 #include "support/TestSupport.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_Replace.h"
 
 #include <gtest/gtest.h>
 

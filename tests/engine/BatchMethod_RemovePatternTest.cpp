@@ -1,4 +1,4 @@
-#include "engine/Batchmethod_RemovePattern.h"
+#include "engine/BatchMethod_RemovePattern.h"
 
 #include <gtest/gtest.h>
 

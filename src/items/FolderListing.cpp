@@ -1,4 +1,4 @@
-#include "items/Stuff_Files.h"
+#include "items/FolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>

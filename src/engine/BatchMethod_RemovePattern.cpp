@@ -1,10 +1,10 @@
-#include "engine/Batchmethod_RemovePattern.h"
+#include "engine/BatchMethod_RemovePattern.h"
 
 #include "base/Regex.h"
 #include "items/RenInfo.h"
 #include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
-#include "engine/Batchmethod_Replace.h"
+#include "engine/BatchMethod_Replace.h"
 #include "engine/TagParser.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "items/WinDownloadFile.h"
+#include "items/HttpsDownload.h"
 
 // Only for the types and constants: the library itself is opened at the first download.
 #include <curl/curl.h>

@@ -1,4 +1,4 @@
-#include "items/Stuff_Gps.h"
+#include "items/GpsText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "items/WinDownloadFile.h"
+#include "items/HttpsDownload.h"
 #include "support/LoopbackServer.h"
 
 namespace qorv {
