@@ -14,7 +14,6 @@
 
 #include "items/BatchList.h"
 #include "items/RenInfo.h"
-#include "items/FolderListing.h"
 
 namespace qorv {
 namespace {

@@ -16,6 +16,7 @@
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
 #include "items/FolderListing.h"
+#include "items/ItemFileOperation.h"
 #include "base/TextTable.h"
 #include "items/Undo.h"
 #include "base/Utf8.h"

@@ -8,7 +8,7 @@
 
 #include "items/Lang.h"
 #include "items/RenInfo.h"
-#include "items/FolderListing.h"
+#include "items/FileReads.h"
 #include "base/Stuff_Numbers.h"
 #include "base/Stuff_Text.h"
 #include "base/Utf8.h"

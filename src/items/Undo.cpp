@@ -21,6 +21,8 @@
 #include "platform/Stuff_AppFiles.h"
 #include "base/Stuff_Dates.h"
 #include "items/FolderListing.h"
+#include "items/FileReads.h"
+#include "items/ItemFileOperation.h"
 #include "items/UndoFileReader.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"

@@ -13,7 +13,7 @@
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "base/StatusCodes.h"
-#include "items/FolderListing.h"
+#include "items/ItemFileOperation.h"
 #include "platform/FileOps.h"
 #include "platform/KeptFolder.h"
 

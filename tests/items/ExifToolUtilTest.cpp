@@ -15,7 +15,6 @@
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/FolderListing.h"
 #include "support/FakeExifTool.h"
 #include "support/TestSupport.h"
 

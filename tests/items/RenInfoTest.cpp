@@ -16,7 +16,6 @@
 #include "items/Lang.h"
 #include "platform/Digest.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/FolderListing.h"
 #include "metadata/MetaFileFactory.h"
 #include "support/TestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "base/Errors.h"
 #include "base/StatusCodes.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/FolderListing.h"
+#include "items/ItemFileOperation.h"
 #include "platform/FileOps.h"
 #include "support/TestSupport.h"
 

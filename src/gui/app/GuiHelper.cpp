@@ -14,7 +14,6 @@
 #include "items/RenInfo.h"
 #include "settings/Config.h"
 #include "platform/Stuff_AppFiles.h"
-#include "items/FolderListing.h"
 #include "base/StatusCodes.h"
 #include "base/Stuff_Text.h"
 #include <QDialog>

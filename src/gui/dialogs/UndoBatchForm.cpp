@@ -28,7 +28,6 @@
 #include "base/Paths.h"
 #include "base/StatusCodes.h"
 #include "base/Stuff_Dates.h"
-#include "items/FolderListing.h"
 #include "base/Stuff_Text.h"
 #include "items/UndoRevert.h"
 #include "gui/app/Colors.h"

@@ -15,7 +15,6 @@
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
 #include "base/StatusCodes.h"
-#include "items/FolderListing.h"
 #include "base/Stuff_Text.h"
 #include "engine/BatchRunContext.h"
 #include "engine/TagParser.h"

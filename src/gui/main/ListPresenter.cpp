@@ -21,7 +21,6 @@
 #include "settings/Config.h"
 #include "engine/ItemSort.h"
 #include "items/RenInfo.h"
-#include "items/FolderListing.h"
 #include "items/Undo.h"
 #include "gui/app/GuiHelper.h"
 #include "gui/app/GuiServices.h"
