@@ -19,7 +19,7 @@
 #include "settings/Config.h"
 #include "items/ItemsFile.h"
 #include "items/FolderListing.h"
-#include "gui/app/GuiHelper.h"
+#include "FindControl.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -92,7 +92,7 @@ void MeasureWindowAdd(benchmark::State& state, TAddWindow& w, F add) {
     state.ResumeTiming();
     add();
     state.PauseTiming();
-    if (w.Window.FilesList.GetCount() != kFiles) {
+    if (w.Window.FilesList().GetCount() != kFiles) {
       state.SkipWithError("not every file was added");
       break;
     }

@@ -24,7 +24,7 @@
 #include "gui/app/QorvApplication.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/ItemsModel.h"
-#include "gui/app/GuiHelper.h"
+#include "FindControl.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -68,9 +68,9 @@ struct TWindow {
     Window->resize(1237, 772);
     Window->show();
     QApplication::processEvents();
-    Window->ItemsHelper->SetItems(nullptr);
-    Fill(Window->FilesList, kItems);
-    Window->ItemsHelper->SetItems(&Window->FilesList);
+    Window->ListHelper().SetItems(nullptr);
+    Fill(Window->FilesList(), kItems);
+    Window->ListHelper().SetItems(&Window->FilesList());
     Paint();
   }
   void Paint() const { Control<TItemsGrid>(*Window, "lstItems").viewport()->repaint(); }
@@ -79,7 +79,7 @@ struct TWindow {
 void BM_FullRefresh(benchmark::State& state) {
   TWindow w;
   for (auto _ : state) {
-    w.Window->ItemsHelper->RefreshGrid();
+    w.Window->ListHelper().RefreshGrid();
     w.Paint();
   }
 }
@@ -111,7 +111,7 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond)->Iterations(kItems / 30)
 void BM_RepaintAllRows(benchmark::State& state) {
   TWindow w;
   for (auto _ : state) {
-    w.Window->ItemsHelper->RefreshRows(0, kItems - 1);
+    w.Window->ListHelper().RefreshRows(0, kItems - 1);
     w.Paint();
   }
 }
@@ -121,16 +121,16 @@ void BM_RemoveMarkedHalf(benchmark::State& state) {
   TWindow w;
   for (auto _ : state) {
     state.PauseTiming();
-    TBatchList& list = w.Window->FilesList;
+    TBatchList& list = w.Window->FilesList();
     if (list.GetCount() != kItems) {
-      w.Window->ItemsHelper->SetItems(nullptr);
+      w.Window->ListHelper().SetItems(nullptr);
       list.Clear();
       Fill(list, kItems);
-      w.Window->ItemsHelper->SetItems(&list);
+      w.Window->ListHelper().SetItems(&list);
     }
     for (int i = 0; i < kItems; ++i) list.GetItem(i).FMarked = i % 2 == 0;
     state.ResumeTiming();
-    w.Window->ItemsHelper->RemoveMarked();
+    w.Window->ListHelper().RemoveMarked();
     w.Paint();
   }
 }
@@ -146,10 +146,10 @@ void BM_HeapOfTheGrid(benchmark::State& state) {
     window.resize(1237, 772);
     window.show();
     QApplication::processEvents();
-    window.ItemsHelper->SetItems(nullptr);
-    Fill(window.FilesList, rows);
+    window.ListHelper().SetItems(nullptr);
+    Fill(window.FilesList(), rows);
     const std::size_t before = bench::HeapInUse();
-    window.ItemsHelper->SetItems(&window.FilesList);
+    window.ListHelper().SetItems(&window.FilesList());
     Control<TItemsGrid>(window, "lstItems").viewport()->repaint();
     QApplication::processEvents();
     state.counters["grid_heap_bytes"] = static_cast<double>(bench::HeapInUse()) - static_cast<double>(before);

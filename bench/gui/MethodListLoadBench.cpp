@@ -15,7 +15,7 @@
 #include "engine/NameCollisionRule.h"
 #include "gui/frames/MethodFrame.h"
 #include "gui/main/MethodList.h"
-#include "gui/app/GuiHelper.h"
+#include "FindControl.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
 
@@ -47,7 +47,7 @@ const std::string& MethodListFile() {
 }
 
 void EmptyMethodList(TQorvMain& window) {
-  window.Methods().MethodList.ClearAndStoreDefaults();
+  window.Methods().MethodList().ClearAndStoreDefaults();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
 }
@@ -71,7 +71,7 @@ void BM_LoadMethodList(benchmark::State& state) {
     QApplication::processEvents();
     Control<QScrollArea>(window, "pnlMethods").widget()->repaint();
     state.PauseTiming();
-    if (window.Methods().MethodList.Count() != kMethods) std::abort();
+    if (window.Methods().MethodList().Count() != kMethods) std::abort();
     kept = bench::HeapInUse() - before;
     state.ResumeTiming();
   }

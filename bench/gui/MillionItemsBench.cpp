@@ -19,7 +19,7 @@
 
 #include "items/Json.h"
 #include "engine/MethodRegistry.h"
-#include "gui/app/GuiHelper.h"
+#include "FindControl.h"
 #include "gui/main/ItemsListHelper.h"
 #include "gui/main/TQorvMain.h"
 #include "GuiBenchMain.h"
@@ -81,16 +81,16 @@ void BM_MillionItems_Window(benchmark::State& state) {
     const std::size_t heapBefore = bench::HeapInUse();
     const double rssBefore = RssMb();
 
-    const int runsBefore = window.Preview().RunCount;
+    const int runsBefore = window.Preview().RunCount();
     QElapsedTimer added;
     added.start();
     Control<QAction>(window, "mniLoadList").trigger();
     // With auto refresh on, the add ends with its preview; a second one would count the preview twice.
-    if (window.Preview().RunCount == runsBefore) window.Preview().RunBatch(true);
-    while (window.FilesList.GetCount() == kItems && window.FilesList.GetItem(kItems - 1).ErrorCode() != 100)
+    if (window.Preview().RunCount() == runsBefore) window.Preview().RunBatch(true);
+    while (window.FilesList().GetCount() == kItems && window.FilesList().GetItem(kItems - 1).ErrorCode() != 100)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double addMs = static_cast<double>(added.elapsed());
-    if (window.FilesList.GetCount() != kItems) {
+    if (window.FilesList().GetCount() != kItems) {
       state.SkipWithError("not every file was added");
       return;
     }

@@ -69,7 +69,7 @@ TQorvMain& Window() {
   window = new TQorvMain(options);
   window->show();
   QApplication::processEvents();
-  for (const TRenInfo* item : batch.List.Items()) window->FilesList.Add(std::make_unique<TRenInfo>(item->Filename(), true));
+  for (const TRenInfo* item : batch.List.Items()) window->FilesList().Add(std::make_unique<TRenInfo>(item->Filename(), true));
   window->Methods().AddNewMethod(*FindMethodClass("add"), true, &kPrefix);
   window->Preview().RunBatch(true);
   QApplication::processEvents();
@@ -78,7 +78,7 @@ TQorvMain& Window() {
 
 // Until the window has no preview pending or running.
 void Settle(TQorvMain& window) {
-  while (window.Preview().Busy || window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending())
+  while (window.Preview().Busy() || window.findChild<TDebounceTimer*>("StartBatchTimer")->IsPending())
     QTest::qWait(5);
 }
 
@@ -97,7 +97,7 @@ void BM_MainWindowPreview(benchmark::State& state) {
     sinceEvents.start();
     window.Preview().RunBatch(true);
     maxGap = std::max(maxGap, sinceEvents.elapsed());
-    if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
+    if (window.FilesList().GetItem(kItems - 1).ErrorCode() != 100) std::abort();
   }
   state.counters["max_gap_ms"] = static_cast<double>(maxGap);
   state.SetItemsProcessed(state.iterations() * kItems);
@@ -126,7 +126,7 @@ void BM_PreviewVsEngine(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     TBatchRunner runner;
-    runner.Items = &window.FilesList;
+    runner.Items = &window.FilesList();
     runner.Job = window.Methods().CurrentJob();
     runner.Run(true);
     if (runner.SuccessCount != kItems) std::abort();
@@ -141,7 +141,7 @@ void BM_PreviewVsEngine(benchmark::State& state) {
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     maxGap = std::max(maxGap, sinceEvents.elapsed());
     inWindowRun = false;
-    if (window.FilesList.GetItem(kItems - 1).ErrorCode() != 100) std::abort();
+    if (window.FilesList().GetItem(kItems - 1).ErrorCode() != 100) std::abort();
     return ms;
   };
   // Neither side is measured cold.
@@ -186,12 +186,12 @@ void BM_KeyToRowsInView(benchmark::State& state) {
   TQorvMain& window = Window();
   Settle(window);
   auto& edit = *window.findChild<QLineEdit*>("edtAdd");
-  const TItemsGrid& grid = window.ItemsHelper->Grid();
+  const TItemsGrid& grid = window.ListHelper().Grid();
   const int first = grid.rowAt(0);
   int last = grid.rowAt(grid.viewport()->height() - 1);
   if (first < 0) std::abort();
   if (last < 0) last = kItems - 1;
-  const int runs = window.Preview().RunCount;
+  const int runs = window.Preview().RunCount();
   // Keys and backspaces in turn, so that the text stays short.
   bool typed = false;
   for (auto _ : state) {
@@ -200,12 +200,12 @@ void BM_KeyToRowsInView(benchmark::State& state) {
     const QString prefix = edit.text();
     QElapsedTimer waited;
     waited.start();
-    while (!RowsShow(window.ItemsHelper->Model(), first, last, prefix)) {
+    while (!RowsShow(window.ListHelper().Model(), first, last, prefix)) {
       if (waited.elapsed() > 5000) std::abort();
       QApplication::processEvents();
     }
   }
-  if (window.Preview().RunCount != runs) std::abort();
+  if (window.Preview().RunCount() != runs) std::abort();
   state.counters["rows_in_view"] = last - first + 1;
   Settle(window);
 }
@@ -216,17 +216,17 @@ void BM_TypingBurst(benchmark::State& state) {
   auto& edit = *window.findChild<QLineEdit*>("edtAdd");
   int runs = 0, rows = 0, abandoned = 0;
   for (auto _ : state) {
-    const int runsBefore = window.Preview().RunCount;
-    const int rowsBefore = window.Preview().RowsInViewCount;
-    const int abandonedBefore = window.Preview().AbandonedCount;
+    const int runsBefore = window.Preview().RunCount();
+    const int rowsBefore = window.Preview().RowsInViewCount();
+    const int abandonedBefore = window.Preview().AbandonedCount();
     for (int i = 0; i < 10; ++i) {
       QTest::keyClick(&edit, i % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
       QTest::qWait(30);
     }
     Settle(window);
-    runs += window.Preview().RunCount - runsBefore;
-    rows += window.Preview().RowsInViewCount - rowsBefore;
-    abandoned += window.Preview().AbandonedCount - abandonedBefore;
+    runs += window.Preview().RunCount() - runsBefore;
+    rows += window.Preview().RowsInViewCount() - rowsBefore;
+    abandoned += window.Preview().AbandonedCount() - abandonedBefore;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["full_runs"] = runs / n;

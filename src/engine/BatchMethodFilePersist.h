@@ -19,8 +19,9 @@ class TBatchMethodPersist {
   // folder only in move and copy mode.
   static void SaveToFile(const std::string& fileName, const TBatchJob& job);
   // Reads either form and appends the methods to Job's. Job gets a new rule (an unknown id gives "fail"); the batch
-  // mode, output folder and pair renaming keep their values where the file gives none. An empty file is an error. All or nothing: any error (unreadable file, bad JSON, unknown method,
-  // batch mode or apply-to text) raises Exception and leaves Job as it was.
+  // mode, output folder and pair renaming keep their values where the file gives none. An empty file is an error.
+  // All or nothing: any error (unreadable file, bad JSON, unknown method, batch mode or apply-to text) raises
+  // Exception and leaves Job as it was.
   static void LoadFromFile(const std::string& fileName, TBatchJob& job);
   // A new method for its id ("replace"), its legacy class name ("TRenMethod_Replace") or its display name in the
   // current language ("Replace"), compared exactly; anything else raises Exception "Unknown method (%s)".

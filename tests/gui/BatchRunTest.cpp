@@ -614,7 +614,9 @@ TEST_F(BatchRunTest, ItemRevertedTwiceInOneVisitShowsItsFirstPath) {
 TEST_F(BatchRunTest, IgnoredDuplicateComesBackWithItsOriginalPath) {
   Config().AddFilesAfterBatch = 3;  // without errors
   AddFiles({"a.txt", "b.txt"});
-  window->Methods().ReplaceRule(std::make_unique<TNameCollisionRuleIgnore>());
+  Control<QComboBox>(*window, "mnNameCollisionRule")
+      .setCurrentIndex(TNameCollisionRuleManager::IndexOfRule(TNameCollisionRuleIgnore()));
+  window->Methods().mnNameCollisionRuleChange();
   AddMethod("same");
   window->Preview().RunBatch(false);
   ASSERT_TRUE(window->Preview().ProgressForm());

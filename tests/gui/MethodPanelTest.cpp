@@ -282,7 +282,7 @@ using NameCollisionDialogTest = GuiTest;
 
 TEST_F(NameCollisionDialogTest, EachRuleShowsTheInputsItUses) {
   TfrmNameCollisionRule dialog;
-  for (const std::string& name : TNameCollisionRuleManager().GetDisplayNames())
+  for (const std::string& name : TNameCollisionRuleManager::GetDisplayNames())
     dialog.mnNameCollisionRule->addItem(QString::fromStdString(name));
   dialog.show();
   struct TCase {

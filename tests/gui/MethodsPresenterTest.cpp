@@ -15,6 +15,7 @@
 #include "engine/NameCollisionRule.h"
 #include "engine/MethodRegistry.h"
 #include "gui/app/GuiHelper.h"
+#include "gui/app/QorvApplication.h"
 #include "gui/main/MainHost.h"
 #include "gui/main/MethodsPresenter.h"
 
@@ -138,6 +139,15 @@ TEST_F(MethodsPresenterTest, AMethodListFileRestoresMethodsAndOptionsQuietly) {
   EXPECT_EQ(host.PairStates, pairStates + 1);
   // A load sets the mode without the preview that a user's choice runs.
   EXPECT_EQ(host.ModeChanges, modeChanges);
+}
+
+// The controls are the window's and live on after the presenter: a language switch then reaches no presenter.
+TEST_F(MethodsPresenterTest, ControlsOutliveThePresenterAcrossALanguageSwitch) {
+  auto& modes = Control<QComboBox>(form, "cbBatchMode");
+  const int count = modes.count();
+  methods.reset();
+  emit GuiApp().languageChanged();
+  EXPECT_EQ(modes.count(), count);
 }
 
 }  // namespace

@@ -158,10 +158,11 @@ TMethodsPresenter::TMethodsPresenter(QWidget& window, TMainHost& host, QWidget& 
                                      const TBatchOptionsWidgets& widgets)
     : window_(window), host_(host), page_(page), widgets_(widgets) {
   BuildMethodPanel();
-  OnLanguageChanged(widgets_.BatchMode, [this] { FillBatchModes(); });
+  // Bound to the presenter, not to the controls it is handed: those may outlive it.
+  OnLanguageChanged(this, [this] { FillBatchModes(); });
   ShowBatchMode();
   // The rule names are the rule table's, not captions: a table made now has them in the new language.
-  OnLanguageChanged(widgets_.CollisionRule, [this] { RetranslateRuleNames(); });
+  OnLanguageChanged(this, [this] { RetranslateRuleNames(); });
 }
 
 TMethodsPresenter::~TMethodsPresenter() = default;
@@ -344,7 +345,7 @@ void TMethodsPresenter::BuildMethodPanel() {
           }));
   connect(PresetsCombo, &QComboBox::activated, this, Guarded([this] { PresetsComboSelect(); }));
 
-  OnLanguageChanged(PresetsCombo, [this] { FillPresetsCombo({}); });
+  OnLanguageChanged(this, [this] { FillPresetsCombo({}); });
   UpdateMethodControls();
 }
 

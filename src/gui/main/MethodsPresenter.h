@@ -51,8 +51,6 @@ class TMethodsPresenter : public QObject {
   TBatchMethodOutputFolder& OutputFolderMethod() const { return *outputFolderMethod_; }
   // With the separator and pattern that the user typed; null before BindBatchOptions.
   TNameCollisionRule* CollisionRule() const { return collisionRule_.get(); }
-  // The rule of the next runs; the rule controls are left as they are. A run in progress keeps its own.
-  void ReplaceRule(std::shared_ptr<TNameCollisionRule> rule) { collisionRule_ = std::move(rule); }
   // The method bar's commands that have keys of their own.
   QAction& LoadListAction() const { return *mniBatchMethodsLoad; }
   QAction& SaveListAction() const { return *mniBatchMethodsSave; }

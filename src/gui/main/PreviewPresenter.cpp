@@ -100,7 +100,7 @@ void TPreviewPresenter::SetupPreview() {
   lblStatusLastResult->setObjectName("lblStatusLastResult");
   lblStatusLastResult->hide();
   window_.statusBar()->addPermanentWidget(lblStatusLastResult);
-  OnLanguageChanged(lblStatusLastResult, [this] { lblStatusLastResult->setText(Tr(rsLastResult)); });
+  OnLanguageChanged(lblStatusLastResult, [label = lblStatusLastResult] { label->setText(Tr(rsLastResult)); });
   connect(lblStatusLastResult, &TLinkLabel::clicked, this,
           Guarded([this] { SetLastResultVisible(!pnlLastResult->isVisible()); }));
 

@@ -93,7 +93,7 @@ class TQorvMain : public QMainWindow, private TMainHost {
   TColumnList& CurrentColumns() const override;
 
   // ---- tool commands and the update check (TQorvMain_Tools.cpp)
-  // Settings: after OK the batch modes are refilled, the settings applied and every item read again.
+  // Settings: after OK the settings are applied and every item read again.
   void mniSettingsClick();
   void mniAboutClick();
   void mniUndoBatchClick();

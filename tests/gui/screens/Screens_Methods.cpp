@@ -83,7 +83,7 @@ QORV_SCREEN("condition-dialog") {
 
 QORV_SCREEN("name-collision-dialog") {
   auto dialog = std::make_unique<TfrmNameCollisionRule>();
-  for (const std::string& name : TNameCollisionRuleManager().GetDisplayNames())
+  for (const std::string& name : TNameCollisionRuleManager::GetDisplayNames())
     dialog->mnNameCollisionRule->addItem(QString::fromStdString(name));
   dialog->mnNameCollisionRule->setCurrentIndex(4);
   dialog->mnuNameCollisionRuleSeparator->setText("_");
