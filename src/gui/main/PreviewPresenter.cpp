@@ -83,9 +83,6 @@ void TPreviewPresenter::SetupPreview() {
   connect(lstItems.selectionModel(), &QItemSelectionModel::currentChanged, this,
           Guarded([this] { FileInfoTimer->Restart(); }));
 
-  // Until the first run tells whether its tags ask for GPS values.
-  widgets_.GPSValues->setEnabled(true);
-
   auto* startKey = new QShortcut(QKeySequence(Qt::Key_F9), &window_);
   connect(startKey, &QShortcut::activated, this, Guarded([this] { ShowPreRenaming(); }));
   OnLanguageChanged(btnStartBatch, [btnStartBatch] { btnStartBatch->setText(Tr(rsStartBatch) + Tr(rsStartBatchKey)); });

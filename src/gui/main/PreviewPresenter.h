@@ -62,6 +62,9 @@ class TPreviewPresenter : public QObject, public TBatchRunView {
   // "Auto test": while on (at first), changes schedule the preview; turning it on runs the test at once.
   bool AutoTest() const { return autoTest_; }
   void SetAutoTest(bool on);
+  // Once the window is complete, GPS Values is offered until the next whole run tells whether its tags ask for GPS
+  // values.
+  void OfferGpsValues() { widgets_.GPSValues->setEnabled(true); }
   // One run of the batch runner over the shown list, in test mode the preview.
   void RunBatch(bool testMode);
   // Ends a test run in progress; restarts the preview's debounce while "Auto test" is on, with the rows in view

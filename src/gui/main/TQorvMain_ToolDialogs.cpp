@@ -16,6 +16,7 @@ void TQorvMain::ConnectToolDialogs() {
   };
   connect(command(band.JSConsole), &QAction::triggered, this,
           Guarded([this] { OpenJSConsole(this, *currentList_, preview_->LastScriptRun()); }));
+  preview_->OfferGpsValues();
   connect(mniGPSValues, &QAction::triggered, this, Guarded([this] {
             // Every item read again with a test run, as the list menu's Refresh does.
             OpenGPSValues(this, *currentList_, [this] { ReadItemsAgain(); });
