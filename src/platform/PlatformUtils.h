@@ -73,6 +73,9 @@ std::vector<std::optional<TPathInfo>> ReadPathInfos(std::span<const std::string>
 // worker has it fill memory that the caller's own thread never touched.
 void ReadPathInfos(std::span<const std::string> paths, std::optional<TPathInfo>* out);
 
+// Paths whose facts are read together on workers: enough to keep the disk busy, few enough to wait in bounded room.
+inline constexpr std::size_t kPathInfoBlock = 16384;
+
 // ReadPathInfos over a long list in blocks, so that the answers wait for their items in bounded room; the next
 // block is read on a worker while the caller works through the one before, and may take the strings of that one.
 class TPathInfoReader {
@@ -85,7 +88,7 @@ class TPathInfoReader {
   using TInfos = std::vector<std::optional<TPathInfo>>;
   std::future<TInfos> ReadBlockAt(std::size_t start) const;
 
-  static constexpr std::size_t kBlock = 16384;
+  static constexpr std::size_t kBlock = kPathInfoBlock;
   std::span<const std::string> paths_;
   std::size_t next_ = 0;  // the path of the next call
   TInfos block_;          // the facts of the block that holds it
@@ -98,7 +101,7 @@ class TPathInfoReader {
 // into room of their own that the workers fill, not the caller's thread: fresh memory costs.
 class TPathInfoBlocks {
  public:
-  static constexpr std::size_t kBlock = 16384;  // paths a block
+  static constexpr std::size_t kBlock = kPathInfoBlock;
 
   TPathInfoBlocks(const std::vector<std::string>& paths, std::size_t most);
   TPathInfoBlocks(const TPathInfoBlocks&) = delete;
